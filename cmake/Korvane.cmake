@@ -1,0 +1,40 @@
+# korvane_logic_library(name SOURCES ... LIBS ...): a logic library of one src/ folder. It links QtCore,
+# QtGui and QtSql at most; never Qt6::Widgets, so a widget include in it fails to compile.
+function(korvane_logic_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  target_precompile_headers(${name} PRIVATE <QString> <QList> <QVariant> <QDate> <QDateTime>)
+  get_target_property(_libs ${name} LINK_LIBRARIES)
+  if(_libs MATCHES "Widgets|PrintSupport")
+    message(FATAL_ERROR "${name} is a logic library and may not link Qt Widgets")
+  endif()
+endfunction()
+
+# korvane_ui_library(name SOURCES ... LIBS ...): the screens of one src/ folder.
+function(korvane_ui_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} Qt6::Widgets)
+  target_precompile_headers(${name} PRIVATE <QString> <QList> <QVariant> <QWidget> <QLabel> <QLineEdit>
+                                            <QPushButton>)
+endfunction()
+
+# korvane_test(name SOURCES ... LIBS ...): one QtTest executable, run by ctest offscreen with a private
+# HOME and runtime folder so that Qt and fontconfig write nothing outside the build tree.
+function(korvane_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} korvane_testsupport Qt6::Test)
+  target_precompile_headers(${name} PRIVATE <QTest> <QString> <QSqlQuery> <QSqlDatabase> <QVariant>)
+  set(_home ${CMAKE_CURRENT_BINARY_DIR}/${name}.home)
+  file(MAKE_DIRECTORY ${_home} ${_home}/run)
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 600)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;HOME=${_home};XDG_RUNTIME_DIR=${_home}/run;XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;KORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

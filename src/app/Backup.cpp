@@ -1,0 +1,76 @@
+#include "app/Backup.h"
+
+#include "common/Paths.h"
+#include "data/Connection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <filesystem>
+
+namespace Backup {
+
+QString folder(const QString& appPath) { return dataFile(appPath, QStringLiteral("backup/")); }
+
+QString fileName(const QString& appPath, int dayOfMonth)
+{
+    return folder(appPath) + QStringLiteral("dat_korvane20%1.abs").arg(dayOfMonth);
+}
+
+bool take(const QString& databaseFile, const QString& appPath, int dayOfMonth, QString* error)
+{
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QString dir = folder(appPath);
+    if (!QDir().mkpath(dir))
+        return fail(QStringLiteral("ไม่สามารถสร้างโฟลเดอร์ %1 ได้").arg(dir));
+    const QString target = fileName(appPath, dayOfMonth);
+    const QString temp = target + QStringLiteral(".tmp");
+    QFile::remove(temp);
+
+    {
+        Connection source;
+        if (!source.open(databaseFile))
+            return fail(source.lastError());
+        QSqlQuery q(source.db());
+        q.prepare(QStringLiteral("VACUUM INTO ?"));
+        q.addBindValue(temp);
+        if (!q.exec()) {
+            const QString why = q.lastError().text();
+            q = QSqlQuery();
+            QFile::remove(temp);
+            return fail(QStringLiteral("ไม่สามารถสำรองข้อมูลได้ (%1)").arg(why));
+        }
+    }
+    {
+        Connection copy;
+        bool ok = copy.open(temp);
+        QString why = copy.lastError();
+        if (ok) {
+            QSqlQuery q(copy.db());
+            ok = q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() &&
+                 q.value(0).toString() == QLatin1String("ok");
+            if (!ok)
+                why = q.lastError().isValid() ? q.lastError().text() : q.value(0).toString();
+        }
+        if (!ok) {
+            copy.close();
+            QFile::remove(temp);
+            return fail(QStringLiteral("แฟ้มสำรองข้อมูลที่ได้ไม่สมบูรณ์ (%1)").arg(why));
+        }
+    }
+    // std::filesystem::rename replaces the day's file in one step on POSIX and on Windows.
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(temp.toStdU16String()), std::filesystem::path(target.toStdU16String()), ec);
+    if (!ec)
+        return true;
+    QFile::remove(temp);
+    return fail(QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 ได้").arg(target));
+}
+
+} // namespace Backup

@@ -1,0 +1,170 @@
+#include "app/MainWindow.h"
+
+#include "app/Backup.h"
+#include "app/MainMenu.h"
+#include "app/StartUp.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+
+MainWindow::MainWindow(AppContext& context, const QString& workingFolder, QWidget* parent)
+    : QMainWindow(parent), m_ctx(context), m_workingFolder(workingFolder)
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(windowCaption());
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    setCentralWidget(m_mdi);
+    buildMenu();
+}
+
+QString MainWindow::applicationTitle() { return QStringLiteral("Zentoro Korvane 20"); }
+
+QString MainWindow::windowCaption()
+{
+    return QStringLiteral(" Zentoro Korvane 2.5  โปรแกรมบริหารงานคอนโด - หมู่บ้าน");
+}
+
+void MainWindow::buildMenu()
+{
+    for (const MainMenuDef& def : mainMenuDefinition()) {
+        QMenu* menu = menuBar()->addMenu(def.caption);
+        menu->setObjectName(def.name);
+        menu->menuAction()->setObjectName(def.name);
+        m_items.insert(def.name, menu->menuAction());
+        for (const MainMenuItem& item : def.items) {
+            QAction* a = menu->addAction(item.caption);
+            a->setObjectName(item.name);
+            m_items.insert(item.name, a);
+            const QString name = item.name;
+            connect(a, &QAction::triggered, this, [this, name] {
+                if (name == QLatin1String("mexit"))
+                    close();
+                else if (name == QLatin1String("N4"))
+                    openHelpFile(QStringLiteral("help_korvane/vl_start.mp4"));
+                else if (name == QLatin1String("N19"))
+                    openHelpFile(QStringLiteral("HB_korvane20.html"));
+                else if (name == QLatin1String("CannotReadTHAI1"))
+                    openHelpFile(QStringLiteral("Thai_Langque/index.html"));
+                else
+                    openScreen(name);
+            });
+        }
+    }
+}
+
+bool MainWindow::startUp()
+{
+    QString error;
+    if (!StartUp::loadSession(m_workingFolder, m_ctx.session, &error)) {
+        applyFailureState();
+        m_ctx.dialogs.error(error);
+        m_startedUp = false;
+        return false;
+    }
+    applyLoggedOut();
+    m_startedUp = true;
+    return true;
+}
+
+void MainWindow::applyFailureState()
+{
+    const QStringList on{QStringLiteral("mstart"), QStringLiteral("mlogin"), QStringLiteral("mdatatools"),
+                         QStringLiteral("mchoose_database"), QStringLiteral("mabout"), QStringLiteral("N19"),
+                         QStringLiteral("CannotReadTHAI1"), QStringLiteral("mexit")};
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
+        it.value()->setEnabled(on.contains(it.key()));
+}
+
+void MainWindow::applyLoggedOut()
+{
+    for (const QString& name : loggedOutEnabled())
+        setItemEnabled(name, true);
+    for (const QString& name : loggedOutDisabled())
+        setItemEnabled(name, false);
+    m_ctx.session.UserLevel = 0;
+}
+
+void MainWindow::setItemEnabled(const QString& name, bool enabled)
+{
+    if (QAction* a = m_items.value(name))
+        a->setEnabled(enabled);
+}
+
+bool MainWindow::isItemEnabled(const QString& name) const
+{
+    const QAction* a = m_items.value(name);
+    return a && a->isEnabled();
+}
+
+QAction* MainWindow::menuItem(const QString& name) const { return m_items.value(name); }
+
+QWidget* MainWindow::openScreen(const QString& menuName)
+{
+    const auto it = m_screens.constFind(menuName);
+    if (it == m_screens.cend()) {
+        m_ctx.dialogs.info(QStringLiteral("เมนูนี้ยังไม่เปิดใช้งาน"));
+        return nullptr;
+    }
+    if (it->singleInstance) {
+        for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+            if (sub->property("menuName").toString() == menuName) {
+                sub->showNormal();
+                m_mdi->setActiveSubWindow(sub);
+                return sub->widget();
+            }
+        }
+    }
+    QWidget* screen = it->create(m_ctx);
+    if (!screen)
+        return nullptr;
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = m_mdi->addSubWindow(screen);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setProperty("menuName", menuName);
+    sub->show();
+    return screen;
+}
+
+void MainWindow::openHelpFile(const QString& relative)
+{
+    const QString path = QDir(m_workingFolder).filePath(relative);
+    if (!QFileInfo::exists(path)) {
+        m_ctx.dialogs.info(QStringLiteral("ไม่พบแฟ้ม %1").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    if (!m_ctx.desktop.openFile(path))
+        m_ctx.dialogs.info(QStringLiteral("ไม่สามารถเปิดแฟ้ม %1 ได้").arg(QDir::toNativeSeparators(path)));
+}
+
+bool MainWindow::confirmExit()
+{
+    if (!m_ctx.dialogs.confirm(QStringLiteral("ต้องการเลิกการทำงาน ?")))
+        return false;
+    m_ctx.dialogs.info(QStringLiteral("วันนี้คุณ.. สำรองข้อมูล หรือยัง...<< ควรสำรองทุกวัน เพื่อความไม่ประมาท >>\n"
+                                      "อ่านวิธีสำรองข้อมูลได้ที่ Help"));
+    const QString folder = Backup::folder(m_ctx.session.AppPath);
+    if (m_ctx.dialogs.confirm(QStringLiteral("ต้องการสำรองข้อมูลนี้ตอนนี้ หรือไม่ ? ข้อมูลจะเก็บอยู่ที่ %1dat_korvane20xx.abs "
+                                             "อักษร xx คือวันที่ ที่ Backup เวลานำกลับมา Restore จะต้องลบ xx ออกก่อนจึงจะใช้ได้ ")
+                                  .arg(folder))) {
+        QString error;
+        if (!Backup::take(m_ctx.session.DatabaseFile, m_ctx.session.AppPath, m_ctx.clock.today().day(), &error))
+            m_ctx.dialogs.error(QStringLiteral("สำรองข้อมูลไม่สำเร็จ แฟ้มสำรองเดิมยังอยู่ครบ\n%1").arg(error));
+    }
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!confirmExit()) {
+        event->ignore();
+        return;
+    }
+    m_mdi->closeAllSubWindows();
+    event->accept();
+}

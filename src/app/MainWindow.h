@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/MenuState.h"
+#include "common/AppContext.h"
+#include "common/ScreenTable.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+// The multiple-document main window: the menu, the child windows, the start-up state and the exit
+// sequence with the daily backup.
+class MainWindow final : public QMainWindow, public MenuState {
+    Q_OBJECT
+public:
+    // workingFolder holds app_path.txt and the help files.
+    MainWindow(AppContext& context, const QString& workingFolder, QWidget* parent = nullptr);
+    void setScreens(ScreenTable screens) { m_screens = std::move(screens); }
+
+    static QString applicationTitle();  // "Zentoro Korvane 20"
+    static QString windowCaption();
+
+    // Start-up steps 2 to 4. False when the data folder or settings could not be read: the error was
+    // shown and the menu left in the failure state.
+    bool startUp();
+    bool startedUp() const { return m_startedUp; }
+
+    // Opens the screen of a menu item as a child window (or restores the single open one).
+    QWidget* openScreen(const QString& menuName);
+    QMdiArea* mdiArea() const { return m_mdi; }
+    QAction* menuItem(const QString& name) const;
+
+    void setItemEnabled(const QString& name, bool enabled) override;
+    bool isItemEnabled(const QString& name) const override;
+    void applyLoggedOut() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenu();
+    void applyFailureState();
+    void openHelpFile(const QString& relative);
+    // The exit sequence; true when the program may end.
+    bool confirmExit();
+
+    AppContext& m_ctx;
+    QString m_workingFolder;
+    ScreenTable m_screens;
+    QMdiArea* m_mdi = nullptr;
+    QHash<QString, QAction*> m_items;  // control name -> item or menu action
+    bool m_startedUp = false;
+};

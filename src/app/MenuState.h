@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The enabled state of the main menu's items and menus, by control name. The main window keeps it; the
+// login screen changes it by the user's level.
+class MenuState {
+public:
+    virtual ~MenuState() = default;
+    virtual void setItemEnabled(const QString& name, bool enabled) = 0;
+    virtual bool isItemEnabled(const QString& name) const = 0;
+    // The state after start-up and after Logout.
+    virtual void applyLoggedOut() = 0;
+};

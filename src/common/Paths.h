@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDir>
+#include <QString>
+
+// Files under the data folder: AppPath + a name written with '/' that becomes the platform's separator.
+inline QString dataFile(const QString& appPath, const QString& relative)
+{
+    return appPath + QDir::toNativeSeparators(relative);
+}
+
+// The name of the database file inside a data folder.
+inline QString databaseFileName() { return QStringLiteral("dat_korvane20.abs"); }
+
+// The folder offered as the default data folder on this platform, ending with its separator.
+inline QString defaultDataFolder()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:\\korvane20\\");
+#else
+    return QDir::homePath() + QStringLiteral("/korvane20/");
+#endif
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class Report;
+
+// Message boxes. The application shows real boxes; tests answer from a script and record every text.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual void info(const QString& text) = 0;
+    virtual void error(const QString& text) = 0;
+    // Yes/No box; true for Yes.
+    virtual bool confirm(const QString& text) = 0;
+    // One-line input box; nullopt when cancelled.
+    virtual std::optional<QString> input(const QString& title, const QString& prompt, const QString& preset) = 0;
+};
+
+// What the program asks of the desktop: open files, play sounds, show and print reports.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    // Opens a file with its default program; false when the file is missing or cannot be opened.
+    virtual bool openFile(const QString& path) = 0;
+    // Plays a WAV file without waiting; false when the file is missing or cannot be played.
+    virtual bool playSound(const QString& path) = 0;
+    // Shows a laid-out report in the preview window.
+    virtual void preview(std::shared_ptr<const Report> report) = 0;
+    // Prints a report at once on the default printer; false with a Thai message in *error on failure.
+    virtual bool print(std::shared_ptr<const Report> report, QString* error) = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+    QDate today() const { return now().date(); }
+};
+
+// Maps a port digit "1".."8" to a serial device name.
+class SerialPorts {
+public:
+    virtual ~SerialPorts() = default;
+    virtual QString deviceFor(const QString& portDigit) const = 0;
+};

@@ -1,0 +1,3 @@
+#include "common/Seams.h"
+
+// Out-of-line anchors for the seam interfaces.

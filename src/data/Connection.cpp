@@ -1,0 +1,93 @@
+#include "data/Connection.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+namespace {
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("korvane-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+} // namespace
+
+Connection::~Connection() { close(); }
+
+bool Connection::open(const QString& databaseFile) { return openWith(databaseFile, false); }
+
+bool Connection::createFile(const QString& databaseFile, QString* error)
+{
+    Connection c;
+    if (!c.openWith(databaseFile, true)) {
+        if (error)
+            *error = c.lastError();
+        return false;
+    }
+    return true;
+}
+
+bool Connection::openWith(const QString& databaseFile, bool create)
+{
+    close();
+    m_file = databaseFile;
+    m_error.clear();
+    if (!create) {
+        const QFileInfo info(databaseFile);
+        if (!info.exists() || !info.isFile()) {
+            m_error = QStringLiteral("ไม่พบแฟ้มฐานข้อมูล %1").arg(databaseFile);
+            return false;
+        }
+    }
+    m_name = nextConnectionName();
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    // A URI with mode=rw fails on a missing file instead of creating an empty one; the path is
+    // percent-encoded so that '#' or '?' in a folder name cannot cut it short.
+    const QString uri = QStringLiteral("file:") +
+                        QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(databaseFile).absoluteFilePath(), "/")) +
+                        (create ? QStringLiteral("?mode=rwc") : QStringLiteral("?mode=rw"));
+    m_db.setDatabaseName(uri);
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!m_db.open()) {
+        m_error = QStringLiteral("ไม่สามารถเปิดแฟ้มฐานข้อมูล %1 ได้ (%2)").arg(databaseFile, m_db.lastError().text());
+        close();
+        return false;
+    }
+    QSqlQuery q(m_db);
+    // Reading the schema tells a real database from any other file that happens to carry the name.
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) || !q.exec(QStringLiteral("PRAGMA synchronous=FULL")) ||
+        !q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        m_error = QStringLiteral("แฟ้ม %1 ไม่ใช่ฐานข้อมูลของโปรแกรม หรือเสียหาย (%2)").arg(databaseFile, q.lastError().text());
+        q = QSqlQuery();
+        close();
+        return false;
+    }
+    return true;
+}
+
+void Connection::close()
+{
+    if (m_name.isEmpty())
+        return;
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+    m_name.clear();
+}
+
+bool Connection::isOpen() const { return !m_name.isEmpty() && m_db.isOpen(); }
+
+sqlite3* Connection::handle() const
+{
+    if (!isOpen())
+        return nullptr;
+    const QVariant v = m_db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.data());
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+struct sqlite3;
+
+// One screen's own connection to the database file. The file must exist: opening never creates one.
+// Rollback journal (safe on a network folder), synchronous=FULL and a busy timeout are set on open.
+class Connection final {
+public:
+    Connection() = default;
+    explicit Connection(const QString& databaseFile) { open(databaseFile); }
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens (or reopens) the connection on the file; false with lastError() set when it cannot.
+    bool open(const QString& databaseFile);
+    void close();
+    bool isOpen() const;
+
+    QSqlDatabase& db() { return m_db; }
+    const QString& name() const { return m_name; }
+    const QString& file() const { return m_file; }
+    // A plain Thai-readable description of the last failure to open.
+    const QString& lastError() const { return m_error; }
+    // The engine's own handle, for what QtSql lacks.
+    sqlite3* handle() const;
+
+    // Opens a fresh file for korvane-setup and the tests: the one place that may create it.
+    static bool createFile(const QString& databaseFile, QString* error);
+
+private:
+    bool openWith(const QString& databaseFile, bool create);
+
+    QSqlDatabase m_db;
+    QString m_name;
+    QString m_file;
+    QString m_error;
+};

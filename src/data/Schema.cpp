@@ -1,0 +1,306 @@
+#include "data/Schema.h"
+
+#include "common/SortableDate.h"
+#include "data/Transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace Schema {
+namespace {
+
+// Compact column lists: "name:T10" text of limit 10, ":R" real, ":I" integer, ":A" autoinc,
+// ":M" memo, ":B" picture, ":D" date, ":DT" date-time.
+Table parse(const QString& name, const QString& spec)
+{
+    Table t{name, {}};
+    for (const QString& item : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const qsizetype colon = item.indexOf(QLatin1Char(':'));
+        const QString col = item.left(colon);
+        const QString code = item.mid(colon + 1);
+        Column c{col, Type::Text, 0};
+        if (code.startsWith(QLatin1Char('T'))) {
+            c.length = code.mid(1).toInt();
+        } else if (code == QLatin1String("R")) {
+            c.type = Type::Real;
+        } else if (code == QLatin1String("I")) {
+            c.type = Type::Integer;
+        } else if (code == QLatin1String("A")) {
+            c.type = Type::AutoInc;
+        } else if (code == QLatin1String("M")) {
+            c.type = Type::Memo;
+        } else if (code == QLatin1String("B")) {
+            c.type = Type::Blob;
+        } else if (code == QLatin1String("D")) {
+            c.type = Type::Date;
+        } else if (code == QLatin1String("DT")) {
+            c.type = Type::DateTime;
+        } else {
+            qFatal("bad column code %s", qPrintable(item));
+        }
+        t.columns.append(c);
+    }
+    return t;
+}
+
+QString repeat(const QString& pattern, int from, int to, const QString& code)
+{
+    QString out;
+    for (int i = from; i <= to; ++i)
+        out += QStringLiteral(" %1:%2").arg(pattern.arg(i), code);
+    return out;
+}
+
+const QString kPartyColumns = QStringLiteral(
+    "cust_flag:T1 cust_head:T6 cust_name:T100 cust_card:T13 cust_birth:T10 cust_attn:T50 cust_add1:T80 "
+    "cust_add2:T80 cust_add3:T80 cust_add4:T80 cust_add5:T1 cust_zip:T5 cust_tel:T25 cust_fax:T25 cust_cre:T6 "
+    "cust_disc:R cust_group:T1");
+
+const QString kHeaderColumns = QStringLiteral(
+    "inv_no:T11 of_no:T2 ret_no:T11 ref_bill:T11 p_bill:T11 inv_type:T1 inv_date:T10 inv_time:T11 warn_date:T10 "
+    "ret_date:T10 house_no:T15 cust_no:T10 cust_name:T100 cust_card:T13 cust_birth:T10 sale_no:T13 sale_name:T50 "
+    "ref_order:T20 tax_rate:R total:R discount:R tax:R sum_total:R due_date:T10 get_bill:T10 fg_bill:I "
+    "get_money:T10 fg_money:I money_ok:T10 fg_ok:I cust_cre:T6 cust_disc:R earn:R fp:T1 fg_end:T1 fg_bye:T1");
+
+const QString kLineColumns = QStringLiteral(
+    "auto:A inv_no:T11 pro_no:T15 pro_name:T50 attrib:T40 attrib2:T40 pro_qty:R pro_unit:T10 unit_price:R earn:R "
+    "warn_date:T10 discount:R v_status:T1 price:R s_price:R fg_bill:I p_bill:T11 tax_rate:R tax:R total:R "
+    "cut_stock:T1 stk_post:R date_beg:T10 date_end:T10");
+
+QList<Table> build()
+{
+    QList<Table> t;
+    t << parse(QStringLiteral("customer"), QStringLiteral("cust_no:T10 ") + kPartyColumns +
+                                              QStringLiteral(" house_no:T10 cust_work:T80 cust_sex:T1 cust_land:R cust_rem:M"));
+    t << parse(QStringLiteral("supply"), QStringLiteral("cust_no:T5 ") + kPartyColumns);
+    t << parse(QStringLiteral("vehicle"), QStringLiteral("card_no:T10 car_no:T10 car_type:T1 house_no:T20 brand:T20 "
+                                                         "model:T20 color:T10 status:T1 date_end:D"));
+    t << parse(QStringLiteral("product"),
+               QStringLiteral("pro_no:T15 pro_name:T50 attrib:T20 pro_group:T5 pro_bprice:R pro_sprice:R pro_rprice:R "
+                              "earn:R fine:R f_vat:T1 warn_term:T10 pro_total:R pro_unit:T10 pro_pack:T15 pro_rorder:R "
+                              "last_buy:T10 last_sale:T10 inven_no:T2 inv_no:T11 fp:T1 pro_sp2:R pro_sp3:R pro_sp4:R "
+                              "pro_sp5:R cut_stock:T1 tax_rate:R"));
+    t << parse(QStringLiteral("sale"), QStringLiteral("sale_no:T10 sale_name:T80 sale_com:R sale_add1:T80 sale_add2:T80 "
+                                                      "sale_add3:T80 sale_add4:T80 sale_zip:T5 sale_tel:T25 salary:R"));
+    t << parse(QStringLiteral("card"), QStringLiteral("pro_no:T15 pro_name:T50"));
+    for (const QString& h : headerTables())
+        t << parse(h, kHeaderColumns);
+    for (const QString& l : lineTables())
+        t << parse(l, kLineColumns);
+    t << parse(QStringLiteral("pay"), QStringLiteral("house_no:T10 period:T10 land:R per_unit:R") +
+                                          repeat(QStringLiteral("m%1_pay"), 1, 12, QStringLiteral("I")) +
+                                          repeat(QStringLiteral("m%1_price"), 1, 12, QStringLiteral("R")));
+    t << parse(QStringLiteral("in_out"),
+               QStringLiteral("auto_no:A gate_id:T1 access_no:T10 card_no:T10 car_no:T10 house_no:T20 time_in:DT "
+                              "time_out:DT time_live:R cust_name:T100 cust_card:T15 house_for:T50 fg_in_out:T1 "
+                              "card_type:T1 status:T1"));
+    t << parse(QStringLiteral("vantosys"),
+               QStringLiteral("of_name:T80 of_add1:T80 of_add2:T80 of_add3:T80 of_add4:T80 of_zip:T5 of_add5:T1 "
+                              "of_taxid:T13 of_tel:T25 of_fax:T25 of_email:T50 of_menu:B of_phead:T1 of_state:T1") +
+                   repeat(QStringLiteral("prefix%1"), 1, 9, QStringLiteral("T4")) +
+                   repeat(QStringLiteral("line%1"), 1, 5, QStringLiteral("T1")) +
+                   repeat(QStringLiteral("view%1"), 1, 4, QStringLiteral("T1")) +
+                   repeat(QStringLiteral("head%1"), 1, 4, QStringLiteral("T80")) +
+                   repeat(QStringLiteral("foot%1"), 1, 4, QStringLiteral("T80")) +
+                   QStringLiteral(" of_logo:B prn_top:R prn_left:R prn_preview:T1 prn_logo:T1 com_port:T1 "
+                                  "skin_business:T1 skin_service:T1 skin_rent:T1 type_vat:T1 of_no:T3 app_path:T100 "
+                                  "pos_chk_stk:T1 pack:T20 pos_print:T1 line6:T1 have_vat:T1 hide_date:T1 "
+                                  "print_slip_in:T1 print_slip_out:T1 gate_id:T1 type_work:T1 print_slip_top:R "
+                                  "print_slip_left:R open_gate:T1 com_gate:T1 check_public:T1 check_dub:T1 sound:T1 "
+                                  "com_gate_in_1:T1 com_gate_in_2:T1 com_gate_out_1:T1 com_gate_out_2:T1"));
+    t << parse(QStringLiteral("que"), QStringLiteral("que_srv_n:T11 que_srv_v:T11 que_ord_n:T11 que_ord_v:T11 "
+                                                     "que_quo_n:T11 que_quo_v:T11 que_inv_n:T11 que_inv_v:T11 "
+                                                     "que_quo2_n:T11 que_quo2_v:T11 que_ren_n:T11 que_ren_v:T11 "
+                                                     "que_ret_n:T11 que_ret_v:T11 rent_ord_n:T11 rent_ord_v:T11 "
+                                                     "serv_ord_n:T11 serv_ord_v:T11"));
+    t << parse(QStringLiteral("scale"), repeat(QStringLiteral("scale%1"), 1, 8, QStringLiteral("R")).trimmed() +
+                                            QStringLiteral(" attrib:T20"));
+    // passwd holds an Argon2id hash string (97 characters); the entry field keeps its 16-character limit.
+    t << parse(QStringLiteral("market"), QStringLiteral("usrname:T16 passwd:T128 name:T40 position:T20 ac1:I") +
+                                             repeat(QStringLiteral("ac%1"), 2, 30, QStringLiteral("I")) +
+                                             QStringLiteral(" per_no:T10"));
+    return t;
+}
+
+QString sqlType(Type type)
+{
+    switch (type) {
+    case Type::Text:
+    case Type::Memo:
+    case Type::Date:
+    case Type::DateTime:
+        return QStringLiteral("TEXT");
+    case Type::Real:
+        return QStringLiteral("REAL");
+    case Type::Integer:
+        return QStringLiteral("INTEGER");
+    case Type::AutoInc:
+        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case Type::Blob:
+        return QStringLiteral("BLOB");
+    }
+    return {};
+}
+
+struct Key {
+    QString table;
+    QString columns;
+    bool unique;
+};
+
+QList<Key> keys()
+{
+    QList<Key> k{
+        {QStringLiteral("customer"), QStringLiteral("house_no"), true},
+        {QStringLiteral("supply"), QStringLiteral("cust_no"), true},
+        {QStringLiteral("vehicle"), QStringLiteral("card_no"), true},
+        {QStringLiteral("product"), QStringLiteral("pro_no"), true},
+        {QStringLiteral("sale"), QStringLiteral("sale_no"), true},
+        {QStringLiteral("card"), QStringLiteral("pro_no"), true},
+        {QStringLiteral("pay"), QStringLiteral("house_no, period"), true},
+        {QStringLiteral("market"), QStringLiteral("usrname"), true},
+        {QStringLiteral("vehicle"), QStringLiteral("house_no"), false},
+        {QStringLiteral("vehicle"), QStringLiteral("car_no"), false},
+        {QStringLiteral("customer"), QStringLiteral("cust_name"), false},
+        {QStringLiteral("pay"), QStringLiteral("period"), false},
+        {QStringLiteral("in_out"), QStringLiteral("card_no, fg_in_out"), false},
+        {QStringLiteral("in_out"), QStringLiteral("car_no, fg_in_out"), false},
+        {QStringLiteral("in_out"), QStringLiteral("time_in"), false},
+        {QStringLiteral("in_out"), QStringLiteral("time_out"), false},
+    };
+    for (const QString& h : headerTables()) {
+        // bill_note is emptied and refilled on every billing run; a unique number there is not a key.
+        k.append({h, QStringLiteral("inv_no"), h != QLatin1String("bill_note")});
+        k.append({h, QStringLiteral("house_no"), false});
+        k.append({h, QStringLiteral("cust_no"), false});
+    }
+    for (const QString& l : lineTables()) {
+        k.append({l, QStringLiteral("inv_no"), false});
+        k.append({l, QStringLiteral("pro_no, stk_post"), false});
+    }
+    return k;
+}
+
+bool exec(QSqlQuery& q, const QString& sql, QString* error)
+{
+    if (q.exec(sql))
+        return true;
+    if (error)
+        *error = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+    return false;
+}
+
+} // namespace
+
+const QList<Table>& tables()
+{
+    static const QList<Table> all = build();
+    return all;
+}
+
+const Table* table(const QString& name)
+{
+    for (const Table& t : tables())
+        if (t.name == name)
+            return &t;
+    return nullptr;
+}
+
+int textLimit(const QString& tableName, const QString& column)
+{
+    if (const Table* t = table(tableName))
+        for (const Column& c : t->columns)
+            if (c.name == column)
+                return c.length;
+    return 0;
+}
+
+QStringList headerTables()
+{
+    return {QStringLiteral("invoice"), QStringLiteral("order0"), QStringLiteral("tmpord"), QStringLiteral("quotation"),
+            QStringLiteral("bill_note")};
+}
+
+QStringList lineTables()
+{
+    return {QStringLiteral("invoice1"), QStringLiteral("order1"), QStringLiteral("tmpord1"),
+            QStringLiteral("quotation1"), QStringLiteral("bill_note1")};
+}
+
+QStringList createStatements()
+{
+    QStringList out;
+    for (const Table& t : tables()) {
+        QStringList cols;
+        for (const Column& c : t.columns)
+            cols << c.name + QLatin1Char(' ') + sqlType(c.type);
+        out << QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", ")));
+    }
+    for (const Key& k : keys()) {
+        QString suffix = k.columns;
+        suffix.remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('_'));
+        out << QStringLiteral("CREATE %1INDEX %2_%3_%4 ON %2 (%5)")
+                   .arg(k.unique ? QStringLiteral("UNIQUE ") : QString(), k.table,
+                        k.unique ? QStringLiteral("key") : QStringLiteral("ix"), suffix, k.columns);
+    }
+    for (const QString& h : headerTables())
+        out << QStringLiteral("CREATE INDEX %1_ix_inv_date ON %1 (%2)").arg(h, SortableDate::sql(QStringLiteral("inv_date")));
+    return out;
+}
+
+bool create(QSqlDatabase& db, QString* error)
+{
+    Transaction tx(db);
+    if (!tx.isActive()) {
+        if (error)
+            *error = tx.lastError();
+        return false;
+    }
+    QSqlQuery q(db);
+    for (const QString& sql : createStatements())
+        if (!exec(q, sql, error))
+            return false;
+
+    // The one settings row: Thai office defaults, prefixes of four characters, every switch at its
+    // first option, the barrier relays on ports 1 and 2.
+    q.prepare(QStringLiteral(
+        "INSERT INTO vantosys (of_name, of_add1, of_add2, of_add3, of_add4, of_zip, of_taxid, of_tel, of_fax, of_email, "
+        "prefix1, prefix2, prefix3, prefix4, prefix5, prefix6, prefix7, prefix8, prefix9, "
+        "line1, line2, line3, line4, line5, view1, view2, view3, view4, prn_top, prn_left, prn_preview, prn_logo, "
+        "com_port, type_vat, of_no, pos_chk_stk, pos_print, line6, have_vat, hide_date, print_slip_in, print_slip_out, "
+        "gate_id, type_work, print_slip_top, print_slip_left, open_gate, com_gate, check_public, check_dub, sound, "
+        "com_gate_in_1, com_gate_in_2, com_gate_out_1, com_gate_out_2) VALUES "
+        "(:name, '', '', '', '', '', '', '', '', '', 'RCPT', 'RCVT', 'BUYM', 'BUYV', 'QUOT', 'ORDR', 'TEMP', 'RENT', "
+        "'SERV', '0', '0', '0', '0', '0', '0', '0', '0', '0', 0, 0, '0', '0', '1', '0', '00', '0', '0', '0', '0', '0', "
+        "'0', '0', '1', '0', 0, 0, '0', '1', '0', '0', '0', '1', '1', '2', '2')"));
+    q.bindValue(QStringLiteral(":name"), QStringLiteral("สำนักงานนิติบุคคลหมู่บ้าน"));
+    if (!q.exec()) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    if (!exec(q, QStringLiteral("INSERT INTO que VALUES ('', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '')"), error) ||
+        !exec(q, QStringLiteral("INSERT INTO scale (scale1, scale2, scale3, scale4, scale5, scale6, scale7, scale8, attrib) "
+                                "VALUES (0, 0, 0, 0, 0, 0, 0, 0, '')"),
+              error))
+        return false;
+    q.prepare(QStringLiteral("INSERT INTO product (pro_no, pro_name, pro_unit, pro_bprice, pro_sprice, pro_rprice, earn, "
+                             "fine, pro_total, pro_rorder, pro_sp2, pro_sp3, pro_sp4, pro_sp5, cut_stock, tax_rate, "
+                             "warn_term, f_vat) VALUES ('01', :name, :unit, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '0', 0, "
+                             "'', '0')"));
+    q.bindValue(QStringLiteral(":name"), QStringLiteral("ค่าบริการส่วนกลาง"));
+    q.bindValue(QStringLiteral(":unit"), QStringLiteral("ตร.ว."));
+    if (!q.exec()) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    if (!tx.commit()) {
+        if (error)
+            *error = tx.lastError();
+        return false;
+    }
+    return true;
+}
+
+} // namespace Schema

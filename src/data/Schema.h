@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// The database's tables, columns, keys, indexes and seed rows. Only korvane-setup and the tests create
+// tables; the program itself never does.
+namespace Schema {
+
+enum class Type { Text, Real, Integer, AutoInc, Memo, Blob, Date, DateTime };
+
+struct Column {
+    QString name;
+    Type type;
+    int length = 0;  // entry limit of a text column, 0 for other types
+};
+
+struct Table {
+    QString name;
+    QList<Column> columns;
+};
+
+// Every table with its columns in order.
+const QList<Table>& tables();
+const Table* table(const QString& name);
+// The entry limit of a text column (0 when none is given).
+int textLimit(const QString& table, const QString& column);
+
+// The header and line tables of the documents, in pairs.
+QStringList headerTables();
+QStringList lineTables();
+
+// The SQL that creates everything, in order (tables, keys, indexes).
+QStringList createStatements();
+
+// Creates the tables and indexes on an empty database and inserts the seed rows; false with *error.
+bool create(QSqlDatabase& db, QString* error);
+
+} // namespace Schema

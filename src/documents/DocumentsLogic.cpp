@@ -1,0 +1,1 @@
+// Logic of the documents folder: statements, computations and layouts, no widgets.

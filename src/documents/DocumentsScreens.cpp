@@ -1,0 +1,6 @@
+#include "documents/DocumentsScreens.h"
+
+void addDocumentsScreens(ScreenTable& table)
+{
+    Q_UNUSED(table);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "common/ScreenTable.h"
+
+// Adds the menu entries of the documents screens.
+void addDocumentsScreens(ScreenTable& table);

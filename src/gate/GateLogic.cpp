@@ -1,0 +1,1 @@
+// Logic of the gate folder: statements, computations and layouts, no widgets.

@@ -1,0 +1,6 @@
+#include "gate/GateScreens.h"
+
+void addGateScreens(ScreenTable& table)
+{
+    Q_UNUSED(table);
+}

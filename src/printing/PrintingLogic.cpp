@@ -1,0 +1,1 @@
+// Logic of the printing folder: statements, computations and layouts, no widgets.

@@ -1,0 +1,6 @@
+#include "printing/PrintingScreens.h"
+
+void addPrintingScreens(ScreenTable& table)
+{
+    Q_UNUSED(table);
+}

@@ -1,0 +1,1 @@
+// Logic of the receivables folder: statements, computations and layouts, no widgets.

@@ -1,0 +1,6 @@
+#include "receivables/ReceivablesScreens.h"
+
+void addReceivablesScreens(ScreenTable& table)
+{
+    Q_UNUSED(table);
+}

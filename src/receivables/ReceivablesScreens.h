@@ -1,0 +1,6 @@
+#pragma once
+
+#include "common/ScreenTable.h"
+
+// Adds the menu entries of the receivables screens.
+void addReceivablesScreens(ScreenTable& table);

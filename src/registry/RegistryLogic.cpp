@@ -1,0 +1,1 @@
+// Logic of the registry folder: statements, computations and layouts, no widgets.

@@ -1,0 +1,6 @@
+#include "registry/RegistryScreens.h"
+
+void addRegistryScreens(ScreenTable& table)
+{
+    Q_UNUSED(table);
+}

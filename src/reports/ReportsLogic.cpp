@@ -1,0 +1,1 @@
+// Logic of the reports folder: statements, computations and layouts, no widgets.

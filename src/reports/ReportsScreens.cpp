@@ -1,0 +1,6 @@
+#include "reports/ReportsScreens.h"
+
+void addReportsScreens(ScreenTable& table)
+{
+    Q_UNUSED(table);
+}

@@ -1,0 +1,284 @@
+#include "TestData.h"
+#include "common/SortableDate.h"
+#include "data/Connection.h"
+#include "data/Schema.h"
+#include "data/Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestData final : public QObject {
+    Q_OBJECT
+private slots:
+    void tablesAndColumns_data();
+    void tablesAndColumns();
+    void noOtherTables();
+    void seedRows();
+    void keysRefuseDuplicates_data();
+    void keysRefuseDuplicates();
+    void openNeverCreates_data();
+    void openNeverCreates();
+    void openRefusesOtherFiles();
+    void connectionSettings();
+    void transactionRollsBackUnlessCommitted();
+    void sortableDateIndexUsed();
+};
+
+namespace {
+QStringList seq(const QString& pattern, int from, int to)
+{
+    QStringList out;
+    for (int i = from; i <= to; ++i)
+        out << pattern.arg(i);
+    return out;
+}
+
+// The columns of every table, in order, written from the data model.
+QHash<QString, QStringList> expectedTables()
+{
+    const QStringList party{"cust_flag", "cust_head", "cust_name", "cust_card", "cust_birth", "cust_attn",
+                            "cust_add1", "cust_add2", "cust_add3", "cust_add4", "cust_add5", "cust_zip",
+                            "cust_tel",  "cust_fax",  "cust_cre",  "cust_disc", "cust_group"};
+    const QStringList header{"inv_no",    "of_no",    "ret_no",   "ref_bill", "p_bill",    "inv_type",  "inv_date",
+                             "inv_time",  "warn_date", "ret_date", "house_no", "cust_no",   "cust_name", "cust_card",
+                             "cust_birth", "sale_no",  "sale_name", "ref_order", "tax_rate", "total",    "discount",
+                             "tax",       "sum_total", "due_date", "get_bill", "fg_bill",   "get_money", "fg_money",
+                             "money_ok",  "fg_ok",    "cust_cre", "cust_disc", "earn",      "fp",        "fg_end",
+                             "fg_bye"};
+    const QStringList line{"auto",      "inv_no", "pro_no",  "pro_name", "attrib", "attrib2",  "pro_qty",  "pro_unit",
+                           "unit_price", "earn",   "warn_date", "discount", "v_status", "price", "s_price", "fg_bill",
+                           "p_bill",    "tax_rate", "tax",   "total",    "cut_stock", "stk_post", "date_beg",
+                           "date_end"};
+    QHash<QString, QStringList> t;
+    t["customer"] = QStringList{"cust_no"} + party + QStringList{"house_no", "cust_work", "cust_sex", "cust_land", "cust_rem"};
+    t["supply"] = QStringList{"cust_no"} + party;
+    t["vehicle"] = {"card_no", "car_no", "car_type", "house_no", "brand", "model", "color", "status", "date_end"};
+    t["product"] = {"pro_no",   "pro_name", "attrib",  "pro_group", "pro_bprice", "pro_sprice", "pro_rprice",
+                    "earn",     "fine",     "f_vat",   "warn_term", "pro_total",  "pro_unit",   "pro_pack",
+                    "pro_rorder", "last_buy", "last_sale", "inven_no", "inv_no",   "fp",         "pro_sp2",
+                    "pro_sp3",  "pro_sp4",  "pro_sp5", "cut_stock", "tax_rate"};
+    t["sale"] = {"sale_no", "sale_name", "sale_com", "sale_add1", "sale_add2",
+                 "sale_add3", "sale_add4", "sale_zip", "sale_tel", "salary"};
+    t["card"] = {"pro_no", "pro_name"};
+    for (const char* h : {"invoice", "order0", "tmpord", "quotation", "bill_note"})
+        t[h] = header;
+    for (const char* l : {"invoice1", "order1", "tmpord1", "quotation1", "bill_note1"})
+        t[l] = line;
+    t["pay"] = QStringList{"house_no", "period", "land", "per_unit"} + seq("m%1_pay", 1, 12) + seq("m%1_price", 1, 12);
+    t["in_out"] = {"auto_no",  "gate_id",   "access_no", "card_no",  "car_no",    "house_no", "time_in", "time_out",
+                   "time_live", "cust_name", "cust_card", "house_for", "fg_in_out", "card_type", "status"};
+    t["vantosys"] = QStringList{"of_name", "of_add1", "of_add2", "of_add3", "of_add4", "of_zip", "of_add5", "of_taxid",
+                                "of_tel",  "of_fax",  "of_email", "of_menu", "of_phead", "of_state"} +
+                    seq("prefix%1", 1, 9) + seq("line%1", 1, 5) + seq("view%1", 1, 4) + seq("head%1", 1, 4) +
+                    seq("foot%1", 1, 4) +
+                    QStringList{"of_logo",       "prn_top",        "prn_left",      "prn_preview",   "prn_logo",
+                                "com_port",      "skin_business",  "skin_service",  "skin_rent",     "type_vat",
+                                "of_no",         "app_path",       "pos_chk_stk",   "pack",          "pos_print",
+                                "line6",         "have_vat",       "hide_date",     "print_slip_in", "print_slip_out",
+                                "gate_id",       "type_work",      "print_slip_top", "print_slip_left", "open_gate",
+                                "com_gate",      "check_public",   "check_dub",     "sound",         "com_gate_in_1",
+                                "com_gate_in_2", "com_gate_out_1", "com_gate_out_2"};
+    t["que"] = {"que_srv_n", "que_srv_v", "que_ord_n", "que_ord_v", "que_quo_n", "que_quo_v",
+                "que_inv_n", "que_inv_v", "que_quo2_n", "que_quo2_v", "que_ren_n", "que_ren_v",
+                "que_ret_n", "que_ret_v", "rent_ord_n", "rent_ord_v", "serv_ord_n", "serv_ord_v"};
+    t["scale"] = seq("scale%1", 1, 8) + QStringList{"attrib"};
+    t["market"] = QStringList{"usrname", "passwd", "name", "position", "ac1"} + seq("ac%1", 2, 30) + QStringList{"per_no"};
+    return t;
+}
+
+QStringList columnsOf(QSqlDatabase& db, const QString& table)
+{
+    QStringList out;
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    while (q.next())
+        out << q.value(QStringLiteral("name")).toString();
+    return out;
+}
+} // namespace
+
+void TestData::tablesAndColumns_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("columns");
+    const auto t = expectedTables();
+    for (auto it = t.cbegin(); it != t.cend(); ++it)
+        QTest::newRow(qPrintable(it.key())) << it.key() << it.value();
+}
+
+void TestData::tablesAndColumns()
+{
+    QFETCH(QString, table);
+    QFETCH(QStringList, columns);
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    QCOMPARE(columnsOf(f.db(), table), columns);
+}
+
+void TestData::noOtherTables()
+{
+    TestDataFolder f;
+    QSqlQuery q(f.db());
+    QVERIFY(q.exec("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    QStringList expected = expectedTables().keys();
+    expected.sort();
+    QCOMPARE(names, expected);
+}
+
+void TestData::seedRows()
+{
+    TestDataFolder f;
+    for (const char* t : {"vantosys", "que", "scale"})
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(t)).toInt(), 1);
+    QCOMPARE(f.scalar("SELECT count(*) FROM product WHERE pro_no = '01'").toInt(), 1);
+    QSqlQuery q(f.db());
+    QVERIFY(q.exec("SELECT * FROM vantosys") && q.next());
+    for (int i = 1; i <= 4; ++i)
+        QCOMPARE(q.value(QStringLiteral("prefix%1").arg(i)).toString().size(), 4);
+    QCOMPARE(q.value("com_gate_in_1").toString(), QStringLiteral("1"));
+    QCOMPARE(q.value("com_gate_out_1").toString(), QStringLiteral("2"));
+    for (const char* sw : {"line1", "view1", "line4", "line5", "hide_date", "check_public", "check_dub",
+                           "print_slip_in", "open_gate", "sound", "type_vat", "have_vat"})
+        QCOMPARE(q.value(sw).toString(), QStringLiteral("0"));
+}
+
+void TestData::keysRefuseDuplicates_data()
+{
+    QTest::addColumn<QString>("insert");
+    QTest::newRow("customer") << "INSERT INTO customer (house_no) VALUES ('99/1')";
+    QTest::newRow("supply") << "INSERT INTO supply (cust_no) VALUES ('S1')";
+    QTest::newRow("vehicle") << "INSERT INTO vehicle (card_no) VALUES ('000001')";
+    QTest::newRow("product") << "INSERT INTO product (pro_no) VALUES ('02')";
+    QTest::newRow("sale") << "INSERT INTO sale (sale_no) VALUES ('001')";
+    QTest::newRow("card") << "INSERT INTO card (pro_no) VALUES ('V1')";
+    QTest::newRow("pay") << "INSERT INTO pay (house_no, period) VALUES ('99/1', '2567')";
+    QTest::newRow("market") << "INSERT INTO market (usrname) VALUES ('somchai')";
+    for (const char* h : {"invoice", "order0", "tmpord", "quotation"})
+        QTest::newRow(h) << QStringLiteral("INSERT INTO %1 (inv_no) VALUES ('RCPT1000001')").arg(h);
+}
+
+void TestData::keysRefuseDuplicates()
+{
+    QFETCH(QString, insert);
+    TestDataFolder f;
+    QSqlQuery q(f.db());
+    QVERIFY2(q.exec(insert), qPrintable(q.lastError().text()));
+    QVERIFY(!q.exec(insert));
+    QVERIFY(q.lastError().text().contains("UNIQUE"));
+}
+
+void TestData::openNeverCreates_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "dat_korvane20.abs";
+    QTest::newRow("hash in folder") << "a#b/dat_korvane20.abs";
+    QTest::newRow("question mark") << "a?b/dat_korvane20.abs";
+    QTest::newRow("thai and blank") << "ข้อมูล หมู่บ้าน/dat_korvane20.abs";
+}
+
+void TestData::openNeverCreates()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(name);
+    QDir().mkpath(QFileInfo(file).path());
+    Connection c;
+    QVERIFY(!c.open(file));
+    QVERIFY(!c.lastError().isEmpty());
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 0);
+    // And once the file exists, such a path opens the real one, not a cut-short name.
+    QString error;
+    QVERIFY2(Connection::createFile(file, &error), qPrintable(error));
+    QVERIFY(c.open(file));
+    QSqlQuery q(c.db());
+    QVERIFY(q.exec("CREATE TABLE t (x)"));
+    c.close();
+    QVERIFY(QFileInfo(file).size() > 0);
+}
+
+void TestData::openRefusesOtherFiles()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("dat_korvane20.abs");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("this is not a database, just text that happens to sit under the name\n");
+    f.close();
+    Connection c;
+    QVERIFY(!c.open(file));
+    QVERIFY(c.lastError().contains(QStringLiteral("ไม่ใช่ฐานข้อมูล")));
+    QVERIFY(!c.open(dir.path()));  // a folder
+}
+
+void TestData::connectionSettings()
+{
+    TestDataFolder f;
+    Connection c(f.databaseFile());
+    QVERIFY(c.isOpen());
+    QVERIFY(c.handle() != nullptr);
+    QSqlQuery q(c.db());
+    QVERIFY(q.exec("PRAGMA journal_mode") && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("delete"));
+    QVERIFY(q.exec("PRAGMA synchronous") && q.next());
+    QCOMPARE(q.value(0).toInt(), 2);  // FULL
+    QVERIFY(q.exec("PRAGMA busy_timeout") && q.next());
+    QVERIFY(q.value(0).toInt() >= 1000);
+}
+
+void TestData::transactionRollsBackUnlessCommitted()
+{
+    TestDataFolder f;
+    {
+        Transaction tx(f.db());
+        QVERIFY(tx.isActive());
+        f.exec("INSERT INTO card (pro_no, pro_name) VALUES ('V1', 'one')");
+    }
+    QCOMPARE(f.scalar("SELECT count(*) FROM card").toInt(), 0);
+    {
+        Transaction tx(f.db());
+        f.exec("INSERT INTO card (pro_no, pro_name) VALUES ('V2', 'two')");
+        QVERIFY(tx.commit());
+    }
+    QCOMPARE(f.scalar("SELECT count(*) FROM card").toInt(), 1);
+    // A second connection cannot take the write lock while the first holds it.
+    Connection other(f.databaseFile());
+    QSqlQuery(other.db()).exec("PRAGMA busy_timeout = 50");
+    Transaction first(f.db());
+    QVERIFY(first.isActive());
+    Transaction second(other.db());
+    QVERIFY(!second.isActive());
+    QVERIFY(second.lastError().contains("locked"));
+}
+
+void TestData::sortableDateIndexUsed()
+{
+    TestDataFolder f;
+    f.exec("INSERT INTO invoice (inv_no, inv_date) VALUES ('A', '31/12/2566'), ('B', '01/01/2567'), ('C', '15/02/2567')");
+    QSqlQuery q(f.db());
+    const QString expr = SortableDate::sql("inv_date");
+    QVERIFY(q.prepare("SELECT inv_no FROM invoice WHERE " + expr + " BETWEEN :a AND :b ORDER BY " + expr));
+    q.bindValue(":a", SortableDate::value("30/12/2566"));
+    q.bindValue(":b", SortableDate::value("31/01/2567"));
+    QVERIFY(q.exec());
+    QStringList got;
+    while (q.next())
+        got << q.value(0).toString();
+    QCOMPARE(got, (QStringList{"A", "B"}));
+    QVERIFY(q.exec("EXPLAIN QUERY PLAN SELECT inv_no FROM invoice WHERE " + expr + " >= '25670101'"));
+    QString plan;
+    while (q.next())
+        plan += q.value(3).toString();
+    QVERIFY2(plan.contains("invoice_ix_inv_date"), qPrintable(plan));
+}
+
+QTEST_GUILESS_MAIN(TestData)
+#include "test_data.moc"

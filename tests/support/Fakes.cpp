@@ -1,0 +1,61 @@
+#include "Fakes.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+void FakeDialogs::info(const QString& text) { shown << QStringLiteral("info: ") + text; }
+
+void FakeDialogs::error(const QString& text) { shown << QStringLiteral("error: ") + text; }
+
+bool FakeDialogs::confirm(const QString& text)
+{
+    shown << QStringLiteral("confirm: ") + text;
+    if (m_confirms.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("unexpected question: ") + text), __FILE__, __LINE__);
+        return false;
+    }
+    return m_confirms.takeFirst();
+}
+
+std::optional<QString> FakeDialogs::input(const QString& title, const QString& prompt, const QString& preset)
+{
+    shown << QStringLiteral("input: ") + title + QStringLiteral(" | ") + prompt + QStringLiteral(" | ") + preset;
+    if (m_inputs.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("unexpected input box: ") + prompt), __FILE__, __LINE__);
+        return std::nullopt;
+    }
+    return m_inputs.takeFirst();
+}
+
+QStringList FakeDialogs::texts() const
+{
+    QStringList out;
+    for (const QString& s : shown)
+        out << s.mid(s.indexOf(QStringLiteral(": ")) + 2);
+    return out;
+}
+
+bool FakeDesktop::openFile(const QString& path)
+{
+    opened << path;
+    return QFileInfo::exists(path);
+}
+
+bool FakeDesktop::playSound(const QString& path)
+{
+    played << path;
+    return QFileInfo::exists(path);
+}
+
+void FakeDesktop::preview(std::shared_ptr<const Report> report) { previews << report; }
+
+bool FakeDesktop::print(std::shared_ptr<const Report> report, QString* error)
+{
+    if (printerMissing) {
+        if (error)
+            *error = QStringLiteral("ไม่พบเครื่องพิมพ์");
+        return false;
+    }
+    prints << report;
+    return true;
+}

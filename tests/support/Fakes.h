@@ -1,0 +1,75 @@
+#pragma once
+
+#include "common/AppContext.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+// Scripted message boxes. Every text shown is recorded as "info: ...", "error: ...", "confirm: ..." or
+// "input: ..."; confirm() and input() answer from queues. An unexpected question (queue empty) fails
+// the running test.
+class FakeDialogs final : public Dialogs {
+public:
+    void info(const QString& text) override;
+    void error(const QString& text) override;
+    bool confirm(const QString& text) override;
+    std::optional<QString> input(const QString& title, const QString& prompt, const QString& preset) override;
+
+    void answerYes() { m_confirms.append(true); }
+    void answerNo() { m_confirms.append(false); }
+    void answerInput(const QString& text) { m_inputs.append(text); }
+    void cancelInput() { m_inputs.append(std::nullopt); }
+
+    QStringList shown;  // every dialog, in order
+    QStringList texts() const;  // the texts alone, without the kind
+    bool pendingAnswers() const { return !m_confirms.isEmpty() || !m_inputs.isEmpty(); }
+    void clear() { shown.clear(); }
+
+private:
+    QList<bool> m_confirms;
+    QList<std::optional<QString>> m_inputs;
+};
+
+class FakeDesktop final : public Desktop {
+public:
+    bool openFile(const QString& path) override;
+    bool playSound(const QString& path) override;
+    void preview(std::shared_ptr<const Report> report) override;
+    bool print(std::shared_ptr<const Report> report, QString* error) override;
+
+    QStringList opened;
+    QStringList played;
+    QList<std::shared_ptr<const Report>> previews;
+    QList<std::shared_ptr<const Report>> prints;
+    bool printerMissing = false;  // print() fails as with no printer
+};
+
+class FakeClock final : public Clock {
+public:
+    QDateTime now() const override { return m_now; }
+    void set(const QDateTime& t) { m_now = t; }
+    void set(const QDate& d) { m_now = QDateTime(d, QTime(10, 0)); }
+
+private:
+    QDateTime m_now = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
+};
+
+class FakePorts final : public SerialPorts {
+public:
+    QString deviceFor(const QString& portDigit) const override { return devices.value(portDigit); }
+    QHash<QString, QString> devices;
+};
+
+// A whole context of fakes, for one test.
+struct TestContext {
+    AppSession session;
+    FakeDialogs dialogs;
+    FakeDesktop desktop;
+    FakeClock clock;
+    FakePorts ports;
+    AppContext ctx{session, dialogs, desktop, clock, ports};
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "common/AppSession.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class Connection;
+
+// A fresh data folder in a temporary directory: the database with its tables and seed rows, the
+// subfolders and the data files, and a session pointing at it. Removed when the test ends.
+class TestDataFolder final {
+public:
+    TestDataFolder();
+    ~TestDataFolder();
+
+    bool isValid() const { return m_valid; }
+    QString path() const;       // ends with the separator, as AppPath does
+    QString databaseFile() const;
+    // A connection of the test's own, open on the database.
+    QSqlDatabase& db();
+    // Fills AppPath and DatabaseFile (and the settings) of a session.
+    void fillSession(AppSession& session);
+    // Runs SQL and fails the test on error.
+    void exec(const QString& sql);
+    QVariant scalar(const QString& sql);
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Connection> m_conn;
+    bool m_valid = false;
+};
+
+// The source tree, for test fixtures.
+QString sourceDir();

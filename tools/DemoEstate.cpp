@@ -1,0 +1,289 @@
+#include "DemoEstate.h"
+
+#include "data/Transaction.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace DemoEstate {
+namespace {
+
+const QStringList kFirstNames{
+    QStringLiteral("สมชาย"),   QStringLiteral("สมหญิง"),  QStringLiteral("วิชัย"),    QStringLiteral("สุดารัตน์"),
+    QStringLiteral("ประเสริฐ"), QStringLiteral("กาญจนา"),  QStringLiteral("ธนพล"),    QStringLiteral("อรุณี"),
+    QStringLiteral("สุรชัย"),   QStringLiteral("พิมพ์ชนก"), QStringLiteral("อนุชา"),    QStringLiteral("วราภรณ์"),
+    QStringLiteral("ชัยวัฒน์"), QStringLiteral("นันทนา"),  QStringLiteral("ปิยะ"),     QStringLiteral("รัชนี"),
+    QStringLiteral("กิตติ"),    QStringLiteral("มาลี"),    QStringLiteral("ณัฐวุฒิ"),   QStringLiteral("ศิริพร")};
+const QStringList kLastNames{
+    QStringLiteral("ใจดี"),      QStringLiteral("ศรีสุข"),    QStringLiteral("วงศ์ไทย"),  QStringLiteral("แก้วมณี"),
+    QStringLiteral("บุญมา"),     QStringLiteral("ทองคำ"),     QStringLiteral("สุขสวัสดิ์"), QStringLiteral("เจริญผล"),
+    QStringLiteral("รุ่งเรือง"),   QStringLiteral("พึ่งทอง"),    QStringLiteral("ชัยมงคล"),  QStringLiteral("นาคสวัสดิ์"),
+    QStringLiteral("ปัญญาดี"),   QStringLiteral("อินทรประเสริฐ"), QStringLiteral("มั่นคง"), QStringLiteral("สว่างวงศ์")};
+const QStringList kProvinces{QStringLiteral("กรุงเทพมหานคร"), QStringLiteral("นนทบุรี"), QStringLiteral("ปทุมธานี"),
+                             QStringLiteral("สมุทรปราการ"), QStringLiteral("ชลบุรี"), QStringLiteral("เชียงใหม่")};
+const QStringList kZips{QStringLiteral("10250"), QStringLiteral("11120"), QStringLiteral("12120"),
+                        QStringLiteral("10540"), QStringLiteral("20000"), QStringLiteral("50000")};
+const QStringList kPlateLetters{QStringLiteral("กข"), QStringLiteral("ขค"), QStringLiteral("ฆง"), QStringLiteral("1กก"),
+                                QStringLiteral("2ขข"), QStringLiteral("ชย"), QStringLiteral("ฌญ"), QStringLiteral("ฐฒ"),
+                                QStringLiteral("นม"), QStringLiteral("3กล")};
+const QStringList kBrands{QStringLiteral("TOYOTA"), QStringLiteral("HONDA"), QStringLiteral("ISUZU"),
+                          QStringLiteral("MAZDA"),  QStringLiteral("NISSAN"), QStringLiteral("MITSUBISHI")};
+const QStringList kModels{QStringLiteral("VIOS"), QStringLiteral("CITY"), QStringLiteral("D-MAX"), QStringLiteral("CX-5"),
+                          QStringLiteral("ALMERA"), QStringLiteral("TRITON")};
+const QStringList kColors{QStringLiteral("ขาว"), QStringLiteral("ดำ"), QStringLiteral("เทา"), QStringLiteral("แดง"),
+                          QStringLiteral("น้ำเงิน"), QStringLiteral("บรอนซ์")};
+const QStringList kPurposes{QStringLiteral("ส่งของ"), QStringLiteral("เยี่ยมญาติ"), QStringLiteral("ซ่อมแอร์"),
+                            QStringLiteral("ส่งอาหาร"), QStringLiteral("ติดต่อนิติบุคคล")};
+
+class Filler {
+public:
+    Filler(QSqlDatabase& db, const Sizes& s, QString* error) : m_db(db), m_s(s), m_error(error), m_rng(s.seed) {}
+
+    bool run(const std::function<void(int, int)>& progress)
+    {
+        Transaction tx(m_db);
+        if (!tx.isActive())
+            return fail(tx.lastError());
+        if (!staff() || !services() || !suppliers() || !cards() || !houses(progress) || !passes(progress))
+            return false;
+        if (!tx.commit())
+            return fail(tx.lastError());
+        return true;
+    }
+
+private:
+    bool fail(const QString& why)
+    {
+        if (m_error)
+            *m_error = why;
+        return false;
+    }
+    bool exec(QSqlQuery& q)
+    {
+        if (q.exec())
+            return true;
+        return fail(q.lastError().text());
+    }
+    const QString& pick(const QStringList& list) { return list.at(int(m_rng.bounded(quint32(list.size())))); }
+    QString personName() { return pick(kFirstNames) + QLatin1Char(' ') + pick(kLastNames); }
+
+    bool staff()
+    {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("INSERT OR IGNORE INTO sale (sale_no, sale_name, sale_com, sale_add1, sale_add4, "
+                                 "sale_zip, sale_tel, salary) VALUES (?, ?, 0, ?, ?, ?, ?, ?)"));
+        for (int i = 2; i <= 6; ++i) {
+            q.addBindValue(QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')));
+            q.addBindValue(personName());
+            q.addBindValue(QStringLiteral("%1 หมู่ 3").arg(10 + i));
+            q.addBindValue(kProvinces.at(0));
+            q.addBindValue(kZips.at(0));
+            q.addBindValue(QStringLiteral("08%1").arg(m_rng.bounded(10000000u, 99999999u)));
+            q.addBindValue(12000.0 + 1000 * i);
+            if (!exec(q))
+                return false;
+        }
+        return true;
+    }
+
+    bool services()
+    {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("UPDATE product SET pro_sprice = 20 WHERE pro_no = '01'")))
+            return fail(q.lastError().text());
+        struct P {
+            const char* no;
+            QString name;
+            QString unit;
+            double price;
+            const char* cut;
+        };
+        const QList<P> products{{"02", QStringLiteral("ค่าน้ำประปา"), QStringLiteral("หน่วย"), 18, "0"},
+                                {"03", QStringLiteral("ค่าบัตรผ่านเข้าออก"), QStringLiteral("ใบ"), 100, "1"},
+                                {"04", QStringLiteral("ค่าเช่าห้องประชุม"), QStringLiteral("ชั่วโมง"), 300, "0"},
+                                {"05", QStringLiteral("ค่าปรับชำระล่าช้า"), QStringLiteral("ครั้ง"), 50, "0"},
+                                {"06", QStringLiteral("รีโมทประตูไม้กั้น"), QStringLiteral("อัน"), 450, "1"},
+                                {"888", QStringLiteral("หุ้นสหกรณ์หมู่บ้าน"), QStringLiteral("หุ้น"), 100, "0"}};
+        q.prepare(QStringLiteral("INSERT INTO product (pro_no, pro_name, pro_unit, pro_bprice, pro_sprice, pro_rprice, "
+                                 "earn, fine, pro_total, pro_rorder, pro_sp2, pro_sp3, pro_sp4, pro_sp5, cut_stock, "
+                                 "tax_rate, warn_term, f_vat) VALUES (?, ?, ?, ?, ?, 0, 0, 0, 0, 0, ?, ?, ?, ?, ?, 7, '', '0')"));
+        for (const P& p : products) {
+            q.addBindValue(QString::fromLatin1(p.no));
+            q.addBindValue(p.name);
+            q.addBindValue(p.unit);
+            q.addBindValue(p.price * 0.7);
+            for (int i = 0; i < 5; ++i)
+                q.addBindValue(p.price);
+            q.addBindValue(QString::fromLatin1(p.cut));
+            if (!exec(q))
+                return false;
+        }
+        return true;
+    }
+
+    bool suppliers()
+    {
+        const QStringList names{QStringLiteral("ห้างหุ้นส่วนจำกัด รุ่งเรืองวัสดุ"), QStringLiteral("บริษัท ไทยการไฟฟ้า จำกัด"),
+                                QStringLiteral("ร้านสมบูรณ์ฮาร์ดแวร์"), QStringLiteral("บริษัท สะอาดเซอร์วิส จำกัด")};
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("INSERT INTO supply (cust_no, cust_name, cust_add1, cust_add4, cust_zip, cust_tel, "
+                                 "cust_cre, cust_disc) VALUES (?, ?, ?, ?, ?, ?, '', 0)"));
+        for (int i = 0; i < names.size(); ++i) {
+            q.addBindValue(QStringLiteral("S%1").arg(i + 1, 3, 10, QLatin1Char('0')));
+            q.addBindValue(names.at(i));
+            q.addBindValue(QStringLiteral("%1 ถนนพหลโยธิน").arg(100 + i * 7));
+            q.addBindValue(kProvinces.at(i % kProvinces.size()));
+            q.addBindValue(kZips.at(i % kZips.size()));
+            q.addBindValue(QStringLiteral("02%1").arg(m_rng.bounded(1000000u, 9999999u)));
+            if (!exec(q))
+                return false;
+        }
+        return true;
+    }
+
+    bool cards()
+    {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("INSERT INTO card (pro_no, pro_name) VALUES (?, ?)"));
+        for (int i = 1; i <= 20; ++i) {
+            q.addBindValue(QStringLiteral("V%1").arg(i, 3, 10, QLatin1Char('0')));
+            q.addBindValue(QStringLiteral("บัตรผู้มาติดต่อ %1").arg(i));
+            if (!exec(q))
+                return false;
+        }
+        return true;
+    }
+
+    bool houses(const std::function<void(int, int)>& progress)
+    {
+        QSqlQuery h(m_db);
+        h.prepare(QStringLiteral("INSERT INTO customer (cust_no, cust_name, cust_card, cust_add1, cust_add2, cust_add3, "
+                                 "cust_add4, cust_zip, cust_tel, cust_disc, house_no, cust_land, cust_rem) "
+                                 "VALUES ('', ?, ?, ?, ?, '', ?, ?, ?, 0, ?, ?, '')"));
+        QSqlQuery v(m_db);
+        v.prepare(QStringLiteral("INSERT INTO vehicle (card_no, car_no, car_type, house_no, brand, model, color, "
+                                 "status, date_end) VALUES (?, ?, ?, ?, ?, ?, ?, '1', ?)"));
+        const int perLane = 40;
+        const QDate today = m_s.today.isValid() ? m_s.today : QDate::currentDate();
+        double owed = 0;
+        for (int i = 0; i < m_s.houses; ++i) {
+            const int province = int(m_rng.bounded(quint32(kProvinces.size())));
+            const QString house = QStringLiteral("99/%1").arg(i + 1);
+            m_houses.append(house);
+            h.addBindValue(personName());
+            h.addBindValue(QStringLiteral("3%1").arg(m_rng.bounded(100000000u, 999999999u)) +
+                           QStringLiteral("%1").arg(m_rng.bounded(100u, 999u)));
+            h.addBindValue(QStringLiteral("ซอย %1").arg(i / perLane + 1));
+            h.addBindValue(QStringLiteral("ตำบลบางพูด อำเภอปากเกร็ด"));
+            h.addBindValue(kProvinces.at(province));
+            h.addBindValue(kZips.at(province));
+            h.addBindValue(QStringLiteral("08%1").arg(m_rng.bounded(10000000u, 99999999u)));
+            h.addBindValue(house);
+            h.addBindValue(double(50 + m_rng.bounded(100u)));
+            if (!exec(h))
+                return false;
+            // Whole vehicles per house, so that 1.5 per house gives one or two.
+            owed += m_s.vehiclesPerHouse;
+            const int count = int(owed);
+            owed -= count;
+            for (int k = 0; k < count; ++k) {
+                ++m_cardNo;
+                const QString card = QStringLiteral("%1").arg(m_cardNo, 6, 10, QLatin1Char('0'));
+                const QString plate = pick(kPlateLetters) + QLatin1Char(' ') +
+                                      QString::number(m_rng.bounded(1000u, 9999u));
+                m_vehicles.append({card, plate, house});
+                v.addBindValue(card);
+                v.addBindValue(plate.left(10));
+                v.addBindValue(QStringLiteral("1"));
+                v.addBindValue(house);
+                v.addBindValue(pick(kBrands));
+                v.addBindValue(pick(kModels));
+                v.addBindValue(pick(kColors));
+                // Most houses are paid up to the end of a month around now; some are behind.
+                const QDate cover = QDate(today.year(), today.month(), 1).addMonths(int(m_rng.bounded(5u)) - 2).addDays(-1);
+                v.addBindValue(cover.toString(Qt::ISODate));
+                if (!exec(v))
+                    return false;
+            }
+            if (progress && (i % 1000 == 0))
+                progress(i, m_s.houses);
+        }
+        return true;
+    }
+
+    bool passes(const std::function<void(int, int)>& progress)
+    {
+        if (m_s.passes <= 0)
+            return true;
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("INSERT INTO in_out (gate_id, access_no, card_no, car_no, house_no, time_in, time_out, "
+                                 "time_live, cust_name, cust_card, house_for, fg_in_out, card_type, status) "
+                                 "VALUES ('1', '', ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)"));
+        const int year = (m_s.today.isValid() ? m_s.today : QDate::currentDate()).year();
+        const QDateTime start(QDate(year, 1, 1), QTime(6, 0));
+        const qint64 span = qint64(QDate(year, 1, 1).daysTo(QDate(year, 12, 31))) * 86400;
+        const qint64 step = std::max<qint64>(1, span / m_s.passes);
+        for (int i = 0; i < m_s.passes; ++i) {
+            const QDateTime in = start.addSecs(i * step + m_rng.bounded(quint32(std::max<qint64>(1, step))));
+            const bool last = i >= m_s.passes - 5;  // the last few are still inside
+            const QDateTime out = in.addSecs(600 + m_rng.bounded(7200u));
+            const bool resident = !m_vehicles.isEmpty() && m_rng.bounded(100u) < 70;
+            if (resident) {
+                const Vehicle& v = m_vehicles.at(int(m_rng.bounded(quint32(m_vehicles.size()))));
+                q.addBindValue(v.card);
+                q.addBindValue(v.plate.left(10));
+                q.addBindValue(v.house);
+                q.addBindValue(in.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                q.addBindValue(last ? QVariant() : QVariant(out.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+                q.addBindValue(QString());
+                q.addBindValue(QString());
+                q.addBindValue(QString());
+            } else {
+                q.addBindValue(QStringLiteral("V%1").arg(1 + i % 20, 3, 10, QLatin1Char('0')));
+                q.addBindValue((pick(kPlateLetters) + QLatin1Char(' ') + QString::number(m_rng.bounded(1000u, 9999u))).left(10));
+                q.addBindValue(m_houses.isEmpty() ? QString() : m_houses.at(int(m_rng.bounded(quint32(m_houses.size())))));
+                q.addBindValue(in.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                q.addBindValue(last ? QVariant() : QVariant(out.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+                q.addBindValue(personName());
+                q.addBindValue(QStringLiteral("1%1").arg(m_rng.bounded(100000000u, 999999999u)));
+                q.addBindValue(pick(kPurposes));
+            }
+            q.addBindValue(last ? QStringLiteral("1") : QStringLiteral("2"));
+            q.addBindValue(resident ? QStringLiteral("1") : QStringLiteral("0"));
+            q.addBindValue(resident ? QStringLiteral("1") : QStringLiteral("0"));
+            if (!exec(q))
+                return false;
+            if (progress && (i % 50000 == 0))
+                progress(i, m_s.passes);
+        }
+        return true;
+    }
+
+    struct Vehicle {
+        QString card;
+        QString plate;
+        QString house;
+    };
+
+    QSqlDatabase& m_db;
+    Sizes m_s;
+    QString* m_error;
+    QRandomGenerator m_rng;
+    int m_cardNo = 0;
+    QStringList m_houses;
+    QList<Vehicle> m_vehicles;
+};
+
+} // namespace
+
+bool fill(QSqlDatabase& db, const Sizes& sizes, QString* error, const std::function<void(int, int)>& progress)
+{
+    Filler f(db, sizes, error);
+    return f.run(progress);
+}
+
+} // namespace DemoEstate

@@ -1,0 +1,214 @@
+#include "SetupFolder.h"
+
+#include "app/Passwords.h"
+#include "app/StartUp.h"
+#include "common/Paths.h"
+#include "data/Connection.h"
+#include "data/Schema.h"
+#include "data/Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtEndian>
+
+#include <cmath>
+
+namespace SetupFolder {
+namespace {
+
+bool fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+bool saveBytes(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        return fail(error, QStringLiteral("เขียนแฟ้ม %1 ไม่ได้ (%2)").arg(path, f.errorString()));
+    return true;
+}
+
+// A neutral picture: a soft gradient with a house outline, no text (no font is needed to draw it).
+QImage picture(int w, int h, QColor top, QColor bottom)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    QPainter p(&img);
+    QLinearGradient g(0, 0, 0, h);
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.fillRect(img.rect(), g);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(255, 255, 255, 200), std::max(2, w / 60)));
+    const QRectF body(w * 0.3, h * 0.45, w * 0.4, h * 0.4);
+    p.drawRect(body);
+    p.drawPolyline(QPolygonF({QPointF(w * 0.22, h * 0.5), QPointF(w * 0.5, h * 0.18), QPointF(w * 0.78, h * 0.5)}));
+    p.drawRect(QRectF(w * 0.45, h * 0.62, w * 0.1, h * 0.23));
+    return img;
+}
+
+// A short 16-bit mono PCM WAV: a tone that fades out, so the two gate sounds differ.
+QByteArray tone(double frequency, double seconds)
+{
+    const int rate = 22050;
+    const int samples = static_cast<int>(rate * seconds);
+    QByteArray data(samples * 2, Qt::Uninitialized);
+    for (int i = 0; i < samples; ++i) {
+        const double t = double(i) / rate;
+        const double envelope = 1.0 - double(i) / samples;
+        const auto v = static_cast<qint16>(12000 * envelope * std::sin(2 * M_PI * frequency * t));
+        qToLittleEndian(v, data.data() + 2 * i);
+    }
+    QByteArray wav;
+    const auto u32 = [&wav](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        wav.append(b, 4);
+    };
+    const auto u16 = [&wav](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        wav.append(b, 2);
+    };
+    wav.append("RIFF");
+    u32(36 + data.size());
+    wav.append("WAVEfmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    wav.append("data");
+    u32(data.size());
+    wav.append(data);
+    return wav;
+}
+
+bool saveImage(const QImage& img, const QString& path, const char* format, QString* error)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || !img.save(&f, format) || !f.commit())
+        return fail(error, QStringLiteral("เขียนรูป %1 ไม่ได้").arg(path));
+    return true;
+}
+
+bool copyResource(const QString& resource, const QString& target, QString* error)
+{
+    QFile in(resource);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(error, QStringLiteral("ไม่พบแฟ้มต้นฉบับ %1").arg(resource));
+    return saveBytes(target, in.readAll(), error);
+}
+
+} // namespace
+
+QString asAppPath(const QString& folder)
+{
+    QString p = QDir::toNativeSeparators(QDir(folder).absolutePath());
+    if (!p.endsWith(QDir::separator()))
+        p += QDir::separator();
+    return p;
+}
+
+bool writeDataFiles(const QString& dataFolder, QString* error)
+{
+    const QDir dir(dataFolder);
+    for (const char* sub : {"backup", "csv", "picture"})
+        if (!dir.mkpath(QString::fromLatin1(sub)))
+            return fail(error, QStringLiteral("สร้างโฟลเดอร์ %1 ไม่ได้").arg(dir.filePath(QString::fromLatin1(sub))));
+    return saveImage(picture(160, 160, QColor(0x2e, 0x6b, 0x9e), QColor(0x1b, 0x3f, 0x5e)),
+                     dir.filePath(QStringLiteral("logo.bmp")), "BMP", error) &&
+           saveImage(picture(640, 120, QColor(0x4f, 0x9d, 0x69), QColor(0x2f, 0x5d, 0x3e)),
+                     dir.filePath(QStringLiteral("business.jpg")), "JPEG", error) &&
+           saveImage(picture(96, 96, QColor(0xf2, 0xa6, 0x3b), QColor(0xb8, 0x6b, 0x12)),
+                     dir.filePath(QStringLiteral("pict_help.jpg")), "JPEG", error) &&
+           saveImage(picture(320, 240, QColor(0xbb, 0xbb, 0xbb), QColor(0x88, 0x88, 0x88)),
+                     dir.filePath(QStringLiteral("picture/temp.jpg")), "JPEG", error) &&
+           saveBytes(dir.filePath(QStringLiteral("gate_in.wav")), tone(880, 0.35), error) &&
+           saveBytes(dir.filePath(QStringLiteral("gate_out.wav")), tone(523, 0.5), error);
+}
+
+bool writeHelpFiles(const QString& workingFolder, QString* error)
+{
+    const QDir dir(workingFolder);
+    if (!dir.mkpath(QStringLiteral("Thai_Langque")) || !dir.mkpath(QStringLiteral("help_korvane")))
+        return fail(error, QStringLiteral("สร้างโฟลเดอร์ช่วยเหลือใน %1 ไม่ได้").arg(workingFolder));
+    return copyResource(QStringLiteral(":/help/HB_korvane20.html"), dir.filePath(QStringLiteral("HB_korvane20.html")),
+                        error) &&
+           copyResource(QStringLiteral(":/help/Thai_Langque/index.html"),
+                        dir.filePath(QStringLiteral("Thai_Langque/index.html")), error) &&
+           copyResource(QStringLiteral(":/help/help_korvane/README.txt"),
+                        dir.filePath(QStringLiteral("help_korvane/README.txt")), error);
+}
+
+bool run(const Options& o, QString* error)
+{
+    if (o.adminLogin.trimmed().isEmpty() || o.adminPassword.isEmpty())
+        return fail(error, QStringLiteral("ต้องกำหนดชื่อผู้ใช้และรหัสผ่านของผู้ดูแลระบบ (--admin และ --password)"));
+    if (o.adminLogin.size() > 16 || o.adminPassword.size() > 16)
+        return fail(error, QStringLiteral("ชื่อผู้ใช้และรหัสผ่านยาวได้ไม่เกิน 16 ตัวอักษร"));
+    const QDir dir(o.dataFolder);
+    if (!dir.mkpath(QStringLiteral(".")))
+        return fail(error, QStringLiteral("สร้างโฟลเดอร์ %1 ไม่ได้").arg(o.dataFolder));
+    const QString dbFile = dir.filePath(databaseFileName());
+    if (QFile::exists(dbFile)) {
+        if (!o.force)
+            return fail(error, QStringLiteral("โฟลเดอร์ %1 มีฐานข้อมูลอยู่แล้ว ไม่ได้เปลี่ยนแปลงสิ่งใด "
+                                              "(ใช้ --force หากต้องการสร้างใหม่ทับของเดิม)")
+                                   .arg(o.dataFolder));
+        if (!QFile::remove(dbFile))
+            return fail(error, QStringLiteral("ลบฐานข้อมูลเดิม %1 ไม่ได้").arg(dbFile));
+    }
+    // Build the database beside its final name and move it in place only when complete.
+    const QString temp = dbFile + QStringLiteral(".new");
+    QFile::remove(temp);
+    {
+        if (!Connection::createFile(temp, error))
+            return false;
+        Connection c(temp);
+        if (!c.isOpen())
+            return fail(error, c.lastError());
+        if (!Schema::create(c.db(), error))
+            return false;
+        const QString hash = Passwords::hash(o.adminPassword);
+        if (hash.isEmpty())
+            return fail(error, QStringLiteral("สร้างรหัสผ่านไม่ได้"));
+        Transaction tx(c.db());
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("INSERT INTO sale (sale_no, sale_name, sale_com, salary) VALUES ('001', :name, 0, 0)"));
+        q.bindValue(QStringLiteral(":name"), o.adminName.isEmpty() ? o.adminLogin : o.adminName);
+        if (!q.exec())
+            return fail(error, q.lastError().text());
+        q.prepare(QStringLiteral("INSERT INTO market (usrname, passwd, name, position, ac1, per_no) "
+                                 "VALUES (:u, :p, :n, :pos, 1, '001')"));
+        q.bindValue(QStringLiteral(":u"), o.adminLogin);
+        q.bindValue(QStringLiteral(":p"), hash);
+        q.bindValue(QStringLiteral(":n"), o.adminName.isEmpty() ? o.adminLogin : o.adminName);
+        q.bindValue(QStringLiteral(":pos"), QStringLiteral("ผู้ดูแลระบบ"));
+        if (!q.exec() || !tx.commit())
+            return fail(error, q.lastError().text());
+    }
+    if (!QFile::rename(temp, dbFile))
+        return fail(error, QStringLiteral("ย้ายฐานข้อมูลไปที่ %1 ไม่ได้").arg(dbFile));
+    if (!writeDataFiles(o.dataFolder, error))
+        return false;
+    if (!o.workingFolder.isEmpty()) {
+        if (!QDir().mkpath(o.workingFolder))
+            return fail(error, QStringLiteral("สร้างโฟลเดอร์ %1 ไม่ได้").arg(o.workingFolder));
+        if (!StartUp::writeAppPath(o.workingFolder, asAppPath(o.dataFolder), error) ||
+            !writeHelpFiles(o.workingFolder, error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace SetupFolder

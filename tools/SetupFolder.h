@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// Prepares a data folder: the database with its tables and seed rows, the subfolders and the picture
+// and sound files the program reads there, and the first level-1 account.
+namespace SetupFolder {
+
+struct Options {
+    QString dataFolder;     // where the database goes
+    QString workingFolder;  // where app_path.txt and the help files go; empty to skip them
+    QString adminLogin;
+    QString adminPassword;
+    QString adminName;      // display name; the login name when empty
+    bool force = false;     // replace a database that is already there
+};
+
+bool run(const Options& options, QString* error);
+
+// The data folder path as app_path.txt holds it: absolute, ending with the platform's separator.
+QString asAppPath(const QString& folder);
+
+// Writes the generated data files (logo, pictures, sounds) into a data folder.
+bool writeDataFiles(const QString& dataFolder, QString* error);
+// Writes the manual and the Thai help page into the working folder.
+bool writeHelpFiles(const QString& workingFolder, QString* error);
+
+} // namespace SetupFolder
