@@ -1,14 +1,15 @@
 #include "Fakes.h"
 #include "TestData.h"
+#include "TestMain.h"
 #include "app/MainWindow.h"
 
 #include <QTest>
 
-class TestApp final : public QObject {
+class TestStartUp final : public QObject {
     Q_OBJECT
 private slots:
     void placeholder() { QVERIFY(true); }
 };
 
-QTEST_MAIN(TestApp)
+KORVANE_TEST_CLASS(TestStartUp)
 #include "test_app.moc"

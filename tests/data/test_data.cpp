@@ -1,4 +1,5 @@
 #include "TestData.h"
+#include "TestMain.h"
 #include "common/SortableDate.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
@@ -280,5 +281,5 @@ void TestData::sortableDateIndexUsed()
     QVERIFY2(plan.contains("invoice_ix_inv_date"), qPrintable(plan));
 }
 
-QTEST_GUILESS_MAIN(TestData)
+KORVANE_TEST_CLASS(TestData)
 #include "test_data.moc"

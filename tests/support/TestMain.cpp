@@ -1,0 +1,46 @@
+#include "TestMain.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <cstring>
+#include <memory>
+
+namespace TestMain {
+
+std::vector<Entry>& registry()
+{
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+int runAll(int argc, char** argv, bool)
+{
+    // Take "-class Name" out before handing the rest to QTest.
+    std::vector<char*> args;
+    const char* only = nullptr;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-class") == 0 && i + 1 < argc) {
+            only = argv[++i];
+            continue;
+        }
+        args.push_back(argv[i]);
+    }
+    int failed = 0;
+    for (const Entry& e : registry()) {
+        if (only && std::strcmp(only, e.name) != 0)
+            continue;
+        std::unique_ptr<QObject> test(e.make());
+        if (QTest::qExec(test.get(), int(args.size()), args.data()) != 0)
+            ++failed;
+    }
+    return failed;
+}
+
+} // namespace TestMain
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    return TestMain::runAll(argc, argv, true);
+}
