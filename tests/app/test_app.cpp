@@ -1,15 +1,433 @@
 #include "Fakes.h"
 #include "TestData.h"
 #include "TestMain.h"
+#include "app/Backup.h"
+#include "app/MainMenu.h"
 #include "app/MainWindow.h"
+#include "data/Connection.h"
 
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A main window whose working folder holds an app_path.txt with the given content (or none).
+struct Harness {
+    TestContext t;
+    QTemporaryDir work;
+    std::unique_ptr<MainWindow> window;
+
+    explicit Harness(const std::optional<QString>& appPath)
+    {
+        if (appPath)
+            writeFile(QDir(work.path()).filePath("app_path.txt"), appPath->toUtf8());
+        window = std::make_unique<MainWindow>(t.ctx, work.path());
+    }
+    QStringList fileNames() const { return QDir(work.path()).entryList(QDir::Files | QDir::NoDotAndDotDot); }
+};
+
+QStringList allMenuNames()
+{
+    QStringList names;
+    for (const MainMenuDef& m : mainMenuDefinition()) {
+        names << m.name;
+        for (const MainMenuItem& i : m.items)
+            names << i.name;
+    }
+    return names;
+}
+
+} // namespace
 
 class TestStartUp final : public QObject {
     Q_OBJECT
 private slots:
-    void placeholder() { QVERIFY(true); }
+    void captionsAndNames();
+    void loggedOutState();
+    void failurePaths_data();
+    void failurePaths();
+    void helpFiles();
+    void singleInstanceScreens();
 };
 
+void TestStartUp::captionsAndNames()
+{
+    TestDataFolder f;
+    Harness h(f.path());
+    QCOMPARE(MainWindow::applicationTitle(), QStringLiteral("Zentoro Korvane 20"));
+    QCOMPARE(h.window->windowTitle(), QStringLiteral(" Zentoro Korvane 2.5  โปรแกรมบริหารงานคอนโด - หมู่บ้าน"));
+
+    // The whole menu in order, as the office knows it.
+    const QList<QPair<QString, QStringList>> expected{
+        {"เริ่ม / เลิก",
+         {"Login / Logout", "ภาพรวมของระบบ", "ตรวจสอบ/แก้ไข ฐานข้อมูล", "ตรวจสอบรหัสใบสำคัญ", "เลือกฐานข้อมูล",
+          "การตั้งค่าระบบ LAN", "เ&ลิกการทำงาน ( EXIT )"}},
+        {"สำนักงาน",
+         {"นำเข้า วัสดุ - ครุภัณฑ์", "ชำระค่าบริการส่วนกลาง - บริการอื่น ๆ ", "พิมพ์บัตรผู้มาติดต่อ",
+          "สร้างตาราง ลูกหนี้ทั้งหมด", "เพิ่ม / แก้ไขตารางลูกหนี้เฉพาะราย", "แสดงตารางลูกหนี้"}},
+        {"ป้อมยาม", {"ผ่าน เข้า", "ผ่าน ออก", "แก้ไขข้อมูล", "รายงานการผ่าน เข้า - ออก"}},
+        {"ข้อมูลอ้างอิง",
+         {"ทะเบียนลูกบ้าน", "ทะเบียนพนักงาน", "ทะเบียนค่าบริการส่วนกลาง / บริการ อื่น ๆ", "ทะเบียนผู้ขาย",
+          "สำนักงานหมู่บ้าน", "การตั้งค่าระบบ"}},
+        {"ค้นหา/รายงาน",
+         {"ลูกบ้าน", "ค้นหาทะเบียนพาหนะ", "พนักงาน - เจ้าหน้าที่", "ประวัติชำระค่าบริการส่วนกลาง", "ลูกบ้านค้างชำระ",
+          "รายรับ (รายการจำหน่าย)", "รายรับ (รายการจำหน่ายโดย พนักงาน)", "รายจ่าย (รายการซื้อ นำเข้า)",
+          "รายจ่าย (รายการซื้อโดย พนักงาน)", "รายงานหุ้น"}},
+        {"Help", {"วิธีใช้งาน", "Cannot Read THAI"}},
+    };
+    const QList<QAction*> menus = h.window->menuBar()->actions();
+    QCOMPARE(menus.size(), expected.size());
+    for (int i = 0; i < menus.size(); ++i) {
+        QCOMPARE(menus[i]->text(), expected[i].first);
+        QStringList items;
+        for (QAction* a : menus[i]->menu()->actions())
+            items << a->text();
+        QCOMPARE(items, expected[i].second);
+    }
+    const QStringList names{"mlogin", "N4", "mdatatools", "mCheck_Head", "mchoose_database", "mlan", "mexit",
+                            "min_stock", "mout_stock", "mprint_card", "mmgen_pay_all", "mmadd_pay", "mmshow_pay",
+                            "min", "mout", "medit_in_out", "mrep_in_out", "mref_cust", "mref_sale", "mref_public",
+                            "mref_supply", "mref_office", "mref_system", "N7", "N18", "N3", "N9", "mmrep_unpay",
+                            "N48", "N32", "N47", "N33", "N31", "N19", "CannotReadTHAI1"};
+    for (const QString& n : names) {
+        QAction* a = h.window->findChild<QAction*>(n);
+        QVERIFY2(a, qPrintable(n));
+        QCOMPARE(a, h.window->menuItem(n));
+    }
+    for (const char* m : {"mback", "mfront", "mref", "mreport", "mabout"})
+        QVERIFY2(h.window->findChild<QMenu*>(m), m);
+}
+
+void TestStartUp::loggedOutState()
+{
+    TestDataFolder f;
+    f.exec("UPDATE vantosys SET of_name = 'หมู่บ้านทดสอบ', print_slip_top = 1.5, com_gate_in_1 = '3', sound = '1'");
+    Harness h(f.path());
+    QVERIFY(h.window->startUp());
+    QVERIFY(h.t.dialogs.shown.isEmpty());
+    QCOMPARE(h.t.session.AppPath, f.path());
+    QCOMPARE(h.t.session.DatabaseFile, f.path() + "dat_korvane20.abs");
+    QCOMPARE(h.t.session.OfficeName, QStringLiteral("หมู่บ้านทดสอบ"));
+    QCOMPARE(h.t.session.SlipTop, 1.5);
+    QCOMPARE(h.t.session.GateInPort, QStringLiteral("3"));
+    QCOMPARE(h.t.session.GateOutPort, QStringLiteral("2"));
+    QCOMPARE(h.t.session.Sound, QStringLiteral("1"));
+    QCOMPARE(h.t.session.UserLevel, 0);
+    const QStringList on{"mlogin", "mdatatools", "mabout"};
+    const QStringList off{"mCheck_Head", "mchoose_database", "mlan", "mback", "min_stock", "mout_stock",
+                          "mprint_card", "mfront", "min", "mout", "medit_in_out", "mrep_in_out", "mref", "mreport"};
+    for (const QString& n : on)
+        QVERIFY2(h.window->isItemEnabled(n), qPrintable(n));
+    for (const QString& n : off)
+        QVERIFY2(!h.window->isItemEnabled(n), qPrintable(n));
+}
+
+void TestStartUp::failurePaths_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("no app_path.txt") << "nofile";
+    QTest::newRow("database missing") << "nodb";
+    QTest::newRow("folder without trailing separator") << "noslash";
+    QTest::newRow("not a database") << "notdb";
+    QTest::newRow("no settings row") << "norow";
+}
+
+void TestStartUp::failurePaths()
+{
+    QFETCH(QString, kind);
+    TestDataFolder f;
+    QTemporaryDir empty;
+    std::optional<QString> appPath = f.path();
+    if (kind == "nofile")
+        appPath.reset();
+    if (kind == "nodb")
+        appPath = empty.path() + "/";
+    if (kind == "noslash")
+        appPath = f.path().chopped(1);
+    if (kind == "notdb") {
+        appPath = empty.path() + "/";
+        writeFile(empty.filePath("dat_korvane20.abs"), "plain text, not a database");
+    }
+    if (kind == "norow")
+        f.exec("DELETE FROM vantosys");
+    const QByteArray before = kind == "notdb" ? QByteArray("plain text, not a database") : QByteArray();
+
+    Harness h(appPath);
+    const QStringList workBefore = h.fileNames();
+    QVERIFY(!h.window->startUp());
+    QCOMPARE(h.t.dialogs.shown.size(), 1);
+    QVERIFY(h.t.dialogs.shown.first().startsWith("error: "));
+    QVERIFY(h.t.dialogs.shown.first().size() > 12);
+
+    const QStringList on{"mlogin", "mdatatools", "mchoose_database", "mabout", "N19", "CannotReadTHAI1"};
+    for (const QString& n : allMenuNames()) {
+        if (n == "mstart" || n == "mexit")
+            continue;  // the start menu holds the enabled items; exit stays possible
+        QCOMPARE(h.window->isItemEnabled(n), on.contains(n));
+    }
+    // Nothing created or changed.
+    QCOMPARE(h.fileNames(), workBefore);
+    QCOMPARE(QDir(empty.path()).entryList(QDir::Files), kind == "notdb" ? QStringList{"dat_korvane20.abs"} : QStringList{});
+    if (kind == "notdb") {
+        QFile file(empty.filePath("dat_korvane20.abs"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+    QVERIFY(!QFile::exists(f.path().chopped(1) + "dat_korvane20.abs"));
+}
+
+void TestStartUp::helpFiles()
+{
+    TestDataFolder f;
+    Harness h(f.path());
+    QVERIFY(h.window->startUp());
+    // Missing files get a message naming them.
+    h.window->menuItem("N19")->trigger();
+    h.window->menuItem("N4")->trigger();
+    QCOMPARE(h.t.dialogs.shown.size(), 2);
+    QVERIFY(h.t.dialogs.shown[0].startsWith(QStringLiteral("info: ไม่พบแฟ้ม ")));
+    QVERIFY(h.t.dialogs.shown[0].endsWith("HB_korvane20.html"));
+    QVERIFY(h.t.dialogs.shown[1].endsWith(QDir::toNativeSeparators("help_korvane/vl_start.mp4")));
+    QVERIFY(h.t.desktop.opened.isEmpty());
+    // Present files go to the desktop.
+    QDir(h.work.path()).mkpath("Thai_Langque");
+    writeFile(h.work.filePath("HB_korvane20.html"), "<html></html>");
+    writeFile(h.work.filePath("Thai_Langque/index.html"), "<html></html>");
+    h.t.dialogs.clear();
+    h.window->menuItem("N19")->trigger();
+    h.window->menuItem("CannotReadTHAI1")->trigger();
+    QVERIFY(h.t.dialogs.shown.isEmpty());
+    QCOMPARE(h.t.desktop.opened,
+             (QStringList{h.work.filePath("HB_korvane20.html"), h.work.filePath("Thai_Langque/index.html")}));
+}
+
+void TestStartUp::singleInstanceScreens()
+{
+    TestDataFolder f;
+    Harness h(f.path());
+    int made = 0;
+    ScreenTable table;
+    table.insert("mout_stock", ScreenEntry{[&made](AppContext& ctx) {
+                                              ++made;
+                                              ctx.session.StartDocumentKind = 1;
+                                              return new QWidget;
+                                          },
+                                          true});
+    table.insert("mref_sale", ScreenEntry{[&made](AppContext&) {
+                                             ++made;
+                                             return new QWidget;
+                                         },
+                                         false});
+    table.insert("N3", ScreenEntry{[](AppContext&) { return nullptr; }, false});
+    h.window->setScreens(table);
+    QVERIFY(h.window->startUp());
+    QWidget* first = h.window->openScreen("mout_stock");
+    QVERIFY(first);
+    first->parentWidget()->showMinimized();
+    QCOMPARE(h.window->openScreen("mout_stock"), first);
+    QCOMPARE(made, 1);
+    QVERIFY(!first->parentWidget()->isMinimized());
+    QWidget* a = h.window->openScreen("mref_sale");
+    QWidget* b = h.window->openScreen("mref_sale");
+    QVERIFY(a && b && a != b);
+    QCOMPARE(h.window->mdiArea()->subWindowList().size(), 3);
+    QVERIFY(!h.window->openScreen("N3"));
+    QCOMPARE(h.window->mdiArea()->subWindowList().size(), 3);
+    // Closed children free themselves.
+    QPointer<QWidget> gone = a;
+    a->parentWidget()->close();
+    QTRY_VERIFY(gone.isNull());
+    QCOMPARE(h.window->mdiArea()->subWindowList().size(), 2);
+}
+
 KORVANE_TEST_CLASS(TestStartUp)
+
+class TestExit final : public QObject {
+    Q_OBJECT
+private slots:
+    void noKeepsEverything();
+    void sequenceAndBackup();
+    void backupNames_data();
+    void backupNames();
+    void failedBackupKeepsLastGood();
+    void backupWhileAnotherProcessWrites();
+};
+
+namespace {
+const QString kAsk = QStringLiteral("confirm: ต้องการเลิกการทำงาน ?");
+const QString kReminder = QStringLiteral("info: วันนี้คุณ.. สำรองข้อมูล หรือยัง...<< ควรสำรองทุกวัน เพื่อความไม่ประมาท >>\n"
+                                         "อ่านวิธีสำรองข้อมูลได้ที่ Help");
+QString backupQuestion(const QString& appPath)
+{
+    return QStringLiteral("confirm: ต้องการสำรองข้อมูลนี้ตอนนี้ หรือไม่ ? ข้อมูลจะเก็บอยู่ที่ %1dat_korvane20xx.abs "
+                          "อักษร xx คือวันที่ ที่ Backup เวลานำกลับมา Restore จะต้องลบ xx ออกก่อนจึงจะใช้ได้ ")
+        .arg(appPath + QDir::toNativeSeparators("backup/"));
+}
+} // namespace
+
+void TestExit::noKeepsEverything()
+{
+    TestDataFolder f;
+    Harness h(f.path());
+    ScreenTable table;
+    table.insert("mref_sale", ScreenEntry{[](AppContext&) { return new QWidget; }, false});
+    h.window->setScreens(table);
+    QVERIFY(h.window->startUp());
+    h.window->show();
+    QPointer<QWidget> child = h.window->openScreen("mref_sale");
+    h.t.dialogs.answerNo();
+    QVERIFY(!h.window->close());
+    QCOMPARE(h.t.dialogs.shown, QStringList{kAsk});
+    QVERIFY(h.window->isVisible());
+    QVERIFY(child && child->isVisible());
+    QCOMPARE(h.window->mdiArea()->subWindowList().size(), 1);
+}
+
+void TestExit::sequenceAndBackup()
+{
+    TestDataFolder f;
+    f.exec("INSERT INTO card (pro_no, pro_name) VALUES ('V1', 'บัตร 1')");
+    QDir(f.path()).rmdir("backup");  // a missing backup folder is made
+    Harness h(f.path());
+    QVERIFY(h.window->startUp());
+    h.t.clock.set(QDate(2024, 3, 7));
+    h.t.dialogs.answerYes();
+    h.t.dialogs.answerYes();
+    h.window->menuItem("mexit")->trigger();
+    QCOMPARE(h.t.dialogs.shown, (QStringList{kAsk, kReminder, backupQuestion(f.path())}));
+    const QString backup = f.path() + QDir::toNativeSeparators("backup/dat_korvane207.abs");
+    QVERIFY(QFile::exists(backup));
+    Connection c(backup);
+    QVERIFY(c.isOpen());
+    QSqlQuery q(c.db());
+    QVERIFY(q.exec("SELECT pro_name FROM card") && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("บัตร 1"));
+    QCOMPARE(QDir(f.path() + "backup").entryList(QDir::Files), QStringList{"dat_korvane207.abs"});
+
+    // No to the backup question ends the program without a copy.
+    Harness h2(f.path());
+    QVERIFY(h2.window->startUp());
+    h2.t.clock.set(QDate(2024, 3, 8));
+    h2.t.dialogs.answerYes();
+    h2.t.dialogs.answerNo();
+    QVERIFY(h2.window->close());
+    QCOMPARE(h2.t.dialogs.shown.size(), 3);
+    QVERIFY(!QFile::exists(f.path() + "backup/dat_korvane208.abs"));
+}
+
+void TestExit::backupNames_data()
+{
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("1st") << 1 << "dat_korvane201.abs";
+    QTest::newRow("7th") << 7 << "dat_korvane207.abs";
+    QTest::newRow("11th") << 11 << "dat_korvane2011.abs";
+    QTest::newRow("31st") << 31 << "dat_korvane2031.abs";
+}
+
+void TestExit::backupNames()
+{
+    QFETCH(int, day);
+    QFETCH(QString, name);
+    QCOMPARE(Backup::fileName("/data/", day), "/data/" + QDir::toNativeSeparators("backup/") + name);
+    TestDataFolder f;
+    QString error;
+    QVERIFY2(Backup::take(f.databaseFile(), f.path(), day, &error), qPrintable(error));
+    // A second exit on the same day replaces the same file.
+    f.exec("INSERT INTO card (pro_no, pro_name) VALUES ('V9', 'later')");
+    QVERIFY2(Backup::take(f.databaseFile(), f.path(), day, &error), qPrintable(error));
+    QCOMPARE(QDir(f.path() + "backup").entryList(QDir::Files), QStringList{name});
+    Connection c(f.path() + "backup/" + name);
+    QSqlQuery q(c.db());
+    QVERIFY(q.exec("SELECT count(*) FROM card") && q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+}
+
+void TestExit::failedBackupKeepsLastGood()
+{
+    TestDataFolder f;
+    QString error;
+    QVERIFY(Backup::take(f.databaseFile(), f.path(), 5, &error));
+    const QString good = f.path() + "backup/dat_korvane205.abs";
+    QFile g(good);
+    QVERIFY(g.open(QIODevice::ReadOnly));
+    const QByteArray goodBytes = g.readAll();
+    g.close();
+    // The live file is damaged: the snapshot fails and the old backup stays as it was.
+    QFile live(f.databaseFile());
+    QVERIFY(live.open(QIODevice::ReadWrite));
+    live.seek(0);
+    live.write(QByteArray(100, 'x'));
+    live.close();
+    QVERIFY(!Backup::take(f.databaseFile(), f.path(), 5, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(g.open(QIODevice::ReadOnly));
+    QCOMPARE(g.readAll(), goodBytes);
+    QCOMPARE(QDir(f.path() + "backup").entryList(QDir::Files), QStringList{"dat_korvane205.abs"});
+
+    // The exit sequence reports it in Thai.
+    Harness h(f.path());
+    h.t.session.AppPath = f.path();
+    h.t.session.DatabaseFile = f.databaseFile();
+    h.t.clock.set(QDate(2024, 1, 5));
+    h.t.dialogs.answerYes();
+    h.t.dialogs.answerYes();
+    QVERIFY(h.window->close());
+    QCOMPARE(h.t.dialogs.shown.size(), 4);
+    QVERIFY(h.t.dialogs.shown[3].startsWith(QStringLiteral("error: สำรองข้อมูลไม่สำเร็จ แฟ้มสำรองเดิมยังอยู่ครบ")));
+}
+
+void TestExit::backupWhileAnotherProcessWrites()
+{
+    const QString sqlite = QStandardPaths::findExecutable("sqlite3");
+    if (sqlite.isEmpty())
+        QSKIP("sqlite3 is not installed");
+    TestDataFolder f;
+    f.exec("CREATE TABLE churn (n INTEGER, pad TEXT)");
+    // Another workstation writing in a loop: one small transaction after another.
+    QByteArray script = ".timeout 10000\n";
+    for (int i = 0; i < 4000; ++i)
+        script += "BEGIN IMMEDIATE; INSERT INTO churn VALUES (" + QByteArray::number(i) +
+                  ", hex(randomblob(200))); UPDATE card SET pro_name = 'x'; COMMIT;\n";
+    QProcess writer;
+    writer.start(sqlite, {f.databaseFile()});
+    QVERIFY(writer.waitForStarted());
+    writer.write(script);
+    writer.closeWriteChannel();
+    QTRY_VERIFY_WITH_TIMEOUT(f.scalar("SELECT count(*) FROM churn").toInt() > 50, 10000);
+    for (int day = 1; day <= 3; ++day) {
+        QString error;
+        QVERIFY2(Backup::take(f.databaseFile(), f.path(), day, &error), qPrintable(error));
+        Connection c(Backup::fileName(f.path(), day));
+        QVERIFY(c.isOpen());
+        QSqlQuery q(c.db());
+        QVERIFY(q.exec("PRAGMA quick_check") && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
+        QVERIFY(q.exec("SELECT count(*) FROM churn") && q.next());
+        QVERIFY(q.value(0).toInt() > 0);
+    }
+    const bool stillWriting = writer.state() == QProcess::Running;
+    QVERIFY(writer.waitForFinished(60000));
+    QCOMPARE(writer.exitCode(), 0);
+    QVERIFY2(stillWriting, "the writer finished before the backups; make it write longer");
+}
+
+KORVANE_TEST_CLASS(TestExit)
 #include "test_app.moc"
