@@ -1,0 +1,176 @@
+#include "Fakes.h"
+#include "TestMain.h"
+#include "app/MainWindow.h"
+#include "app/Passwords.h"
+#include "data/Connection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Run setup(const QStringList& args, const QByteArray& input = {})
+{
+    QProcess p;
+    p.start(QStringLiteral(KORVANE_SETUP_EXE), args);
+    if (!p.waitForStarted())
+        return {};
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+int count(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+}
+} // namespace
+
+class TestSetup final : public QObject {
+    Q_OBJECT
+private slots:
+    void freshFolderOpensInTheProgram();
+    void secondRunRefused();
+    void demoSizes();
+    void demoIsDeterministic();
+    void needsAnAccount();
+};
+
+void TestSetup::freshFolderOpensInTheProgram()
+{
+    QTemporaryDir tmp;
+    const QString data = tmp.filePath("office data");
+    const QString work = tmp.filePath("work");
+    const Run r = setup({data, "--admin", "somchai", "--password", "-", "--workdir", work}, "s3cret!\n");
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+
+    for (const char* file : {"dat_korvane20.abs", "logo.bmp", "business.jpg", "pict_help.jpg", "picture/temp.jpg",
+                             "gate_in.wav", "gate_out.wav"})
+        QVERIFY2(QFile::exists(QDir(data).filePath(file)), file);
+    for (const char* dir : {"backup", "csv", "picture"})
+        QVERIFY2(QDir(data).exists(dir), dir);
+    QVERIFY(!QImage(QDir(data).filePath("logo.bmp")).isNull());
+    QVERIFY(!QImage(QDir(data).filePath("business.jpg")).isNull());
+    QFile in(QDir(data).filePath("gate_in.wav")), out(QDir(data).filePath("gate_out.wav"));
+    QVERIFY(in.open(QIODevice::ReadOnly) && out.open(QIODevice::ReadOnly));
+    const QByteArray a = in.readAll(), b = out.readAll();
+    QVERIFY(a.startsWith("RIFF") && b.startsWith("RIFF") && a != b);
+    for (const char* file : {"app_path.txt", "HB_korvane20.html", "Thai_Langque/index.html"})
+        QVERIFY2(QFile::exists(QDir(work).filePath(file)), file);
+
+    // The account: a hash, never the password as typed, and a staff row it points to.
+    Connection c(QDir(data).filePath("dat_korvane20.abs"));
+    QSqlQuery q(c.db());
+    QVERIFY(q.exec("SELECT usrname, passwd, ac1, per_no FROM market") && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("somchai"));
+    QVERIFY(q.value(1).toString() != "s3cret!");
+    QVERIFY(Passwords::verify(q.value(1).toString(), "s3cret!"));
+    QCOMPARE(q.value(2).toInt(), 1);
+    QCOMPARE(count(c.db(), "SELECT count(*) FROM sale WHERE sale_no = '" + q.value(3).toString() + "'"), 1);
+    QVERIFY(!q.next());
+
+    // The program starts on it.
+    TestContext t;
+    MainWindow w(t.ctx, work);
+    QVERIFY(w.startUp());
+    QVERIFY(t.dialogs.shown.isEmpty());
+    QCOMPARE(t.session.AppPath, QDir::toNativeSeparators(QDir(data).absolutePath()) + QDir::separator());
+}
+
+void TestSetup::secondRunRefused()
+{
+    QTemporaryDir tmp;
+    const QString data = tmp.filePath("d");
+    QCOMPARE(setup({data, "--admin", "a", "--password", "pw"}).code, 0);
+    const QString db = QDir(data).filePath("dat_korvane20.abs");
+    {
+        Connection c(db);
+        QSqlQuery(c.db()).exec("INSERT INTO card (pro_no, pro_name) VALUES ('V1', 'keep me')");
+    }
+    const Run again = setup({data, "--admin", "b", "--password", "pw"});
+    QVERIFY(again.code != 0);
+    QVERIFY(again.err.contains(QStringLiteral("มีฐานข้อมูลอยู่แล้ว")));
+    {
+        Connection c(db);
+        QCOMPARE(count(c.db(), "SELECT count(*) FROM card"), 1);
+    }
+    QCOMPARE(setup({data, "--admin", "b", "--password", "pw", "--force"}).code, 0);
+    Connection c(db);
+    QCOMPARE(count(c.db(), "SELECT count(*) FROM card"), 0);
+}
+
+void TestSetup::demoSizes()
+{
+    QTemporaryDir tmp;
+    const QString data = tmp.filePath("d");
+    const Run r = setup({data, "--admin", "a", "--password", "pw", "--demo", "--houses", "250", "--vehicles-per-house",
+                         "1.5", "--passes", "3000", "--today", "2024-03-05"});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    Connection c(QDir(data).filePath("dat_korvane20.abs"));
+    QCOMPARE(count(c.db(), "SELECT count(*) FROM customer"), 250);
+    QCOMPARE(count(c.db(), "SELECT count(*) FROM vehicle"), 375);
+    QCOMPARE(count(c.db(), "SELECT count(*) FROM in_out"), 3000);
+    QCOMPARE(count(c.db(), "SELECT count(*) FROM vehicle WHERE length(card_no) = 6"), 375);
+    QCOMPARE(count(c.db(), "SELECT count(*) FROM customer WHERE house_no LIKE '99/%'"), 250);
+    QVERIFY(count(c.db(), "SELECT count(*) FROM product") > 3);
+    QVERIFY(count(c.db(), "SELECT count(*) FROM sale") > 1);
+    QVERIFY(count(c.db(), "SELECT count(*) FROM supply") > 0);
+    QVERIFY(count(c.db(), "SELECT count(*) FROM card") > 0);
+    QCOMPARE(count(c.db(), "SELECT count(*) FROM in_out WHERE substr(time_in, 1, 4) <> '2024'"), 0);
+    QCOMPARE(count(c.db(), "SELECT count(*) FROM in_out WHERE fg_in_out = '2' AND time_out < time_in"), 0);
+    QSqlQuery q(c.db());
+    QVERIFY(q.exec("SELECT car_no FROM vehicle LIMIT 1") && q.next());
+    QVERIFY(q.value(0).toString().contains(QRegularExpression("^\\S+ \\d{4}$")));
+}
+
+void TestSetup::demoIsDeterministic()
+{
+    QTemporaryDir tmp;
+    QStringList dumps;
+    for (const char* d : {"a", "b"}) {
+        const QString data = tmp.filePath(d);
+        QCOMPARE(setup({data, "--admin", "a", "--password", "pw", "--demo", "--houses", "40", "--passes", "200",
+                        "--seed", "7", "--today", "2024-03-05"})
+                     .code,
+                 0);
+        Connection c(QDir(data).filePath("dat_korvane20.abs"));
+        QSqlQuery q(c.db());
+        QString dump;
+        QVERIFY(q.exec("SELECT house_no || cust_name || cust_land FROM customer ORDER BY house_no"));
+        while (q.next())
+            dump += q.value(0).toString();
+        QVERIFY(q.exec("SELECT card_no || car_no || date_end FROM vehicle ORDER BY card_no"));
+        while (q.next())
+            dump += q.value(0).toString();
+        QVERIFY(q.exec("SELECT card_no || time_in || coalesce(time_out, '') FROM in_out ORDER BY auto_no"));
+        while (q.next())
+            dump += q.value(0).toString();
+        dumps << dump;
+    }
+    QCOMPARE(dumps[0], dumps[1]);
+    QVERIFY(dumps[0].size() > 1000);
+}
+
+void TestSetup::needsAnAccount()
+{
+    QTemporaryDir tmp;
+    const QString data = tmp.filePath("d");
+    const Run r = setup({data, "--admin", "a"}, "\n");
+    QVERIFY(r.code != 0);
+    QVERIFY(!QFile::exists(QDir(data).filePath("dat_korvane20.abs")));
+}
+
+KORVANE_TEST_CLASS(TestSetup)
+#include "test_setup.moc"
