@@ -1,0 +1,10 @@
+#include "common/BahtText.h"
+
+QString BahtText(const QString&, QString*)
+{
+    return {};
+}
+QString BahtText(double, QString*)
+{
+    return {};
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class Dialogs;
+class QSqlQuery;
+class QVariant;
+
+// Messages of ExportQueryCsv ("Save  " + path + " OK..." on success).
+inline const QString kMsgCsvNoData = QStringLiteral("No Data...");
+inline const QString kMsgCsvNotSaved = QStringLiteral(" File not save...");
+QString csvSavedMessage(const QString& path);
+// Shown after the saved message when some characters were written as "?".
+QString csvReplacedMessage(qsizetype count);
+
+struct CsvExportStats {
+    qint64 rows = 0;        // data lines written
+    qsizetype replaced = 0; // characters written as "?"
+};
+
+// The text of one field in a CSV line: text as stored, numbers in general notation without grouping,
+// dates as text dates, an empty (NULL) field as empty text.
+QString csvFieldText(const QVariant& value);
+
+// Writes the rows of an executed query to `path` in CP874, each line ended by CR LF: first the field
+// names, then one line per row, every field in single quotes, separated by commas, nothing escaped.
+// Rows are streamed: run the query forward-only for a large result (a scrollable query caches its rows).
+// The file is replaced whole or not at all. Messages: kMsgCsvNoData (info; no file) when there are no
+// rows, csvSavedMessage (info) on success, then csvReplacedMessage (info) when characters were
+// replaced; kMsgCsvNotSaved (error) when the file cannot be written or the query fails on the way.
+// `progress` is called with the number of rows written every few thousand rows.
+bool ExportQueryCsv(QSqlQuery& query, const QString& path, Dialogs& dialogs, CsvExportStats* stats = nullptr,
+                    const std::function<void(qint64)>& progress = {});

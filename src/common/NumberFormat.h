@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The number masks the program shows money and counts with. A mask is written with "#" (optional digit),
+// "0" (required digit), "," (group the integer digits by three) and "." (decimal point). Rounding is half
+// away from zero on the last shown digit, done on the decimal digits of the number (1.005 -> "1.01");
+// negative numbers get a leading "-" unless they round to zero.
+enum class NumberMask {
+    Money,     // "##,###,##0.00"  labels, documents, reports
+    GridMoney, // "###,###,##0.00" money columns of grids
+    Count,     // "###,###,##0"    whole-number counts with grouping
+    Plain,     // "#######0.00"    plain two-decimal text, as BahtText takes it
+};
+
+// The mask text of a NumberMask.
+QString maskText(NumberMask mask);
+
+QString FormatNumber(double value, NumberMask mask);
+
+// Any mask of the notation above. Not-finite values (NaN, infinity) give an empty text.
+QString FormatMask(double value, const QString& mask);
+
+// The same on a number given as text ("1250.505", "-3", "1e3"): the decimal digits of the text are
+// rounded exactly, without going through binary floating point. Empty text and *ok = false when the
+// text is not a number.
+QString FormatMask(const QString& numberText, const QString& mask, bool* ok);
+
+// Reads a number typed by a user or stored as text: blanks around it are ignored, a dot is the decimal
+// separator, a sign and an exponent are allowed, grouping commas are not. nullopt when it is not a
+// finite number.
+std::optional<double> ParseNumber(const QString& text);
