@@ -21,8 +21,9 @@ namespace {
 QString promptLine(const QString& prompt, bool secret)
 {
     QTextStream out(stderr);
-    out << prompt << Qt::flush;
 #ifdef Q_OS_UNIX
+    if (isatty(STDIN_FILENO))
+        out << prompt << Qt::flush;
     termios old{};
     const bool tty = secret && isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &old) == 0;
     if (tty) {
@@ -31,6 +32,7 @@ QString promptLine(const QString& prompt, bool secret)
         tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
 #else
+    out << prompt << Qt::flush;
     Q_UNUSED(secret);
 #endif
     QTextStream in(stdin);
