@@ -1,10 +1,90 @@
 #include "common/Cp874.h"
 
-bool AppendCp874(QByteArray&, QStringView, qsizetype*)
+#include <QString>
+
+#include <algorithm>
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+
+// One converter per thread, opened on first use. "CP874" in glibc is the Windows-874 table.
+class Converter final {
+public:
+    Converter() : m_cd(iconv_open("CP874", "UTF-8")) {}
+    ~Converter()
+    {
+        if (valid())
+            iconv_close(m_cd);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    iconv_t handle() const { return m_cd; }
+
+private:
+    iconv_t m_cd;
+};
+
+// Length of the UTF-8 sequence that starts with `lead` (the input comes from QString, so it is well formed).
+int sequenceLength(unsigned char lead)
 {
-    return false;
+    if (lead < 0x80)
+        return 1;
+    if ((lead & 0xE0) == 0xC0)
+        return 2;
+    if ((lead & 0xF0) == 0xE0)
+        return 3;
+    if ((lead & 0xF8) == 0xF0)
+        return 4;
+    return 1;
 }
-QByteArray ToCp874(QStringView, qsizetype*)
+
+} // namespace
+
+bool AppendCp874(QByteArray& out, QStringView text, qsizetype* replaced)
 {
-    return {};
+    thread_local Converter converter;
+    if (!converter.valid())
+        return false;
+    if (text.isEmpty())
+        return true;
+    QByteArray utf8 = text.toUtf8();
+    // Every input character gives at most one byte, and every character takes at least one UTF-8 byte.
+    const qsizetype start = out.size();
+    out.resize(start + utf8.size());
+    char* in = utf8.data();
+    size_t inLeft = size_t(utf8.size());
+    char* dst = out.data() + start;
+    size_t dstLeft = size_t(utf8.size());
+    iconv(converter.handle(), nullptr, nullptr, nullptr, nullptr);
+    qsizetype count = 0;
+    while (inLeft > 0) {
+        if (iconv(converter.handle(), &in, &inLeft, &dst, &dstLeft) != size_t(-1))
+            break;
+        if (errno != EILSEQ && errno != EINVAL) {
+            out.truncate(start);
+            return false;
+        }
+        // A character the code page does not have: write "?" and go on after it.
+        const size_t skip = std::min<size_t>(size_t(sequenceLength(static_cast<unsigned char>(*in))), inLeft);
+        in += skip;
+        inLeft -= skip;
+        *dst++ = '?';
+        --dstLeft;
+        ++count;
+    }
+    out.truncate(start + (qsizetype(utf8.size()) - qsizetype(dstLeft)));
+    if (replaced)
+        *replaced += count;
+    return true;
+}
+
+QByteArray ToCp874(QStringView text, qsizetype* replaced)
+{
+    QByteArray out;
+    if (!AppendCp874(out, text, replaced))
+        return {};
+    return out;
 }

@@ -1,23 +1,135 @@
 #include "common/CsvExport.h"
 
+#include "common/Cp874.h"
 #include "common/Seams.h"
+#include "common/ThaiDate.h"
 
+#include <QSaveFile>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
+
+namespace {
+
+constexpr qsizetype kFlushBytes = 256 * 1024;
+constexpr qint64 kProgressEvery = 5000;
+
+// Appends one line: every text in single quotes, separated by commas, ended by CR LF.
+void appendLine(QString& line, QByteArray& buffer, const QStringList& fields, qsizetype* replaced, bool* converted)
+{
+    line.clear();
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += u',';
+        line += u'\'';
+        line += fields[i];
+        line += u'\'';
+    }
+    line += QStringLiteral("\r\n");
+    if (!AppendCp874(buffer, line, replaced))
+        *converted = false;
+}
+
+} // namespace
 
 QString csvSavedMessage(const QString& path)
 {
     return QStringLiteral("Save  ") + path + QStringLiteral(" OK...");
 }
-QString csvReplacedMessage(qsizetype)
+
+QString csvReplacedMessage(qsizetype count)
 {
-    return {};
+    return QStringLiteral(u"มีอักขระ %1 ตัวที่รหัสภาษาไทยของไฟล์ไม่มี จึงบันทึกเป็น \"?\" แทน ").arg(count);
 }
-QString csvFieldText(const QVariant& v)
+
+QString csvFieldText(const QVariant& value)
 {
-    return v.toString();
+    if (value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // General notation, 15 significant digits: 1250.5, 100, 0.3 (not 0.30000000000000004).
+        return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::QDate:
+        return FormatThaiDate(value.toDate());
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        return FormatThaiDate(dt.date()) + u' ' + dt.time().toString(QStringLiteral("HH:mm:ss"));
+    }
+    default:
+        return value.toString();
+    }
 }
-bool ExportQueryCsv(QSqlQuery&, const QString&, Dialogs&, CsvExportStats*, const std::function<void(qint64)>&)
+
+bool ExportQueryCsv(QSqlQuery& query, const QString& path, Dialogs& dialogs, CsvExportStats* stats,
+                    const std::function<void(qint64)>& progress)
 {
-    return false;
+    CsvExportStats counts;
+    if (stats)
+        *stats = counts;
+    // Go to the first row: next() on a query not read yet; a forward-only query already read runs again.
+    bool onFirst = false;
+    if (query.at() == QSql::BeforeFirstRow)
+        onFirst = query.next();
+    else if (!query.isForwardOnly())
+        onFirst = query.first();
+    else if (query.exec())
+        onFirst = query.next();
+    if (!onFirst) {
+        if (!query.isActive() || query.lastError().isValid()) {
+            dialogs.error(kMsgCsvNotSaved);
+            return false;
+        }
+        dialogs.info(kMsgCsvNoData);
+        return false;
+    }
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        dialogs.error(kMsgCsvNotSaved);
+        return false;
+    }
+    const QSqlRecord record = query.record();
+    const int columns = record.count();
+    QStringList fields;
+    fields.reserve(columns);
+    for (int i = 0; i < columns; ++i)
+        fields << record.fieldName(i);
+
+    QString line;
+    QByteArray buffer;
+    buffer.reserve(kFlushBytes + 4096);
+    bool converted = true;
+    bool written = true;
+    appendLine(line, buffer, fields, &counts.replaced, &converted);
+    do {
+        for (int i = 0; i < columns; ++i)
+            fields[i] = csvFieldText(query.value(i));
+        appendLine(line, buffer, fields, &counts.replaced, &converted);
+        ++counts.rows;
+        if (buffer.size() >= kFlushBytes) {
+            written = written && file.write(buffer) == buffer.size();
+            buffer.clear();
+        }
+        if (progress && counts.rows % kProgressEvery == 0)
+            progress(counts.rows);
+    } while (converted && written && query.next());
+    written = written && file.write(buffer) == buffer.size();
+
+    // next() also ends on an error of the database (a lock, a broken file): then the file is not written.
+    if (!converted || !written || query.lastError().isValid() || !file.commit()) {
+        file.cancelWriting();
+        dialogs.error(kMsgCsvNotSaved);
+        return false;
+    }
+    if (stats)
+        *stats = counts;
+    dialogs.info(csvSavedMessage(path));
+    if (counts.replaced > 0)
+        dialogs.info(csvReplacedMessage(counts.replaced));
+    return true;
 }

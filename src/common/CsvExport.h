@@ -30,6 +30,8 @@ QString csvFieldText(const QVariant& value);
 // The file is replaced whole or not at all. Messages: kMsgCsvNoData (info; no file) when there are no
 // rows, csvSavedMessage (info) on success, then csvReplacedMessage (info) when characters were
 // replaced; kMsgCsvNotSaved (error) when the file cannot be written or the query fails on the way.
-// `progress` is called with the number of rows written every few thousand rows.
+// The query is moved to its first row (a forward-only query that was already read is run again) and left
+// after its last. `progress` is called with the number of rows written every few thousand rows.
+// True when the file was written.
 bool ExportQueryCsv(QSqlQuery& query, const QString& path, Dialogs& dialogs, CsvExportStats* stats = nullptr,
                     const std::function<void(qint64)>& progress = {});

@@ -1,24 +1,202 @@
 #include "common/NumberFormat.h"
 
-QString maskText(NumberMask)
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A number as its decimal digits: sign, all digits, and how many of them stand before the point.
+struct Decimal {
+    bool negative = false;
+    QString digits; // no sign, no point; may have leading zeros
+    qsizetype pointAt = 0;
+};
+
+bool isDigit(QChar c)
 {
+    return c >= u'0' && c <= u'9';
+}
+
+// Reads "[+-]digits[.digits][e[+-]digits]" exactly. The number must also be a finite double.
+std::optional<Decimal> readDecimal(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || !ParseNumber(t))
+        return std::nullopt;
+    Decimal d;
+    qsizetype i = 0;
+    if (t[i] == u'+' || t[i] == u'-') {
+        d.negative = t[i] == u'-';
+        ++i;
+    }
+    bool seenPoint = false;
+    bool anyDigit = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (isDigit(c)) {
+            d.digits += c;
+            anyDigit = true;
+            if (!seenPoint)
+                ++d.pointAt;
+        } else if (c == u'.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    if (i < t.size()) {
+        if (t[i] != u'e' && t[i] != u'E')
+            return std::nullopt;
+        bool ok = false;
+        const int exp = t.mid(i + 1).toInt(&ok);
+        // ParseNumber accepted the text, so the exponent keeps the value within double range.
+        if (!ok || exp < -4000 || exp > 4000)
+            return std::nullopt;
+        d.pointAt += exp;
+    }
+    // Make the point fall inside the digits.
+    if (d.pointAt < 0) {
+        d.digits.prepend(QString(-d.pointAt, u'0'));
+        d.pointAt = 0;
+    }
+    if (d.pointAt > d.digits.size())
+        d.digits.append(QString(d.pointAt - d.digits.size(), u'0'));
+    return d;
+}
+
+// Keeps `decimals` digits after the point, rounding half away from zero.
+void roundTo(Decimal& d, int decimals)
+{
+    const qsizetype keep = d.pointAt + decimals;
+    if (d.digits.size() <= keep) {
+        d.digits.append(QString(keep - d.digits.size(), u'0'));
+        return;
+    }
+    const bool up = d.digits[keep] >= u'5';
+    d.digits.truncate(keep);
+    if (!up)
+        return;
+    qsizetype i = keep - 1;
+    for (; i >= 0; --i) {
+        if (d.digits[i] == u'9') {
+            d.digits[i] = u'0';
+        } else {
+            d.digits[i] = QChar(d.digits[i].unicode() + 1);
+            break;
+        }
+    }
+    if (i < 0) {
+        d.digits.prepend(u'1');
+        ++d.pointAt;
+    }
+}
+
+struct Mask {
+    int minInteger = 0; // required integer digits ("0" before the point)
+    bool grouping = false;
+    int minDecimals = 0; // required decimals ("0" after the point)
+    int maxDecimals = 0; // all decimal places
+};
+
+Mask readMask(const QString& mask)
+{
+    Mask m;
+    const qsizetype point = mask.indexOf(u'.');
+    const QString intPart = point < 0 ? mask : mask.left(point);
+    const QString fracPart = point < 0 ? QString() : mask.mid(point + 1);
+    m.minInteger = int(intPart.count(u'0'));
+    m.grouping = intPart.contains(u',');
+    for (const QChar c : fracPart) {
+        if (c == u'0') {
+            ++m.maxDecimals;
+            m.minDecimals = m.maxDecimals;
+        } else if (c == u'#') {
+            ++m.maxDecimals;
+        }
+    }
+    return m;
+}
+
+QString format(Decimal d, const QString& maskText)
+{
+    const Mask m = readMask(maskText);
+    roundTo(d, m.maxDecimals);
+    QString intDigits = d.digits.left(d.pointAt);
+    QString fracDigits = d.digits.mid(d.pointAt);
+    const bool zero = std::all_of(d.digits.cbegin(), d.digits.cend(), [](QChar c) { return c == u'0'; });
+    // Optional decimals are dropped when they are trailing zeros.
+    while (fracDigits.size() > m.minDecimals && fracDigits.endsWith(u'0'))
+        fracDigits.chop(1);
+    qsizetype lead = 0;
+    while (lead < intDigits.size() && intDigits[lead] == u'0')
+        ++lead;
+    intDigits.remove(0, lead);
+    if (intDigits.size() < m.minInteger)
+        intDigits.prepend(QString(m.minInteger - intDigits.size(), u'0'));
+    if (m.grouping) {
+        for (qsizetype i = intDigits.size() - 3; i > 0; i -= 3)
+            intDigits.insert(i, u',');
+    }
+    QString out;
+    if (d.negative && !zero)
+        out += u'-';
+    out += intDigits;
+    if (!fracDigits.isEmpty())
+        out += u'.' + fracDigits;
+    return out;
+}
+
+} // namespace
+
+QString maskText(NumberMask mask)
+{
+    switch (mask) {
+    case NumberMask::Money:
+        return QStringLiteral("##,###,##0.00");
+    case NumberMask::GridMoney:
+        return QStringLiteral("###,###,##0.00");
+    case NumberMask::Count:
+        return QStringLiteral("###,###,##0");
+    case NumberMask::Plain:
+        return QStringLiteral("#######0.00");
+    }
     return {};
 }
-QString FormatNumber(double, NumberMask)
+
+QString FormatNumber(double value, NumberMask mask)
 {
-    return {};
+    return FormatMask(value, maskText(mask));
 }
-QString FormatMask(double, const QString&)
+
+QString FormatMask(double value, const QString& mask)
 {
-    return {};
+    if (!std::isfinite(value))
+        return {};
+    // The shortest text that reads back as the same double: the digits a user sees and means.
+    bool ok = false;
+    const QString out = FormatMask(QString::number(value, 'e', QLocale::FloatingPointShortest), mask, &ok);
+    return ok ? out : QString();
 }
-QString FormatMask(const QString&, const QString&, bool* ok)
+
+QString FormatMask(const QString& numberText, const QString& mask, bool* ok)
 {
+    const std::optional<Decimal> d = readDecimal(numberText);
     if (ok)
-        *ok = false;
-    return {};
+        *ok = d.has_value();
+    return d ? format(*d, mask) : QString();
 }
-std::optional<double> ParseNumber(const QString&)
+
+std::optional<double> ParseNumber(const QString& text)
 {
-    return std::nullopt;
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double v = c.toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
 }
