@@ -3,7 +3,9 @@
 // Placeholder until the report engine lands.
 namespace ReportOutput {
 
-void showPreview(QMdiArea*, std::shared_ptr<const Report>) {}
+void showPreview(QMdiArea*, std::shared_ptr<const Report>)
+{
+}
 
 bool printNow(std::shared_ptr<const Report>, QString* error)
 {
