@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QStatusBar>
 
 MainWindow::MainWindow(AppContext& context, const QString& workingFolder, QWidget* parent)
     : QMainWindow(parent), m_ctx(context), m_workingFolder(workingFolder)
@@ -19,6 +20,7 @@ MainWindow::MainWindow(AppContext& context, const QString& workingFolder, QWidge
     setWindowTitle(windowCaption());
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    m_mdi->setBackground(QColor(0x3d, 0x5a, 0x73));
     setCentralWidget(m_mdi);
     buildMenu();
 }
@@ -68,6 +70,8 @@ bool MainWindow::startUp()
         return false;
     }
     applyLoggedOut();
+    statusBar()->showMessage(QStringLiteral("%1   —   %2").arg(m_ctx.session.OfficeName,
+                                                                 QDir::toNativeSeparators(m_ctx.session.DatabaseFile)));
     m_startedUp = true;
     return true;
 }
