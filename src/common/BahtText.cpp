@@ -69,6 +69,8 @@ QString thousandWords(const QString& abc)
 // Words of the amount already written as "000000000.00" (or longer when too large).
 QString words(const QString& a, QString* error)
 {
+    if (error)
+        error->clear();
     if (a.isEmpty()) {
         if (error)
             *error = kBahtTextNotNumber;
@@ -98,8 +100,6 @@ QString words(const QString& a, QString* error)
     if (!thousands.isEmpty())
         out += u' ' + thousands;
     out += u' ' + baht;
-    if (error)
-        error->clear();
     return out;
 }
 

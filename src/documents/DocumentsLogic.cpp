@@ -1,1 +1,0 @@
-// Logic of the documents folder: statements, computations and layouts, no widgets.

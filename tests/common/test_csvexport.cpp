@@ -1,0 +1,231 @@
+#include "Fakes.h"
+#include "TestData.h"
+#include "TestMain.h"
+#include "common/CsvExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestCsvExport final : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void oneRowAsTheFieldsAreNamed();
+    void valuesWrittenAsTheyAre();
+    void emptyResultWritesNothing();
+    void exportTwiceOverwrites();
+    void missingFolder();
+    void unmappableCharactersCounted();
+    void failureMidwayKeepsOldFile();
+    void queryAlreadyRead();
+    void inactiveQuery();
+    void fieldText_data();
+    void fieldText();
+
+private:
+    QString csvPath(const QString& name) const { return m_folder->path() + u"csv/"_s + name; }
+    std::unique_ptr<TestDataFolder> m_folder;
+};
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The file converted by the system's iconv command, independent of the code under test.
+QString readBackThroughIconv(const QString& path)
+{
+    QProcess iconv;
+    iconv.start(u"iconv"_s, {u"-f"_s, u"CP874"_s, u"-t"_s, u"UTF-8"_s, path});
+    if (!iconv.waitForFinished() || iconv.exitCode() != 0)
+        return u"<iconv failed>"_s;
+    return QString::fromUtf8(iconv.readAllStandardOutput());
+}
+
+QSqlQuery run(QSqlDatabase& db, const QString& sql, bool forwardOnly = true)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(forwardOnly);
+    if (!q.exec(sql))
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    return q;
+}
+
+} // namespace
+
+void TestCsvExport::init()
+{
+    m_folder = std::make_unique<TestDataFolder>();
+    QVERIFY(m_folder->isValid());
+    QDir().mkpath(m_folder->path() + u"csv"_s);
+    m_folder->exec(u"CREATE TABLE t_export (house_no TEXT, period TEXT, name TEXT, amount REAL, n INTEGER)"_s);
+}
+
+void TestCsvExport::cleanup()
+{
+    m_folder.reset();
+}
+
+void TestCsvExport::oneRowAsTheFieldsAreNamed()
+{
+    m_folder->exec(u"INSERT INTO pay (house_no, period) VALUES ('12/3', '2567')"_s);
+    QSqlQuery q = run(m_folder->db(), u"SELECT house_no, period FROM pay"_s);
+    FakeDialogs dialogs;
+    CsvExportStats stats;
+    const QString path = csvPath(u"pay.csv"_s);
+    QVERIFY(ExportQueryCsv(q, path, dialogs, &stats));
+    QCOMPARE(readFile(path), QByteArray("'house_no','period'\r\n'12/3','2567'\r\n"));
+    QCOMPARE(dialogs.shown, QStringList{u"info: Save  "_s + path + u" OK..."_s});
+    QCOMPARE(stats.rows, qint64(1));
+    QVERIFY(!q.isValid()); // left after the last row
+}
+
+// Thai text, numbers in general notation, NULL, calculated fields; commas and quotes are not escaped.
+void TestCsvExport::valuesWrittenAsTheyAre()
+{
+    m_folder->exec(u"INSERT INTO t_export VALUES ('A1', '2567', 'นายสมชาย ใจดี', 1250.5, 3)"_s);
+    m_folder->exec(u"INSERT INTO t_export VALUES ('A2', '2567', '12 ถ.สุขุมวิท, กรุงเทพฯ', 100.0, NULL)"_s);
+    m_folder->exec(u"INSERT INTO t_export VALUES ('A''3', NULL, '', 0.1, 0)"_s);
+    QSqlQuery q = run(m_folder->db(), u"SELECT house_no, name, amount, n, amount + 0.2 AS plus, "
+                                      "house_no || '-' || period AS \"รหัส\" FROM t_export ORDER BY rowid"_s);
+    FakeDialogs dialogs;
+    const QString path = csvPath(u"Report_Sale.csv"_s);
+    QVERIFY(ExportQueryCsv(q, path, dialogs));
+    QCOMPARE(readBackThroughIconv(path), u"'house_no','name','amount','n','plus','รหัส'\r\n"
+                                         "'A1','นายสมชาย ใจดี','1250.5','3','1250.7','A1-2567'\r\n"
+                                         "'A2','12 ถ.สุขุมวิท, กรุงเทพฯ','100','','100.2','A2-2567'\r\n"
+                                         "'A'3','','0.1','0','0.3',''\r\n"_s);
+    QVERIFY(readFile(path).contains("'\xB9\xD2\xC2")); // 'นาย in the Thai code page
+}
+
+void TestCsvExport::emptyResultWritesNothing()
+{
+    QSqlQuery q = run(m_folder->db(), u"SELECT house_no, period FROM t_export"_s);
+    FakeDialogs dialogs;
+    const QString path = csvPath(u"pay.csv"_s);
+    QVERIFY(!ExportQueryCsv(q, path, dialogs));
+    QCOMPARE(dialogs.shown, QStringList{u"info: No Data..."_s});
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestCsvExport::exportTwiceOverwrites()
+{
+    const QString path = csvPath(u"pay.csv"_s);
+    FakeDialogs dialogs;
+    m_folder->exec(u"INSERT INTO t_export (house_no) VALUES ('first'), ('second')"_s);
+    QSqlQuery q1 = run(m_folder->db(), u"SELECT house_no FROM t_export ORDER BY rowid"_s);
+    QVERIFY(ExportQueryCsv(q1, path, dialogs));
+    QSqlQuery q2 = run(m_folder->db(), u"SELECT house_no FROM t_export WHERE house_no = 'second'"_s);
+    QVERIFY(ExportQueryCsv(q2, path, dialogs));
+    QCOMPARE(readFile(path), QByteArray("'house_no'\r\n'second'\r\n"));
+}
+
+void TestCsvExport::missingFolder()
+{
+    m_folder->exec(u"INSERT INTO t_export (house_no) VALUES ('A1')"_s);
+    QSqlQuery q = run(m_folder->db(), u"SELECT house_no FROM t_export"_s);
+    FakeDialogs dialogs;
+    const QString path = m_folder->path() + u"nofolder/pay.csv"_s;
+    QVERIFY(!ExportQueryCsv(q, path, dialogs));
+    QCOMPARE(dialogs.shown, QStringList{u"error:  File not save..."_s});
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestCsvExport::unmappableCharactersCounted()
+{
+    m_folder->exec(u"INSERT INTO t_export (house_no, name) VALUES ('A1', 'Café ก'), ('A2', '😀')"_s);
+    QSqlQuery q = run(m_folder->db(), u"SELECT house_no, name FROM t_export ORDER BY rowid"_s);
+    FakeDialogs dialogs;
+    CsvExportStats stats;
+    const QString path = csvPath(u"pay.csv"_s);
+    QVERIFY(ExportQueryCsv(q, path, dialogs, &stats));
+    QCOMPARE(readFile(path), QByteArray("'house_no','name'\r\n'A1','Caf? \xA1'\r\n'A2','?'\r\n"));
+    QCOMPARE(stats.replaced, qsizetype(2));
+    QCOMPARE(dialogs.shown, (QStringList{u"info: Save  "_s + path + u" OK..."_s,
+                                         u"info: มีอักขระ 2 ตัวที่รหัสภาษาไทยของไฟล์ไม่มี จึงบันทึกเป็น \"?\" แทน "_s}));
+}
+
+// The database fails on the third row, after two have been written: the earlier file stays as it was.
+void TestCsvExport::failureMidwayKeepsOldFile()
+{
+    const QString path = csvPath(u"pay.csv"_s);
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old export\r\n");
+    }
+    m_folder->exec(u"INSERT INTO t_export (house_no, name) VALUES ('A1', '[1]'), ('A2', '[2]'), ('A3', '{')"_s);
+    QSqlQuery q = run(m_folder->db(), u"SELECT house_no, json(name) AS j FROM t_export ORDER BY rowid"_s);
+    FakeDialogs dialogs;
+    QVERIFY(!ExportQueryCsv(q, path, dialogs));
+    QCOMPARE(dialogs.shown, QStringList{u"error:  File not save..."_s});
+    QCOMPARE(readFile(path), QByteArray("old export\r\n"));
+    QCOMPARE(QDir(m_folder->path() + u"csv"_s).entryList(QDir::Files), QStringList{u"pay.csv"_s});
+}
+
+// A query that the screen has already walked is exported from its first row, scrollable or not.
+void TestCsvExport::queryAlreadyRead()
+{
+    m_folder->exec(u"INSERT INTO t_export (house_no) VALUES ('A1'), ('A2'), ('A3')"_s);
+    const QByteArray expected("'house_no'\r\n'A1'\r\n'A2'\r\n'A3'\r\n");
+    for (const bool forwardOnly : {true, false}) {
+        QSqlQuery q = run(m_folder->db(), u"SELECT house_no FROM t_export ORDER BY rowid"_s, forwardOnly);
+        while (q.next()) {
+        }
+        FakeDialogs dialogs;
+        const QString path = csvPath(u"pay.csv"_s);
+        QVERIFY(ExportQueryCsv(q, path, dialogs));
+        QCOMPARE(readFile(path), expected);
+    }
+    QSqlQuery scrolled = run(m_folder->db(), u"SELECT house_no FROM t_export ORDER BY rowid"_s, false);
+    QVERIFY(scrolled.seek(1));
+    FakeDialogs dialogs;
+    QVERIFY(ExportQueryCsv(scrolled, csvPath(u"pay.csv"_s), dialogs));
+    QCOMPARE(readFile(csvPath(u"pay.csv"_s)), expected);
+}
+
+void TestCsvExport::inactiveQuery()
+{
+    QSqlQuery q(m_folder->db());
+    FakeDialogs dialogs;
+    QVERIFY(!ExportQueryCsv(q, csvPath(u"pay.csv"_s), dialogs));
+    QCOMPARE(dialogs.shown, QStringList{u"error:  File not save..."_s});
+    QVERIFY(!QFile::exists(csvPath(u"pay.csv"_s)));
+}
+
+void TestCsvExport::fieldText_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("text") << QVariant(u" กข, 'x' "_s) << u" กข, 'x' "_s;
+    QTest::newRow("null") << QVariant() << QString();
+    QTest::newRow("integer") << QVariant(qlonglong(1234567)) << u"1234567"_s;
+    QTest::newRow("double") << QVariant(1250.5) << u"1250.5"_s;
+    QTest::newRow("whole double") << QVariant(100.0) << u"100"_s;
+    QTest::newRow("sum of tenths") << QVariant(0.1 + 0.2) << u"0.3"_s;
+    QTest::newRow("no grouping") << QVariant(1234567.25) << u"1234567.25"_s;
+    QTest::newRow("negative") << QVariant(-12.5) << u"-12.5"_s;
+    QTest::newRow("date") << QVariant(QDate(2024, 3, 5)) << u"05/03/2567"_s;
+    QTest::newRow("time") << QVariant(QTime(9, 5, 7)) << u"09:05:07"_s;
+    QTest::newRow("date-time") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 7))) << u"05/03/2567 09:05:07"_s;
+}
+
+void TestCsvExport::fieldText()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, expected);
+    QCOMPARE(csvFieldText(value), expected);
+}
+
+KORVANE_TEST_CLASS(TestCsvExport)
+#include "test_csvexport.moc"

@@ -1,0 +1,138 @@
+#include "TestMain.h"
+#include "common/NumberFormat.h"
+
+#include <QTest>
+
+#include <limits>
+
+class TestNumberFormat final : public QObject {
+    Q_OBJECT
+private slots:
+    void masks_data();
+    void masks();
+    void fromText_data();
+    void fromText();
+    void notFinite();
+    void parse_data();
+    void parse();
+};
+
+void TestNumberFormat::masks_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("expected");
+    const QString money = maskText(NumberMask::Money);
+    const QString grid = maskText(NumberMask::GridMoney);
+    const QString count = maskText(NumberMask::Count);
+    const QString plain = maskText(NumberMask::Plain);
+    QTest::newRow("money grouping") << 1234567.891 << money << "1,234,567.89";
+    QTest::newRow("money zero") << 0.0 << money << "0.00";
+    QTest::newRow("money below one") << 0.5 << money << "0.50";
+    QTest::newRow("money 0.005") << 0.005 << money << "0.01";
+    QTest::newRow("money 1.005") << 1.005 << money << "1.01";
+    QTest::newRow("money 2.675") << 2.675 << money << "2.68";
+    QTest::newRow("money carry") << 999.995 << money << "1,000.00";
+    QTest::newRow("money negative") << -1234.5 << money << "-1,234.50";
+    QTest::newRow("money negative half") << -1.005 << money << "-1.01";
+    QTest::newRow("money negative to zero") << -0.004 << money << "0.00";
+    QTest::newRow("money wider than mask") << 12345678901.5 << money << "12,345,678,901.50";
+    QTest::newRow("money tiny") << 1e-7 << money << "0.00";
+    QTest::newRow("grid") << 1000000.0 << grid << "1,000,000.00";
+    QTest::newRow("grid hundred") << 100.0 << grid << "100.00";
+    QTest::newRow("count") << 1234.0 << count << "1,234";
+    QTest::newRow("count half up") << 2.5 << count << "3";
+    QTest::newRow("count negative") << -1234.4 << count << "-1,234";
+    QTest::newRow("count zero") << 0.0 << count << "0";
+    QTest::newRow("count huge") << 1.5e20 << count << "150,000,000,000,000,000,000";
+    QTest::newRow("plain") << 1250.5 << plain << "1250.50";
+    QTest::newRow("plain million") << 1234567.0 << plain << "1234567.00";
+    QTest::newRow("plain negative") << -3.0 << plain << "-3.00";
+    QTest::newRow("nine digits") << 1250.5 << "000000000.00"
+                                 << "000001250.50";
+    QTest::newRow("optional decimals") << 1.5 << "0.###"
+                                       << "1.5";
+    QTest::newRow("optional decimals rounded") << 1.23456 << "0.###"
+                                               << "1.235";
+    QTest::newRow("no integer digit") << 0.5 << "#.##"
+                                      << ".5";
+}
+
+void TestNumberFormat::masks()
+{
+    QFETCH(double, value);
+    QFETCH(QString, mask);
+    QFETCH(QString, expected);
+    QCOMPARE(FormatMask(value, mask), expected);
+}
+
+void TestNumberFormat::fromText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected"); // with the money mask; empty when not a number
+    QTest::newRow("exact half") << "1250.505"
+                                << "1,250.51";
+    QTest::newRow("many decimals") << "0.0049999999999999999"
+                                   << "0.00";
+    QTest::newRow("exponent") << "1.5e3"
+                              << "1,500.00";
+    QTest::newRow("negative exponent") << "-5e-3"
+                                       << "-0.01";
+    QTest::newRow("plus sign") << "+7"
+                               << "7.00";
+    QTest::newRow("leading point") << ".5"
+                                   << "0.50";
+    QTest::newRow("letters") << "12a"
+                             << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestNumberFormat::fromText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    bool ok = false;
+    QCOMPARE(FormatMask(text, maskText(NumberMask::Money), &ok), expected);
+    QCOMPARE(ok, !expected.isEmpty());
+}
+
+void TestNumberFormat::notFinite()
+{
+    QCOMPARE(FormatNumber(std::numeric_limits<double>::quiet_NaN(), NumberMask::Money), QString());
+    QCOMPARE(FormatNumber(-std::numeric_limits<double>::infinity(), NumberMask::Count), QString());
+}
+
+void TestNumberFormat::parse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("value");
+    QTest::newRow("plain") << "12.5" << true << 12.5;
+    QTest::newRow("blanks") << " 12.5 " << true << 12.5;
+    QTest::newRow("negative") << "-0.5" << true << -0.5;
+    QTest::newRow("exponent") << "1e3" << true << 1000.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("blank") << "   " << false << 0.0;
+    QTest::newRow("letters") << "abc" << false << 0.0;
+    QTest::newRow("grouped") << "1,000" << false << 0.0;
+    QTest::newRow("two points") << "12.5.3" << false << 0.0;
+    QTest::newRow("inner blank") << "12 5" << false << 0.0;
+    QTest::newRow("nan") << "nan" << false << 0.0;
+    QTest::newRow("infinity") << "inf" << false << 0.0;
+    QTest::newRow("overflow") << "1e999" << false << 0.0;
+}
+
+void TestNumberFormat::parse()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(double, value);
+    const std::optional<double> got = ParseNumber(text);
+    QCOMPARE(got.has_value(), ok);
+    if (ok)
+        QCOMPARE(*got, value);
+}
+
+KORVANE_TEST_CLASS(TestNumberFormat)
+#include "test_numberformat.moc"
