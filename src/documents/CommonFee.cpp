@@ -1,0 +1,228 @@
+#include "documents/CommonFee.h"
+
+#include "common/ThaiDate.h"
+#include "data/DocumentKind.h"
+#include "documents/DocumentMessages.h"
+#include "documents/LineStore.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cmath>
+
+namespace CommonFee {
+namespace {
+
+std::optional<double> landOf(QSqlDatabase& db, const QString& houseNo)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(" select cust_land from customer where house_no =:m_house_no "));
+    q.bindValue(QStringLiteral(":m_house_no"), houseNo);
+    if (!q.exec() || !q.next())
+        return std::nullopt;
+    return q.value(0).toDouble();
+}
+
+double rate(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(" select pro_sprice from product where pro_no =:m_pro_no "));
+    q.bindValue(QStringLiteral(":m_pro_no"), code());
+    return q.exec() && q.next() ? q.value(0).toDouble() : 0.0;
+}
+
+bool isYear(const QString& text)
+{
+    return text.size() == 4 && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+} // namespace
+
+double monthFee(QSqlDatabase& db, const QString& houseNo)
+{
+    return landOf(db, houseNo).value_or(0.0) * rate(db);
+}
+
+LineDefaults lineDefaults(QSqlDatabase& db, const QString& houseNo)
+{
+    return {landOf(db, houseNo).value_or(0.0), rate(db)};
+}
+
+MonthPeriod period(int month, int buddhistYear)
+{
+    return {FormatThaiDate(MonthStart(month, buddhistYear)), FormatThaiDate(MonthEnd(month, buddhistYear))};
+}
+
+LineMonth monthOf(const QString& dateBeg)
+{
+    const QString mm = dateBeg.mid(3, 2);
+    const QString yyyy = dateBeg.mid(6, 4);
+    bool okMonth = false;
+    const int month = mm.toInt(&okMonth);
+    if (!okMonth || month < 1 || month > 12 || !isYear(yyyy))
+        return {};
+    return {month, yyyy.toInt()};
+}
+
+bool hasDebtorRow(QSqlDatabase& db, const QString& houseNo, const QString& year)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(" select house_no from pay where house_no =:m_house_no and period =:m_period "));
+    q.bindValue(QStringLiteral(":m_house_no"), houseNo);
+    q.bindValue(QStringLiteral(":m_period"), year);
+    return q.exec() && q.next();
+}
+
+std::optional<bool> monthPaid(QSqlDatabase& db, const QString& houseNo, const LineMonth& m, qint64 exceptLine)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(" select count(*) from invoice h, invoice1 l "
+                             " where h.house_no =:m_house_no and l.inv_no = h.inv_no and l.pro_no =:m_pro_no "
+                             " and substr(l.date_beg, 4, 2) =:m_month and substr(l.date_beg, 7, 4) =:m_year "
+                             " and l.auto <> :m_auto "));
+    q.bindValue(QStringLiteral(":m_house_no"), houseNo);
+    q.bindValue(QStringLiteral(":m_pro_no"), code());
+    q.bindValue(QStringLiteral(":m_month"), m.monthCode());
+    q.bindValue(QStringLiteral(":m_year"), m.yearText());
+    q.bindValue(QStringLiteral(":m_auto"), exceptLine);
+    if (!q.exec() || !q.next())
+        return std::nullopt;
+    return q.value(0).toInt() > 0;
+}
+
+bool postMonth(QSqlDatabase& db, const QString& houseNo, const LineMonth& m, double fee, bool paid, int* rows,
+               QString* error)
+{
+    if (m.month < 1 || m.month > 12) {
+        *error = QStringLiteral("no month");
+        return false;
+    }
+    QSqlQuery q(db);
+    // Only the pair of month k is named; k comes from 1..12, never from input text.
+    if (paid)
+        q.prepare(QStringLiteral(" update pay set m%1_pay=:pm%1_pay, m%1_price=:pm%1_price "
+                                 " where house_no =:phouse_no and period =:pperiod ")
+                      .arg(m.month));
+    else
+        q.prepare(QStringLiteral(" update pay set m%1_pay=:pm%1_pay, m%1_price=:pprice_land "
+                                 " where house_no =:phouse_no and period =:pperiod ")
+                      .arg(m.month));
+    q.bindValue(QStringLiteral(":pm%1_pay").arg(m.month), paid ? 1 : 0);
+    if (paid)
+        q.bindValue(QStringLiteral(":pm%1_price").arg(m.month), fee);
+    else
+        q.bindValue(QStringLiteral(":pprice_land"), -fee);
+    q.bindValue(QStringLiteral(":phouse_no"), houseNo);
+    q.bindValue(QStringLiteral(":pperiod"), m.yearText());
+    if (!q.exec()) {
+        *error = q.lastError().text();
+        return false;
+    }
+    if (rows)
+        *rows = q.numRowsAffected();
+    return true;
+}
+
+bool coverVehicles(QSqlDatabase& db, const QString& houseNo, const QDate& end, QString* error)
+{
+    QSqlQuery q(db);
+    // date_end is 'YYYY-MM-DD', so text order is date order.
+    q.prepare(QStringLiteral(" update vehicle set date_end=:pdate_end where house_no =:phouse_no "
+                             " and (date_end is null or date_end = '' or date_end < :pdate_end) "));
+    q.bindValue(QStringLiteral(":pdate_end"), end.toString(Qt::ISODate));
+    q.bindValue(QStringLiteral(":phouse_no"), houseNo);
+    if (q.exec())
+        return true;
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
+
+int vehicleCount(QSqlDatabase& db, const QString& houseNo)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(" select count(*) from vehicle where house_no =:phouse_no "));
+    q.bindValue(QStringLiteral(":phouse_no"), houseNo);
+    return q.exec() && q.next() ? q.value(0).toInt() : 0;
+}
+
+double houseShares(QSqlDatabase& db, const QString& houseNo)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(" select l.pro_qty from invoice h, invoice1 l "
+                             " where h.house_no =:m_house_no and l.inv_no = h.inv_no and l.pro_no =:m_pro_no "));
+    q.bindValue(QStringLiteral(":m_house_no"), houseNo.trimmed());
+    q.bindValue(QStringLiteral(":m_pro_no"), shareCode());
+    double shares = 0;
+    if (q.exec())
+        while (q.next())
+            shares += std::round(q.value(0).toDouble());
+    return shares;
+}
+
+ConfirmResult confirm(QSqlDatabase& db, Dialogs& dialogs, const Confirm& r)
+{
+    ConfirmResult out;
+    const bool editing = r.editing.has_value();
+    if (!(editing ? LineStore::mayChange(r.kind, r.userLevel) : LineStore::mayAdd(r.kind, r.userLevel))) {
+        dialogs.info(DocumentMessages::noRights());
+        out.refused = true;
+        return out;
+    }
+    // An edited line keeps its own month and year.
+    const QString year = editing ? monthOf(r.editing->date_beg).yearText() : r.year.trimmed();
+    if (!isYear(year) || !hasDebtorRow(db, r.houseNo, year)) {
+        dialogs.info(DocumentMessages::noDebtorRow());
+        out.refused = true;
+        return out;
+    }
+    QList<int> months = r.months;
+    std::sort(months.begin(), months.end());
+    months.erase(std::unique(months.begin(), months.end()), months.end());
+    if (editing) {
+        const int own = monthOf(r.editing->date_beg).month;
+        months = months.contains(own) ? QList<int>{own} : QList<int>{};
+    }
+    for (const int k : months) {
+        if (k < 1 || k > 12)
+            continue;
+        LineEntry entry = r.entry;
+        const MonthPeriod p = period(k, year.toInt());
+        entry.pro_no = code();
+        entry.date_beg = p.date_beg;
+        entry.date_end = p.date_end;
+        LineStore::Save s;
+        s.kind = r.kind;
+        s.typeVat = r.typeVat;
+        s.checkPublic = r.checkPublic;
+        s.userLevel = r.userLevel;
+        s.line = Lines::build(r.kind, r.typeVat, r.invNo, entry, r.product, r.today, editing ? &*r.editing : nullptr);
+        const LineStore::Outcome o = LineStore::save(db, dialogs, s);
+        switch (o.status) {
+        case LineStore::Status::Saved:
+            ++out.saved;
+            out.lastDateEnd = p.date_end;
+            out.totals = o.totals;
+            break;
+        case LineStore::Status::MonthPaid:
+            ++out.skippedPaid;
+            break;
+        case LineStore::Status::Failed:
+            out.failed = true;
+            break;
+        case LineStore::Status::NoDebtorRow:
+        case LineStore::Status::NoRights:
+        case LineStore::Status::StockShort:
+            out.refused = true;
+            break;
+        }
+        if (out.failed || out.refused)
+            break;
+    }
+    if (out.saved > 0 && r.checkPublic == QLatin1String("1"))
+        out.vehiclesToAsk = vehicleCount(db, r.houseNo);
+    return out;
+}
+
+} // namespace CommonFee

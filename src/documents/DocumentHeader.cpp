@@ -1,0 +1,198 @@
+#include "documents/DocumentHeader.h"
+
+#include "data/DocumentKind.h"
+#include "data/Transaction.h"
+#include "documents/DocumentMessages.h"
+#include "documents/NumberAllocation.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+const QStringList& headerColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("inv_no"),    QStringLiteral("of_no"),     QStringLiteral("ret_no"),
+        QStringLiteral("ref_bill"),  QStringLiteral("p_bill"),    QStringLiteral("inv_type"),
+        QStringLiteral("inv_date"),  QStringLiteral("inv_time"),  QStringLiteral("warn_date"),
+        QStringLiteral("ret_date"),  QStringLiteral("house_no"),  QStringLiteral("cust_no"),
+        QStringLiteral("cust_name"), QStringLiteral("cust_card"), QStringLiteral("cust_birth"),
+        QStringLiteral("sale_no"),   QStringLiteral("sale_name"), QStringLiteral("ref_order"),
+        QStringLiteral("tax_rate"),  QStringLiteral("total"),     QStringLiteral("discount"),
+        QStringLiteral("tax"),       QStringLiteral("sum_total"), QStringLiteral("due_date"),
+        QStringLiteral("get_bill"),  QStringLiteral("fg_bill"),   QStringLiteral("get_money"),
+        QStringLiteral("fg_money"),  QStringLiteral("money_ok"),  QStringLiteral("fg_ok"),
+        QStringLiteral("cust_cre"),  QStringLiteral("cust_disc"), QStringLiteral("earn"),
+        QStringLiteral("fp"),        QStringLiteral("fg_end"),    QStringLiteral("fg_bye")};
+    return columns;
+}
+
+QVariantList values(const DocumentHeader& h)
+{
+    return {h.inv_no,    h.of_no,     h.ret_no,    h.ref_bill, h.p_bill,    h.inv_type,  h.inv_date,   h.inv_time,
+            h.warn_date, h.ret_date,  h.house_no,  h.cust_no,  h.cust_name, h.cust_card, h.cust_birth, h.sale_no,
+            h.sale_name, h.ref_order, h.tax_rate,  h.total,    h.discount,  h.tax,       h.sum_total,  h.due_date,
+            h.get_bill,  h.fg_bill,   h.get_money, h.fg_money, h.money_ok,  h.fg_ok,     h.cust_cre,   h.cust_disc,
+            h.earn,      h.fp,        h.fg_end,    h.fg_bye};
+}
+
+void bindAll(QSqlQuery& q, const DocumentHeader& h)
+{
+    const QVariantList v = values(h);
+    const QStringList& cols = headerColumns();
+    for (int i = 0; i < cols.size(); ++i)
+        q.bindValue(QStringLiteral(":p") + cols.at(i), v.at(i));
+}
+
+QString insertSql(const QString& table)
+{
+    QStringList params;
+    for (const QString& c : headerColumns())
+        params << QStringLiteral(":p") + c;
+    return QStringLiteral(" insert into %1 (%2) values (%3) ")
+        .arg(table, headerColumns().join(QLatin1Char(',')), params.join(QLatin1Char(',')));
+}
+
+QString updateSql(const QString& table)
+{
+    QStringList sets;
+    for (const QString& c : headerColumns())
+        if (c != QLatin1String("inv_no"))
+            sets << c + QStringLiteral("=:p") + c;
+    return QStringLiteral(" update %1 set %2 where inv_no =:pinv_no ").arg(table, sets.join(QLatin1Char(',')));
+}
+
+} // namespace
+
+DocumentHeader DocumentHeader::fromRecord(const QSqlRecord& r)
+{
+    const auto t = [&r](const char* name) { return r.value(QLatin1String(name)).toString(); };
+    const auto d = [&r](const char* name) { return r.value(QLatin1String(name)).toDouble(); };
+    const auto i = [&r](const char* name) { return r.value(QLatin1String(name)).toInt(); };
+    DocumentHeader h;
+    h.inv_no = t("inv_no");
+    h.of_no = t("of_no");
+    h.ret_no = t("ret_no");
+    h.ref_bill = t("ref_bill");
+    h.p_bill = t("p_bill");
+    h.inv_type = t("inv_type");
+    h.inv_date = t("inv_date");
+    h.inv_time = t("inv_time");
+    h.warn_date = t("warn_date");
+    h.ret_date = t("ret_date");
+    h.house_no = t("house_no");
+    h.cust_no = t("cust_no");
+    h.cust_name = t("cust_name");
+    h.cust_card = t("cust_card");
+    h.cust_birth = t("cust_birth");
+    h.sale_no = t("sale_no");
+    h.sale_name = t("sale_name");
+    h.ref_order = t("ref_order");
+    h.tax_rate = d("tax_rate");
+    h.total = d("total");
+    h.discount = d("discount");
+    h.tax = d("tax");
+    h.sum_total = d("sum_total");
+    h.due_date = t("due_date");
+    h.get_bill = t("get_bill");
+    h.fg_bill = i("fg_bill");
+    h.get_money = t("get_money");
+    h.fg_money = i("fg_money");
+    h.money_ok = t("money_ok");
+    h.fg_ok = i("fg_ok");
+    h.cust_cre = t("cust_cre");
+    h.cust_disc = d("cust_disc");
+    h.earn = d("earn");
+    h.fp = t("fp");
+    h.fg_end = t("fg_end");
+    h.fg_bye = t("fg_bye");
+    return h;
+}
+
+namespace HeaderStore {
+
+std::optional<DocumentHeader> load(QSqlDatabase& db, int kind, const QString& invNo)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(" select * from %1 where inv_no =:p_inv_no ").arg(DocumentKinds::info(kind).headerTable));
+    q.bindValue(QStringLiteral(":p_inv_no"), invNo);
+    if (!q.exec() || !q.next())
+        return std::nullopt;
+    return DocumentHeader::fromRecord(q.record());
+}
+
+SaveResult insertNew(QSqlDatabase& db, Dialogs& dialogs, int kind, const QString& prefix, DocumentHeader& header)
+{
+    const NumberAllocation::Proposal proposal = NumberAllocation::propose(db, dialogs, kind, prefix);
+    if (!proposal.valid) {
+        dialogs.info(DocumentMessages::saveRefused());
+        return SaveResult::Refused;
+    }
+    Transaction tx(db);
+    if (!tx.isActive()) {
+        dialogs.info(DocumentMessages::lock());
+        return SaveResult::Failed;
+    }
+    QString number;
+    QString error;
+    switch (NumberAllocation::store(db, proposal, &number, &error)) {
+    case NumberAllocation::StoreResult::Stored:
+        break;
+    case NumberAllocation::StoreResult::Exhausted:
+        dialogs.info(DocumentMessages::allocationFailed());
+        dialogs.info(DocumentMessages::saveRefused());
+        return SaveResult::Refused;
+    case NumberAllocation::StoreResult::DbError:
+        dialogs.info(DocumentMessages::lock());
+        return SaveResult::Failed;
+    }
+    DocumentHeader row = header;
+    row.inv_no = number;
+    QSqlQuery q(db);
+    q.prepare(insertSql(DocumentKinds::info(kind).headerTable));
+    bindAll(q, row);
+    // A number already taken (a first number typed into an existing series) fails here on the UNIQUE key.
+    if (!q.exec() || !tx.commit()) {
+        dialogs.info(DocumentMessages::lock());
+        return SaveResult::Failed;
+    }
+    header.inv_no = number;
+    return SaveResult::Saved;
+}
+
+SaveResult update(QSqlDatabase& db, Dialogs& dialogs, int kind, const DocumentHeader& header)
+{
+    Transaction tx(db);
+    QSqlQuery q(db);
+    if (tx.isActive()) {
+        q.prepare(updateSql(DocumentKinds::info(kind).headerTable));
+        bindAll(q, header);
+        if (q.exec() && tx.commit())
+            return SaveResult::Saved;
+    }
+    dialogs.info(DocumentMessages::lock());
+    return SaveResult::Failed;
+}
+
+bool writeTotals(QSqlDatabase& db, int kind, const QString& invNo, double total, double discount, double tax,
+                 double sumTotal, QString* error)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(" update %1 set total=:ptotal,discount=:pdiscount,tax=:ptax,sum_total=:psum_total "
+                             " where inv_no =:pinv_no ")
+                  .arg(DocumentKinds::info(kind).headerTable));
+    q.bindValue(QStringLiteral(":ptotal"), total);
+    q.bindValue(QStringLiteral(":pdiscount"), discount);
+    q.bindValue(QStringLiteral(":ptax"), tax);
+    q.bindValue(QStringLiteral(":psum_total"), sumTotal);
+    q.bindValue(QStringLiteral(":pinv_no"), invNo);
+    if (q.exec())
+        return true;
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
+
+} // namespace HeaderStore

@@ -1,0 +1,316 @@
+#include "documents/LineStore.h"
+
+#include "common/ThaiDate.h"
+#include "data/DocumentKind.h"
+#include "data/Transaction.h"
+#include "documents/CommonFee.h"
+#include "documents/DocumentHeader.h"
+#include "documents/DocumentMessages.h"
+#include "documents/Stock.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace LineStore {
+namespace {
+
+QStringList lineColumns(bool commonFee)
+{
+    QStringList c{QStringLiteral("inv_no"),    QStringLiteral("pro_no"),     QStringLiteral("pro_name"),
+                  QStringLiteral("attrib"),    QStringLiteral("attrib2"),    QStringLiteral("pro_qty"),
+                  QStringLiteral("pro_unit"),  QStringLiteral("unit_price"), QStringLiteral("earn"),
+                  QStringLiteral("warn_date"), QStringLiteral("discount"),   QStringLiteral("v_status"),
+                  QStringLiteral("price"),     QStringLiteral("s_price"),    QStringLiteral("fg_bill"),
+                  QStringLiteral("p_bill"),    QStringLiteral("tax_rate"),   QStringLiteral("tax"),
+                  QStringLiteral("total"),     QStringLiteral("cut_stock"),  QStringLiteral("stk_post")};
+    // Only common-fee lines carry a period; for other codes the columns stay out of the statement.
+    if (commonFee)
+        c << QStringLiteral("date_beg") << QStringLiteral("date_end");
+    return c;
+}
+
+QVariant valueOf(const DocumentLine& l, const QString& column)
+{
+    static const QHash<QString, QVariant (*)(const DocumentLine&)> get{
+        {QStringLiteral("inv_no"), [](const DocumentLine& x) { return QVariant(x.inv_no); }},
+        {QStringLiteral("pro_no"), [](const DocumentLine& x) { return QVariant(x.pro_no); }},
+        {QStringLiteral("pro_name"), [](const DocumentLine& x) { return QVariant(x.pro_name); }},
+        {QStringLiteral("attrib"), [](const DocumentLine& x) { return QVariant(x.attrib); }},
+        {QStringLiteral("attrib2"), [](const DocumentLine& x) { return QVariant(x.attrib2); }},
+        {QStringLiteral("pro_qty"), [](const DocumentLine& x) { return QVariant(x.pro_qty); }},
+        {QStringLiteral("pro_unit"), [](const DocumentLine& x) { return QVariant(x.pro_unit); }},
+        {QStringLiteral("unit_price"), [](const DocumentLine& x) { return QVariant(x.unit_price); }},
+        {QStringLiteral("earn"), [](const DocumentLine& x) { return QVariant(x.earn); }},
+        {QStringLiteral("warn_date"), [](const DocumentLine& x) { return QVariant(x.warn_date); }},
+        {QStringLiteral("discount"), [](const DocumentLine& x) { return QVariant(x.discount); }},
+        {QStringLiteral("v_status"), [](const DocumentLine& x) { return QVariant(x.v_status); }},
+        {QStringLiteral("price"), [](const DocumentLine& x) { return QVariant(x.price); }},
+        {QStringLiteral("s_price"), [](const DocumentLine& x) { return QVariant(x.s_price); }},
+        {QStringLiteral("fg_bill"), [](const DocumentLine& x) { return QVariant(x.fg_bill); }},
+        {QStringLiteral("p_bill"), [](const DocumentLine& x) { return QVariant(x.p_bill); }},
+        {QStringLiteral("tax_rate"), [](const DocumentLine& x) { return QVariant(x.tax_rate); }},
+        {QStringLiteral("tax"), [](const DocumentLine& x) { return QVariant(x.tax); }},
+        {QStringLiteral("total"), [](const DocumentLine& x) { return QVariant(x.total); }},
+        {QStringLiteral("cut_stock"), [](const DocumentLine& x) { return QVariant(x.cut_stock); }},
+        {QStringLiteral("stk_post"), [](const DocumentLine& x) { return QVariant(x.stk_post); }},
+        {QStringLiteral("date_beg"), [](const DocumentLine& x) { return QVariant(x.date_beg); }},
+        {QStringLiteral("date_end"), [](const DocumentLine& x) { return QVariant(x.date_end); }},
+    };
+    return get.value(column)(l);
+}
+
+bool writeLine(QSqlDatabase& db, int kind, const DocumentLine& l, qint64* autoId, QString* error)
+{
+    const QStringList cols = lineColumns(l.isCommonFee());
+    const QString table = DocumentKinds::info(kind).lineTable;
+    QSqlQuery q(db);
+    if (l.autoId == 0) {
+        QStringList params;
+        for (const QString& c : cols)
+            params << QStringLiteral(":p") + c;
+        q.prepare(QStringLiteral(" insert into %1 (%2) values (%3) ")
+                      .arg(table, cols.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
+    } else {
+        QStringList sets;
+        for (const QString& c : cols)
+            sets << c + QStringLiteral("=:p") + c;
+        q.prepare(QStringLiteral(" update %1 set %2 where auto =:pauto ").arg(table, sets.join(QLatin1Char(','))));
+        q.bindValue(QStringLiteral(":pauto"), l.autoId);
+    }
+    for (const QString& c : cols)
+        q.bindValue(QStringLiteral(":p") + c, valueOf(l, c));
+    if (!q.exec()) {
+        *error = q.lastError().text();
+        return false;
+    }
+    if (l.autoId != 0 && q.numRowsAffected() < 1) {
+        *error = QStringLiteral("line %1 no longer exists").arg(l.autoId);
+        return false;
+    }
+    *autoId = l.autoId != 0 ? l.autoId : q.lastInsertId().toLongLong();
+    return true;
+}
+
+bool validLevel(int level)
+{
+    return level >= 1 && level <= 4;
+}
+
+// The house of a document (sales side), read inside the transaction.
+std::optional<QString> houseOf(QSqlDatabase& db, int kind, const QString& invNo)
+{
+    const std::optional<DocumentHeader> h = HeaderStore::load(db, kind, invNo);
+    if (!h)
+        return std::nullopt;
+    return h->house_no;
+}
+
+Outcome failed(Dialogs& dialogs, const QString& why)
+{
+    dialogs.info(DocumentMessages::lock());
+    Outcome o;
+    o.status = Status::Failed;
+    o.error = why;
+    return o;
+}
+
+Outcome refused(Status s)
+{
+    Outcome o;
+    o.status = s;
+    return o;
+}
+
+// Covers the house's vehicles to the end of a "01" line's month, as part of the line's transaction.
+bool coverFor(QSqlDatabase& db, const QString& house, const DocumentLine& l, QString* error)
+{
+    bool ok = false;
+    const QDate end = ParseThaiDate(l.date_end, &ok);
+    if (!ok) {
+        *error = QStringLiteral("bad date_end %1").arg(l.date_end);
+        return false;
+    }
+    return CommonFee::coverVehicles(db, house, end, error);
+}
+
+} // namespace
+
+bool mayAdd(int kind, int userLevel)
+{
+    Q_UNUSED(kind);
+    return validLevel(userLevel);
+}
+
+bool mayChange(int kind, int userLevel)
+{
+    if (DocumentKinds::isPurchase(kind))
+        return validLevel(userLevel);
+    return userLevel >= 1 && userLevel <= 3;
+}
+
+std::optional<DocumentTotals> rewriteTotals(QSqlDatabase& db, int kind, const QString& typeVat, const QString& invNo,
+                                            QString* error)
+{
+    const std::optional<DocumentHeader> header = HeaderStore::load(db, kind, invNo);
+    if (!header) {
+        *error = QStringLiteral("document %1 not found").arg(invNo);
+        return std::nullopt;
+    }
+    bool ok = false;
+    const QList<DocumentLine> lines = Lines::ofDocument(db, kind, invNo, &ok);
+    if (!ok) {
+        *error = QStringLiteral("lines of %1 cannot be read").arg(invNo);
+        return std::nullopt;
+    }
+    QList<TotalsLine> t;
+    for (const DocumentLine& l : lines)
+        t.append({l.pro_qty, l.unit_price, l.discount, l.tax_rate});
+    const DocumentTotals totals = Totals::document(kind, typeVat, t, header->discount);
+    if (!HeaderStore::writeTotals(db, kind, invNo, totals.total, totals.discount, totals.tax, totals.payable, error))
+        return std::nullopt;
+    return totals;
+}
+
+Outcome save(QSqlDatabase& db, Dialogs& dialogs, const Save& r)
+{
+    const bool editing = r.line.autoId != 0;
+    if (!(editing ? mayChange(r.kind, r.userLevel) : mayAdd(r.kind, r.userLevel))) {
+        dialogs.info(DocumentMessages::noRights());
+        return refused(Status::NoRights);
+    }
+    Transaction tx(db);
+    if (!tx.isActive())
+        return failed(dialogs, tx.lastError());
+    QString error;
+
+    std::optional<DocumentLine> before;
+    if (editing) {
+        before = Lines::byId(db, r.kind, r.line.autoId);
+        if (!before)
+            return failed(dialogs, QStringLiteral("line %1 no longer exists").arg(r.line.autoId));
+    }
+
+    // The stock check once more, on the figures as they are now, so that two workstations cannot both
+    // sell the last unit.
+    const bool stockKept = r.line.cut_stock == QLatin1String("1");
+    if (stockKept && (DocumentKinds::isSale(r.kind) || (DocumentKinds::isPurchase(r.kind) && editing))) {
+        const std::optional<double> onHand = Stock::onHand(db, r.line.pro_no);
+        if (!onHand)
+            return failed(dialogs, QStringLiteral("stock of %1 cannot be read").arg(r.line.pro_no));
+        const double old = before && before->pro_no == r.line.pro_no ? before->pro_qty : 0.0;
+        if (!Stock::check(r.kind, true, editing, r.line.pro_qty, *onHand, old)) {
+            dialogs.info(Stock::shortMessage(r.kind));
+            return refused(Status::StockShort);
+        }
+    }
+
+    const bool posts = r.line.isCommonFee() && DocumentKinds::isSale(r.kind);
+    QString house;
+    CommonFee::LineMonth month;
+    if (posts) {
+        const std::optional<QString> h = houseOf(db, r.kind, r.line.inv_no);
+        if (!h)
+            return failed(dialogs, QStringLiteral("document %1 not found").arg(r.line.inv_no));
+        house = *h;
+        month = CommonFee::monthOf(r.line.date_beg);
+        if (month.month == 0 || !CommonFee::hasDebtorRow(db, house, month.yearText())) {
+            dialogs.info(DocumentMessages::noDebtorRow());
+            return refused(Status::NoDebtorRow);
+        }
+        // Already paid, checked inside the transaction: two workstations cannot both sell one month.
+        const std::optional<bool> paid = CommonFee::monthPaid(db, house, month, r.line.autoId);
+        if (!paid)
+            return failed(dialogs, QStringLiteral("paid months of %1 cannot be read").arg(house));
+        if (*paid) {
+            if (r.showMonthPaid)
+                dialogs.info(DocumentMessages::monthPaid(house, month.monthCode(), month.yearText()));
+            return refused(Status::MonthPaid);
+        }
+    }
+
+    Outcome o;
+    if (!writeLine(db, r.kind, r.line, &o.autoId, &error))
+        return failed(dialogs, error);
+
+    if (posts) {
+        // An edited line that moved to another month gives its old month back first.
+        if (before && before->isCommonFee()) {
+            const CommonFee::LineMonth old = CommonFee::monthOf(before->date_beg);
+            if (old.month != 0 && (old.month != month.month || old.year != month.year)) {
+                const std::optional<bool> stillPaid = CommonFee::monthPaid(db, house, old, r.line.autoId);
+                int rows = 0;
+                if (!stillPaid || (!*stillPaid && !CommonFee::postMonth(db, house, old, CommonFee::monthFee(db, house),
+                                                                        false, &rows, &error)))
+                    return failed(dialogs, error);
+            }
+        }
+        const double fee =
+            r.monthFee ? *r.monthFee : (editing ? r.line.pro_qty * r.line.unit_price : CommonFee::monthFee(db, house));
+        int rows = 0;
+        if (!CommonFee::postMonth(db, house, month, fee, true, &rows, &error))
+            return failed(dialogs, error);
+    }
+
+    o.totals = rewriteTotals(db, r.kind, r.typeVat, r.line.inv_no, &error);
+    if (!o.totals)
+        return failed(dialogs, error);
+
+    if (posts && r.checkPublic != QLatin1String("1") && !coverFor(db, house, r.line, &error))
+        return failed(dialogs, error);
+
+    if (!tx.commit())
+        return failed(dialogs, tx.lastError());
+    o.status = Status::Saved;
+    return o;
+}
+
+Outcome remove(QSqlDatabase& db, Dialogs& dialogs, int kind, const QString& typeVat, int userLevel, qint64 autoId)
+{
+    if (!mayChange(kind, userLevel)) {
+        dialogs.info(DocumentMessages::noRights());
+        return refused(Status::NoRights);
+    }
+    Transaction tx(db);
+    if (!tx.isActive())
+        return failed(dialogs, tx.lastError());
+    QString error;
+    const std::optional<DocumentLine> line = Lines::byId(db, kind, autoId);
+    if (!line)
+        return failed(dialogs, QStringLiteral("line %1 no longer exists").arg(autoId));
+
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(" delete from %1 where auto =:q_inv_id ").arg(DocumentKinds::info(kind).lineTable));
+    q.bindValue(QStringLiteral(":q_inv_id"), autoId);
+    if (!q.exec())
+        return failed(dialogs, q.lastError().text());
+
+    if (line->isCommonFee() && DocumentKinds::isSale(kind)) {
+        const std::optional<QString> house = houseOf(db, kind, line->inv_no);
+        if (!house)
+            return failed(dialogs, QStringLiteral("document %1 not found").arg(line->inv_no));
+        // The month of the line's own date_beg, whatever year the panel shows.
+        const CommonFee::LineMonth m = CommonFee::monthOf(line->date_beg);
+        if (m.month != 0) {
+            const std::optional<bool> stillPaid = CommonFee::monthPaid(db, *house, m);
+            if (!stillPaid)
+                return failed(dialogs, QStringLiteral("paid months of %1 cannot be read").arg(*house));
+            int rows = 0;
+            if (!*stillPaid &&
+                !CommonFee::postMonth(db, *house, m, CommonFee::monthFee(db, *house), false, &rows, &error))
+                return failed(dialogs, error);
+        }
+    }
+
+    Outcome o;
+    o.autoId = autoId;
+    o.totals = rewriteTotals(db, kind, typeVat, line->inv_no, &error);
+    if (!o.totals)
+        return failed(dialogs, error);
+    if (!tx.commit())
+        return failed(dialogs, tx.lastError());
+    o.status = Status::Saved;
+    return o;
+}
+
+} // namespace LineStore

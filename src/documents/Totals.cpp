@@ -1,0 +1,76 @@
+#include "documents/Totals.h"
+
+#include "data/DocumentKind.h"
+
+namespace Totals {
+namespace {
+bool addsVat(const QString& typeVat)
+{
+    return typeVat == QLatin1String("0");
+}
+bool includesVat(const QString& typeVat)
+{
+    return typeVat == QLatin1String("1");
+}
+} // namespace
+
+LineAmounts line(int kind, const QString& typeVat, double quantity, double unitPrice, double discountPercent,
+                 double taxRate)
+{
+    LineAmounts a;
+    a.gross = quantity * unitPrice;
+    a.price = a.gross - discountPercent / 100.0 * a.gross;
+    a.total = a.price;
+    if (DocumentKinds::isVat(kind)) {
+        if (addsVat(typeVat)) {
+            a.tax = a.price * taxRate / 100.0;
+            a.total = a.price + a.tax;
+        } else if (includesVat(typeVat)) {
+            a.tax = a.price - a.price / ((taxRate + 100.0) / 100.0);
+        }
+    }
+    return a;
+}
+
+DocumentTotals document(int kind, const QString& typeVat, const QList<TotalsLine>& lines, double headerDiscount)
+{
+    DocumentTotals t;
+    const bool vat = DocumentKinds::isVat(kind);
+    for (const TotalsLine& l : lines) {
+        const double gross = l.quantity * l.unitPrice;
+        const double lineDiscount = l.discount > 0 ? gross * l.discount / 100.0 : 0.0;
+        const double net = gross - lineDiscount;
+        if (vat && l.taxRate > 0) {
+            if (addsVat(typeVat))
+                t.tax += net * l.taxRate / 100.0;
+            else if (includesVat(typeVat))
+                t.tax += net - net / ((l.taxRate + 100.0) / 100.0);
+        }
+        t.total += net;
+    }
+    if (vat) {
+        if (includesVat(typeVat))
+            t.total -= t.tax;
+        t.payable = t.total + t.tax;
+        t.discount = 0;
+    } else {
+        t.discount = headerDiscount;
+        t.payable = t.total - t.discount;
+        t.tax = 0;
+    }
+    return t;
+}
+
+} // namespace Totals
+
+namespace PriceLevels {
+
+std::optional<double> unitPrice(double quantity, const PriceScales& scales, const Prices& prices)
+{
+    for (int level = 4; level >= 0; --level)
+        if (quantity >= scales.threshold[size_t(level)])
+            return prices.level[level];
+    return std::nullopt;
+}
+
+} // namespace PriceLevels

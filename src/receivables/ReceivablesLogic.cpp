@@ -1,1 +1,0 @@
-// Logic of the receivables folder: statements, computations and layouts, no widgets.
