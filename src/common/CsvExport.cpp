@@ -4,6 +4,7 @@
 #include "common/Seams.h"
 #include "common/ThaiDate.h"
 
+#include <QLocale>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,6 +32,32 @@ void appendLine(QString& line, QByteArray& buffer, const QStringList& fields, qs
         *converted = false;
 }
 
+// General notation with 15 significant digits, as QString::number(v, 'g', 15) writes it. The shortest
+// round-trip digits give the same text whenever they are 15 or fewer and need no exponent, and they are
+// many times faster to get than a fixed precision (which often falls back to big-number arithmetic).
+QString generalNumber(double v)
+{
+    if (v == 0)
+        return QStringLiteral("0");
+    const QString e = QString::number(v, 'e', QLocale::FloatingPointShortest); // "-1.2505e+03"
+    const qsizetype ePos = e.indexOf(u'e');
+    const bool negative = e.startsWith(u'-');
+    QString digits = e.mid(negative ? 1 : 0, ePos - (negative ? 1 : 0));
+    digits.remove(u'.');
+    const int exp = e.mid(ePos + 1).toInt();
+    if (ePos < 0 || digits.size() > 15 || exp < -4 || exp >= 15)
+        return QString::number(v, 'g', 15);
+    QString out = negative ? QStringLiteral("-") : QString();
+    if (exp < 0) {
+        out += QStringLiteral("0.") + QString(-exp - 1, u'0') + digits;
+    } else if (digits.size() <= exp + 1) {
+        out += digits + QString(exp + 1 - digits.size(), u'0');
+    } else {
+        out += digits.left(exp + 1) + u'.' + digits.mid(exp + 1);
+    }
+    return out;
+}
+
 } // namespace
 
 QString csvSavedMessage(const QString& path)
@@ -51,7 +78,7 @@ QString csvFieldText(const QVariant& value)
     case QMetaType::Double:
     case QMetaType::Float:
         // General notation, 15 significant digits: 1250.5, 100, 0.3 (not 0.30000000000000004).
-        return QString::number(value.toDouble(), 'g', 15);
+        return generalNumber(value.toDouble());
     case QMetaType::QDate:
         return FormatThaiDate(value.toDate());
     case QMetaType::QTime:

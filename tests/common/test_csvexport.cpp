@@ -25,6 +25,7 @@ private slots:
     void unmappableCharactersCounted();
     void failureMidwayKeepsOldFile();
     void queryAlreadyRead();
+    void progressReported();
     void inactiveQuery();
     void fieldText_data();
     void fieldText();
@@ -194,6 +195,23 @@ void TestCsvExport::queryAlreadyRead()
     QCOMPARE(readFile(csvPath(u"pay.csv"_s)), expected);
 }
 
+void TestCsvExport::progressReported()
+{
+    m_folder->exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+                   "INSERT INTO t_export (house_no, n) SELECT 'H' || i, i FROM n"_s);
+    QSqlQuery q = run(m_folder->db(), u"SELECT house_no, n FROM t_export ORDER BY rowid"_s);
+    FakeDialogs dialogs;
+    CsvExportStats stats;
+    QList<qint64> calls;
+    const QString path = csvPath(u"pay.csv"_s);
+    QVERIFY(ExportQueryCsv(q, path, dialogs, &stats, [&](qint64 rows) { calls << rows; }));
+    QCOMPARE(stats.rows, qint64(12000));
+    QCOMPARE(calls, (QList<qint64>{5000, 10000}));
+    const QList<QByteArray> lines = readFile(path).split('\n');
+    QCOMPARE(lines.size(), 12002); // header, rows, and nothing after the last CR LF
+    QCOMPARE(lines[12000], QByteArray("'H12000','12000'\r"));
+}
+
 void TestCsvExport::inactiveQuery()
 {
     QSqlQuery q(m_folder->db());
@@ -215,6 +233,14 @@ void TestCsvExport::fieldText_data()
     QTest::newRow("sum of tenths") << QVariant(0.1 + 0.2) << u"0.3"_s;
     QTest::newRow("no grouping") << QVariant(1234567.25) << u"1234567.25"_s;
     QTest::newRow("negative") << QVariant(-12.5) << u"-12.5"_s;
+    QTest::newRow("negative zero") << QVariant(-0.0) << u"0"_s;
+    QTest::newRow("small") << QVariant(0.0001) << u"0.0001"_s;
+    QTest::newRow("negative small") << QVariant(-0.00012) << u"-0.00012"_s;
+    QTest::newRow("smaller") << QVariant(0.00001) << u"1e-05"_s;
+    QTest::newRow("hundred thousand") << QVariant(100000.0) << u"100000"_s;
+    QTest::newRow("15 digits") << QVariant(123456789012345.0) << u"123456789012345"_s;
+    QTest::newRow("16 digits") << QVariant(1234567890123456.0) << u"1.23456789012346e+15"_s;
+    QTest::newRow("1e15") << QVariant(1e15) << u"1e+15"_s;
     QTest::newRow("date") << QVariant(QDate(2024, 3, 5)) << u"05/03/2567"_s;
     QTest::newRow("time") << QVariant(QTime(9, 5, 7)) << u"09:05:07"_s;
     QTest::newRow("date-time") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 7))) << u"05/03/2567 09:05:07"_s;
