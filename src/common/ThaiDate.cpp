@@ -106,12 +106,13 @@ const QString kMonths = QStringLiteral(u"ด.");
 const QString kYears = QStringLiteral(u"ป.");
 
 // The day, month and year of a date text for the month and year arithmetic; a text that does not read
-// as one (non-digits, month outside 1..12, day outside 0..31) is reported like a bad date.
-std::optional<DateParts> partsForArithmetic(const QString& text, Dialogs* dialogs)
+// as one (non-digits, month outside 1..12, day above 31, or below 1 when the day counts) is reported
+// like a bad date.
+std::optional<DateParts> partsForArithmetic(const QString& text, bool dayCounts, Dialogs* dialogs)
 {
     const QString t = text.trimmed();
     std::optional<DateParts> p = readParts(t);
-    if (p && p->month >= 1 && p->month <= 12 && p->day <= 31)
+    if (p && p->month >= 1 && p->month <= 12 && p->day <= 31 && (!dayCounts || p->day >= 1))
         return p;
     report(t.size() != 10 ? DateTextError::Incomplete : DateTextError::Invalid, dialogs);
     return std::nullopt;
@@ -124,7 +125,7 @@ QString dueDate(const QString& d, const QString& code, Dialogs* dialogs)
     if (const std::optional<int> n = termNumber(code, kDays, {3, 7, 15, 30, 45, 60, 90, 120}))
         return FormatThaiDate(parseReporting(d, dialogs).addDays(*n));
     if (const std::optional<int> n = termNumber(code, kMonths, {0, 1, 2, 3, 4, 5, 6})) {
-        const std::optional<DateParts> p = partsForArithmetic(d, dialogs);
+        const std::optional<DateParts> p = partsForArithmetic(d, false, dialogs);
         if (!p)
             return d;
         int month = p->month + *n;
@@ -145,8 +146,8 @@ QString warrantyEnd(const QString& d, const QString& code, Dialogs* dialogs)
     if (const std::optional<int> n = termNumber(code, kDays, {3, 7, 15, 30, 45, 60, 90, 120, 180}))
         return FormatThaiDate(parseReporting(d, dialogs).addDays(*n - 1));
     if (const std::optional<int> n = termNumber(code, kMonths, {1, 2, 3, 4, 5, 6})) {
-        const std::optional<DateParts> p = partsForArithmetic(d, dialogs);
-        if (!p || p->day < 1)
+        const std::optional<DateParts> p = partsForArithmetic(d, true, dialogs);
+        if (!p)
             return d;
         int month = p->month + *n;
         int year = p->year;
@@ -167,8 +168,8 @@ QString warrantyEnd(const QString& d, const QString& code, Dialogs* dialogs)
         return dateText(std::min(p->day, length), month, year);
     }
     if (const std::optional<int> n = termNumber(code, kYears, {1, 2, 3})) {
-        const std::optional<DateParts> p = partsForArithmetic(d, dialogs);
-        if (!p || p->day < 1)
+        const std::optional<DateParts> p = partsForArithmetic(d, true, dialogs);
+        if (!p)
             return d;
         const int year = p->year + *n;
         if (p->day == 1 && p->month == 1)
