@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -70,8 +71,11 @@ bool MainWindow::startUp()
         return false;
     }
     applyLoggedOut();
-    statusBar()->showMessage(QStringLiteral("%1   —   %2").arg(m_ctx.session.OfficeName,
-                                                                 QDir::toNativeSeparators(m_ctx.session.DatabaseFile)));
+    // A label, not a status message: menu hovering clears messages.
+    auto* where = new QLabel(QStringLiteral("%1   —   %2").arg(m_ctx.session.OfficeName,
+                                                               QDir::toNativeSeparators(m_ctx.session.DatabaseFile)));
+    where->setObjectName(QStringLiteral("officeLabel"));
+    statusBar()->addWidget(where);
     m_startedUp = true;
     return true;
 }
