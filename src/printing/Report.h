@@ -57,19 +57,23 @@ struct ReportFont final {
 // Paper, margins and print offset, all in millimetres. The offset (prn_left/prn_top, SlipLeft/SlipTop
 // where a layout takes them as an offset) moves every item of every page.
 struct PageSetup final {
-    QSizeF paperMm{210.0, 297.0}; // width x height as the paper is held (orientation applied)
-    bool landscape = false;
-    QMarginsF marginsMm{10, 10, 10, 10}; // left, top, right, bottom
+    QSizeF paperMm{210.0, 297.0};        // the paper's size held upright (width <= height for the named sizes)
+    bool landscape = false;              // turns the paper: sheetMm() swaps width and height
+    QMarginsF marginsMm{10, 10, 10, 10}; // left, top, right, bottom of the sheet as printed
     QPointF offsetMm{0, 0};
 
     static QSizeF a4() { return {210.0, 297.0}; }
     static QSizeF letter() { return {215.9, 279.4}; }
-    static QSizeF continuousForm() { return {215.9, 139.7}; } // 8.5 x 5.5 in
-    // The band area: the paper less the margins.
+    static QSizeF continuousForm() { return {215.9, 139.7}; } // 8.5 x 5.5 in, wider than high
+
+    // The sheet as it is printed on: the paper turned when landscape.
+    QSizeF sheetMm() const { return landscape ? paperMm.transposed() : paperMm; }
+    // The band area: the sheet less the margins (the offset not applied).
     QRectF bandArea() const
     {
-        return QRectF(marginsMm.left(), marginsMm.top(), paperMm.width() - marginsMm.left() - marginsMm.right(),
-                      paperMm.height() - marginsMm.top() - marginsMm.bottom());
+        const QSizeF s = sheetMm();
+        return QRectF(marginsMm.left(), marginsMm.top(), s.width() - marginsMm.left() - marginsMm.right(),
+                      s.height() - marginsMm.top() - marginsMm.bottom());
     }
     bool operator==(const PageSetup&) const = default;
 };

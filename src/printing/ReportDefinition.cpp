@@ -1,10 +1,426 @@
 #include "printing/ReportDefinition.h"
 
-std::shared_ptr<Report> ReportDefinition::layOut(const ReportRows&, QString*) const
+#include "common/NumberFormat.h"
+#include "common/ThaiDate.h"
+#include "printing/Code128.h"
+
+#include <cmath>
+
+ReportItem ReportItem::label(const QString& name, const QRectF& rectMm, const QString& text, const ReportFont& font,
+                             Qt::Alignment alignment)
 {
+    ReportItem i;
+    i.kind = ItemKind::Text;
+    i.name = name;
+    i.rectMm = rectMm;
+    i.text = text;
+    i.font = font;
+    i.alignment = alignment;
+    return i;
+}
+
+ReportItem ReportItem::data(const QString& name, const QRectF& rectMm, const QString& field, const ReportFont& font,
+                            Qt::Alignment alignment, const QString& mask)
+{
+    ReportItem i = label(name, rectMm, QString(), font, alignment);
+    i.field = field;
+    i.mask = mask;
+    return i;
+}
+
+ReportItem ReportItem::systemValue(const QString& name, const QRectF& rectMm, SystemValue value, const ReportFont& font,
+                                   const QString& prefix, Qt::Alignment alignment)
+{
+    ReportItem i = label(name, rectMm, prefix, font, alignment);
+    i.system = value;
+    return i;
+}
+
+ReportItem ReportItem::rule(const QString& name, double leftMm, double topMm, double widthMm, double heightMm,
+                            double penMm)
+{
+    ReportItem i;
+    i.kind = ItemKind::Rule;
+    i.name = name;
+    i.penWidthMm = penMm;
+    if (widthMm > 0)
+        i.rectMm = QRectF(leftMm, topMm, widthMm, penMm);
+    else
+        i.rectMm = QRectF(leftMm, topMm, penMm, heightMm);
+    return i;
+}
+
+ReportItem ReportItem::frame(const QString& name, const QRectF& rectMm, double penMm)
+{
+    ReportItem i;
+    i.kind = ItemKind::Frame;
+    i.name = name;
+    i.rectMm = rectMm;
+    i.penWidthMm = penMm;
+    return i;
+}
+
+ReportItem ReportItem::picture(const QString& name, const QRectF& rectMm, const QImage& image, bool keepAspect)
+{
+    ReportItem i;
+    i.kind = ItemKind::Picture;
+    i.name = name;
+    i.rectMm = rectMm;
+    i.image = image;
+    i.keepAspect = keepAspect;
+    return i;
+}
+
+ReportItem ReportItem::barcode(const QString& name, const QRectF& rectMm, const QString& data)
+{
+    ReportItem i;
+    i.kind = ItemKind::Barcode;
+    i.name = name;
+    i.rectMm = rectMm;
+    i.barcodeData = data;
+    return i;
+}
+
+QVariant BandContext::value(const QString& field) const
+{
+    if (!rows || row < 0 || row >= rows->count())
+        return {};
+    return rows->value(row, field);
+}
+
+ReportItem* BandContext::item(const QString& name)
+{
+    for (ReportItem& i : items)
+        if (i.name == name)
+            return &i;
     return nullptr;
 }
-std::shared_ptr<Report> ReportDefinition::layOut(QString*) const
+
+void BandContext::setText(const QString& name, const QString& text)
 {
+    if (ReportItem* i = item(name))
+        i->text = text;
+}
+
+void BandContext::setVisible(const QString& name, bool on)
+{
+    if (ReportItem* i = item(name))
+        i->visible = on;
+}
+
+ReportBand& ReportDefinition::addBand(BandKind kind, double heightMm, const QString& name)
+{
+    ReportBand b;
+    b.kind = kind;
+    b.heightMm = heightMm;
+    b.name = name;
+    bands.append(std::move(b));
+    return bands.last();
+}
+
+ReportBand* ReportDefinition::band(const QString& name)
+{
+    for (ReportBand& b : bands)
+        if (b.name == name)
+            return &b;
     return nullptr;
+}
+
+namespace {
+
+// A value as a text item shows it: numbers through the mask when there is one.
+QString formatValue(const QVariant& v, const QString& mask)
+{
+    if (v.isNull())
+        return {};
+    if (mask.isEmpty()) {
+        if (v.typeId() == QMetaType::Double)
+            return QString::number(v.toDouble(), 'g', 15);
+        return v.toString();
+    }
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const QString s = FormatMask(v.toString(), mask, &ok);
+        return ok ? s : v.toString();
+    }
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? FormatMask(d, mask) : v.toString();
+}
+
+class Layouter final {
+public:
+    Layouter(const ReportDefinition& def, const ReportRows* rows) : m_def(def), m_rows(rows)
+    {
+        m_area = def.page.bandArea();
+        m_report = std::make_shared<Report>();
+        m_report->title = def.title;
+        m_report->page = def.page;
+        for (const ReportBand& b : def.bands)
+            if (b.kind == BandKind::PageFooter)
+                m_footerHeight += b.heightMm;
+    }
+
+    std::shared_ptr<Report> run(QString* error)
+    {
+        startPage();
+        placeAll(BandKind::Title, -1);
+        const int n = m_rows ? m_rows->count() : 0;
+        for (int row = 0; row < n && m_error.isEmpty(); ++row) {
+            // Group footers of the groups that end before this row (innermost first), then the headers
+            // of the groups that start with it.
+            if (row > 0) {
+                const int changed = firstChangedGroup(row);
+                if (changed >= 0) {
+                    placeGroupFooters(changed, row - 1);
+                    placeGroupHeaders(changed, row);
+                }
+            } else {
+                placeGroupHeaders(0, row);
+            }
+            ++m_lineNumber;
+            placeAll(BandKind::Detail, row);
+        }
+        if (n > 0 && m_error.isEmpty())
+            placeGroupFooters(0, n - 1);
+        if (m_error.isEmpty())
+            placeAll(BandKind::Summary, n > 0 ? n - 1 : -1);
+        if (m_error.isEmpty())
+            finishPage();
+        if (!m_error.isEmpty()) {
+            if (error)
+                *error = m_error;
+            return nullptr;
+        }
+        resolvePageCounts();
+        return m_report;
+    }
+
+private:
+    struct PendingCount {
+        int page;
+        int item;
+        QString prefix;
+        QString mask;
+    };
+
+    // Group bands in definition order; the index into that list is the group's level (0 outermost).
+    QList<const ReportBand*> groupHeaders() const
+    {
+        QList<const ReportBand*> out;
+        for (const ReportBand& b : m_def.bands)
+            if (b.kind == BandKind::GroupHeader)
+                out.append(&b);
+        return out;
+    }
+    QList<const ReportBand*> groupFooters() const
+    {
+        QList<const ReportBand*> out;
+        for (const ReportBand& b : m_def.bands)
+            if (b.kind == BandKind::GroupFooter)
+                out.append(&b);
+        return out;
+    }
+    // The group fields by level: the headers' fields, or the footers' where there are no headers.
+    QStringList groupFields() const
+    {
+        QStringList out;
+        for (const ReportBand* b : groupHeaders())
+            out << b->groupField;
+        const QList<const ReportBand*> footers = groupFooters();
+        for (qsizetype i = out.size(); i < footers.size(); ++i)
+            out << footers.at(i)->groupField;
+        return out;
+    }
+    int firstChangedGroup(int row) const
+    {
+        const QStringList fields = groupFields();
+        for (int level = 0; level < fields.size(); ++level) {
+            if (m_rows->value(row, fields.at(level)).toString() != m_rows->value(row - 1, fields.at(level)).toString())
+                return level;
+        }
+        return -1;
+    }
+    void placeGroupHeaders(int fromLevel, int row)
+    {
+        const QList<const ReportBand*> headers = groupHeaders();
+        for (qsizetype level = fromLevel; level < headers.size() && m_error.isEmpty(); ++level)
+            place(*headers.at(level), row);
+    }
+    void placeGroupFooters(int downToLevel, int row)
+    {
+        const QList<const ReportBand*> footers = groupFooters();
+        for (qsizetype level = footers.size() - 1; level >= downToLevel && m_error.isEmpty(); --level)
+            place(*footers.at(level), row);
+    }
+
+    void placeAll(BandKind kind, int row)
+    {
+        for (const ReportBand& b : m_def.bands)
+            if (b.kind == kind && m_error.isEmpty())
+                place(b, row);
+    }
+
+    BandContext contextFor(const ReportBand& band, int row) const
+    {
+        BandContext ctx;
+        ctx.kind = band.kind;
+        ctx.row = row;
+        ctx.lineNumber = m_lineNumber;
+        ctx.pageNumber = pageNumber();
+        ctx.rows = m_rows;
+        ctx.items = band.items;
+        ctx.heightMm = band.heightMm;
+        return ctx;
+    }
+
+    int pageNumber() const { return static_cast<int>(m_report->pages.size()); }
+    double limit() const { return m_area.bottom() - m_footerHeight; }
+
+    void startPage()
+    {
+        m_report->pages.append(ReportPage{});
+        m_y = m_area.top();
+        m_bodyStarted = false;
+        for (const ReportBand& b : m_def.bands)
+            if (b.kind == BandKind::PageHeader && m_error.isEmpty())
+                emitBand(b, -1);
+    }
+
+    void finishPage()
+    {
+        // Page footers sit at the bottom of the band area, in definition order.
+        m_y = limit();
+        for (const ReportBand& b : m_def.bands)
+            if (b.kind == BandKind::PageFooter && m_error.isEmpty())
+                emitBand(b, m_lastRow);
+    }
+
+    void place(const ReportBand& band, int row)
+    {
+        m_lastRow = row;
+        BandContext ctx = contextFor(band, row);
+        if (band.beforePrint)
+            band.beforePrint(ctx);
+        if (!ctx.visible)
+            return;
+        // A band never splits: one that does not fit starts a new page, unless it is the first on its
+        // page (then it would not fit anywhere and prints cut at the footer).
+        if (m_y + ctx.heightMm > limit() + 1e-9 && m_bodyStarted) {
+            finishPage();
+            startPage();
+            ctx.pageNumber = pageNumber();
+        }
+        m_bodyStarted = true;
+        emitItems(ctx);
+    }
+
+    void emitBand(const ReportBand& band, int row)
+    {
+        BandContext ctx = contextFor(band, row);
+        if (band.beforePrint)
+            band.beforePrint(ctx);
+        if (ctx.visible)
+            emitItems(ctx);
+    }
+
+    void emitItems(const BandContext& ctx)
+    {
+        ReportPage& page = m_report->pages.last();
+        const QPointF origin(m_area.left() + m_def.page.offsetMm.x(), m_y + m_def.page.offsetMm.y());
+        for (const ReportItem& item : ctx.items) {
+            if (!item.visible)
+                continue;
+            PlacedItem p;
+            p.kind = item.kind;
+            p.name = item.name;
+            p.rectMm = item.rectMm.translated(origin);
+            p.font = item.font;
+            p.alignment = item.alignment;
+            p.wordWrap = item.wordWrap;
+            p.clip = item.clip;
+            p.color = item.color;
+            p.background = item.background;
+            p.penWidthMm = item.penWidthMm;
+            switch (item.kind) {
+            case ItemKind::Text:
+                p.text = textOf(item, ctx);
+                if (item.system == SystemValue::PageCount)
+                    m_pending.append({pageNumber() - 1, static_cast<int>(page.items.size()), item.text, item.mask});
+                break;
+            case ItemKind::Picture:
+                if (item.image.isNull())
+                    continue;
+                p.image = item.image;
+                p.keepAspect = item.keepAspect;
+                break;
+            case ItemKind::Barcode: {
+                p.barcodeData = item.field.isEmpty() ? item.barcodeData : ctx.value(item.field).toString();
+                QString err;
+                const std::optional<Code128Symbol> symbol = Code128::encode(p.barcodeData, &err);
+                if (!symbol) {
+                    m_error = err;
+                    return;
+                }
+                p.bars = Code128::place(*symbol, p.rectMm);
+                break;
+            }
+            case ItemKind::Rule:
+            case ItemKind::Frame:
+                break;
+            }
+            page.items.append(std::move(p));
+        }
+        m_y += ctx.heightMm;
+    }
+
+    QString textOf(const ReportItem& item, const BandContext& ctx) const
+    {
+        switch (item.system) {
+        case SystemValue::LineNumber:
+            return item.text + formatValue(ctx.lineNumber, item.mask);
+        case SystemValue::PageNumber:
+            return item.text + formatValue(pageNumber(), item.mask);
+        case SystemValue::PageCount:
+            return item.text; // filled in once every page is laid out
+        case SystemValue::PrintDate:
+            return item.text + FormatThaiDate(m_def.printDate);
+        case SystemValue::None:
+            break;
+        }
+        if (!item.field.isEmpty())
+            return item.text + formatValue(ctx.value(item.field), item.mask);
+        return item.text;
+    }
+
+    void resolvePageCounts()
+    {
+        const int count = m_report->pageCount();
+        for (const PendingCount& p : m_pending)
+            m_report->pages[p.page].items[p.item].text = p.prefix + formatValue(count, p.mask);
+    }
+
+    const ReportDefinition& m_def;
+    const ReportRows* m_rows;
+    QRectF m_area;
+    std::shared_ptr<Report> m_report;
+    double m_footerHeight = 0;
+    double m_y = 0;
+    bool m_bodyStarted = false;
+    int m_lineNumber = 0;
+    int m_lastRow = -1;
+    QList<PendingCount> m_pending;
+    QString m_error;
+};
+
+} // namespace
+
+std::shared_ptr<Report> ReportDefinition::layOut(const ReportRows& rows, QString* error) const
+{
+    return Layouter(*this, &rows).run(error);
+}
+
+std::shared_ptr<Report> ReportDefinition::layOut(QString* error) const
+{
+    return Layouter(*this, nullptr).run(error);
 }

@@ -99,7 +99,7 @@ struct ReportBand;
 // What a before-print hook sees and may change: the band's items (a copy for this one print), its height
 // and whether it prints at all.
 struct BandContext final {
-    BandKind kind;
+    BandKind kind = BandKind::Detail;
     int row = -1;       // current row; -1 before the first and for bands without one
     int lineNumber = 0; // running number of the current detail row
     int pageNumber = 1;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "printing/ReportDefinition.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+// Small pieces the printouts share.
+namespace PrintoutSupport {
+
+// The fonts the layouts are drawn with (ThaiFonts maps them to TLWG fonts).
+inline ReportFont formFont(double pt, bool bold = false)
+{
+    ReportFont f;
+    f.family = QStringLiteral("Angsana New");
+    f.pointSize = pt;
+    f.bold = bold;
+    return f;
+}
+inline ReportFont slipFont(double pt, bool bold = false)
+{
+    ReportFont f;
+    f.family = QStringLiteral("Tahoma");
+    f.pointSize = pt;
+    f.bold = bold;
+    return f;
+}
+
+// A single row for layouts made of one detail band.
+inline const ReportRows& oneRow()
+{
+    static const ReportRowList rows(QList<QVariantHash>{QVariantHash{}});
+    return rows;
+}
+
+// The message for a query that failed while a printout read its data.
+inline QString readFailedMessage()
+{
+    return QStringLiteral("ขณะนี้ ไม่สามารถอ่านข้อมูลเพื่อพิมพ์ได้ ...");
+}
+
+// Runs a prepared query; false with the read-failed message.
+inline bool run(QSqlQuery& q, QString* error)
+{
+    if (q.exec())
+        return true;
+    if (error)
+        *error = readFailedMessage();
+    return false;
+}
+
+} // namespace PrintoutSupport

@@ -1,0 +1,190 @@
+#include "printing/ReportPainter.h"
+
+#include "printing/ThaiFonts.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextLayout>
+
+namespace ReportPainter {
+
+namespace {
+
+struct Mapper {
+    double dpi;
+    QPointF shiftMm;
+    double px(double mm) const { return mm * dpi / mmPerInch; }
+    QRectF rect(const QRectF& mm) const
+    {
+        return QRectF(px(mm.left() + shiftMm.x()), px(mm.top() + shiftMm.y()), px(mm.width()), px(mm.height()));
+    }
+};
+
+void paintText(QPainter& painter, const PlacedItem& item, const Mapper& m)
+{
+    const QRectF r = m.rect(item.rectMm);
+    if (item.background.isValid())
+        painter.fillRect(r, item.background);
+    if (item.text.isEmpty())
+        return;
+    painter.setFont(ThaiFonts::font(item.font, m.dpi, painter.device()->logicalDpiY()));
+    painter.setPen(item.color);
+    int flags = static_cast<int>(item.alignment);
+    if (item.wordWrap)
+        flags |= Qt::TextWordWrap;
+    if (item.clip) {
+        painter.save();
+        painter.setClipRect(r, Qt::IntersectClip);
+        painter.drawText(r, flags, item.text);
+        painter.restore();
+    } else {
+        painter.drawText(r, flags | Qt::TextDontClip, item.text);
+    }
+}
+
+void paintPicture(QPainter& painter, const PlacedItem& item, const Mapper& m)
+{
+    QRectF r = m.rect(item.rectMm);
+    if (item.keepAspect && item.image.width() > 0 && item.image.height() > 0) {
+        QSizeF s = QSizeF(item.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+        r = QRectF(r.center().x() - s.width() / 2, r.center().y() - s.height() / 2, s.width(), s.height());
+    }
+    painter.drawImage(r, item.image);
+}
+
+} // namespace
+
+void paintPage(QPainter& painter, const ReportPage& page, double dpi, QPointF shiftMm)
+{
+    const Mapper m{dpi, shiftMm};
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const PlacedItem& item : page.items) {
+        switch (item.kind) {
+        case ItemKind::Text:
+            paintText(painter, item, m);
+            break;
+        case ItemKind::Rule:
+            painter.fillRect(m.rect(item.rectMm), item.color);
+            break;
+        case ItemKind::Frame: {
+            // The outline inside the rectangle, as four filled strips.
+            const QRectF r = item.rectMm;
+            const double w = item.penWidthMm;
+            painter.fillRect(m.rect(QRectF(r.left(), r.top(), r.width(), w)), item.color);
+            painter.fillRect(m.rect(QRectF(r.left(), r.bottom() - w, r.width(), w)), item.color);
+            painter.fillRect(m.rect(QRectF(r.left(), r.top(), w, r.height())), item.color);
+            painter.fillRect(m.rect(QRectF(r.right() - w, r.top(), w, r.height())), item.color);
+            break;
+        }
+        case ItemKind::Picture:
+            paintPicture(painter, item, m);
+            break;
+        case ItemKind::Barcode:
+            for (const QRectF& bar : item.bars)
+                painter.fillRect(m.rect(bar), Qt::black);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+bool paintAll(QPainter& painter, QPagedPaintDevice& device, const Report& report, double dpi, QPointF shiftMm)
+{
+    for (int i = 0; i < report.pageCount(); ++i) {
+        if (i > 0 && !device.newPage())
+            return false;
+        paintPage(painter, report.pages.at(i), dpi, shiftMm);
+    }
+    return true;
+}
+
+QStringList wrapLines(const ReportFont& font, const QString& text, double widthMm)
+{
+    // Measured on a 1200 dpi image, the resolution the PDF is written at.
+    constexpr double dpi = 1200;
+    QImage device(1, 1, QImage::Format_ARGB32);
+    device.setDotsPerMeterX(qRound(dpi / mmPerInch * 1000));
+    device.setDotsPerMeterY(qRound(dpi / mmPerInch * 1000));
+    QTextLayout layout(text, ThaiFonts::font(font, dpi, device.logicalDpiY()), &device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(widthMm * dpi / mmPerInch);
+        lines << text.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+} // namespace ReportPainter
+
+namespace ReportPdf {
+
+namespace {
+
+constexpr int pdfDpi = 1200;
+
+bool render(const Report& report, QIODevice* out)
+{
+    QPdfWriter writer(out);
+    writer.setResolution(pdfDpi);
+    writer.setTitle(report.title);
+    writer.setCreator(QStringLiteral("Korvane"));
+    const QSizeF paper = report.page.paperMm;
+    const QPageLayout layout(QPageSize(paper, QPageSize::Millimeter),
+                             report.page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                             QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    writer.setPageLayout(layout);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    const bool ok = ReportPainter::paintAll(painter, writer, report, pdfDpi);
+    return painter.end() && ok;
+}
+
+} // namespace
+
+QByteArray bytes(const Report& report)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!render(report, &buffer))
+        return {};
+    buffer.close();
+    return data;
+}
+
+bool write(const Report& report, const QString& path, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = QStringLiteral("ไม่สามารถบันทึกแฟ้ม PDF ได้ : %1").arg(QFileInfo(path).fileName());
+        return false;
+    }
+    if (!render(report, &file) || !file.commit()) {
+        file.cancelWriting();
+        if (error)
+            *error = QStringLiteral("ไม่สามารถบันทึกแฟ้ม PDF ได้ : %1").arg(QFileInfo(path).fileName());
+        return false;
+    }
+    return true;
+}
+
+} // namespace ReportPdf

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "printing/Report.h"
+
+#include <QFont>
+#include <QString>
+
+// The one place that maps the fonts a layout names (the Thai office fonts the layouts were drawn with)
+// to the installed TLWG fonts closest to them in style. Every measuring and painting goes through here.
+namespace ThaiFonts {
+
+// What a layout's font becomes: the TLWG family and the factor on its point size. The Thai office faces
+// with "New"/"UPC" names are drawn small for their size (16 points there reads like 10 to 11 points of
+// a screen font), the TLWG faces at the size of their Latin letters, so those sizes are scaled down to
+// give the same height of the Thai letters.
+struct Match {
+    QString family;
+    double scale = 1.0;
+};
+Match match(const QString& layoutFamily);
+// The TLWG family for a layout's family name; names it does not know get the default sans font.
+QString familyFor(const QString& layoutFamily);
+// The default families: sans (forms, slips, cards) and serif (documents).
+QString defaultSans();
+QString defaultSerif();
+// A QFont for the report font at its point size, for a device of the given resolution (points are
+// scaled so that the size is right whatever the device's own logical resolution is).
+QFont font(const ReportFont& font, double deviceDpi, double deviceLogicalDpi);
+// The same for a device whose logical resolution is its real one (PDF writer, printer, image).
+QFont font(const ReportFont& font);
+// True when the family is installed; fontconfig would otherwise substitute another one silently.
+bool isInstalled(const QString& family);
+
+} // namespace ThaiFonts
