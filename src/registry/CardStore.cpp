@@ -1,0 +1,14 @@
+#include "registry/CardStore.h"
+
+RegistryTable CardStore::definition()
+{
+    return {QStringLiteral("card"),
+            QStringLiteral("pro_no"),
+            QStringLiteral("pro_name"),
+            {{QStringLiteral("pro_no"), RegistryColumn::Kind::Text},
+             {QStringLiteral("pro_name"), RegistryColumn::Kind::Text}}};
+}
+
+CardStore::CardStore(QSqlDatabase& db) : RegistryStore(db, definition())
+{
+}

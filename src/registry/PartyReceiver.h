@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+// The house a resident registry opened as a picker hands back when it closes: read by the house
+// number of the row that was current, as stored.
+struct ResidentParty final {
+    QString houseNo; // customer.house_no, the key
+    QString custNo;
+    QString custName;
+    QString custCard;
+    QString custBirth;
+    QString add1;
+    QString add2;
+    QString add4;
+    QString zip;
+    QString tel;
+    QString fax;
+    double land = 0;
+    QString credit; // credit-term code
+    double discount = 0;
+};
+
+// The supplier a supplier registry opened as a picker hands back, in the order the purchase screen
+// fills its fields (code, name, address 1, address 2, province, postcode, telephone, fax, credit term,
+// discount), with the ID number and birth date that go with the party.
+struct SupplierParty final {
+    QString custNo; // supply.cust_no, the key
+    QString custName;
+    QString add1;
+    QString add2;
+    QString add4;
+    QString zip;
+    QString tel;
+    QString fax;
+    QString credit;
+    double discount = 0;
+    QString custCard;
+    QString custBirth;
+};
+
+// What a document screen implements to take the party chosen in a registry opened as its picker. The
+// registry calls it once, when it closes with its picker flag still "1".
+class PartyReceiver {
+public:
+    virtual ~PartyReceiver() = default;
+    virtual void takeResident(const ResidentParty& party) { Q_UNUSED(party); }
+    virtual void takeSupplier(const SupplierParty& party) { Q_UNUSED(party); }
+};

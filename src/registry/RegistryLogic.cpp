@@ -1,1 +1,0 @@
-// Logic of the registry folder: statements, computations and layouts, no widgets.

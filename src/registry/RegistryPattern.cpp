@@ -1,0 +1,791 @@
+#include "registry/RegistryPattern.h"
+
+#include "common/Paths.h"
+#include "registry/PictureFiles.h"
+#include "registry/RegistryListModel.h"
+#include "registry/RegistryRights.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString editorText(const QWidget* editor)
+{
+    if (const auto* e = qobject_cast<const QLineEdit*>(editor))
+        return e->text();
+    if (const auto* e = qobject_cast<const QPlainTextEdit*>(editor))
+        return e->toPlainText();
+    if (const auto* e = qobject_cast<const QComboBox*>(editor))
+        return e->currentText();
+    return {};
+}
+
+void setEditorText(QWidget* editor, const QString& text)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+        e->setText(text);
+        e->setCursorPosition(0);
+    } else if (auto* e = qobject_cast<QPlainTextEdit*>(editor)) {
+        e->setPlainText(text);
+    } else if (auto* e = qobject_cast<QComboBox*>(editor)) {
+        if (e->isEditable()) {
+            e->setCurrentIndex(e->findText(text));
+            e->setEditText(text);
+        } else {
+            e->setCurrentIndex(e->findText(text));
+        }
+    }
+}
+
+void setEditorReadOnly(QWidget* editor, bool readOnly)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(editor))
+        e->setReadOnly(readOnly);
+    else if (auto* e = qobject_cast<QPlainTextEdit*>(editor))
+        e->setReadOnly(readOnly);
+    else if (editor)
+        editor->setEnabled(!readOnly); // a list choice cannot be read-only
+}
+
+bool isEnterKey(const QKeyEvent* k)
+{
+    return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+}
+
+QPushButton* makeButton(QWidget* parent, QLayout* layout, const QString& caption, const QString& name)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    layout->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+RegistryPattern::RegistryPattern(AppContext& ctx, RegistryStore& store, RegistryHooks& hooks, QWidget* screen,
+                                 Config config)
+    : QObject(screen), m_ctx(ctx), m_store(store), m_hooks(hooks), m_screen(screen), m_config(std::move(config)),
+      m_workingFolder(QDir::currentPath())
+{
+    m_choice = std::clamp(m_config.searchInitialChoice, 0, std::max(0, int(m_config.searchChoices.size()) - 1));
+
+    m_toolBar = new QWidget(screen);
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
+    auto* bar = new QHBoxLayout(m_toolBar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    m_add = makeButton(m_toolBar, bar, m_config.addCaption, QStringLiteral("btnAdd"));
+    m_edit = makeButton(m_toolBar, bar, m_config.editCaption, QStringLiteral("btnEdit"));
+    m_delete = makeButton(m_toolBar, bar, m_config.deleteCaption, QStringLiteral("btnDelete"));
+    m_refresh = makeButton(m_toolBar, bar, m_config.refreshCaption, QStringLiteral("btnRefresh"));
+    m_cancel = makeButton(m_toolBar, bar, m_config.cancelCaption, QStringLiteral("btnCancel"));
+    m_save = makeButton(m_toolBar, bar, m_config.saveCaption, QStringLiteral("btnSave"));
+    m_close = makeButton(m_toolBar, bar, m_config.closeCaption, QStringLiteral("btnClose"));
+    m_search = makeButton(m_toolBar, bar, m_config.searchCaption, QStringLiteral("btnSearch"));
+    bar->addStretch(1);
+    m_search->setVisible(!m_config.searchChoices.isEmpty());
+
+    m_navigator = new QWidget(screen);
+    m_navigator->setObjectName(QStringLiteral("navigator"));
+    auto* nav = new QHBoxLayout(m_navigator);
+    nav->setContentsMargins(0, 0, 0, 0);
+    const QStringList navNames{QStringLiteral("navFirst"), QStringLiteral("navPrior"), QStringLiteral("navNext"),
+                               QStringLiteral("navLast")};
+    const QStringList navTexts{QStringLiteral("|<"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(">|")};
+    for (int i = 0; i < navNames.size(); ++i)
+        m_navButtons << makeButton(m_navigator, nav, navTexts.at(i), navNames.at(i));
+    nav->addStretch(1);
+
+    m_helpPicture = new QLabel(screen);
+    m_helpPicture->setObjectName(QStringLiteral("helpPicture"));
+    m_helpPicture->setFixedSize(96, 96);
+    m_helpPicture->setScaledContents(true);
+    m_helpPicture->setCursor(Qt::PointingHandCursor);
+    m_helpPicture->setToolTip(QStringLiteral("วิธีใช้งาน"));
+    m_helpPicture->installEventFilter(this);
+
+    // Search panel: the choice, the box with its label, the list and the confirm button.
+    m_searchPanel = new QWidget(screen);
+    m_searchPanel->setObjectName(QStringLiteral("searchPanel"));
+    auto* panel = new QVBoxLayout(m_searchPanel);
+    m_searchChoiceBox = new QGroupBox(m_config.searchTitle, m_searchPanel);
+    m_searchChoiceBox->setObjectName(QStringLiteral("searchChoice"));
+    auto* choices = new QHBoxLayout(m_searchChoiceBox);
+    m_searchGroup = new QButtonGroup(this);
+    for (int i = 0; i < m_config.searchChoices.size(); ++i) {
+        auto* r = new QRadioButton(m_config.searchChoices.at(i).caption, m_searchChoiceBox);
+        r->setObjectName(i == 0 ? QStringLiteral("searchByKey") : QStringLiteral("searchByName"));
+        r->setChecked(i == m_choice);
+        m_searchGroup->addButton(r, i);
+        choices->addWidget(r);
+    }
+    panel->addWidget(m_searchChoiceBox);
+    m_searchLabel = new QLabel(m_searchPanel);
+    m_searchLabel->setObjectName(QStringLiteral("searchLabel"));
+    panel->addWidget(m_searchLabel);
+    m_searchBox = new QLineEdit(m_searchPanel);
+    m_searchBox->setObjectName(QStringLiteral("searchBox"));
+    m_searchBox->installEventFilter(this);
+    panel->addWidget(m_searchBox);
+    m_searchList = new QTableView(m_searchPanel);
+    m_searchList->setObjectName(QStringLiteral("searchList"));
+    m_searchList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_searchList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_searchList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_searchList->verticalHeader()->hide();
+    m_searchList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_searchList->horizontalHeader()->setStretchLastSection(true);
+    m_searchList->installEventFilter(this);
+    panel->addWidget(m_searchList, 1);
+    m_searchConfirm = new QPushButton(m_config.searchConfirmCaption, m_searchPanel);
+    m_searchConfirm->setObjectName(QStringLiteral("searchConfirm"));
+    m_searchConfirm->setAutoDefault(false);
+    panel->addWidget(m_searchConfirm);
+    m_searchPanel->hide();
+    if (!m_config.searchChoices.isEmpty())
+        m_searchLabel->setText(choice().boxLabel);
+
+    connect(m_add, &QPushButton::clicked, this, [this] { startAdd(false); });
+    connect(m_edit, &QPushButton::clicked, this, &RegistryPattern::startEdit);
+    connect(m_delete, &QPushButton::clicked, this, &RegistryPattern::remove);
+    connect(m_refresh, &QPushButton::clicked, this, &RegistryPattern::refresh);
+    connect(m_cancel, &QPushButton::clicked, this, &RegistryPattern::cancel);
+    connect(m_save, &QPushButton::clicked, this, &RegistryPattern::save);
+    connect(m_close, &QPushButton::clicked, this, [this] { m_screen->close(); });
+    connect(m_search, &QPushButton::clicked, this, &RegistryPattern::openSearch);
+    connect(m_navButtons.at(0), &QPushButton::clicked, this, &RegistryPattern::showFirst);
+    connect(m_navButtons.at(1), &QPushButton::clicked, this, [this] {
+        if (m_current)
+            if (const auto k = m_store.previousKey(*m_current))
+                showKey(*k);
+    });
+    connect(m_navButtons.at(2), &QPushButton::clicked, this, [this] {
+        if (m_current)
+            if (const auto k = m_store.nextKey(*m_current))
+                showKey(*k);
+    });
+    connect(m_navButtons.at(3), &QPushButton::clicked, this, &RegistryPattern::showLast);
+    connect(m_searchGroup, &QButtonGroup::idClicked, this, &RegistryPattern::searchChoiceChanged);
+    connect(m_searchConfirm, &QPushButton::clicked, this, &RegistryPattern::confirmSearch);
+    connect(m_searchList, &QTableView::clicked, this, [this](const QModelIndex& i) { searchListClicked(i.row()); });
+
+    screen->installEventFilter(this);
+    applyStates();
+}
+
+RegistryPattern::~RegistryPattern()
+{
+    // A screen destroyed without closing still leaves the picker flag reset.
+    if (!m_closed && m_config.pickerFlag)
+        *m_config.pickerFlag = QStringLiteral("0");
+}
+
+QString RegistryPattern::screenMode() const
+{
+    switch (m_mode) {
+    case Mode::Add:
+        return QStringLiteral("add");
+    case Mode::Edit:
+        return QStringLiteral("edit");
+    case Mode::Normal:
+        break;
+    }
+    return QStringLiteral("normal");
+}
+
+void RegistryPattern::setFields(const QList<Field>& fields)
+{
+    m_fields = fields;
+    for (const Field& f : m_fields) {
+        if (!f.editor)
+            continue;
+        f.editor->installEventFilter(this);
+        if (auto* combo = qobject_cast<QComboBox*>(f.editor)) {
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            if (combo->lineEdit())
+                combo->lineEdit()->installEventFilter(this);
+        }
+    }
+    applyStates();
+}
+
+void RegistryPattern::layOut(QWidget* fieldsArea, QWidget* below)
+{
+    auto* main = new QVBoxLayout(m_screen);
+    main->addWidget(m_toolBar);
+    main->addWidget(m_navigator);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(fieldsArea, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(m_helpPicture, 0, Qt::AlignRight | Qt::AlignTop);
+    right->addStretch(1);
+    middle->addLayout(right);
+    middle->addWidget(m_searchPanel);
+    main->addLayout(middle, 1);
+    if (below)
+        main->addWidget(below, 1);
+}
+
+QPushButton* RegistryPattern::addButton(const QString& caption, const QString& objectName)
+{
+    auto* layout = static_cast<QHBoxLayout*>(m_toolBar->layout());
+    auto* b = new QPushButton(caption, m_toolBar);
+    b->setObjectName(objectName);
+    b->setAutoDefault(false);
+    layout->insertWidget(layout->count() - 1, b); // before the stretch
+    m_extraButtons << b;
+    applyStates();
+    return b;
+}
+
+int RegistryPattern::fieldIndex(const QObject* editor) const
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const QWidget* e = m_fields.at(i).editor;
+        if (!e)
+            continue;
+        if (e == editor)
+            return i;
+        if (const auto* combo = qobject_cast<const QComboBox*>(e); combo && combo->lineEdit() == editor)
+            return i;
+    }
+    return -1;
+}
+
+QString RegistryPattern::value(const QString& column) const
+{
+    for (const Field& f : m_fields)
+        if (f.column == column)
+            return f.editor ? editorText(f.editor) : m_carried.value(column);
+    return {};
+}
+
+void RegistryPattern::setValue(const QString& column, const QString& text)
+{
+    for (const Field& f : m_fields) {
+        if (f.column != column)
+            continue;
+        if (f.editor)
+            setEditorText(f.editor, text);
+        else
+            m_carried.insert(column, text);
+    }
+}
+
+FieldValues RegistryPattern::values() const
+{
+    FieldValues v;
+    for (const Field& f : m_fields)
+        v.insert(f.column, f.editor ? editorText(f.editor) : m_carried.value(f.column));
+    return v;
+}
+
+QWidget* RegistryPattern::editor(const QString& column) const
+{
+    for (const Field& f : m_fields)
+        if (f.column == column)
+            return f.editor;
+    return nullptr;
+}
+
+void RegistryPattern::setFieldLocked(const QString& column, bool locked)
+{
+    m_locked.removeAll(column);
+    if (locked)
+        m_locked << column;
+    applyStates();
+}
+
+void RegistryPattern::setMode(Mode mode)
+{
+    m_mode = mode;
+    if (mode == Mode::Normal)
+        m_locked.clear();
+    m_save->setEnabled(mode != Mode::Normal);
+    applyStates();
+    m_hooks.modeChanged();
+}
+
+void RegistryPattern::applyStates()
+{
+    const bool normal = m_mode == Mode::Normal && m_searchPanel->isHidden();
+    for (QPushButton* b : {m_add, m_edit, m_delete, m_refresh, m_close, m_search})
+        b->setEnabled(normal);
+    for (QPushButton* b : m_navButtons)
+        b->setEnabled(normal);
+    for (QPushButton* b : m_extraButtons)
+        b->setEnabled(normal);
+    m_cancel->setEnabled(m_mode != Mode::Normal);
+    if (m_mode == Mode::Normal)
+        m_save->setEnabled(false);
+    for (const Field& f : m_fields)
+        setEditorReadOnly(f.editor, m_mode == Mode::Normal || (m_mode == Mode::Edit && m_locked.contains(f.column)));
+}
+
+void RegistryPattern::fillFields(const QSqlRecord& row)
+{
+    for (const Field& f : m_fields) {
+        const int at = row.indexOf(f.column);
+        const QString text = at >= 0 ? fieldText(row.value(at)) : QString();
+        if (f.editor)
+            setEditorText(f.editor, text);
+        else
+            m_carried.insert(f.column, text);
+    }
+}
+
+void RegistryPattern::clearFields()
+{
+    fillFields(QSqlRecord());
+}
+
+void RegistryPattern::activate()
+{
+    if (m_activated)
+        return;
+    m_activated = true;
+    const bool picker = m_config.pickerFlag && *m_config.pickerFlag == QLatin1String("1");
+    m_close->setText(picker ? m_config.pickerCloseCaption : m_config.closeCaption);
+    m_helpPicture->setVisible(m_config.showHelpPicture);
+    if (m_config.showHelpPicture) {
+        const QImage help = PictureFiles::load(dataFile(m_ctx.session.AppPath, QStringLiteral("pict_help.jpg")));
+        if (!help.isNull())
+            m_helpPicture->setPixmap(QPixmap::fromImage(help));
+        else
+            m_helpPicture->setText(QStringLiteral("?"));
+    }
+    showFirst();
+    setMode(Mode::Normal);
+}
+
+void RegistryPattern::showKey(const QString& key)
+{
+    QString shown = key;
+    QSqlRecord r = m_store.row(key);
+    if (r.isEmpty()) {
+        // Gone meanwhile (another workstation): the row after it, or the last.
+        const std::optional<QString> near = m_store.nearestKey(key);
+        if (near)
+            r = m_store.row(*near);
+        if (!near || r.isEmpty()) {
+            m_current.reset();
+            clearFields();
+            m_hooks.showDerived(QString(), QSqlRecord());
+            return;
+        }
+        shown = *near;
+    }
+    m_current = shown;
+    fillFields(r);
+    m_hooks.showDerived(shown, r);
+}
+
+void RegistryPattern::showFirst()
+{
+    if (const auto k = m_store.firstKey()) {
+        showKey(*k);
+        return;
+    }
+    m_current.reset();
+    clearFields();
+    m_hooks.showDerived(QString(), QSqlRecord());
+}
+
+void RegistryPattern::showLast()
+{
+    if (const auto k = m_store.lastKey()) {
+        showKey(*k);
+        return;
+    }
+    m_current.reset();
+    clearFields();
+    m_hooks.showDerived(QString(), QSqlRecord());
+}
+
+void RegistryPattern::reread()
+{
+    if (m_current)
+        showKey(*m_current);
+    else
+        showFirst();
+    if (m_searchModel)
+        m_searchModel->reload();
+}
+
+bool RegistryPattern::checkRights()
+{
+    if (RegistryRights::canWrite(m_ctx.session, m_config.highestWriteLevel))
+        return true;
+    m_ctx.dialogs.info(RegistryRights::refusedMessage());
+    return false;
+}
+
+void RegistryPattern::startAdd(bool copyCurrent)
+{
+    if (m_mode != Mode::Normal || !m_searchPanel->isHidden() || !checkRights())
+        return;
+    const QSqlRecord source = copyCurrent && m_current ? m_store.row(*m_current) : QSqlRecord();
+    m_remembered = m_current;
+    m_oldKey.clear();
+    FieldValues v;
+    for (const Field& f : m_fields)
+        v.insert(f.column, QString());
+    m_hooks.putDefaults(v);
+    if (copyCurrent) {
+        for (const Field& f : m_fields) {
+            const int at = source.indexOf(f.column);
+            if (at >= 0 && (m_config.copyColumns.isEmpty() || m_config.copyColumns.contains(f.column)))
+                v.insert(f.column, fieldText(source.value(at)));
+        }
+    }
+    setMode(Mode::Add);
+    for (auto it = v.cbegin(); it != v.cend(); ++it)
+        setValue(it.key(), it.value());
+    m_hooks.showDerived(QString(), QSqlRecord());
+    focusAt(0);
+}
+
+void RegistryPattern::startEdit()
+{
+    if (m_mode != Mode::Normal || !m_current || !m_searchPanel->isHidden() || !checkRights())
+        return;
+    m_remembered = m_current;
+    m_oldKey = *m_current;
+    setMode(Mode::Edit);
+    m_hooks.editStarted(m_oldKey);
+    focusAt(0);
+}
+
+void RegistryPattern::save()
+{
+    if (m_mode == Mode::Normal || m_fields.isEmpty() || !checkRights())
+        return;
+    const QString keyColumn = m_fields.first().column;
+    // A key is kept without the blanks around it: " 12" and "12" are one house.
+    const QString key = value(keyColumn).trimmed();
+    setValue(keyColumn, key);
+    const FieldValues v = values();
+    if (!m_hooks.checkSave(v))
+        return;
+    if (m_mode == Mode::Add || key != m_oldKey) {
+        const std::optional<bool> taken = m_store.exists(key);
+        if (!taken) {
+            if (!m_config.saveFailedMessage.isEmpty())
+                m_ctx.dialogs.info(m_config.saveFailedMessage);
+            return;
+        }
+        if (*taken) {
+            m_ctx.dialogs.info(m_config.duplicateMessage);
+            if (m_mode == Mode::Add)
+                m_save->setEnabled(false);
+            focusAt(0);
+            return;
+        }
+    }
+    const SaveResult r = m_mode == Mode::Add ? m_store.insert(v) : m_store.update(m_oldKey, v);
+    if (r != SaveResult::Saved) {
+        if (!m_config.saveFailedMessage.isEmpty())
+            m_ctx.dialogs.info(m_config.saveFailedMessage);
+        return;
+    }
+    setMode(Mode::Normal);
+    showKey(key);
+    if (m_searchModel)
+        m_searchModel->reload();
+}
+
+void RegistryPattern::cancel()
+{
+    if (m_mode == Mode::Normal)
+        return;
+    if (!m_config.cancelMessage.isEmpty())
+        m_ctx.dialogs.info(m_config.cancelMessage);
+    if (m_config.cancelResetsPicker && m_config.pickerFlag) {
+        // A cancelled pick hands nothing over; the close button says so.
+        *m_config.pickerFlag = QStringLiteral("0");
+        m_close->setText(m_config.closeCaption);
+    }
+    setMode(Mode::Normal);
+    if (m_config.afterCancel == AfterCancel::LastRow || !m_remembered)
+        showLast();
+    else
+        showKey(*m_remembered);
+}
+
+void RegistryPattern::remove()
+{
+    if (m_mode != Mode::Normal || !m_current || !m_searchPanel->isHidden() || !checkRights())
+        return;
+    const QString key = *m_current;
+    if (const auto refusal = m_hooks.refuseDelete(key, false)) {
+        m_ctx.dialogs.info(*refusal);
+        return;
+    }
+    if (!m_ctx.dialogs.confirm(QStringLiteral("ต้องการลบข้อมูลนี้ ?")))
+        return;
+    if (const auto refusal = m_hooks.refuseDelete(key, true)) {
+        m_ctx.dialogs.info(*refusal);
+        return;
+    }
+    if (!m_store.remove(key)) {
+        m_ctx.dialogs.info(m_config.saveFailedMessage.isEmpty() ? QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ ")
+                                                                : m_config.saveFailedMessage);
+        return;
+    }
+    if (m_searchModel)
+        m_searchModel->reload();
+    showLast();
+}
+
+void RegistryPattern::refresh()
+{
+    if (m_mode != Mode::Normal || !m_config.refreshRereads)
+        return;
+    reread();
+}
+
+const RegistryPattern::SearchChoice& RegistryPattern::choice() const
+{
+    return m_config.searchChoices.at(m_choice);
+}
+
+std::optional<QString> RegistryPattern::locateSearch(const QString& text)
+{
+    return m_store.locate(choice().column, text, choice().match);
+}
+
+void RegistryPattern::openSearch()
+{
+    if (m_mode != Mode::Normal || m_config.searchChoices.isEmpty())
+        return;
+    m_remembered = m_current;
+    if (!m_searchModel) {
+        m_searchModel = new RegistryListModel(m_store, m_config.searchHeaders, this);
+        m_searchModel->setOrder(choice().column);
+        m_searchList->setModel(m_searchModel);
+    } else {
+        m_searchModel->setOrder(choice().column);
+    }
+    m_searchLabel->setText(choice().boxLabel);
+    m_searchBox->clear();
+    m_searchPanel->show();
+    applyStates();
+    m_searchBox->setFocus(Qt::OtherFocusReason);
+}
+
+void RegistryPattern::searchChoiceChanged(int which)
+{
+    if (which < 0 || which >= m_config.searchChoices.size() || which == m_choice)
+        return;
+    m_choice = which;
+    m_searchLabel->setText(choice().boxLabel);
+    if (m_searchModel)
+        m_searchModel->setOrder(choice().column);
+}
+
+void RegistryPattern::searchBoxEnter()
+{
+    if (m_config.searchEnterConfirms) {
+        confirmSearch();
+        return;
+    }
+    if (const auto key = locateSearch(m_searchBox->text()); key && m_searchModel) {
+        const int row = m_searchModel->rowOfKey(*key);
+        if (row >= 0) {
+            const QModelIndex at = m_searchModel->index(row, 0);
+            m_searchList->setCurrentIndex(at);
+            m_searchList->scrollTo(at, QAbstractItemView::PositionAtTop);
+        }
+    }
+    m_searchList->setFocus(Qt::OtherFocusReason);
+}
+
+void RegistryPattern::searchListClicked(int row)
+{
+    if (!m_searchModel || row < 0)
+        return;
+    m_searchBox->setText(m_searchModel->orderValueAt(row));
+    if (m_config.searchClickSelectsRecord) {
+        const QString key = m_searchModel->keyAt(row);
+        if (!key.isNull())
+            showKey(key);
+    }
+}
+
+void RegistryPattern::searchListKey(int row)
+{
+    searchListClicked(row);
+    m_searchConfirm->setFocus(Qt::OtherFocusReason);
+}
+
+void RegistryPattern::confirmSearch()
+{
+    if (m_searchPanel->isHidden())
+        return;
+    if (const auto key = locateSearch(m_searchBox->text()))
+        showKey(*key);
+    m_searchPanel->hide();
+    applyStates();
+}
+
+void RegistryPattern::focusField(const QString& column)
+{
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields.at(i).column == column)
+            focusAt(i);
+}
+
+void RegistryPattern::focusAt(int index, bool deferred)
+{
+    for (int i = index; i < m_fields.size(); ++i) {
+        QWidget* e = m_fields.at(i).editor;
+        if (!e || !e->isEnabled() || e->isHidden())
+            continue;
+        if (deferred)
+            QTimer::singleShot(0, e, [e] { e->setFocus(Qt::OtherFocusReason); });
+        else
+            e->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+}
+
+bool RegistryPattern::checkKey(bool moveOn, bool deferFocus)
+{
+    const QString key = value(m_fields.first().column).trimmed();
+    m_checkingKey = true;
+    const std::optional<bool> taken = m_store.exists(key);
+    if (taken.value_or(false)) {
+        m_ctx.dialogs.info(m_config.duplicateMessage);
+        m_checkingKey = false;
+        m_save->setEnabled(false);
+        focusAt(0, deferFocus);
+        return false;
+    }
+    m_checkingKey = false;
+    // A failed lookup does not hold the user up; the save reports the failure.
+    m_save->setEnabled(true);
+    if (moveOn)
+        enterIn(-1);
+    return true;
+}
+
+void RegistryPattern::enterIn(int index)
+{
+    // index -1: the key passed its check, move on from it.
+    const int from = index < 0 ? 0 : index;
+    if (index >= 0) {
+        m_hooks.enterPressed(m_fields.at(index).column);
+        if (index == 0 && m_mode == Mode::Add) {
+            checkKey(true, false);
+            return;
+        }
+    }
+    for (int i = from + 1; i < m_fields.size(); ++i) {
+        QWidget* e = m_fields.at(i).editor;
+        if (e && e->isEnabled() && !e->isHidden()) {
+            e->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    // Past the last field: to save while adding or editing, else back to the first field.
+    if (m_mode != Mode::Normal && m_save->isEnabled())
+        m_save->setFocus(Qt::OtherFocusReason);
+    else if (m_mode == Mode::Normal)
+        focusAt(0);
+}
+
+void RegistryPattern::openHelp()
+{
+    const QString path = QDir(m_workingFolder).filePath(QStringLiteral("help_korvane/") + m_config.helpVideo);
+    if (!QFileInfo::exists(path)) {
+        m_ctx.dialogs.info(QStringLiteral("ไม่พบแฟ้ม %1").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    if (!m_ctx.desktop.openFile(path))
+        m_ctx.dialogs.info(QStringLiteral("ไม่สามารถเปิดแฟ้ม %1 ได้").arg(QDir::toNativeSeparators(path)));
+}
+
+void RegistryPattern::closing()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (m_config.pickerFlag) {
+        if (*m_config.pickerFlag == QLatin1String("1") && m_current)
+            m_hooks.handOver(*m_current);
+        *m_config.pickerFlag = QStringLiteral("0");
+    }
+}
+
+bool RegistryPattern::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_screen) {
+        if (event->type() == QEvent::Show && !m_activated)
+            activate();
+        else if (event->type() == QEvent::Close)
+            closing();
+        return false;
+    }
+    if (watched == m_helpPicture) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            openHelp();
+            return true;
+        }
+        return false;
+    }
+    if (watched == m_searchBox) {
+        if (event->type() == QEvent::KeyPress && isEnterKey(static_cast<QKeyEvent*>(event))) {
+            searchBoxEnter();
+            return true;
+        }
+        return false;
+    }
+    if (watched == m_searchList) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(event);
+            // Enter or a typed character copies the row into the box; arrows still move in the list.
+            if (isEnterKey(k) || (!k->text().isEmpty() && k->text().at(0).isPrint())) {
+                searchListKey(m_searchList->currentIndex().row());
+                return true;
+            }
+        }
+        return false;
+    }
+    const int index = fieldIndex(watched);
+    if (index < 0)
+        return false;
+    if (event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        // Shift+Enter still breaks a line in a text of several lines.
+        if (isEnterKey(k) && !(k->modifiers() & Qt::ShiftModifier)) {
+            enterIn(index);
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut && index == 0 && m_mode == Mode::Add && !m_checkingKey) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        // Only the user leaving the field counts: not a message box, a menu, or cancelling the add.
+        const bool left = why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason ||
+                          why == Qt::ShortcutFocusReason;
+        if (left && QApplication::focusWidget() != m_cancel)
+            checkKey(false, true);
+    }
+    return false;
+}

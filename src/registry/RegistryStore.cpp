@@ -1,0 +1,284 @@
+#include "registry/RegistryStore.h"
+
+#include "common/NumberFormat.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cmath>
+
+QString plainNumber(double value)
+{
+    if (!std::isfinite(value))
+        return {};
+    if (value == 0)
+        return QStringLiteral("0"); // also for -0
+    return QString::number(value, 'g', 15);
+}
+
+QString fieldText(const QVariant& value)
+{
+    if (value.isNull())
+        return QStringLiteral("");
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return plainNumber(value.toDouble());
+    default:
+        return value.toString();
+    }
+}
+
+RegistryStore::RegistryStore(QSqlDatabase& db, RegistryTable table) : m_db(db), m_table(std::move(table))
+{
+}
+
+RegistryStore::~RegistryStore() = default;
+
+bool RegistryStore::run(QSqlQuery& query)
+{
+    if (query.exec())
+        return true;
+    m_error = query.lastError().text();
+    return false;
+}
+
+std::optional<QString> RegistryStore::firstString(QSqlQuery& query)
+{
+    if (!run(query) || !query.next())
+        return std::nullopt;
+    return query.value(0).toString();
+}
+
+QString RegistryStore::orderBy(const QString& column, bool descending) const
+{
+    const QString dir = descending ? QStringLiteral(" DESC") : QString();
+    if (column == m_table.key)
+        return QStringLiteral(" ORDER BY ") + column + dir;
+    return QStringLiteral(" ORDER BY ") + column + dir + QStringLiteral(", ") + m_table.key + dir;
+}
+
+std::optional<QString> RegistryStore::firstKey()
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(m_table.key, m_table.table) +
+              orderBy(m_table.key) + QStringLiteral(" LIMIT 1"));
+    return firstString(q);
+}
+
+std::optional<QString> RegistryStore::lastKey()
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL").arg(m_table.key, m_table.table) +
+              orderBy(m_table.key, true) + QStringLiteral(" LIMIT 1"));
+    return firstString(q);
+}
+
+std::optional<QString> RegistryStore::nextKey(const QString& key)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 > :m_%1").arg(m_table.key, m_table.table) +
+              orderBy(m_table.key) + QStringLiteral(" LIMIT 1"));
+    q.bindValue(QStringLiteral(":m_") + m_table.key, key);
+    return firstString(q);
+}
+
+std::optional<QString> RegistryStore::previousKey(const QString& key)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 < :m_%1").arg(m_table.key, m_table.table) +
+              orderBy(m_table.key, true) + QStringLiteral(" LIMIT 1"));
+    q.bindValue(QStringLiteral(":m_") + m_table.key, key);
+    return firstString(q);
+}
+
+std::optional<QString> RegistryStore::nearestKey(const QString& key)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 >= :m_%1").arg(m_table.key, m_table.table) +
+              orderBy(m_table.key) + QStringLiteral(" LIMIT 1"));
+    q.bindValue(QStringLiteral(":m_") + m_table.key, key);
+    if (auto found = firstString(q))
+        return found;
+    return lastKey();
+}
+
+QSqlRecord RegistryStore::row(const QString& key)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT * FROM %2 WHERE %1 = :m_%1").arg(m_table.key, m_table.table));
+    q.bindValue(QStringLiteral(":m_") + m_table.key, key);
+    if (!run(q) || !q.next())
+        return {};
+    return q.record();
+}
+
+std::optional<bool> RegistryStore::exists(const QString& key)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = :m_%1").arg(m_table.key, m_table.table));
+    q.bindValue(QStringLiteral(":m_") + m_table.key, key);
+    if (!run(q))
+        return std::nullopt;
+    return q.next();
+}
+
+std::optional<QString> RegistryStore::locate(const QString& column, const QString& text, MatchKind match)
+{
+    QSqlQuery q(m_db);
+    if (match == MatchKind::EqualIgnoreCase) {
+        q.prepare(
+            QStringLiteral("SELECT %1 FROM %2 WHERE upper(%3) = upper(:m_%3)").arg(m_table.key, m_table.table, column) +
+            orderBy(m_table.key) + QStringLiteral(" LIMIT 1"));
+        q.bindValue(QStringLiteral(":m_") + column, text);
+        return firstString(q);
+    }
+    // The first value at or after the text in the column's order is the first that can begin with it;
+    // the range condition lets the column's index find it.
+    q.prepare(QStringLiteral("SELECT %1, %3 FROM %2 WHERE %3 >= :m_%3").arg(m_table.key, m_table.table, column) +
+              orderBy(column) + QStringLiteral(" LIMIT 1"));
+    q.bindValue(QStringLiteral(":m_") + column, text);
+    if (!run(q) || !q.next())
+        return std::nullopt;
+    if (!q.value(1).toString().startsWith(text, Qt::CaseSensitive))
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
+int RegistryStore::count()
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(m_table.table));
+    if (!run(q) || !q.next())
+        return 0;
+    return q.value(0).toInt();
+}
+
+QList<RegistryStore::ListRow> RegistryStore::page(const QString& column, int offset, int limit)
+{
+    QList<ListRow> rows;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT %1, %3 FROM %2").arg(m_table.key, m_table.table, m_table.name) + orderBy(column) +
+              QStringLiteral(" LIMIT :m_limit OFFSET :m_offset"));
+    q.bindValue(QStringLiteral(":m_limit"), limit);
+    q.bindValue(QStringLiteral(":m_offset"), offset);
+    if (!run(q))
+        return rows;
+    while (q.next())
+        rows.append({q.value(0).toString(), q.value(1).toString()});
+    return rows;
+}
+
+int RegistryStore::rowOf(const QString& column, const QString& key)
+{
+    QSqlQuery q(m_db);
+    if (column == m_table.key) {
+        if (!exists(key).value_or(false))
+            return -1;
+        q.prepare(QStringLiteral("SELECT (SELECT count(*) FROM %2 WHERE %1 IS NULL) + "
+                                 "(SELECT count(*) FROM %2 WHERE %1 < :m_%1)")
+                      .arg(m_table.key, m_table.table));
+        q.bindValue(QStringLiteral(":m_") + m_table.key, key);
+        if (!run(q) || !q.next())
+            return -1;
+        return q.value(0).toInt();
+    }
+    q.prepare(QStringLiteral("SELECT %3 FROM %2 WHERE %1 = :m_%1").arg(m_table.key, m_table.table, column));
+    q.bindValue(QStringLiteral(":m_") + m_table.key, key);
+    if (!run(q) || !q.next())
+        return -1;
+    const QVariant value = q.value(0);
+    // NULL sorts before every value; ties are in key order. Each count is a range of the column's index.
+    if (value.isNull()) {
+        q.prepare(QStringLiteral("SELECT count(*) FROM %2 WHERE %3 IS NULL AND %1 < :m_%1")
+                      .arg(m_table.key, m_table.table, column));
+        q.bindValue(QStringLiteral(":m_") + m_table.key, key);
+    } else {
+        q.prepare(QStringLiteral("SELECT (SELECT count(*) FROM %2 WHERE %3 IS NULL) + "
+                                 "(SELECT count(*) FROM %2 WHERE %3 < :m_value) + "
+                                 "(SELECT count(*) FROM %2 WHERE %3 = :m_same AND %1 < :m_%1)")
+                      .arg(m_table.key, m_table.table, column));
+        q.bindValue(QStringLiteral(":m_value"), value);
+        q.bindValue(QStringLiteral(":m_same"), value);
+        q.bindValue(QStringLiteral(":m_") + m_table.key, key);
+    }
+    if (!run(q) || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+
+bool RegistryStore::bindColumns(QSqlQuery& query, const FieldValues& values) const
+{
+    for (const RegistryColumn& c : m_table.columns) {
+        const QString text = values.value(c.name, QStringLiteral(""));
+        const QString param = QStringLiteral(":p") + c.name;
+        switch (c.kind) {
+        case RegistryColumn::Kind::Text:
+            query.bindValue(param, nonNull(text));
+            break;
+        case RegistryColumn::Kind::Number:
+        case RegistryColumn::Kind::NumberOrZero: {
+            if (c.kind == RegistryColumn::Kind::NumberOrZero && text.trimmed().isEmpty()) {
+                query.bindValue(param, 0.0);
+                break;
+            }
+            const std::optional<double> n = ParseNumber(text);
+            if (!n)
+                return false;
+            query.bindValue(param, *n);
+            break;
+        }
+        }
+    }
+    return true;
+}
+
+SaveResult RegistryStore::insert(const FieldValues& values)
+{
+    QStringList names;
+    QStringList params;
+    for (const RegistryColumn& c : m_table.columns) {
+        names << c.name;
+        params << QStringLiteral(":p") + c.name;
+    }
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(m_table.table, names.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
+    if (!bindColumns(q, values))
+        return SaveResult::NotANumber;
+    return run(q) ? SaveResult::Saved : SaveResult::Failed;
+}
+
+SaveResult RegistryStore::update(const QString& oldKey, const FieldValues& values)
+{
+    QStringList sets;
+    for (const RegistryColumn& c : m_table.columns)
+        sets << c.name + QStringLiteral(" = :p") + c.name;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :po%3")
+                  .arg(m_table.table, sets.join(QStringLiteral(", ")), m_table.key));
+    if (!bindColumns(q, values))
+        return SaveResult::NotANumber;
+    q.bindValue(QStringLiteral(":po") + m_table.key, oldKey);
+    if (!run(q))
+        return SaveResult::Failed;
+    // The row may have been deleted at another workstation meanwhile: nothing saved is not a save.
+    if (q.numRowsAffected() == 0) {
+        m_error = QStringLiteral("no row with the old key");
+        return SaveResult::Failed;
+    }
+    return SaveResult::Saved;
+}
+
+bool RegistryStore::remove(const QString& key)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = :p%2").arg(m_table.table, m_table.key));
+    q.bindValue(QStringLiteral(":p") + m_table.key, key);
+    return run(q);
+}

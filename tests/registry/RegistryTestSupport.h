@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Fakes.h"
+#include "TestData.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+
+// A data folder with its database and a session of a level-1 user on it.
+struct RegistryFixture {
+    TestDataFolder folder;
+    TestContext t;
+
+    RegistryFixture()
+    {
+        folder.fillSession(t.session);
+        t.session.UserLevel = 1;
+    }
+    AppContext& ctx() { return t.ctx; }
+    QStringList shown() const { return t.dialogs.shown; }
+};
+
+template <typename T> T* child(QWidget* parent, const QString& name)
+{
+    T* w = parent->findChild<T*>(name);
+    if (!w)
+        qWarning("no widget %s", qPrintable(name));
+    return w;
+}
+
+inline QPushButton* button(QWidget* screen, const QString& name)
+{
+    return child<QPushButton>(screen, name);
+}
+inline QLineEdit* line(QWidget* screen, const QString& name)
+{
+    return child<QLineEdit>(screen, name);
+}
+
+// Shows the screen as the active window so that focus moves as it does for a user.
+inline bool showActive(QWidget* screen)
+{
+    screen->show();
+    QApplication::setActiveWindow(screen);
+    return QTest::qWaitForWindowActive(screen);
+}
+
+// Types into a field as the user does: the field takes the focus and its text is replaced, cut at the
+// field's limit as typing would cut it (QTest::keyClicks cannot type Thai).
+inline void typeInto(QLineEdit* e, const QString& text)
+{
+    e->setFocus(Qt::MouseFocusReason);
+    e->selectAll();
+    e->insert(text);
+}
+
+inline void pressEnter(QWidget* w)
+{
+    QTest::keyClick(w, Qt::Key_Return);
+}
+
+// Lets deferred focus moves run.
+inline void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
