@@ -42,8 +42,12 @@ void bindAll(QSqlQuery& q, const DocumentHeader& h)
 {
     const QVariantList v = values(h);
     const QStringList& cols = headerColumns();
-    for (int i = 0; i < cols.size(); ++i)
-        q.bindValue(QStringLiteral(":p") + cols.at(i), v.at(i));
+    for (int i = 0; i < cols.size(); ++i) {
+        // An unset text is stored as empty text, never as NULL, so that "= ''" finds it.
+        const QVariant& x = v.at(i);
+        const bool nullText = x.metaType().id() == QMetaType::QString && x.toString().isNull();
+        q.bindValue(QStringLiteral(":p") + cols.at(i), nullText ? QVariant(QStringLiteral("")) : x);
+    }
 }
 
 QString insertSql(const QString& table)

@@ -78,8 +78,12 @@ bool writeLine(QSqlDatabase& db, int kind, const DocumentLine& l, qint64* autoId
         q.prepare(QStringLiteral(" update %1 set %2 where auto =:pauto ").arg(table, sets.join(QLatin1Char(','))));
         q.bindValue(QStringLiteral(":pauto"), l.autoId);
     }
-    for (const QString& c : cols)
-        q.bindValue(QStringLiteral(":p") + c, valueOf(l, c));
+    for (const QString& c : cols) {
+        // An unset text is stored as empty text, never as NULL.
+        const QVariant v = valueOf(l, c);
+        const bool nullText = v.metaType().id() == QMetaType::QString && v.toString().isNull();
+        q.bindValue(QStringLiteral(":p") + c, nullText ? QVariant(QStringLiteral("")) : v);
+    }
     if (!q.exec()) {
         *error = q.lastError().text();
         return false;

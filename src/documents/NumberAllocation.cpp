@@ -174,7 +174,8 @@ bool rederive(QSqlDatabase& db, const PerKind& seriesKeys, QString* error)
     q.bindValue(QStringLiteral(":pque_srv_n"), QStringLiteral("0"));
     q.bindValue(QStringLiteral(":pque_srv_v"), QStringLiteral("0"));
     for (int kind = DocumentKinds::First; kind <= DocumentKinds::Last; ++kind)
-        q.bindValue(QLatin1Char(':') + DocumentKinds::info(kind).counterParameter, highest[size_t(kind)]);
+        q.bindValue(QLatin1Char(':') + DocumentKinds::info(kind).counterParameter,
+                    highest[size_t(kind)].isNull() ? QStringLiteral("") : highest[size_t(kind)]);
     if (!q.exec() || !tx.commit()) {
         if (error)
             *error = q.lastError().isValid() ? q.lastError().text() : tx.lastError();

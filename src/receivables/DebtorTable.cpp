@@ -315,6 +315,28 @@ QString gridSql()
     return QStringLiteral(" select * from pay order by period, house_no ");
 }
 
+std::optional<int> gridPosition(QSqlDatabase& db, const QString& houseNo, const QString& period)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(" select count(*) from pay where period < :m_period "
+                             " or (period = :m_period2 and house_no < :m_house_no) "));
+    q.bindValue(QStringLiteral(":m_period"), period);
+    q.bindValue(QStringLiteral(":m_period2"), period);
+    q.bindValue(QStringLiteral(":m_house_no"), houseNo);
+    if (!q.exec() || !q.next())
+        return std::nullopt;
+    return q.value(0).toInt();
+}
+
+QStringList yearChoices(int currentBuddhistYear)
+{
+    QStringList out;
+    const int last = std::max(2570, currentBuddhistYear + 1);
+    for (int y = 2555; y <= last; ++y)
+        out << QString::number(y);
+    return out;
+}
+
 QStringList houseNumbers(QSqlDatabase& db)
 {
     QStringList out;

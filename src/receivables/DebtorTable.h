@@ -59,6 +59,9 @@ Result generateYear(QSqlDatabase& db, const QString& year, const Progress& progr
 // none for the year.
 Result generateHouse(QSqlDatabase& db, const QString& houseNo, const QString& year);
 
+// The years the year lists offer: 2555 to 2570, and on to next year when that is later.
+QStringList yearChoices(int currentBuddhistYear);
+
 // " per : 20 cust : 50 total  1000": the numbers in their shortest general form.
 QString figuresMessage(const Result& r);
 
@@ -74,6 +77,9 @@ bool updateMonths(QSqlDatabase& db, const QString& houseNo, const QString& perio
 
 // The grid of the one-house screen: every row, by period then house number.
 QString gridSql();
+
+// Position of a row in gridSql()'s order (0-based), so a screen can bring it back into view.
+std::optional<int> gridPosition(QSqlDatabase& db, const QString& houseNo, const QString& period);
 
 // Every house number of the register in ascending order.
 QStringList houseNumbers(QSqlDatabase& db);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "common/AppContext.h"
+#include "data/Connection.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSqlQueryModel;
+class QTableView;
+
+// "สร้างตารางลูกหนี้เฉพาะบ้านเลขที่": creates one house's debtor row for a year, deletes a row, and edits
+// the twelve month amounts of a row.
+class Tgen_pay_one final : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tgen_pay_one(AppContext& ctx, QWidget* parent = nullptr);
+    ~Tgen_pay_one() override;
+
+    QComboBox* ComboBox1;                   // the year (Buddhist era)
+    QComboBox* ComboBox2;                   // the house number
+    QTableView* DBGrid1;                    // every pay row by period, then house number
+    QPushButton* Button1;                   // "ดำเนินการสร้าง"
+    QPushButton* Button3;                   // "ลบรายการนี้"
+    QPushButton* Button5;                   // "แก้ไข"
+    QPushButton* Button4;                   // "ค้นหา", always disabled
+    QPushButton* Button2;                   // "เลิก"
+    QFrame* Panel1;                         // the month editor
+    QLabel* PanelTitle;                     // "บ้านเลขที่ ...   พ.ศ. ..."
+    std::array<QLineEdit*, 12> MonthEdit{}; // "เดือน 1" .. "เดือน 12" (objectNames Edit1 .. Edit12)
+    QPushButton* Button6;                   // "บันทึก"
+    QPushButton* Button7;                   // "ยกเลิก"
+
+    QSqlQueryModel* gridModel() const { return m_model; }
+
+private:
+    void generate();
+    void deleteRow();
+    void openEditor();
+    void editRow(int row);
+    void saveEditor();
+    void reloadGrid(const QString& houseNo = {}, const QString& period = {});
+    int currentRow() const;
+    void closeScreen();
+
+    AppContext& m_ctx;
+    Connection m_conn;
+    QSqlQueryModel* m_model = nullptr;
+    QString m_editHouse; // the row the editor holds
+    QString m_editPeriod;
+};

@@ -1,0 +1,73 @@
+#include "Fixture.h"
+#include "TestData.h"
+#include "TestMain.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSet>
+#include <QTest>
+
+// Two workstations saving documents of one kind on one file at the same time.
+class TestConcurrentNumbering final : public QObject {
+    Q_OBJECT
+private slots:
+    void twoWorkstationsNeverShareANumber();
+};
+
+void TestConcurrentNumbering::twoWorkstationsNeverShareANumber()
+{
+    // KORVANE_ALLOC_COUNT sets the documents per workstation (1000 by default).
+    const int count =
+        qEnvironmentVariableIsSet("KORVANE_ALLOC_COUNT") ? qEnvironmentVariableIntValue("KORVANE_ALLOC_COUNT") : 1000;
+    // KORVANE_ALLOC_PAUSE_MS pauses each workstation between its saves: the saves then interleave far more
+    // (and the run takes longer, as every wait for the other's lock is a sleep of the busy handler).
+    const int pauseMs = qEnvironmentVariableIntValue("KORVANE_ALLOC_PAUSE_MS");
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    Fixture::counter(f.db(), QStringLiteral("que_inv_n"), QStringLiteral("RCPT1000000"));
+
+    QElapsedTimer timer;
+    timer.start();
+    QProcess a;
+    QProcess b;
+    const QStringList args{f.databaseFile(), QStringLiteral("1"), QStringLiteral("RCPT"), QString::number(count),
+                           QString::number(pauseMs)};
+    a.start(QStringLiteral(KORVANE_ALLOC_WORKER), args);
+    b.start(QStringLiteral(KORVANE_ALLOC_WORKER), args);
+    QVERIFY(a.waitForStarted());
+    QVERIFY(b.waitForStarted());
+    QVERIFY(a.waitForFinished(300000));
+    QVERIFY(b.waitForFinished(300000));
+    const QByteArray errA = a.readAllStandardError();
+    const QByteArray errB = b.readAllStandardError();
+    QVERIFY2(a.exitStatus() == QProcess::NormalExit && a.exitCode() == 0, errA.constData());
+    QVERIFY2(b.exitStatus() == QProcess::NormalExit && b.exitCode() == 0, errB.constData());
+    qInfo("%d documents each in %lld ms; %s; %s", count, timer.elapsed(), errA.trimmed().constData(),
+          errB.trimmed().constData());
+
+    const QStringList fromA = QString::fromUtf8(a.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList fromB = QString::fromUtf8(b.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(fromA.size(), count);
+    QCOMPARE(fromB.size(), count);
+    QSet<QString> all(fromA.begin(), fromA.end());
+    all.unite(QSet<QString>(fromB.begin(), fromB.end()));
+    QCOMPARE(all.size(), 2 * count);
+    // No gap: every number from 1 to 2 x count was issued, none lost to a failed save.
+    for (int n = 1; n <= 2 * count; ++n)
+        QVERIFY2(all.contains(QStringLiteral("RCPT1%1").arg(n, 6, 10, QLatin1Char('0'))),
+                 qPrintable(QString::number(n)));
+    // How often the issuing workstation changed along the series: shows that the saves interleaved.
+    const QSet<QString> setA(fromA.begin(), fromA.end());
+    int switches = 0;
+    for (int n = 2; n <= 2 * count; ++n)
+        switches += setA.contains(QStringLiteral("RCPT1%1").arg(n, 6, 10, QLatin1Char('0'))) !=
+                    setA.contains(QStringLiteral("RCPT1%1").arg(n - 1, 6, 10, QLatin1Char('0')));
+    qInfo("the series changed hands %d times", switches);
+    QCOMPARE(Fixture::value(f.db(), "SELECT count(*) FROM invoice").toInt(), 2 * count);
+    QCOMPARE(Fixture::value(f.db(), "SELECT count(DISTINCT inv_no) FROM invoice").toInt(), 2 * count);
+    QCOMPARE(Fixture::value(f.db(), "SELECT que_inv_n FROM que").toString(),
+             QStringLiteral("RCPT1%1").arg(2 * count, 6, 10, QLatin1Char('0')));
+}
+
+KORVANE_TEST_CLASS(TestConcurrentNumbering)
+#include "test_concurrency.moc"
