@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 // The house a resident registry opened as a picker hands back when it closes: read by the house
@@ -46,4 +48,13 @@ public:
     virtual ~PartyReceiver() = default;
     virtual void takeResident(const ResidentParty& party) { Q_UNUSED(party); }
     virtual void takeSupplier(const SupplierParty& party) { Q_UNUSED(party); }
+};
+
+// The document screen a registry serves as a picker: its receiver, and the object whose lifetime it
+// shares (the document screen itself), so that nothing is handed to a screen closed meanwhile.
+struct PickerTarget final {
+    PartyReceiver* receiver = nullptr;
+    QPointer<QObject> alive;
+
+    PartyReceiver* get() const { return alive ? receiver : nullptr; }
 };

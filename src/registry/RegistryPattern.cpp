@@ -364,8 +364,9 @@ void RegistryPattern::activate()
     m_activated = true;
     const bool picker = m_config.pickerFlag && *m_config.pickerFlag == QLatin1String("1");
     m_close->setText(picker ? m_config.pickerCloseCaption : m_config.closeCaption);
-    m_helpPicture->setVisible(m_config.showHelpPicture);
-    if (m_config.showHelpPicture) {
+    const bool help = m_config.showHelpPicture && (m_config.helpPictureInPickerUse || !picker);
+    m_helpPicture->setVisible(help);
+    if (help) {
         const QImage help = PictureFiles::load(dataFile(m_ctx.session.AppPath, QStringLiteral("pict_help.jpg")));
         if (!help.isNull())
             m_helpPicture->setPixmap(QPixmap::fromImage(help));

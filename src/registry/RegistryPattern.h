@@ -87,6 +87,7 @@ public:
     struct Config {
         QString helpVideo; // the file under help_korvane/ that the help picture opens
         bool showHelpPicture = true;
+        bool helpPictureInPickerUse = true; // false: shown in plain use only
 
         QString addCaption = QStringLiteral("เ&พิ่ม");
         QString editCaption = QStringLiteral("แ&ก้ไข");

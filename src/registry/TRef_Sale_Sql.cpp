@@ -78,7 +78,10 @@ TRef_Sale_Sql::TRef_Sale_Sql(AppContext& ctx, QWidget* parent)
     m_pattern->layOut(form);
 }
 
-TRef_Sale_Sql::~TRef_Sale_Sql() = default;
+TRef_Sale_Sql::~TRef_Sale_Sql()
+{
+    delete m_pattern;
+}
 
 void TRef_Sale_Sql::putDefaults(FieldValues& values)
 {
