@@ -98,8 +98,11 @@ ReportItem* BandContext::item(const QString& name)
 
 void BandContext::setText(const QString& name, const QString& text)
 {
-    if (ReportItem* i = item(name))
+    if (ReportItem* i = item(name)) {
         i->text = text;
+        i->field.clear();
+        i->system = SystemValue::None;
+    }
 }
 
 void BandContext::setVisible(const QString& name, bool on)

@@ -110,6 +110,7 @@ struct BandContext final {
 
     QVariant value(const QString& field) const; // current row's value; null without a row
     ReportItem* item(const QString& name);      // nullptr when the band has no item of that name
+    // The item shows exactly this text (no longer its field or system value).
     void setText(const QString& name, const QString& text);
     void setVisible(const QString& name, bool visible);
 };

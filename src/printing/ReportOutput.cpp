@@ -1,17 +1,105 @@
 #include "printing/ReportOutput.h"
 
-// Placeholder until the report engine lands.
+#include "printing/Report.h"
+#include "printing/ReportPainter.h"
+#include "printing/ReportPreview.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+
 namespace ReportOutput {
 
-void showPreview(QMdiArea*, std::shared_ptr<const Report>)
+QString noPrinterMessage()
 {
+    return QStringLiteral("ไม่พบเครื่องพิมพ์");
 }
 
-bool printNow(std::shared_ptr<const Report>, QString* error)
+void showPreview(QMdiArea* area, std::shared_ptr<const Report> report)
 {
-    if (error)
-        *error = QStringLiteral("ยังไม่สามารถพิมพ์ได้");
-    return false;
+    if (!area || !report)
+        return;
+    auto* preview = new ReportPreview(std::move(report));
+    QMdiSubWindow* sub = area->addSubWindow(preview);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(preview->windowTitle());
+    sub->showMaximized();
+    preview->setFocus();
+}
+
+bool printReport(const Report& report, QPrinter& printer, QString* error)
+{
+    const PageSetup& page = report.page;
+    printer.setFullPage(true);
+    printer.setDocName(report.title);
+    printer.setPageLayout(QPageLayout(QPageSize(page.paperMm, QPageSize::Millimeter),
+                                      page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    // Positions are from the paper's corner. Where a layout starts nearer to the edge than the printer can
+    // print, the whole page moves in to the printable corner.
+    const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter);
+    const QRectF printable = printer.pageLayout().paintRect(QPageLayout::Millimeter);
+    const QMarginsF hardware(printable.left() - paper.left(), printable.top() - paper.top(), 0, 0);
+    const QPointF start(page.marginsMm.left() + page.offsetMm.x(), page.marginsMm.top() + page.offsetMm.y());
+    const QPointF shift(std::max(0.0, hardware.left() - start.x()), std::max(0.0, hardware.top() - start.y()));
+
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        if (error)
+            *error = QStringLiteral("ไม่สามารถพิมพ์ได้ กรุณาตรวจสอบเครื่องพิมพ์ ...");
+        return false;
+    }
+    // The pages the print dialog chose, or all.
+    int first = 1, last = report.pageCount();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::max(1, printer.fromPage());
+        last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
+    }
+    bool ok = true;
+    for (int n = first; n <= last && ok; ++n) {
+        if (n > first)
+            ok = printer.newPage();
+        if (ok)
+            ReportPainter::paintPage(painter, report.pages.at(n - 1), printer.resolution(), shift);
+    }
+    painter.end();
+    if (!ok || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
+        if (error)
+            *error = QStringLiteral("ไม่สามารถพิมพ์ได้ กรุณาตรวจสอบเครื่องพิมพ์ ...");
+        return false;
+    }
+    return true;
+}
+
+bool printOn(const QString& printerName, std::shared_ptr<const Report> report, QString* error)
+{
+    if (!report) {
+        if (error)
+            *error = QStringLiteral("ไม่มีรายงานที่จะพิมพ์ ...");
+        return false;
+    }
+    // Asking the print system first: a QPrinter on a printer that does not exist would wait or print
+    // nowhere.
+    const QPrinterInfo info =
+        printerName.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);
+    if (info.isNull() || info.printerName().isEmpty()) {
+        if (error)
+            *error = noPrinterMessage();
+        return false;
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    return printReport(*report, printer, error);
+}
+
+bool printNow(std::shared_ptr<const Report> report, QString* error)
+{
+    return printOn({}, std::move(report), error);
 }
 
 } // namespace ReportOutput

@@ -25,6 +25,16 @@ struct Mapper {
     {
         return QRectF(px(mm.left() + shiftMm.x()), px(mm.top() + shiftMm.y()), px(mm.width()), px(mm.height()));
     }
+    // A line's strip, at least one device pixel thick so that a thin rule shows in a small preview.
+    QRectF line(const QRectF& mm) const
+    {
+        QRectF r = rect(mm);
+        if (r.width() < 1)
+            r.setWidth(1);
+        if (r.height() < 1)
+            r.setHeight(1);
+        return r;
+    }
 };
 
 void paintText(QPainter& painter, const PlacedItem& item, const Mapper& m)
@@ -73,16 +83,16 @@ void paintPage(QPainter& painter, const ReportPage& page, double dpi, QPointF sh
             paintText(painter, item, m);
             break;
         case ItemKind::Rule:
-            painter.fillRect(m.rect(item.rectMm), item.color);
+            painter.fillRect(m.line(item.rectMm), item.color);
             break;
         case ItemKind::Frame: {
             // The outline inside the rectangle, as four filled strips.
             const QRectF r = item.rectMm;
             const double w = item.penWidthMm;
-            painter.fillRect(m.rect(QRectF(r.left(), r.top(), r.width(), w)), item.color);
-            painter.fillRect(m.rect(QRectF(r.left(), r.bottom() - w, r.width(), w)), item.color);
-            painter.fillRect(m.rect(QRectF(r.left(), r.top(), w, r.height())), item.color);
-            painter.fillRect(m.rect(QRectF(r.right() - w, r.top(), w, r.height())), item.color);
+            painter.fillRect(m.line(QRectF(r.left(), r.top(), r.width(), w)), item.color);
+            painter.fillRect(m.line(QRectF(r.left(), r.bottom() - w, r.width(), w)), item.color);
+            painter.fillRect(m.line(QRectF(r.left(), r.top(), w, r.height())), item.color);
+            painter.fillRect(m.line(QRectF(r.right() - w, r.top(), w, r.height())), item.color);
             break;
         }
         case ItemKind::Picture:

@@ -3,6 +3,7 @@
 #include "common/Paths.h"
 #include "printing/PrintoutSupport.h"
 #include "printing/ReportPicture.h"
+#include "printing/ReportRequest.h"
 
 #include <algorithm>
 
@@ -96,9 +97,5 @@ bool TPrnSlipIn::output(AppContext& ctx, const GatePass& pass, QString* error)
     const std::shared_ptr<Report> report = TPrnSlipIn(SlipInData::fromSession(ctx.session, pass)).layOut(error);
     if (!report)
         return false;
-    if (mode == QStringLiteral("0")) {
-        ctx.desktop.preview(report);
-        return true;
-    }
-    return ctx.desktop.print(report, error);
+    return sendReport(ctx.desktop, report, mode, error);
 }
