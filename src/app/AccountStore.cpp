@@ -1,0 +1,276 @@
+#include "app/AccountStore.h"
+
+#include "app/Passwords.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+bool fail(QString* error, const QSqlQuery& q)
+{
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
+
+Account accountFrom(const QSqlQuery& q)
+{
+    return Account{q.value(QStringLiteral("usrname")).toString(), q.value(QStringLiteral("name")).toString(),
+                   q.value(QStringLiteral("per_no")).toString(), q.value(QStringLiteral("ac1"))};
+}
+
+// Compares every character so that a plain password is not guessed by timing its length of match.
+bool sameText(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    char16_t diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<char16_t>(a.at(i).unicode() ^ b.at(i).unicode());
+    return diff == 0;
+}
+
+} // namespace
+
+AccountStore::LoginOutcome AccountStore::login(const QString& loginName, const QString& password, Account* account,
+                                               QString* error)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("select usrname, passwd, name, per_no, ac1 from market "
+                             "where lower(usrname) = lower(:m_usrname) order by usrname"));
+    q.bindValue(QStringLiteral(":m_usrname"), loginName);
+    if (!q.exec()) {
+        fail(error, q);
+        return LoginOutcome::Failed;
+    }
+    // Names that differ only in letter case may still exist in an older file: the exact one wins.
+    std::optional<Account> found;
+    QString stored;
+    while (q.next()) {
+        const QString name = q.value(QStringLiteral("usrname")).toString();
+        if (!found || name == loginName) {
+            found = accountFrom(q);
+            stored = q.value(QStringLiteral("passwd")).toString();
+        }
+        if (name == loginName)
+            break;
+    }
+    q.finish();
+    if (!found)
+        return LoginOutcome::NoAccount;
+
+    bool match = false;
+    if (Passwords::isHash(stored)) {
+        match = Passwords::verify(stored, password);
+    } else if (!stored.isEmpty() && sameText(stored, password)) {
+        match = true;
+        // The plain password is replaced by its hash in the same step. Should that write fail (another
+        // workstation holds the lock) the user still logs in and the next login tries again.
+        storeHash(found->usrname, stored, password);
+    }
+    if (!match)
+        return LoginOutcome::WrongPassword;
+    if (account)
+        *account = *found;
+    return LoginOutcome::Ok;
+}
+
+bool AccountStore::storeHash(const QString& usrname, const QString& oldStored, const QString& password)
+{
+    const QString h = Passwords::hash(password);
+    if (h.isEmpty())
+        return false;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("update market set passwd=:ppasswd where usrname=:pousrname and passwd=:popasswd"));
+    q.bindValue(QStringLiteral(":ppasswd"), h);
+    q.bindValue(QStringLiteral(":pousrname"), usrname);
+    q.bindValue(QStringLiteral(":popasswd"), oldStored);
+    return q.exec();
+}
+
+std::optional<StaffRow> AccountStore::staffOfAccount(const QString& perNo, QString* error)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral(" select sale_no, sale_name from sale ") + QStringLiteral(" where sale_no =:q_sale_no "));
+    q.bindValue(QStringLiteral(":q_sale_no"), perNo);
+    if (!q.exec()) {
+        fail(error, q);
+        return std::nullopt;
+    }
+    if (!q.next())
+        return std::nullopt;
+    return StaffRow{q.value(QStringLiteral("sale_no")).toString(), q.value(QStringLiteral("sale_name")).toString()};
+}
+
+std::optional<StaffRow> AccountStore::staffForDisplay(const QString& saleNo, QString* error)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("select sale_no, sale_name from sale where sale_no =:q_t_no order by sale_no "));
+    q.bindValue(QStringLiteral(":q_t_no"), saleNo);
+    if (!q.exec()) {
+        fail(error, q);
+        return std::nullopt;
+    }
+    if (!q.next())
+        return std::nullopt;
+    return StaffRow{q.value(QStringLiteral("sale_no")).toString(), q.value(QStringLiteral("sale_name")).toString()};
+}
+
+QStringList AccountStore::accountNames(QString* error)
+{
+    QStringList names;
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("select usrname from market order by usrname"))) {
+        fail(error, q);
+        return names;
+    }
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+std::optional<Account> AccountStore::account(const QString& usrname, QString* error)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("select usrname, name, per_no, ac1 from market where usrname =:m_usrname"));
+    q.bindValue(QStringLiteral(":m_usrname"), usrname);
+    if (!q.exec()) {
+        fail(error, q);
+        return std::nullopt;
+    }
+    if (!q.next())
+        return std::nullopt;
+    return accountFrom(q);
+}
+
+QStringList AccountStore::existingNames(QString* error)
+{
+    QStringList names;
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("select usrname from market "))) {
+        fail(error, q);
+        return names;
+    }
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+bool AccountStore::nameTaken(const QStringList& existing, const QString& typed, bool adding, const QString& oldName)
+{
+    for (const QString& name : existing) {
+        if (adding) {
+            if (name.startsWith(typed, Qt::CaseSensitive) || name.compare(typed, Qt::CaseInsensitive) == 0)
+                return true;
+        } else if (name != oldName && name.compare(typed, Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AccountStore::insert(const Account& a, const QString& password, QString* error)
+{
+    const QString h = Passwords::hash(password);
+    if (h.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("สร้างรหัสผ่านไม่ได้");
+        return false;
+    }
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("insert into market (usrname, passwd, name, per_no, ac1) "
+                             "values (:pusrname, :ppasswd, :pname, :pper_no, :pac1)"));
+    q.bindValue(QStringLiteral(":pusrname"), a.usrname);
+    q.bindValue(QStringLiteral(":ppasswd"), h);
+    q.bindValue(QStringLiteral(":pname"), a.name);
+    q.bindValue(QStringLiteral(":pper_no"), a.perNo);
+    q.bindValue(QStringLiteral(":pac1"), a.ac1);
+    return q.exec() || fail(error, q);
+}
+
+bool AccountStore::update(const QString& oldName, const Account& a, const QString& password, QString* error)
+{
+    QString h;
+    if (!password.isEmpty()) {
+        h = Passwords::hash(password);
+        if (h.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("สร้างรหัสผ่านไม่ได้");
+            return false;
+        }
+    }
+    QSqlQuery q(m_db);
+    if (h.isEmpty()) {
+        q.prepare(QStringLiteral("update market set usrname=:pusrname, name=:pname, per_no=:pper_no, ac1=:pac1 "
+                                 "where usrname=:pousrname"));
+    } else {
+        q.prepare(QStringLiteral("update market set usrname=:pusrname, passwd=:ppasswd, name=:pname, "
+                                 "per_no=:pper_no, ac1=:pac1 where usrname=:pousrname"));
+        q.bindValue(QStringLiteral(":ppasswd"), h);
+    }
+    q.bindValue(QStringLiteral(":pusrname"), a.usrname);
+    q.bindValue(QStringLiteral(":pname"), a.name);
+    q.bindValue(QStringLiteral(":pper_no"), a.perNo);
+    q.bindValue(QStringLiteral(":pac1"), a.ac1);
+    q.bindValue(QStringLiteral(":pousrname"), oldName);
+    if (!q.exec())
+        return fail(error, q);
+    if (q.numRowsAffected() != 1) {
+        if (error)
+            *error = QStringLiteral("ไม่พบบัญชีผู้ใช้ %1 ในฐานข้อมูล").arg(oldName);
+        return false;
+    }
+    return true;
+}
+
+QString AccountStore::staffListSql()
+{
+    return QStringLiteral("select sale_no, sale_name from sale order by sale_no");
+}
+
+int AccountStore::staffRowOf(const QString& saleNo, QString* error)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("select count(*) from sale where sale_no < :m_sale_no or sale_no is null"));
+    q.bindValue(QStringLiteral(":m_sale_no"), saleNo);
+    if (!q.exec() || !q.next()) {
+        fail(error, q);
+        return -1;
+    }
+    const int before = q.value(0).toInt();
+    q.prepare(QStringLiteral("select count(*) from sale where sale_no = :m_sale_no"));
+    q.bindValue(QStringLiteral(":m_sale_no"), saleNo);
+    if (!q.exec() || !q.next()) {
+        fail(error, q);
+        return -1;
+    }
+    return q.value(0).toInt() > 0 ? before : -1;
+}
+
+int AccountStore::staffRowStartingWith(const QString& text, bool byName, QString* error)
+{
+    QSqlQuery q(m_db);
+    if (byName) {
+        // The first in the list's order (by code) whose name begins with the text.
+        q.prepare(QStringLiteral("select sale_no from sale where substr(sale_name, 1, :m_len) = :m_sale_name "
+                                 "order by sale_no"));
+        q.bindValue(QStringLiteral(":m_len"), int(text.size()));
+        q.bindValue(QStringLiteral(":m_sale_name"), text);
+    } else {
+        // Codes that begin with the text sort right at it, so the key index finds the first one.
+        q.prepare(QStringLiteral("select sale_no from sale where sale_no >= :m_sale_no order by sale_no"));
+        q.bindValue(QStringLiteral(":m_sale_no"), text);
+    }
+    if (!q.exec()) {
+        fail(error, q);
+        return -1;
+    }
+    if (!q.next())
+        return -1;
+    const QString code = q.value(0).toString();
+    if (!byName && !code.startsWith(text))
+        return -1;
+    q.finish();
+    return staffRowOf(code, error);
+}

@@ -1,0 +1,201 @@
+#include "app/DatabaseTools.h"
+
+#include "data/Connection.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <optional>
+
+namespace DatabaseTools {
+namespace {
+
+// SQLITE_BUSY and SQLITE_LOCKED, with or without their extended codes.
+bool isBusy(const QSqlError& e)
+{
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok);
+    if (ok && ((code & 0xff) == 5 || (code & 0xff) == 6))
+        return true;
+    const QString text = e.text();
+    return text.contains(QLatin1String("database is locked")) || text.contains(QLatin1String("is locked"));
+}
+
+// The engine's own words, without the driver's wrapping.
+QString engineText(const QSqlError& e)
+{
+    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+}
+
+bool openFor(Connection& c, const QString& file, int busyTimeoutMs, Outcome* out)
+{
+    if (!c.open(file)) {
+        out->error = c.lastError();
+        out->busy = c.lastError().contains(QLatin1String("locked"));
+        return false;
+    }
+    QSqlQuery q(c.db());
+    q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeoutMs));
+    return true;
+}
+
+// integrity_check's messages, or nullopt when the check itself could not run.
+std::optional<QStringList> integrityCheck(QSqlDatabase& db, QSqlError* error)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
+        *error = q.lastError();
+        return std::nullopt;
+    }
+    QStringList lines;
+    while (q.next())
+        lines << q.value(0).toString();
+    if (q.lastError().isValid()) {
+        *error = q.lastError();
+        return std::nullopt;
+    }
+    if (lines == QStringList{QStringLiteral("ok")})
+        lines.clear();
+    return lines;
+}
+
+bool concernsIndex(const QString& line)
+{
+    return line.contains(QLatin1String(" from index ")) || line.contains(QLatin1String(" in index ")) ||
+           line.contains(QLatin1String("UNIQUE index "));
+}
+
+QString listed(const QStringList& lines)
+{
+    constexpr int kShown = 20;
+    QStringList out;
+    for (int i = 0; i < lines.size() && i < kShown; ++i)
+        out << QStringLiteral("  - ") + lines.at(i);
+    if (lines.size() > kShown)
+        out << QStringLiteral("  ... และอีก %1 รายการ").arg(lines.size() - kShown);
+    return out.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString busyMessage()
+{
+    return QStringLiteral("ขณะนี้มีหน้าจออื่นหรือเครื่องอื่นในเครือข่ายกำลังใช้ฐานข้อมูลนี้อยู่ จึงยังทำงานนี้ไม่ได้\n"
+                          "กรุณาปิดหน้าจอที่เปิดข้อมูลค้างไว้ และปิดโปรแกรมที่เครื่องอื่นก่อน แล้วลองใหม่อีกครั้ง ...");
+}
+
+QString officeName(QSqlDatabase& db, QString* error)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("Select of_name from vantosys"))) {
+        if (error)
+            *error = q.lastError().text();
+        return {};
+    }
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+Probe probe(const QString& databaseFile, QString* error)
+{
+    Connection c;
+    if (!c.open(databaseFile)) {
+        if (error)
+            *error = c.lastError();
+        return Probe::Failed;
+    }
+    QSqlQuery q(c.db());
+    if (!q.exec(QStringLiteral("select of_name from vantosys "))) {
+        if (error)
+            *error = QStringLiteral("แฟ้ม %1 ไม่มีตารางการตั้งค่าระบบ (%2)").arg(databaseFile, q.lastError().text());
+        return Probe::NoSettingsRow;
+    }
+    return q.next() ? Probe::Connected : Probe::NoSettingsRow;
+}
+
+Outcome repair(const QString& databaseFile, int busyTimeoutMs)
+{
+    Outcome out;
+    Connection c;
+    if (!openFor(c, databaseFile, busyTimeoutMs, &out)) {
+        if (!out.busy)
+            out.findings = QStringLiteral("เปิดแฟ้มฐานข้อมูลเพื่อตรวจสอบไม่ได้\n") + out.error;
+        return out;
+    }
+    QSqlError err;
+    const std::optional<QStringList> found = integrityCheck(c.db(), &err);
+    if (!found) {
+        out.busy = isBusy(err);
+        out.error = engineText(err);
+        if (!out.busy)
+            out.findings = QStringLiteral("ตรวจสอบฐานข้อมูลไม่สำเร็จ: %1\nไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ").arg(engineText(err));
+        return out;
+    }
+    if (found->isEmpty()) {
+        out.ok = true;
+        return out;
+    }
+
+    QStringList report{QStringLiteral("ตรวจพบปัญหาในฐานข้อมูล %1 รายการ:").arg(found->size()), listed(*found)};
+    bool indexes = false;
+    for (const QString& line : *found)
+        indexes = indexes || concernsIndex(line);
+    QStringList remaining = *found;
+    bool rebuilt = false;
+    if (indexes) {
+        // Rebuilding every index from its table mends index faults and deletes no row; a rebuild that
+        // meets duplicate keys fails as a whole and is reported.
+        QSqlQuery q(c.db());
+        if (!q.exec(QStringLiteral("REINDEX"))) {
+            const QSqlError e = q.lastError();
+            out.busy = isBusy(e);
+            report << QString()
+                   << (out.busy ? busyMessage() : QStringLiteral("สร้างดัชนี (Index) ใหม่ไม่สำเร็จ: %1").arg(engineText(e)));
+            // A key that the damaged index let through twice: the user decides which row to change.
+            if (e.databaseText().contains(QLatin1String("UNIQUE constraint failed")))
+                report << QStringLiteral("พบข้อมูลรหัสซ้ำกันในช่อง %1 ให้แก้ไขรหัสที่ซ้ำในทะเบียนให้เหลือรหัสละรายการ "
+                                         "แล้วสั่ง Repair อีกครั้ง")
+                              .arg(e.databaseText().section(QLatin1String(": "), 1));
+        } else {
+            q.finish();
+            rebuilt = true;
+            report << QString() << QStringLiteral("สร้างดัชนี (Index) ใหม่ทั้งหมดแล้ว");
+            QSqlError again;
+            if (const std::optional<QStringList> after = integrityCheck(c.db(), &again))
+                remaining = *after;
+            else
+                report << QStringLiteral("ตรวจสอบซ้ำไม่สำเร็จ: %1").arg(engineText(again));
+            if (remaining.isEmpty())
+                report << QStringLiteral("ตรวจสอบซ้ำแล้วไม่พบปัญหา ข้อมูลทุกรายการยังอยู่ครบ");
+        }
+    }
+    // While another workstation holds the file nothing more can be said; a later repair may mend it.
+    if (!remaining.isEmpty() && !out.busy) {
+        if (rebuilt)
+            report << QStringLiteral("ปัญหาที่ยังเหลืออยู่หลังสร้างดัชนีใหม่:") << listed(remaining);
+        report << QStringLiteral("ส่วนนี้โปรแกรมแก้ไขเองไม่ได้ และไม่ได้ลบข้อมูลใด ๆ "
+                                 "ควรนำแฟ้มสำรองข้อมูลล่าสุด (โฟลเดอร์ backup) มาใช้แทน");
+    }
+    out.ok = remaining.isEmpty();
+    out.findings = report.join(QLatin1Char('\n'));
+    return out;
+}
+
+Outcome compact(const QString& databaseFile, int busyTimeoutMs)
+{
+    Outcome out;
+    Connection c;
+    if (!openFor(c, databaseFile, busyTimeoutMs, &out))
+        return out;
+    QSqlQuery q(c.db());
+    if (!q.exec(QStringLiteral("VACUUM"))) {
+        const QSqlError e = q.lastError();
+        out.busy = isBusy(e);
+        out.error = QStringLiteral("บีบอัดฐานข้อมูลไม่สำเร็จ (%1)").arg(engineText(e));
+        return out;
+    }
+    out.ok = true;
+    return out;
+}
+
+} // namespace DatabaseTools

@@ -1,0 +1,98 @@
+#include "app/ScreenHelpers.h"
+
+#include <QAbstractButton>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QPushButton>
+
+EnterOrder::EnterOrder(QObject* parent, const QList<QWidget*>& order, QWidget* last) : QObject(parent), m_last(last)
+{
+    for (QWidget* w : order) {
+        m_order << w;
+        w->installEventFilter(this);
+        for (QWidget* child : w->findChildren<QWidget*>())
+            child->installEventFilter(this);
+        if (auto* b = qobject_cast<QPushButton*>(w))
+            b->setAutoDefault(true); // Enter presses a focused button outside dialogs too
+    }
+    if (auto* b = qobject_cast<QPushButton*>(last))
+        b->setAutoDefault(true);
+}
+
+qsizetype EnterOrder::slotOf(QObject* watched) const
+{
+    for (QObject* o = watched; o; o = o->parent()) {
+        for (qsizetype i = 0; i < m_order.size(); ++i)
+            if (m_order.at(i) == o)
+                return i;
+    }
+    return -1;
+}
+
+bool EnterOrder::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || qobject_cast<QPushButton*>(watched))
+        return false;
+    const qsizetype at = slotOf(watched);
+    if (at < 0)
+        return false;
+    // The next widget that can take the cursor now; hidden or disabled ones are skipped.
+    for (qsizetype i = at + 1; i <= m_order.size(); ++i) {
+        QWidget* next = i < m_order.size() ? m_order.at(i).data() : m_last.data();
+        if (next && next->isVisible() && next->isEnabled()) {
+            focusInto(next);
+            return true;
+        }
+    }
+    return true;
+}
+
+void focusInto(QWidget* target)
+{
+    if (!target)
+        return;
+    if (target->focusPolicy() != Qt::NoFocus) {
+        target->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    const QList<QAbstractButton*> choices = target->findChildren<QAbstractButton*>();
+    for (QAbstractButton* b : choices) {
+        if (b->isChecked()) {
+            b->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    if (!choices.isEmpty())
+        choices.first()->setFocus(Qt::TabFocusReason);
+    else
+        target->setFocus(Qt::TabFocusReason);
+}
+
+void closeScreen(QWidget* screen)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
+        sub->close();
+    else
+        screen->close();
+}
+
+void showPicture(QLabel* label, const QString& file, const QString& placeholder)
+{
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        label->setPixmap(QPixmap());
+        label->setText(placeholder);
+        return;
+    }
+    label->setText(QString());
+    const QSize box = label->size().isValid() && !label->size().isEmpty() ? label->size() : QSize(160, 160);
+    label->setPixmap(QPixmap::fromImage(image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}

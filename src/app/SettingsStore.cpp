@@ -1,0 +1,90 @@
+#include "app/SettingsStore.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+QStringList SettingsStore::prefixColumns()
+{
+    return {QStringLiteral("prefix1"), QStringLiteral("prefix2"), QStringLiteral("prefix3"), QStringLiteral("prefix4")};
+}
+
+QStringList SettingsStore::textColumns()
+{
+    return prefixColumns() +
+           QStringList{
+               QStringLiteral("line1"),          QStringLiteral("line4"),          QStringLiteral("line5"),
+               QStringLiteral("line6"),          QStringLiteral("view1"),          QStringLiteral("com_gate_in_1"),
+               QStringLiteral("com_gate_out_1"), QStringLiteral("type_vat"),       QStringLiteral("pos_chk_stk"),
+               QStringLiteral("pos_print"),      QStringLiteral("have_vat"),       QStringLiteral("hide_date"),
+               QStringLiteral("open_gate"),      QStringLiteral("check_public"),   QStringLiteral("check_dub"),
+               QStringLiteral("print_slip_in"),  QStringLiteral("print_slip_out"), QStringLiteral("sound")};
+}
+
+std::optional<SystemSettings> SettingsStore::load(QString* error)
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("select * from vantosys"))) {
+        if (error)
+            *error = q.lastError().text();
+        return std::nullopt;
+    }
+    if (!q.next()) {
+        if (error)
+            *error = QStringLiteral("ไม่พบข้อมูลการตั้งค่าระบบในฐานข้อมูล");
+        return std::nullopt;
+    }
+    SystemSettings s;
+    for (const QString& c : textColumns())
+        s.text.insert(c, q.value(c).toString());
+    s.prnTop = q.value(QStringLiteral("prn_top")).toDouble();
+    s.prnLeft = q.value(QStringLiteral("prn_left")).toDouble();
+    return s;
+}
+
+std::optional<QString> SettingsStore::rowKey(QString* error)
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral(" select of_no, of_name , of_add1 from vantosys "))) {
+        if (error)
+            *error = q.lastError().text();
+        return std::nullopt;
+    }
+    if (!q.next()) {
+        if (error)
+            *error = QStringLiteral("ไม่พบข้อมูลการตั้งค่าระบบในฐานข้อมูล");
+        return std::nullopt;
+    }
+    return q.value(QStringLiteral("of_no")).toString();
+}
+
+bool SettingsStore::save(const SystemSettings& s, const QString& ofNo, QString* error)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral(" update vantosys ") + QStringLiteral(" set ") +
+              QStringLiteral(" prefix1=:pprefix1, prefix2=:pprefix2, prefix3=:pprefix3, ") +
+              QStringLiteral(" prefix4=:pprefix4, line1=:pline1, ") +
+              QStringLiteral(" line4=:pline4,line5=:pline5,line6=:pline6,view1=:pview1, ") +
+              QStringLiteral(" prn_top=:pprn_top,prn_left=:pprn_left, ") +
+              QStringLiteral(" com_gate_in_1=:pcom_gate_in_1, com_gate_out_1=:pcom_gate_out_1, ") +
+              QStringLiteral(" type_vat=:ptype_vat, pos_chk_stk=:ppos_chk_stk, pos_print=:ppos_print, ") +
+              QStringLiteral(" have_vat=:phave_vat, hide_date=:phide_date, open_gate=:popen_gate, ") +
+              QStringLiteral(" check_public=:pcheck_public, check_dub=:pcheck_dub, ") +
+              QStringLiteral(" print_slip_in=:pprint_slip_in, print_slip_out=:pprint_slip_out, sound=:psound ") +
+              QStringLiteral(" where of_no =:pof_no "));
+    for (const QString& c : textColumns())
+        q.bindValue(QStringLiteral(":p") + c, s.text.value(c));
+    q.bindValue(QStringLiteral(":pprn_top"), s.prnTop);
+    q.bindValue(QStringLiteral(":pprn_left"), s.prnLeft);
+    q.bindValue(QStringLiteral(":pof_no"), ofNo);
+    if (!q.exec()) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    if (q.numRowsAffected() < 1) {
+        if (error)
+            *error = QStringLiteral("ไม่พบแถวข้อมูลการตั้งค่าระบบรหัสสาขา \"%1\" อาจมีผู้อื่นแก้ไขไปแล้ว กรุณากด Refresh").arg(ofNo);
+        return false;
+    }
+    return true;
+}

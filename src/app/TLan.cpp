@@ -1,0 +1,93 @@
+#include "app/TLan.h"
+
+#include "app/ScreenHelpers.h"
+#include "app/StartUp.h"
+#include "common/Paths.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TLan::TLan(AppContext& context, QWidget* parent) : QWidget(parent)
+{
+    Q_UNUSED(context);
+    setObjectName(QStringLiteral("TLan"));
+    setWindowTitle(QStringLiteral(" การตั้งค่าระบบ LAN"));
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setPlainText(helpText());
+    Memo1->setMinimumSize(640, 420);
+    ButtonClose = new QPushButton(QStringLiteral("เลิก"), this);
+    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
+    auto* bar = new QHBoxLayout;
+    bar->addStretch();
+    bar->addWidget(ButtonClose);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(Memo1);
+    main->addLayout(bar);
+    connect(ButtonClose, &QPushButton::clicked, this, [this] { closeScreen(this); });
+}
+
+QString TLan::helpText()
+{
+    const QString dataFolder = defaultDataFolder();
+    const QString database = databaseFileName();
+    const QString appPathFile = StartUp::appPathFileName();
+#ifdef Q_OS_WIN
+    const QString share =
+        QStringLiteral("   - คลิกขวาที่โฟลเดอร์ %1 เลือก Properties > Sharing > Advanced Sharing\n"
+                       "     ติ๊ก Share this folder ตั้งชื่อ Share เช่น korvane20\n"
+                       "   - กด Permissions ให้ผู้ใช้ในเครือข่าย (Everyone หรือชื่อผู้ใช้ของแต่ละเครื่อง) มีสิทธิ์ Change และ Read\n"
+                       "   - ที่แท็บ Security ให้ผู้ใช้เหล่านั้นมีสิทธิ์ Modify ในโฟลเดอร์นี้ด้วย\n")
+            .arg(dataFolder);
+    const QString mount =
+        QStringLiteral("   - เปิด This PC เลือก Map network drive เลือกไดรฟ์ เช่น H:\n"
+                       "     ช่อง Folder ใส่ \\\\ชื่อเครื่องหลัก\\korvane20 ติ๊ก Reconnect at sign-in แล้วกด Finish\n"
+                       "   - ทดลองเปิดไดรฟ์ H:\\ ต้องเห็นแฟ้ม %1 ของเครื่องหลัก และสร้าง/ลบแฟ้มทดสอบในนั้นได้\n")
+            .arg(database);
+    const QString mapped = QStringLiteral("H:\\");
+#else
+    const QString share = QStringLiteral("   - แชร์โฟลเดอร์ %1 ด้วย Samba เช่น เพิ่มใน /etc/samba/smb.conf\n"
+                                         "       [korvane20]\n"
+                                         "       path = %1\n"
+                                         "       read only = no\n"
+                                         "       valid users = ผู้ใช้ที่จะใช้งานจากเครื่องอื่น\n"
+                                         "     แล้วสั่ง sudo smbpasswd -a ชื่อผู้ใช้ และ sudo systemctl restart smbd\n"
+                                         "   - ผู้ใช้เหล่านั้นต้องมีสิทธิ์อ่านและเขียน (เปลี่ยนแปลง) ทุกแฟ้มในโฟลเดอร์นี้\n")
+                              .arg(dataFolder);
+    const QString mount =
+        QStringLiteral("   - เครื่อง Linux: ติดตั้ง cifs-utils สร้างโฟลเดอร์ เช่น /mnt/korvane20 แล้วเมานต์ด้วย\n"
+                       "       sudo mount -t cifs //ชื่อเครื่องหลัก/korvane20 /mnt/korvane20 \\\n"
+                       "            -o username=ชื่อผู้ใช้,uid=$(id -u),gid=$(id -g)\n"
+                       "     (ให้เมานต์ทุกครั้งที่เปิดเครื่องได้โดยเพิ่มบรรทัดนี้ใน /etc/fstab)\n"
+                       "     อย่าใช้ตัวเลือก nobrl เพราะโปรแกรมต้องใช้การล็อกแฟ้มกันบันทึกพร้อมกัน\n"
+                       "   - เครื่อง Windows: เปิด This PC เลือก Map network drive เลือกไดรฟ์ เช่น H:\n"
+                       "     ช่อง Folder ใส่ \\\\ชื่อเครื่องหลัก\\korvane20 ติ๊ก Reconnect at sign-in\n"
+                       "   - ทดลองเปิดโฟลเดอร์ที่เมานต์ ต้องเห็นแฟ้ม %1 ของเครื่องหลัก\n")
+            .arg(database);
+    const QString mapped = QStringLiteral("/mnt/korvane20/ (เครื่อง Windows ใช้ H:\\)");
+#endif
+    return QStringLiteral("การใช้โปรแกรมหลายเครื่องร่วมกันในเครือข่าย (LAN)\n"
+                          "ทุกเครื่องใช้ฐานข้อมูลแฟ้มเดียวกัน คือแฟ้ม %1 ในโฟลเดอร์ข้อมูลของเครื่องหลัก\n"
+                          "\n"
+                          "1. ที่เครื่องหลัก (เครื่องที่เก็บข้อมูล)\n"
+                          "   - ติดตั้งโปรแกรม แล้วทดลองใช้งานให้เรียบร้อย (Login บันทึกข้อมูล พิมพ์เอกสาร)\n"
+                          "   - ปิดโปรแกรม\n"
+                          "%2"
+                          "\n"
+                          "2. ที่เครื่องอื่น ๆ ทุกเครื่อง\n"
+                          "   - ติดตั้งโปรแกรม แล้วทดลองใช้งานให้เรียบร้อยเช่นกัน แล้วปิดโปรแกรม\n"
+                          "   - ลบแฟ้ม %1 ในโฟลเดอร์ข้อมูลของเครื่องนั้นเอง (%3)\n"
+                          "     เพื่อไม่ให้มีการบันทึกลงฐานข้อมูลผิดแฟ้ม\n"
+                          "%4"
+                          "\n"
+                          "3. การเลือกฐานข้อมูล (ทำที่เครื่องอื่น ๆ ทุกเครื่อง)\n"
+                          "   - แก้แฟ้ม %5 ในโฟลเดอร์ที่เริ่มโปรแกรม ให้มีเพียงชื่อโฟลเดอร์ที่เมานต์หรือไดรฟ์ที่ Map ไว้\n"
+                          "     เช่น %6 (ลงท้ายด้วยเครื่องหมาย / หรือ \\ และไม่ต้องขึ้นบรรทัดใหม่) แล้วบันทึกแฟ้ม\n"
+                          "     หรือใช้เมนู เริ่ม / เลิก > เลือกฐานข้อมูล ใส่ชื่อโฟลเดอร์ กด ทดสอบการติดต่อ แล้วกด บันทึกเข้าระบบ\n"
+                          "   - เปิดโปรแกรมใหม่ โปรแกรมจะแสดงข้อมูลของเครื่องหลัก\n"
+                          "   - ถ้าเครื่องหลักปิดอยู่ หรือเครือข่ายขัดข้อง โปรแกรมจะเปิดฐานข้อมูลไม่ได้ ให้ตรวจการเชื่อมต่อก่อน\n")
+        .arg(database, share, dataFolder, mount, appPathFile, mapped);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "common/AppContext.h"
+
+#include <QWidget>
+
+class QPlainTextEdit;
+class QPushButton;
+
+// " การตั้งค่าระบบ LAN": how several workstations share one data folder on the office network.
+class TLan final : public QWidget {
+    Q_OBJECT
+public:
+    explicit TLan(AppContext& context, QWidget* parent = nullptr);
+
+    // The instructions, with the paths of the platform the program runs on.
+    static QString helpText();
+
+    QPlainTextEdit* Memo1;    // the instructions, read-only
+    QPushButton* ButtonClose; // "เลิก"
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/OfficeStore.h"
+#include "common/AppContext.h"
+#include "data/Connection.h"
+
+#include <QHash>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// สำนักงานหมู่บ้าน: the office's name, address, tax number and branch in the settings row.
+class TRef_Office_Sql final : public QWidget {
+    Q_OBJECT
+public:
+    explicit TRef_Office_Sql(AppContext& context, QWidget* parent = nullptr);
+
+    QString mode() const { return m_mode; } // "normal" or "edit"
+    // The entry field of a column (of_name, of_taxid, of_no, ...); its objectName is the column name.
+    QLineEdit* field(const QString& column) const { return m_fields.value(column); }
+
+    QPushButton* ButtonEdit;    // "แ&ก้ไข"
+    QPushButton* ButtonRefresh; // "Refresh"
+    QPushButton* ButtonCancel;  // "&ยกเลิก"
+    QPushButton* ButtonSave;    // "&บันทึก"
+    QPushButton* ButtonClose;   // "เลิก"
+    QLabel* ImageLogo;          // AppPath + "logo.bmp"
+    QLabel* LabelLogoHint;      // where to put the logo file
+    QLabel* ImageHelp;          // AppPath + "pict_help.jpg"
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void activate();
+    void refresh();
+    void edit();
+    void save();
+    void cancel();
+    void setMode(const QString& mode);
+    bool allowed();
+
+    AppContext& m_ctx;
+    Connection m_conn;
+    OfficeStore m_store;
+    QHash<QString, QLineEdit*> m_fields;
+    QString m_rowOfNo; // of_no of the row as last read
+    QString m_oldOfNo; // of_no when editing began
+    QString m_mode = QStringLiteral("normal");
+    bool m_activated = false;
+};

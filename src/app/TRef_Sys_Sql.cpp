@@ -1,0 +1,366 @@
+#include "app/TRef_Sys_Sql.h"
+
+#include "app/MenuLevels.h"
+#include "app/ScreenHelpers.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+// A switch of the settings row: one choice per stored index. A stored value that names no choice (or a
+// hidden group whose choices are not shown) is kept and written back as it was.
+class SettingsOptionGroup final : public QGroupBox {
+public:
+    SettingsOptionGroup(const QString& column, const QString& title, const QStringList& options, QWidget* parent)
+        : QGroupBox(title, parent), m_buttons(new QButtonGroup(this))
+    {
+        setObjectName(column);
+        auto* layout = new QVBoxLayout(this);
+        for (int i = 0; i < options.size(); ++i) {
+            auto* r = new QRadioButton(options.at(i), this);
+            r->setObjectName(column + QLatin1Char('_') + QString::number(i));
+            m_buttons->addButton(r, i);
+            layout->addWidget(r);
+        }
+    }
+    void setValue(const QString& stored)
+    {
+        m_stored = stored;
+        bool ok = false;
+        const int index = stored.trimmed().toInt(&ok);
+        if (QAbstractButton* b = ok ? m_buttons->button(index) : nullptr) {
+            b->setChecked(true);
+            return;
+        }
+        m_buttons->setExclusive(false);
+        for (QAbstractButton* b : m_buttons->buttons())
+            b->setChecked(false);
+        m_buttons->setExclusive(true);
+    }
+    QString value() const
+    {
+        const int id = m_buttons->checkedId();
+        return id >= 0 ? QString::number(id) : m_stored;
+    }
+
+private:
+    QButtonGroup* m_buttons;
+    QString m_stored;
+};
+
+namespace {
+
+const QString kPrefixIncomplete = QStringLiteral("ข้อมูลหมวดนำหน้าไม่ครบ 4 หลัก");
+const QString kRestart = QStringLiteral("ต้องปิดโปรแกรมนี้ทั้งหมด  แล้วเปิดขึ้นมาใหม่   ข้อมูลถึงจะมีการเปลี่ยนแปลง ...");
+const QString kCounters = QStringLiteral("ต้องกำหนดเลขที่ใบสำคัญใหม่ที่ เมนู / เริ่ม-เลิก/กำหนดเลขที่ใบสำคัญ / ปรับปัจจุบัน ... ");
+
+QPushButton* button(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QLabel* fixedText(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    return l;
+}
+
+QString offsetText(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+} // namespace
+
+TRef_Sys_Sql::TRef_Sys_Sql(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(context), m_store(m_conn.db())
+{
+    setObjectName(QStringLiteral("TRef_Sys_Sql"));
+    setWindowTitle(QStringLiteral("การตั้งค่าระบบ"));
+
+    const auto makeField = [this](const QString& column, int limit) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(column);
+        if (limit > 0)
+            e->setMaxLength(limit);
+        // Wide enough for what the field holds, with room for the frame.
+        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(qMax(limit, 4) + 2, QLatin1Char('W'))) / 2 + 24);
+        m_fields.insert(column, e);
+        return e;
+    };
+    const auto makeGroup = [this](const QString& column, const QString& title, const QStringList& options) {
+        auto* g = new SettingsOptionGroup(column, title, options, this);
+        m_groups.insert(column, g);
+        return g;
+    };
+    const QStringList noYes{QStringLiteral("ไม่"), QStringLiteral("ตรวจ")};
+
+    auto* toolbar = new QHBoxLayout;
+    ButtonEdit = button("ButtonEdit", QStringLiteral("แ&ก้ไข"), this);
+    ButtonRefresh = button("ButtonRefresh", QStringLiteral("Refresh"), this);
+    ButtonCancel = button("ButtonCancel", QStringLiteral("&ยกเลิก"), this);
+    ButtonSave = button("ButtonSave", QStringLiteral("บัน&ทึก"), this);
+    ButtonClose = button("ButtonClose", QStringLiteral("เ&ลิก"), this);
+    for (QPushButton* b : {ButtonEdit, ButtonRefresh, ButtonCancel, ButtonSave, ButtonClose})
+        toolbar->addWidget(b);
+    toolbar->addStretch();
+
+    // Document number prefixes; the VAT series keep theirs hidden and unchanged.
+    auto* prefixes = new QGroupBox(QStringLiteral("[ หมวดนำหน้าใบสำคัญ  ]"), this);
+    prefixes->setObjectName(QStringLiteral("GroupPrefix"));
+    auto* pg = new QGridLayout(prefixes);
+    QLineEdit* prefix1 = makeField(QStringLiteral("prefix1"), 4);
+    QLineEdit* prefix3 = makeField(QStringLiteral("prefix3"), 4);
+    // No entry limit on the hidden ones: a stored value of another length must reach the check whole.
+    makeField(QStringLiteral("prefix2"), 0)->hide();
+    makeField(QStringLiteral("prefix4"), 0)->hide();
+    pg->addWidget(new QLabel(QStringLiteral("ค่าสาธารณูปโภค - บริการ"), prefixes), 0, 0);
+    pg->addWidget(prefix1, 0, 1);
+    pg->addWidget(fixedText(QStringLiteral("-1-000001"), prefixes), 0, 2);
+    pg->addWidget(new QLabel(QStringLiteral("นำเข้า วัสดุ - ครุภัณฑ์"), prefixes), 1, 0);
+    pg->addWidget(prefix3, 1, 1);
+    pg->addWidget(fixedText(QStringLiteral("-3-000001"), prefixes), 1, 2);
+
+    auto* offsets = new QGroupBox(this);
+    offsets->setObjectName(QStringLiteral("GroupOffsets"));
+    auto* og = new QGridLayout(offsets);
+    QLineEdit* top = makeField(QStringLiteral("prn_top"), 12);
+    QLineEdit* left = makeField(QStringLiteral("prn_left"), 12);
+    og->addWidget(new QLabel(QStringLiteral("ตั้งระยะพิมพ์กั้นบน  ( 0.00-50.00 )"), offsets), 0, 0);
+    og->addWidget(top, 0, 1);
+    og->addWidget(new QLabel(QStringLiteral("ตั้งระยะพิมพ์กั้นซ้าย ( 0.00-30.00 )"), offsets), 1, 0);
+    og->addWidget(left, 1, 1);
+
+    auto* ports = new QGroupBox(QStringLiteral("  ไม้เปิดอัตโนมัติ ต่อที่ COM PORT "), this);
+    ports->setObjectName(QStringLiteral("GroupComPort"));
+    auto* cg = new QGridLayout(ports);
+    QLineEdit* portIn = makeField(QStringLiteral("com_gate_in_1"), 1);
+    QLineEdit* portOut = makeField(QStringLiteral("com_gate_out_1"), 1);
+    cg->addWidget(new QLabel(QStringLiteral("ไม้เปิด เข้า (1 -  8)"), ports), 0, 0);
+    cg->addWidget(portIn, 0, 1);
+    cg->addWidget(new QLabel(QStringLiteral("ไม้เปิด ออก (1 -  8)"), ports), 1, 0);
+    cg->addWidget(portOut, 1, 1);
+
+    auto* documents = new QVBoxLayout;
+    documents->addWidget(prefixes);
+    documents->addWidget(makeGroup(QStringLiteral("line1"), QStringLiteral("  การพิมพ์ ใบสำคัญนำเข้า / ใบสำคัญจำหน่าย   "),
+                                   {QStringLiteral("ฟอร์ม"), QStringLiteral("กระดาษเปล่า")}));
+    documents->addWidget(makeGroup(QStringLiteral("view1"), QStringLiteral(" ใบสำคัญ "),
+                                   {QStringLiteral("ดูก่อนพิมพ์"), QStringLiteral("พิมพ์เลย"), QStringLiteral("ไม่ใช้งาน")}));
+    documents->addWidget(makeGroup(QStringLiteral("line4"), QStringLiteral("  โลโก้  "),
+                                   {QStringLiteral("ไม่มีโลโก้"), QStringLiteral("มีโลโก้")}));
+    documents->addWidget(makeGroup(QStringLiteral("hide_date"), QStringLiteral("  แสดงวันที่ในใบสำคัญ  "),
+                                   {QStringLiteral("ไม่แสดง"), QStringLiteral("แสดง")}));
+    documents->addStretch();
+
+    auto* layouts = new QVBoxLayout;
+    layouts->addWidget(
+        makeGroup(QStringLiteral("line5"), QStringLiteral(" รูปแบบใบสำคัญ  "),
+                  {QStringLiteral("1  กระดาษสั้น (รหัส) 8.5 * 5.5 นิ้ว"), QStringLiteral("2  กระดาษยาว (รหัส) 8.5 * 11 นิ้ว"),
+                   QStringLiteral("3  กระดาษสั้น (ลำดับ) 8.5 * 5.5 นิ้ว"), QStringLiteral("4  กระดาษยาว (ลำดับ) 8.5 * 11 นิ้ว"),
+                   QStringLiteral("5  ลูกค้าสั่งทำพิเศษ")}));
+    layouts->addWidget(offsets);
+    layouts->addStretch();
+
+    auto* gate = new QVBoxLayout;
+    gate->addWidget(makeGroup(QStringLiteral("check_public"), QStringLiteral(" ตรวจค่าสาธารณูปโภค ทุกครั้ง หรือไม่ "), noYes));
+    gate->addWidget(makeGroup(QStringLiteral("check_dub"), QStringLiteral(" ตรวจการอยู่ในพื้นที่ก่อนทุกครั้ง หรือไม่   "), noYes));
+    gate->addWidget(makeGroup(QStringLiteral("print_slip_in"), QStringLiteral("  พิมพ์ Slip ผ่านเข้า หรือไม่  "),
+                              {QStringLiteral("ไม่"), QStringLiteral("พิมพ์")}));
+    gate->addWidget(makeGroup(QStringLiteral("open_gate"), QStringLiteral("  เปิดไม้กั้นอัตโนมัติ หรือไม่ (กรุณาสอบถามก่อน)  "),
+                              {QStringLiteral("ไม่"), QStringLiteral("ใช้")}));
+    gate->addWidget(ports);
+    gate->addWidget(makeGroup(QStringLiteral("sound"), QStringLiteral("ใช้ระบบเสียง หรือไม่  "),
+                              {QStringLiteral("ไม่"), QStringLiteral("ใช้")}));
+    gate->addStretch();
+
+    // Kept invisible: loaded from the row and written back unchanged.
+    makeGroup(QStringLiteral("type_vat"), QStringLiteral("  รูปแบบภาษี  "),
+              {QStringLiteral("ไม่รวม (EXT VAT)"), QStringLiteral("รวมแล้ว (INC VAT)")})
+        ->hide();
+    makeGroup(QStringLiteral("have_vat"), QStringLiteral("  ระบบภาษี    "),
+              {QStringLiteral("เหมาจ่าย"), QStringLiteral("มูลค่าเพิ่ม")})
+        ->hide();
+    makeGroup(QStringLiteral("print_slip_out"), QStringLiteral(" *** พิมพ์ Slip ผ่านออก หรือไม่  "),
+              {QStringLiteral("ไม่"), QStringLiteral("พิมพ์")})
+        ->hide();
+    for (const char* shop : {"line6", "pos_chk_stk", "pos_print"})
+        makeGroup(QString::fromLatin1(shop), QString(), {})->hide();
+
+    auto* body = new QHBoxLayout;
+    body->addLayout(documents);
+    body->addLayout(layouts);
+    body->addLayout(gate);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(toolbar);
+    main->addLayout(body);
+
+    new EnterOrder(this, {prefix1, prefix3, top, left, portIn, portOut}, ButtonSave);
+    connect(ButtonEdit, &QPushButton::clicked, this, &TRef_Sys_Sql::edit);
+    connect(ButtonRefresh, &QPushButton::clicked, this, [this] { reload(); });
+    connect(ButtonCancel, &QPushButton::clicked, this, &TRef_Sys_Sql::cancel);
+    connect(ButtonSave, &QPushButton::clicked, this, &TRef_Sys_Sql::save);
+    connect(ButtonClose, &QPushButton::clicked, this, [this] { closeScreen(this); });
+
+    m_conn.open(m_ctx.session.DatabaseFile);
+    setMode(QStringLiteral("normal"));
+}
+
+QGroupBox* TRef_Sys_Sql::group(const QString& column) const
+{
+    return m_groups.value(column);
+}
+
+void TRef_Sys_Sql::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_activated) {
+        m_activated = true;
+        activate();
+    }
+}
+
+void TRef_Sys_Sql::activate()
+{
+    if (!m_conn.isOpen()) {
+        m_ctx.dialogs.error(m_conn.lastError());
+        return;
+    }
+    if (!reload())
+        return;
+    m_prefixesAtStart.clear();
+    for (const QString& c : SettingsStore::prefixColumns())
+        m_prefixesAtStart << m_fields.value(c)->text();
+    setMode(QStringLiteral("normal"));
+}
+
+bool TRef_Sys_Sql::reload()
+{
+    if (!m_conn.isOpen() && !m_conn.open(m_ctx.session.DatabaseFile)) {
+        m_ctx.dialogs.error(m_conn.lastError());
+        return false;
+    }
+    QString error;
+    const std::optional<SystemSettings> s = m_store.load(&error);
+    const std::optional<QString> key = s ? m_store.rowKey(&error) : std::nullopt;
+    if (!s || !key) {
+        m_ctx.dialogs.error(error);
+        return false;
+    }
+    m_ofNo = *key;
+    for (const QString& c : SettingsStore::textColumns()) {
+        if (QLineEdit* e = m_fields.value(c))
+            e->setText(s->text.value(c));
+        else if (SettingsOptionGroup* g = m_groups.value(c))
+            g->setValue(s->text.value(c));
+    }
+    m_fields.value(QStringLiteral("prn_top"))->setText(offsetText(s->prnTop));
+    m_fields.value(QStringLiteral("prn_left"))->setText(offsetText(s->prnLeft));
+    return true;
+}
+
+void TRef_Sys_Sql::setMode(const QString& mode)
+{
+    m_mode = mode;
+    const bool editing = mode == QLatin1String("edit");
+    for (QLineEdit* e : std::as_const(m_fields))
+        e->setReadOnly(!editing);
+    for (SettingsOptionGroup* g : std::as_const(m_groups))
+        g->setEnabled(editing);
+    ButtonEdit->setEnabled(!editing);
+    ButtonCancel->setEnabled(editing);
+    ButtonSave->setEnabled(editing);
+}
+
+bool TRef_Sys_Sql::allowed()
+{
+    // The reference-data menu is open to levels 1 to 3.
+    const int level = m_ctx.session.UserLevel;
+    if (level >= 1 && level <= 3)
+        return true;
+    m_ctx.dialogs.info(MenuLevels::notAllowedMessage());
+    return false;
+}
+
+void TRef_Sys_Sql::edit()
+{
+    if (!allowed() || !reload())
+        return;
+    setMode(QStringLiteral("edit"));
+    m_fields.value(QStringLiteral("prefix1"))->setFocus();
+}
+
+void TRef_Sys_Sql::save()
+{
+    if (m_mode != QLatin1String("edit") || !allowed())
+        return;
+    // Every prefix, the hidden ones with their stored values too, must be exactly four characters.
+    for (const QString& c : SettingsStore::prefixColumns()) {
+        if (m_fields.value(c)->text().size() != 4) {
+            m_ctx.dialogs.info(kPrefixIncomplete);
+            if (m_fields.value(c)->isVisible())
+                m_fields.value(c)->setFocus();
+            return;
+        }
+    }
+    SystemSettings s;
+    const struct {
+        const char* column;
+        QString message;
+        double* target;
+    } offsets[] = {
+        {"prn_top", QStringLiteral("ระยะพิมพ์กั้นบน ต้องเป็นตัวเลข เช่น 0.00 ..."), &s.prnTop},
+        {"prn_left", QStringLiteral("ระยะพิมพ์กั้นซ้าย ต้องเป็นตัวเลข เช่น 0.00 ..."), &s.prnLeft},
+    };
+    for (const auto& o : offsets) {
+        QLineEdit* e = m_fields.value(QString::fromLatin1(o.column));
+        bool ok = false;
+        const double v = e->text().trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(v)) {
+            m_ctx.dialogs.info(o.message);
+            e->setFocus();
+            e->selectAll();
+            return;
+        }
+        *o.target = v;
+    }
+    for (const QString& c : SettingsStore::textColumns()) {
+        if (QLineEdit* e = m_fields.value(c))
+            s.text.insert(c, e->text());
+        else if (SettingsOptionGroup* g = m_groups.value(c))
+            s.text.insert(c, g->value());
+    }
+    QString error;
+    if (!m_store.save(s, m_ofNo, &error)) {
+        m_ctx.dialogs.error(QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ \n") + error);
+        return;
+    }
+    reload();
+    m_ctx.dialogs.info(kRestart);
+    const QStringList columns = SettingsStore::prefixColumns();
+    for (int i = 0; i < columns.size(); ++i) {
+        if (m_fields.value(columns.at(i))->text() != m_prefixesAtStart.value(i)) {
+            m_ctx.dialogs.info(kCounters);
+            break;
+        }
+    }
+    setMode(QStringLiteral("normal"));
+}
+
+void TRef_Sys_Sql::cancel()
+{
+    reload();
+    setMode(QStringLiteral("normal"));
+}

@@ -1,0 +1,490 @@
+#include "app/Tpasswd_full.h"
+
+#include "app/MenuLevels.h"
+#include "app/MenuState.h"
+#include "app/ScreenHelpers.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kNoStaff = QStringLiteral("ยังไม่ได้กำหนดพนักงาน...");
+const QString kNameTaken = QStringLiteral("มี Username นี้อยู่แล้ว กรุณาเปลี่ยนใหม่...");
+const QString kPasswordsDiffer = QStringLiteral("รหัสไม่เหมือนกัน ลองอีกครั้ง");
+const QString kNoPassword = QStringLiteral("ยังไม่ได้กำหนดรหัสผ่าน กรุณาใส่รหัสผ่าน...");
+const QString kSaveFailed = QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ ");
+
+QLineEdit* edit(const char* name, int maxLength, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+QLineEdit* passwordEdit(const char* name, QWidget* parent)
+{
+    QLineEdit* e = edit(name, 16, parent);
+    e->setEchoMode(QLineEdit::Password);
+    e->setStyleSheet(QStringLiteral("lineedit-password-character: 120;")); // shown as "x"
+    return e;
+}
+
+QPushButton* button(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+Tpasswd_full::Tpasswd_full(AppContext& context, MenuState& menu, QWidget* parent)
+    : QWidget(parent), m_ctx(context), m_menu(menu), m_store(m_conn.db())
+{
+    setObjectName(QStringLiteral("Tpasswd_full"));
+    setWindowTitle(QStringLiteral(" รหัสผ่าน"));
+
+    // Login panel
+    auto* loginBox = new QGroupBox(this);
+    loginBox->setObjectName(QStringLiteral("PanelLogin"));
+    EditLoginName = edit("EditLoginName", 16, loginBox);
+    EditPassword = passwordEdit("EditPassword", loginBox);
+    ButtonLogin = button("ButtonLogin", QStringLiteral("Login"), loginBox);
+    ButtonOnDuty = button("ButtonOnDuty", QStringLiteral("เข้าที่ทำงาน"), loginBox);
+    ButtonLogout = button("ButtonLogout", QStringLiteral("Logout"), loginBox);
+    LabelGreeting = new QLabel(loginBox);
+    LabelGreeting->setObjectName(QStringLiteral("LabelGreeting"));
+    LabelStaff = new QLabel(loginBox);
+    LabelStaff->setObjectName(QStringLiteral("LabelStaff"));
+    auto* lg = new QGridLayout(loginBox);
+    lg->addWidget(new QLabel(QStringLiteral("Login Name"), loginBox), 0, 0);
+    lg->addWidget(EditLoginName, 0, 1, 1, 3);
+    lg->addWidget(new QLabel(QStringLiteral("Password"), loginBox), 1, 0);
+    lg->addWidget(EditPassword, 1, 1, 1, 3);
+    lg->addWidget(ButtonLogin, 2, 1);
+    lg->addWidget(ButtonOnDuty, 2, 2);
+    lg->addWidget(ButtonLogout, 2, 3);
+    lg->addWidget(LabelGreeting, 3, 0, 1, 4);
+    lg->addWidget(LabelStaff, 4, 0, 1, 4);
+
+    // Account panel
+    PanelAccount = new QGroupBox(this);
+    PanelAccount->setObjectName(QStringLiteral("PanelAccount"));
+    GroupLevel = new QGroupBox(QStringLiteral("กลุ่ม/ระดับใช้งาน"), PanelAccount);
+    GroupLevel->setObjectName(QStringLiteral("GroupLevel"));
+    m_levels = new QButtonGroup(this);
+    auto* levelGrid = new QGridLayout(GroupLevel);
+    for (int level = 1; level <= 5; ++level) {
+        auto* r = new QRadioButton(QString::number(level), GroupLevel);
+        r->setObjectName(QStringLiteral("RadioLevel%1").arg(level));
+        m_levels->addButton(r, level);
+        levelGrid->addWidget(r, level - 1, 0);
+        levelGrid->addWidget(new QLabel(MenuLevels::caption(level), GroupLevel), level - 1, 1);
+    }
+    EditStaffNo = edit("EditStaffNo", 10, PanelAccount);
+    EditStaffNo->setReadOnly(true);
+    ButtonFindStaff = button("ButtonFindStaff", QStringLiteral("ค้น"), PanelAccount);
+    EditStaffName = edit("EditStaffName", 0, PanelAccount);
+    EditStaffName->setReadOnly(true);
+    EditDisplayName = edit("EditDisplayName", 40, PanelAccount);
+    EditUserName = edit("EditUserName", 16, PanelAccount);
+    EditNewPassword = passwordEdit("EditNewPassword", PanelAccount);
+    EditNewPassword2 = passwordEdit("EditNewPassword2", PanelAccount);
+    ButtonPrior = button("ButtonPrior", QStringLiteral("<"), PanelAccount);
+    ButtonNext = button("ButtonNext", QStringLiteral(">"), PanelAccount);
+    ButtonAdd = button("ButtonAdd", QStringLiteral("เพิ่ม"), PanelAccount);
+    ButtonEdit = button("ButtonEdit", QStringLiteral("แก้ไข"), PanelAccount);
+    ButtonSave = button("ButtonSave", QStringLiteral("บันทึก"), PanelAccount);
+    ButtonCancel = button("ButtonCancel", QStringLiteral("ยกเลิก"), PanelAccount);
+    auto* ag = new QGridLayout(PanelAccount);
+    ag->addWidget(GroupLevel, 0, 0, 7, 1);
+    ag->addWidget(new QLabel(QStringLiteral("รหัสพนักงาน"), PanelAccount), 0, 1);
+    ag->addWidget(EditStaffNo, 0, 2);
+    ag->addWidget(ButtonFindStaff, 0, 3);
+    ag->addWidget(new QLabel(QStringLiteral("ชื่อพนักงาน"), PanelAccount), 1, 1);
+    ag->addWidget(EditStaffName, 1, 2, 1, 2);
+    ag->addWidget(new QLabel(QStringLiteral("ชื่อที่แสดง"), PanelAccount), 2, 1);
+    ag->addWidget(EditDisplayName, 2, 2, 1, 2);
+    ag->addWidget(new QLabel(QStringLiteral("User Name"), PanelAccount), 3, 1);
+    ag->addWidget(EditUserName, 3, 2, 1, 2);
+    ag->addWidget(new QLabel(QStringLiteral("Password"), PanelAccount), 4, 1);
+    ag->addWidget(EditNewPassword, 4, 2, 1, 2);
+    ag->addWidget(new QLabel(QStringLiteral("Password (อีกครั้ง)"), PanelAccount), 5, 1);
+    ag->addWidget(EditNewPassword2, 5, 2, 1, 2);
+    auto* bar = new QHBoxLayout;
+    for (QPushButton* b : {ButtonPrior, ButtonNext, ButtonAdd, ButtonEdit, ButtonSave, ButtonCancel})
+        bar->addWidget(b);
+    ag->addLayout(bar, 7, 0, 1, 4);
+
+    // Staff search panel
+    PanelStaff = new QGroupBox(this);
+    PanelStaff->setObjectName(QStringLiteral("PanelStaff"));
+    GridStaff = new QTableView(PanelStaff);
+    GridStaff->setObjectName(QStringLiteral("GridStaff"));
+    GridStaff->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridStaff->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridStaff->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridStaff->verticalHeader()->hide();
+    GridStaff->horizontalHeader()->setStretchLastSection(true);
+    m_staffModel = new QSqlQueryModel(this);
+    GridStaff->setModel(m_staffModel);
+    auto* searchBy = new QGroupBox(QStringLiteral(" ค้นหาโดย "), PanelStaff);
+    searchBy->setObjectName(QStringLiteral("GroupSearchBy"));
+    RadioByCode = new QRadioButton(QStringLiteral("รหัส"), searchBy);
+    RadioByCode->setObjectName(QStringLiteral("RadioByCode"));
+    RadioByCode->setChecked(true);
+    RadioByName = new QRadioButton(QStringLiteral("ชื่อ"), searchBy);
+    RadioByName->setObjectName(QStringLiteral("RadioByName"));
+    auto* sb = new QHBoxLayout(searchBy);
+    sb->addWidget(RadioByCode);
+    sb->addWidget(RadioByName);
+    EditSearch = edit("EditSearch", 80, PanelStaff);
+    ButtonCloseStaff = button("ButtonCloseStaff", QStringLiteral("ปิด"), PanelStaff);
+    ButtonCloseStaff->setAutoDefault(true);
+    auto* sg = new QGridLayout(PanelStaff);
+    sg->addWidget(GridStaff, 0, 0, 1, 3);
+    sg->addWidget(searchBy, 1, 0);
+    sg->addWidget(EditSearch, 1, 1);
+    sg->addWidget(ButtonCloseStaff, 1, 2);
+
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(loginBox);
+    main->addWidget(PanelAccount);
+    main->addWidget(PanelStaff);
+    main->addStretch();
+
+    new EnterOrder(this, {EditLoginName, EditPassword}, ButtonLogin);
+    new EnterOrder(this, {EditDisplayName, EditUserName, EditNewPassword, EditNewPassword2, GroupLevel}, ButtonSave);
+    connect(EditSearch, &QLineEdit::returnPressed, this, &Tpasswd_full::searchStaff);
+
+    connect(ButtonLogin, &QPushButton::clicked, this, &Tpasswd_full::login);
+    connect(ButtonOnDuty, &QPushButton::clicked, this, &Tpasswd_full::onDuty);
+    connect(ButtonLogout, &QPushButton::clicked, this, &Tpasswd_full::logout);
+    connect(ButtonAdd, &QPushButton::clicked, this, &Tpasswd_full::addAccount);
+    connect(ButtonEdit, &QPushButton::clicked, this, &Tpasswd_full::editAccount);
+    connect(ButtonSave, &QPushButton::clicked, this, &Tpasswd_full::saveAccount);
+    connect(ButtonCancel, &QPushButton::clicked, this, &Tpasswd_full::cancelAccount);
+    connect(ButtonPrior, &QPushButton::clicked, this, [this] { browse(-1); });
+    connect(ButtonNext, &QPushButton::clicked, this, [this] { browse(1); });
+    connect(ButtonFindStaff, &QPushButton::clicked, this, &Tpasswd_full::openStaffSearch);
+    connect(ButtonCloseStaff, &QPushButton::clicked, this, &Tpasswd_full::closeStaffSearch);
+
+    // Opening: the accounts' connection, empty labels, the account panel and "เข้าที่ทำงาน" hidden.
+    m_conn.open(m_ctx.session.DatabaseFile);
+    PanelAccount->hide();
+    PanelStaff->hide();
+    ButtonOnDuty->hide();
+    ButtonLogin->setEnabled(true);
+    ButtonLogout->setEnabled(true);
+    setMode(QStringLiteral("normal"));
+    setFocusProxy(EditLoginName);
+    EditLoginName->setFocus();
+}
+
+Tpasswd_full::~Tpasswd_full()
+{
+    m_staffModel->clear(); // the list's query goes before its connection
+}
+
+bool Tpasswd_full::ensureOpen()
+{
+    if (m_conn.isOpen() || m_conn.open(m_ctx.session.DatabaseFile))
+        return true;
+    m_ctx.dialogs.error(m_conn.lastError());
+    return false;
+}
+
+void Tpasswd_full::login()
+{
+    const QString name = EditLoginName->text();
+    const QString password = EditPassword->text();
+    EditPassword->clear(); // the typed password lives no longer than the check
+    if (!ensureOpen())
+        return; // no database: the menu stays as it is, so the data folder can still be chosen
+
+    m_loggedIn.reset();
+    ButtonOnDuty->hide();
+    Account account;
+    QString error;
+    const AccountStore::LoginOutcome outcome = m_store.login(name, password, &account, &error);
+    if (outcome == AccountStore::LoginOutcome::Failed) {
+        m_ctx.dialogs.error(error);
+        return;
+    }
+    int level = 0;
+    if (outcome != AccountStore::LoginOutcome::Ok) {
+        // No account or a wrong password: no message, the menu drops to level 0.
+        LabelGreeting->clear();
+        LabelStaff->clear();
+        EditLoginName->setFocus();
+    } else {
+        level = MenuLevels::levelOf(account.ac1);
+        m_loggedIn = account;
+        const std::optional<StaffRow> staff = m_store.staffOfAccount(account.perNo);
+        if (!staff) {
+            LabelGreeting->clear();
+            LabelStaff->clear();
+            m_ctx.session.LoginStaffNo.clear();
+            m_ctx.session.LoginStaffName.clear();
+            m_ctx.dialogs.info(kNoStaff);
+        } else {
+            m_ctx.session.LoginStaffNo = staff->saleNo;
+            m_ctx.session.LoginStaffName = staff->saleName;
+            LabelStaff->setText(staff->saleNo + QStringLiteral(" : ") + staff->saleName);
+            ButtonLogout->setEnabled(true);
+            ButtonOnDuty->show();
+            LabelGreeting->setText(QStringLiteral("Hello ") + account.name);
+            ButtonOnDuty->setFocus();
+        }
+    }
+    MenuLevels::apply(m_menu, level);
+    m_level = level;
+    m_ctx.session.UserLevel = level;
+    setMode(QStringLiteral("normal"));
+    PanelStaff->hide();
+    PanelAccount->setVisible(level == 1);
+    if (level == 1) {
+        m_accounts = m_store.accountNames();
+        m_current = m_accounts.indexOf(account.usrname);
+        if (m_current < 0 && !m_accounts.isEmpty())
+            m_current = 0;
+        showAccount();
+    }
+}
+
+void Tpasswd_full::onDuty()
+{
+    // Only while the login made here is still the session's (not after a Logout elsewhere).
+    if (!m_loggedIn || m_ctx.session.UserLevel != m_level) {
+        m_ctx.dialogs.info(MenuLevels::notAllowedMessage());
+        return;
+    }
+    EditLoginName->clear();
+    EditPassword->clear();
+    const std::optional<StaffRow> staff = m_store.staffOfAccount(m_loggedIn->perNo);
+    m_ctx.session.UserStaffNo = m_loggedIn->perNo;
+    m_ctx.session.LoginStaffNo = m_loggedIn->perNo;
+    m_ctx.session.UserStaffName = staff ? staff->saleName : QString();
+    m_ctx.session.LoginStaffName = m_ctx.session.UserStaffName;
+    closeScreen(this);
+}
+
+void Tpasswd_full::logout()
+{
+    m_menu.applyLoggedOut();
+    m_ctx.session.UserLevel = 0;
+    m_loggedIn.reset();
+    closeScreen(this);
+}
+
+bool Tpasswd_full::allowedToKeepAccounts()
+{
+    if (m_ctx.session.UserLevel == 1 && m_level == 1)
+        return true;
+    m_ctx.dialogs.info(MenuLevels::notAllowedMessage());
+    return false;
+}
+
+void Tpasswd_full::setMode(const QString& mode)
+{
+    m_mode = mode;
+    const bool editing = mode != QLatin1String("normal");
+    for (QLineEdit* e : {EditDisplayName, EditUserName, EditNewPassword, EditNewPassword2})
+        e->setReadOnly(!editing);
+    GroupLevel->setEnabled(editing);
+    ButtonFindStaff->setEnabled(editing);
+    ButtonAdd->setEnabled(!editing);
+    ButtonEdit->setEnabled(!editing && m_shown.has_value());
+    ButtonPrior->setEnabled(!editing && m_current > 0);
+    ButtonNext->setEnabled(!editing && m_current >= 0 && m_current + 1 < m_accounts.size());
+    ButtonSave->setEnabled(editing);
+    ButtonCancel->setEnabled(editing);
+    if (!editing)
+        PanelStaff->hide();
+}
+
+std::optional<int> Tpasswd_full::chosenLevel() const
+{
+    const int id = m_levels->checkedId();
+    return id >= 1 ? std::optional<int>(id) : std::nullopt;
+}
+
+void Tpasswd_full::chooseLevel(int level)
+{
+    if (QAbstractButton* b = m_levels->button(level)) {
+        b->setChecked(true);
+        return;
+    }
+    // A stored level outside 1..5 shows no choice.
+    m_levels->setExclusive(false);
+    for (QAbstractButton* b : m_levels->buttons())
+        b->setChecked(false);
+    m_levels->setExclusive(true);
+}
+
+void Tpasswd_full::showAccount()
+{
+    m_shown.reset();
+    if (m_current >= 0 && m_current < m_accounts.size())
+        m_shown = m_store.account(m_accounts.at(m_current));
+    const Account a = m_shown.value_or(Account{});
+    EditStaffNo->setText(a.perNo);
+    const std::optional<StaffRow> staff = a.perNo.isEmpty() ? std::nullopt : m_store.staffForDisplay(a.perNo);
+    EditStaffName->setText(staff ? staff->saleName : QString());
+    EditDisplayName->setText(a.name);
+    EditUserName->setText(a.usrname);
+    EditNewPassword->clear();
+    EditNewPassword2->clear();
+    chooseLevel(MenuLevels::levelOf(a.ac1));
+    setMode(m_mode);
+}
+
+void Tpasswd_full::browse(int step)
+{
+    if (m_mode != QLatin1String("normal"))
+        return;
+    const qsizetype next = m_current + step;
+    if (next < 0 || next >= m_accounts.size())
+        return;
+    m_current = next;
+    showAccount();
+}
+
+void Tpasswd_full::addAccount()
+{
+    if (!allowedToKeepAccounts())
+        return;
+    setMode(QStringLiteral("add"));
+    chooseLevel(5);
+    for (QLineEdit* e : {EditStaffNo, EditStaffName, EditDisplayName, EditUserName, EditNewPassword, EditNewPassword2})
+        e->clear();
+    EditStaffNo->setFocus();
+}
+
+void Tpasswd_full::editAccount()
+{
+    if (!m_shown || !allowedToKeepAccounts())
+        return;
+    setMode(QStringLiteral("edit"));
+    EditUserName->setText(m_shown->usrname);
+    EditDisplayName->setText(m_shown->name);
+    EditNewPassword->clear();
+    EditNewPassword2->clear();
+    EditDisplayName->setFocus();
+}
+
+void Tpasswd_full::saveAccount()
+{
+    if (m_mode == QLatin1String("normal") || !allowedToKeepAccounts())
+        return;
+    const QString user = EditUserName->text();
+    if (user.trimmed().isEmpty())
+        return;
+    const bool adding = m_mode == QLatin1String("add");
+    const QString oldName = adding || !m_shown ? QString() : m_shown->usrname;
+    if (adding || user != oldName) {
+        QString error;
+        const QStringList existing = m_store.existingNames(&error);
+        if (!error.isEmpty()) {
+            m_ctx.dialogs.error(kSaveFailed);
+            return;
+        }
+        if (AccountStore::nameTaken(existing, user, adding, oldName)) {
+            m_ctx.dialogs.info(kNameTaken);
+            EditUserName->setFocus();
+            return;
+        }
+    }
+    if (EditNewPassword->text() != EditNewPassword2->text()) {
+        m_ctx.dialogs.info(kPasswordsDiffer);
+        EditNewPassword->setFocus();
+        return;
+    }
+    if (adding && EditNewPassword->text().isEmpty()) {
+        m_ctx.dialogs.info(kNoPassword);
+        EditNewPassword->setFocus();
+        return;
+    }
+    Account a;
+    a.usrname = user;
+    a.name = EditDisplayName->text();
+    a.perNo = EditStaffNo->text();
+    if (const std::optional<int> level = chosenLevel())
+        a.ac1 = *level;
+    else
+        a.ac1 = adding || !m_shown ? QVariant(5) : m_shown->ac1;
+    const QString password = EditNewPassword->text();
+    EditNewPassword->clear();
+    EditNewPassword2->clear();
+    QString error;
+    const bool ok = adding ? m_store.insert(a, password, &error) : m_store.update(oldName, a, password, &error);
+    if (!ok) {
+        m_ctx.dialogs.error(kSaveFailed);
+        return;
+    }
+    m_accounts = m_store.accountNames();
+    m_current = m_accounts.indexOf(user);
+    setMode(QStringLiteral("normal"));
+    showAccount();
+}
+
+void Tpasswd_full::cancelAccount()
+{
+    setMode(QStringLiteral("normal"));
+    showAccount();
+}
+
+void Tpasswd_full::openStaffSearch()
+{
+    if (m_mode == QLatin1String("normal") || !ensureOpen())
+        return;
+    m_staffModel->setQuery(AccountStore::staffListSql(), m_conn.db());
+    m_staffModel->setHeaderData(0, Qt::Horizontal, QStringLiteral("รหัส"));
+    m_staffModel->setHeaderData(1, Qt::Horizontal, QStringLiteral("ชื่อ"));
+    PanelStaff->show();
+    const int row = m_store.staffRowOf(EditStaffNo->text());
+    if (row >= 0) {
+        while (row >= m_staffModel->rowCount() && m_staffModel->canFetchMore())
+            m_staffModel->fetchMore();
+        GridStaff->selectRow(row);
+        GridStaff->scrollTo(m_staffModel->index(row, 0));
+    }
+    EditSearch->setFocus();
+}
+
+void Tpasswd_full::searchStaff()
+{
+    const int row = m_store.staffRowStartingWith(EditSearch->text(), RadioByName->isChecked());
+    if (row >= 0) {
+        while (row >= m_staffModel->rowCount() && m_staffModel->canFetchMore())
+            m_staffModel->fetchMore();
+        GridStaff->selectRow(row);
+        GridStaff->scrollTo(m_staffModel->index(row, 0));
+    }
+    ButtonCloseStaff->setFocus();
+}
+
+void Tpasswd_full::closeStaffSearch()
+{
+    const QModelIndexList rows = GridStaff->selectionModel()->selectedRows();
+    if (!rows.isEmpty() && m_mode != QLatin1String("normal")) {
+        const int row = rows.first().row();
+        EditStaffNo->setText(m_staffModel->data(m_staffModel->index(row, 0)).toString());
+        EditStaffName->setText(m_staffModel->data(m_staffModel->index(row, 1)).toString());
+    }
+    PanelStaff->hide();
+    EditDisplayName->setFocus();
+}

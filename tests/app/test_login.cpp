@@ -1,0 +1,525 @@
+#include "Fakes.h"
+#include "TestData.h"
+#include "TestMain.h"
+#include "app/AppScreens.h"
+#include "app/MainWindow.h"
+#include "app/MenuState.h"
+#include "app/Passwords.h"
+#include "app/Tpasswd_full.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Every item the login changes or must leave alone, with its state and which were touched.
+class FakeMenu final : public MenuState {
+public:
+    explicit FakeMenu(bool initial)
+    {
+        for (const char* n : {"mlogin",        "mdatatools",   "mabout",      "mCheck_Head", "mchoose_database",
+                              "mlan",          "mback",        "min_stock",   "mout_stock",  "mprint_card",
+                              "mmgen_pay_all", "mmadd_pay",    "mmshow_pay",  "mfront",      "min",
+                              "mout",          "medit_in_out", "mrep_in_out", "mref",        "mreport"})
+            state.insert(QString::fromLatin1(n), initial);
+    }
+    void setItemEnabled(const QString& name, bool enabled) override
+    {
+        state[name] = enabled;
+        touched.insert(name);
+    }
+    bool isItemEnabled(const QString& name) const override { return state.value(name); }
+    void applyLoggedOut() override { ++loggedOut; }
+
+    QHash<QString, bool> state;
+    QSet<QString> touched;
+    int loggedOut = 0;
+};
+
+void addStaff(TestDataFolder& f, const QString& no, const QString& name)
+{
+    QSqlQuery q(f.db());
+    q.prepare("INSERT INTO sale (sale_no, sale_name) VALUES (?, ?)");
+    q.addBindValue(no);
+    q.addBindValue(name);
+    QVERIFY(q.exec());
+}
+
+// stored: the passwd text as it is in the row (a hash, or a plain password of an older file).
+void addAccount(TestDataFolder& f, const QString& user, const QString& stored, const QString& name, const QVariant& ac1,
+                const QString& perNo)
+{
+    QSqlQuery q(f.db());
+    q.prepare("INSERT INTO market (usrname, passwd, name, ac1, per_no) VALUES (?, ?, ?, ?, ?)");
+    q.addBindValue(user);
+    q.addBindValue(stored);
+    q.addBindValue(name);
+    q.addBindValue(ac1);
+    q.addBindValue(perNo);
+    QVERIFY(q.exec());
+}
+
+QString storedPassword(TestDataFolder& f, const QString& user)
+{
+    QSqlQuery q(f.db());
+    q.prepare("SELECT passwd FROM market WHERE usrname = ?");
+    q.addBindValue(user);
+    if (!q.exec() || !q.next())
+        return QStringLiteral("<no row>");
+    return q.value(0).toString();
+}
+
+struct LoginFixture {
+    TestDataFolder f;
+    TestContext t;
+    FakeMenu menu{false};
+    std::unique_ptr<Tpasswd_full> screen;
+
+    LoginFixture()
+    {
+        f.fillSession(t.session);
+        addStaff(f, "001", "สมชาย ใจดี");
+        addStaff(f, "002", "สมหญิง รักงาน");
+        addStaff(f, "010", "มานะ อดทน");
+        addAccount(f, "somchai", Passwords::hash("Secret1"), "สมชาย", 1, "001");
+        open();
+    }
+    void open()
+    {
+        screen = std::make_unique<Tpasswd_full>(t.ctx, menu);
+        screen->show();
+    }
+    void login(const QString& user, const QString& password)
+    {
+        screen->EditLoginName->setText(user);
+        screen->EditPassword->setText(password);
+        QTest::mouseClick(screen->ButtonLogin, Qt::LeftButton);
+    }
+};
+
+} // namespace
+
+class TestLogin final : public QObject {
+    Q_OBJECT
+private slots:
+    void menuByLevel_data();
+    void menuByLevel();
+    void nameCaseAndPassword();
+    void legacyPlainPasswordIsRehashed();
+    void secondLoginAppliesItsLevel();
+    void accountWithoutStaff();
+    void onDutyAndLogout();
+    void realMenuThroughMainWindow();
+};
+
+void TestLogin::menuByLevel_data()
+{
+    QTest::addColumn<QVariant>("ac1");
+    QTest::addColumn<bool>("rightPassword");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QStringList>("on");
+    // The level table: every item not named in "on" of its row is off, except the "unchanged" cells.
+    const QStringList level1{"mCheck_Head",  "mchoose_database", "mlan",      "mback",  "min_stock", "mout_stock",
+                             "mprint_card",  "mmgen_pay_all",    "mmadd_pay", "mfront", "min",       "mout",
+                             "medit_in_out", "mrep_in_out",      "mref",      "mreport"};
+    QTest::newRow("1 Admin") << QVariant(1) << true << 1 << level1;
+    QTest::newRow("2 manager") << QVariant(2) << true << 2
+                               << QStringList{"mCheck_Head", "mlan",   "mback",  "min_stock", "mout_stock",
+                                              "mprint_card", "mfront", "min",    "mout",      "medit_in_out",
+                                              "mrep_in_out", "mref",   "mreport"};
+    QTest::newRow("3 supervisor") << QVariant(3) << true << 3
+                                  << QStringList{"mCheck_Head", "mlan",         "mback",       "min_stock",
+                                                 "mout_stock",  "mprint_card",  "mfront",      "min",
+                                                 "mout",        "medit_in_out", "mrep_in_out", "mref"};
+    QTest::newRow("4 staff") << QVariant(4) << true << 4 << QStringList{"mback",  "min_stock",    "mout_stock",
+                                                                        "mfront", "medit_in_out", "mrep_in_out"};
+    QTest::newRow("5 counter") << QVariant(5) << true << 5 << QStringList{"mfront", "min", "mout", "mrep_in_out"};
+    QTest::newRow("ac1 holds 0") << QVariant(0) << true << 0 << QStringList{};
+    QTest::newRow("ac1 holds 7") << QVariant(7) << true << 0 << QStringList{};
+    QTest::newRow("wrong password") << QVariant(1) << false << 0 << QStringList{};
+}
+
+void TestLogin::menuByLevel()
+{
+    QFETCH(QVariant, ac1);
+    QFETCH(bool, rightPassword);
+    QFETCH(int, level);
+    QFETCH(QStringList, on);
+    // Run from an all-on and an all-off menu, so that "unchanged" shows as kept either way.
+    for (const bool initial : {true, false}) {
+        LoginFixture x;
+        x.menu = FakeMenu(initial);
+        addAccount(x.f, "user", Passwords::hash("pw"), "ผู้ใช้", ac1, "002");
+        x.login("user", rightPassword ? "pw" : "PW");
+        QCOMPARE(x.t.session.UserLevel, level);
+        QCOMPARE(x.screen->PanelAccount->isVisible(), level == 1);
+        for (const char* always : {"mlogin", "mdatatools", "mabout"})
+            QVERIFY2(x.menu.state.value(QString::fromLatin1(always)), always);
+        QVERIFY(!x.menu.touched.contains("mmshow_pay"));
+        QCOMPARE(x.menu.state.value("mmshow_pay"), initial);
+        for (auto it = x.menu.state.cbegin(); it != x.menu.state.cend(); ++it) {
+            const QString& item = it.key();
+            if (item == "mlogin" || item == "mdatatools" || item == "mabout" || item == "mmshow_pay")
+                continue;
+            if (level == 0 && (item == "mmgen_pay_all" || item == "mmadd_pay")) {
+                QVERIFY2(!x.menu.touched.contains(item), qPrintable(item));
+                QCOMPARE(it.value(), initial);
+                continue;
+            }
+            QVERIFY2(x.menu.touched.contains(item), qPrintable(item));
+            QVERIFY2(it.value() == on.contains(item), qPrintable(item));
+        }
+        if (!rightPassword)
+            QVERIFY(x.t.dialogs.shown.isEmpty()); // a failed login shows nothing
+    }
+}
+
+void TestLogin::nameCaseAndPassword()
+{
+    LoginFixture x;
+    // The name is found whatever its letter case; the password must match exactly.
+    x.login("SOMCHAI", "Secret1");
+    QCOMPARE(x.t.session.UserLevel, 1);
+    QVERIFY(x.t.dialogs.shown.isEmpty());
+    QCOMPARE(x.screen->LabelGreeting->text(), QStringLiteral("Hello สมชาย"));
+    QCOMPARE(x.screen->LabelStaff->text(), QStringLiteral("001 : สมชาย ใจดี"));
+    QVERIFY(x.screen->ButtonOnDuty->isVisible());
+    QCOMPARE(x.t.session.LoginStaffNo, QStringLiteral("001"));
+    QCOMPARE(x.t.session.LoginStaffName, QStringLiteral("สมชาย ใจดี"));
+    QVERIFY(x.screen->EditPassword->text().isEmpty()); // not kept after the check
+
+    x.login("somchai", "secret1");
+    QCOMPARE(x.t.session.UserLevel, 0);
+    QVERIFY(x.t.dialogs.shown.isEmpty());
+    QVERIFY(x.screen->LabelGreeting->text().isEmpty());
+    QVERIFY(!x.screen->PanelAccount->isVisible());
+    QVERIFY(!x.screen->ButtonOnDuty->isVisible());
+    QVERIFY(!x.menu.state.value("mref"));
+
+    x.login("nobody", "Secret1");
+    QCOMPARE(x.t.session.UserLevel, 0);
+    QVERIFY(x.t.dialogs.shown.isEmpty());
+    // An account without a stored password never logs in, not even with an empty one.
+    addAccount(x.f, "blank", "", "ว่าง", 1, "001");
+    x.login("blank", "");
+    QCOMPARE(x.t.session.UserLevel, 0);
+}
+
+void TestLogin::legacyPlainPasswordIsRehashed()
+{
+    LoginFixture x;
+    addAccount(x.f, "Manee", "Plain-16-chars!!", "มานี", 2, "002");
+    // A wrong password leaves the old row as it was.
+    x.login("manee", "plain-16-chars!!");
+    QCOMPARE(x.t.session.UserLevel, 0);
+    QCOMPARE(storedPassword(x.f, "Manee"), QStringLiteral("Plain-16-chars!!"));
+    // The right one logs in once by plain comparison and the row then holds its hash.
+    x.login("manee", "Plain-16-chars!!");
+    QCOMPARE(x.t.session.UserLevel, 2);
+    const QString stored = storedPassword(x.f, "Manee");
+    QVERIFY(stored.startsWith("$argon2id$"));
+    QVERIFY(Passwords::verify(stored, "Plain-16-chars!!"));
+    QVERIFY(!stored.contains("Plain"));
+    // From now on the hash decides.
+    x.login("MANEE", "Plain-16-chars!!");
+    QCOMPARE(x.t.session.UserLevel, 2);
+    x.login("manee", "Plain-16-chars!");
+    QCOMPARE(x.t.session.UserLevel, 0);
+    QCOMPARE(storedPassword(x.f, "Manee"), stored);
+    // The entry keeps its 16-character limit.
+    QCOMPARE(x.screen->EditPassword->maxLength(), 16);
+    QCOMPARE(x.screen->EditPassword->echoMode(), QLineEdit::Password);
+}
+
+void TestLogin::secondLoginAppliesItsLevel()
+{
+    LoginFixture x;
+    addAccount(x.f, "guard", Passwords::hash("g"), "ยาม", 5, "010");
+    x.login("guard", "g");
+    QCOMPARE(x.t.session.UserLevel, 5);
+    QVERIFY(!x.menu.state.value("mback"));
+    QVERIFY(x.menu.state.value("min"));
+    x.login("somchai", "Secret1");
+    QCOMPARE(x.t.session.UserLevel, 1);
+    QVERIFY(x.menu.state.value("mback"));
+    QVERIFY(x.menu.state.value("mmgen_pay_all"));
+    QVERIFY(x.screen->PanelAccount->isVisible());
+    x.login("guard", "g");
+    QCOMPARE(x.t.session.UserLevel, 5);
+    QVERIFY(!x.menu.state.value("mmgen_pay_all"));
+    QVERIFY(!x.menu.state.value("mref"));
+    QVERIFY(!x.screen->PanelAccount->isVisible());
+    QCOMPARE(x.t.session.LoginStaffNo, QStringLiteral("010"));
+}
+
+void TestLogin::accountWithoutStaff()
+{
+    LoginFixture x;
+    addAccount(x.f, "temp", Passwords::hash("t"), "ชั่วคราว", 3, "999");
+    x.login("somchai", "Secret1");
+    x.login("temp", "t");
+    QCOMPARE(x.t.dialogs.shown, QStringList{QStringLiteral("info: ยังไม่ได้กำหนดพนักงาน...")});
+    QCOMPARE(x.t.session.UserLevel, 3);
+    QVERIFY(x.menu.state.value("mref"));
+    QVERIFY(x.screen->LabelStaff->text().isEmpty());
+    QVERIFY(x.screen->LabelGreeting->text().isEmpty());
+    QVERIFY(!x.screen->ButtonOnDuty->isVisible());
+    QVERIFY(x.t.session.LoginStaffNo.isEmpty()); // not the previous user's staff
+}
+
+void TestLogin::onDutyAndLogout()
+{
+    LoginFixture x;
+    x.login("somchai", "Secret1");
+    QTest::mouseClick(x.screen->ButtonOnDuty, Qt::LeftButton);
+    QCOMPARE(x.t.session.UserStaffNo, QStringLiteral("001"));
+    QCOMPARE(x.t.session.UserStaffName, QStringLiteral("สมชาย ใจดี"));
+    QCOMPARE(x.t.session.LoginStaffNo, QStringLiteral("001"));
+    QVERIFY(x.screen->EditLoginName->text().isEmpty());
+    QVERIFY(!x.screen->isVisible());    // closed
+    QCOMPARE(x.t.session.UserLevel, 1); // the level stays
+
+    x.open();
+    QTest::mouseClick(x.screen->ButtonLogout, Qt::LeftButton);
+    QCOMPARE(x.menu.loggedOut, 1);
+    QCOMPARE(x.t.session.UserLevel, 0);
+    QVERIFY(!x.screen->isVisible());
+    QVERIFY(x.t.dialogs.shown.isEmpty());
+}
+
+void TestLogin::realMenuThroughMainWindow()
+{
+    TestDataFolder f;
+    addStaff(f, "001", "สมชาย ใจดี");
+    addAccount(f, "somchai", Passwords::hash("Secret1"), "สมชาย", 4, "001");
+    TestContext t;
+    QTemporaryDir work;
+    {
+        QFile file(QDir(work.path()).filePath("app_path.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(f.path().toUtf8());
+    }
+    MainWindow window(t.ctx, work.path());
+    window.setScreens(allScreens(window, work.path()));
+    QVERIFY(window.startUp());
+    window.menuItem("mmshow_pay")->setEnabled(false);
+    window.menuItem("mlogin")->trigger();
+    QCOMPARE(window.mdiArea()->subWindowList().size(), 1);
+    auto* screen = qobject_cast<Tpasswd_full*>(window.mdiArea()->subWindowList().first()->widget());
+    QVERIFY(screen);
+    screen->EditLoginName->setText("somchai");
+    screen->EditPassword->setText("Secret1");
+    QTest::mouseClick(screen->ButtonLogin, Qt::LeftButton);
+    QCOMPARE(t.session.UserLevel, 4);
+    for (const char* on : {"mback", "min_stock", "mout_stock", "mfront", "medit_in_out", "mrep_in_out", "mlogin"})
+        QVERIFY2(window.isItemEnabled(on), on);
+    for (const char* off : {"mref", "mreport", "min", "mout", "mprint_card", "mmgen_pay_all", "mmshow_pay"})
+        QVERIFY2(!window.isItemEnabled(off), off);
+    // Logout puts the window's menu back into its logged-out state and closes the screen.
+    QPointer<Tpasswd_full> guard(screen);
+    QTest::mouseClick(screen->ButtonLogout, Qt::LeftButton);
+    QCOMPARE(t.session.UserLevel, 0);
+    for (const char* off : {"mback", "mfront", "min", "mref", "mreport", "mlan", "mchoose_database"})
+        QVERIFY2(!window.isItemEnabled(off), off);
+    QVERIFY(window.isItemEnabled("mlogin") && window.isItemEnabled("mdatatools"));
+    QTRY_VERIFY(guard.isNull());
+    QVERIFY(window.mdiArea()->subWindowList().isEmpty());
+}
+
+KORVANE_TEST_CLASS(TestLogin)
+class TestAccounts final : public QObject {
+    Q_OBJECT
+private slots:
+    void addRefusesTakenNames_data();
+    void addRefusesTakenNames();
+    void addEditAndPasswords();
+    void staffSearch();
+    void refusedAfterLogout();
+};
+
+namespace {
+struct AdminFixture : LoginFixture {
+    AdminFixture()
+    {
+        login("somchai", "Secret1");
+        if (t.session.UserLevel != 1)
+            QTest::qFail("admin login failed", __FILE__, __LINE__);
+        t.dialogs.clear();
+    }
+    void add(const QString& user, const QString& pw1, const QString& pw2)
+    {
+        QTest::mouseClick(screen->ButtonAdd, Qt::LeftButton);
+        screen->EditDisplayName->setText(user + " name");
+        screen->EditUserName->setText(user);
+        screen->EditNewPassword->setText(pw1);
+        screen->EditNewPassword2->setText(pw2);
+        QTest::mouseClick(screen->ButtonSave, Qt::LeftButton);
+    }
+    int accounts() { return f.scalar("SELECT count(*) FROM market").toInt(); }
+};
+} // namespace
+
+void TestAccounts::addRefusesTakenNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("som: an existing name begins with it") << "som" << true;
+    QTest::newRow("s") << "s" << true;
+    QTest::newRow("somchai itself") << "somchai" << true;
+    QTest::newRow("SOMCHAI: the same login ignoring case") << "SOMCHAI" << true;
+    QTest::newRow("Som: prefix rule counts case, equality does not") << "Som" << false;
+    QTest::newRow("somchai2") << "somchai2" << false;
+    QTest::newRow("manee") << "manee" << false;
+}
+
+void TestAccounts::addRefusesTakenNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, refused);
+    AdminFixture x;
+    x.add(name, "pw-" + name, "pw-" + name);
+    if (refused) {
+        QCOMPARE(x.t.dialogs.shown, QStringList{QStringLiteral("info: มี Username นี้อยู่แล้ว กรุณาเปลี่ยนใหม่...")});
+        QCOMPARE(x.accounts(), 1);
+        QCOMPARE(x.screen->mode(), QStringLiteral("add"));
+        return;
+    }
+    QVERIFY2(x.t.dialogs.shown.isEmpty(), qPrintable(x.t.dialogs.shown.join('|')));
+    QCOMPARE(x.accounts(), 2);
+    QCOMPARE(x.screen->mode(), QStringLiteral("normal"));
+    QCOMPARE(x.screen->EditUserName->text(), name);
+    // The new account has level 5 and logs in with its password.
+    QCOMPARE(x.f.scalar("SELECT ac1 FROM market WHERE usrname = '" + name + "'").toInt(), 5);
+    x.login(name, "pw-" + name);
+    QCOMPARE(x.t.session.UserLevel, 5);
+}
+
+void TestAccounts::addEditAndPasswords()
+{
+    AdminFixture x;
+    // Passwords that differ, and a new account without a password, are refused.
+    x.add("manee", "one", "two");
+    QCOMPARE(x.t.dialogs.shown, QStringList{QStringLiteral("info: รหัสไม่เหมือนกัน ลองอีกครั้ง")});
+    QCOMPARE(x.accounts(), 1);
+    QCOMPARE(x.screen->mode(), QStringLiteral("add"));
+    QTest::mouseClick(x.screen->ButtonCancel, Qt::LeftButton);
+    QCOMPARE(x.screen->mode(), QStringLiteral("normal"));
+    QCOMPARE(x.screen->EditUserName->text(), QStringLiteral("somchai"));
+    x.t.dialogs.clear();
+    x.add("manee", "", "");
+    QCOMPARE(x.t.dialogs.shown, QStringList{QStringLiteral("info: ยังไม่ได้กำหนดรหัสผ่าน กรุณาใส่รหัสผ่าน...")});
+    QTest::mouseClick(x.screen->ButtonCancel, Qt::LeftButton);
+    // An empty user name: nothing happens.
+    x.t.dialogs.clear();
+    x.add("", "a", "a");
+    QVERIFY(x.t.dialogs.shown.isEmpty());
+    QCOMPARE(x.screen->mode(), QStringLiteral("add"));
+    QTest::mouseClick(x.screen->ButtonCancel, Qt::LeftButton);
+
+    x.add("manee", "first", "first");
+    QCOMPARE(x.accounts(), 2);
+    QVERIFY(Passwords::isHash(storedPassword(x.f, "manee")));
+    // Browsing and the button states.
+    QVERIFY(x.screen->ButtonAdd->isEnabled() && !x.screen->ButtonSave->isEnabled());
+    QTest::mouseClick(x.screen->ButtonNext, Qt::LeftButton);
+    QCOMPARE(x.screen->EditUserName->text(), QStringLiteral("somchai"));
+    QCOMPARE(x.screen->EditStaffNo->text(), QStringLiteral("001"));
+    QCOMPARE(x.screen->EditStaffName->text(), QStringLiteral("สมชาย ใจดี"));
+    QVERIFY(x.screen->EditNewPassword->text().isEmpty());
+    QTest::mouseClick(x.screen->ButtonPrior, Qt::LeftButton);
+    QCOMPARE(x.screen->EditUserName->text(), QStringLiteral("manee"));
+
+    // Edit without a password keeps the stored one; the level changes.
+    const QString firstHash = storedPassword(x.f, "manee");
+    QTest::mouseClick(x.screen->ButtonEdit, Qt::LeftButton);
+    QCOMPARE(x.screen->mode(), QStringLiteral("edit"));
+    QVERIFY(!x.screen->ButtonAdd->isEnabled() && !x.screen->ButtonNext->isEnabled() &&
+            !x.screen->ButtonPrior->isEnabled() && x.screen->ButtonCancel->isEnabled());
+    x.screen->findChild<QRadioButton*>("RadioLevel3")->click();
+    x.screen->EditDisplayName->setText("มานี มีนา");
+    QTest::mouseClick(x.screen->ButtonSave, Qt::LeftButton);
+    QCOMPARE(x.screen->mode(), QStringLiteral("normal"));
+    QCOMPARE(storedPassword(x.f, "manee"), firstHash);
+    QCOMPARE(x.f.scalar("SELECT ac1 FROM market WHERE usrname = 'manee'").toInt(), 3);
+    QCOMPARE(x.f.scalar("SELECT name FROM market WHERE usrname = 'manee'").toString(), QStringLiteral("มานี มีนา"));
+
+    // A rename onto another login ignoring case is refused; a rename of its own case is not.
+    x.t.dialogs.clear();
+    QTest::mouseClick(x.screen->ButtonEdit, Qt::LeftButton);
+    x.screen->EditUserName->setText("SomChai");
+    QTest::mouseClick(x.screen->ButtonSave, Qt::LeftButton);
+    QCOMPARE(x.t.dialogs.shown, QStringList{QStringLiteral("info: มี Username นี้อยู่แล้ว กรุณาเปลี่ยนใหม่...")});
+    x.screen->EditUserName->setText("Manee");
+    x.screen->EditNewPassword->setText("second");
+    x.screen->EditNewPassword2->setText("second");
+    QTest::mouseClick(x.screen->ButtonSave, Qt::LeftButton);
+    QCOMPARE(x.screen->mode(), QStringLiteral("normal"));
+    QCOMPARE(x.accounts(), 2);
+    QVERIFY(Passwords::verify(storedPassword(x.f, "Manee"), "second"));
+    x.login("manee", "first");
+    QCOMPARE(x.t.session.UserLevel, 0);
+    x.login("manee", "second");
+    QCOMPARE(x.t.session.UserLevel, 3);
+}
+
+void TestAccounts::staffSearch()
+{
+    AdminFixture x;
+    QVERIFY(!x.screen->ButtonFindStaff->isEnabled()); // only while adding or editing
+    QTest::mouseClick(x.screen->ButtonEdit, Qt::LeftButton);
+    QTest::mouseClick(x.screen->ButtonFindStaff, Qt::LeftButton);
+    QVERIFY(x.screen->PanelStaff->isVisible());
+    // The list starts on the account's staff.
+    QCOMPARE(x.screen->GridStaff->selectionModel()->selectedRows().value(0).row(), 0);
+    x.screen->RadioByName->setChecked(true);
+    x.screen->EditSearch->setText("มานะ");
+    QTest::keyClick(x.screen->EditSearch, Qt::Key_Return);
+    QTest::mouseClick(x.screen->ButtonCloseStaff, Qt::LeftButton);
+    QVERIFY(!x.screen->PanelStaff->isVisible());
+    QCOMPARE(x.screen->EditStaffNo->text(), QStringLiteral("010"));
+    QCOMPARE(x.screen->EditStaffName->text(), QStringLiteral("มานะ อดทน"));
+    // By code: the first code that begins with the text.
+    QTest::mouseClick(x.screen->ButtonFindStaff, Qt::LeftButton);
+    x.screen->RadioByCode->setChecked(true);
+    x.screen->EditSearch->setText("00");
+    QTest::keyClick(x.screen->EditSearch, Qt::Key_Return);
+    QTest::mouseClick(x.screen->ButtonCloseStaff, Qt::LeftButton);
+    QCOMPARE(x.screen->EditStaffNo->text(), QStringLiteral("001"));
+    QTest::mouseClick(x.screen->ButtonFindStaff, Qt::LeftButton);
+    x.screen->EditSearch->setText("002");
+    QTest::keyClick(x.screen->EditSearch, Qt::Key_Return);
+    QTest::mouseClick(x.screen->ButtonCloseStaff, Qt::LeftButton);
+    QCOMPARE(x.screen->EditStaffNo->text(), QStringLiteral("002"));
+    QTest::mouseClick(x.screen->ButtonSave, Qt::LeftButton);
+    QCOMPARE(x.f.scalar("SELECT per_no FROM market WHERE usrname = 'somchai'").toString(), QStringLiteral("002"));
+}
+
+void TestAccounts::refusedAfterLogout()
+{
+    AdminFixture x;
+    QTest::mouseClick(x.screen->ButtonAdd, Qt::LeftButton);
+    x.t.session.UserLevel = 0; // logged out from another login window
+    x.screen->EditUserName->setText("late");
+    x.screen->EditNewPassword->setText("x");
+    x.screen->EditNewPassword2->setText("x");
+    QTest::mouseClick(x.screen->ButtonSave, Qt::LeftButton);
+    QCOMPARE(x.t.dialogs.shown, QStringList{QStringLiteral("info: ไม่ได้รับอนุญาตให้ดำเนินการ...")});
+    QCOMPARE(x.accounts(), 1);
+}
+
+KORVANE_TEST_CLASS(TestAccounts)
+#include "test_login.moc"
