@@ -1,0 +1,354 @@
+#include "Fakes.h"
+#include "Fixture.h"
+#include "TestData.h"
+#include "TestMain.h"
+#include "data/Connection.h"
+#include "documents/DocumentHeader.h"
+#include "documents/DocumentMessages.h"
+#include "documents/LineStore.h"
+#include "documents/Stock.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+using namespace DocumentMessages;
+
+namespace {
+QString info(const QString& text)
+{
+    return QStringLiteral("info: ") + text;
+}
+
+// A database with products and one document of each side, and a clerk of level 1.
+struct Shop {
+    TestDataFolder f;
+    TestContext t;
+    Shop()
+    {
+        t.session.UserLevel = 1;
+        t.clock.set(QDate(2024, 3, 5));
+        Fixture::product(f.db(), {"02", "ค่าน้ำประปา", 18, 18, 18, 18, 18, 10, "0", 7, "", "หน่วย"});
+        Fixture::product(f.db(), {"06", "รีโมทประตูไม้กั้น", 450, 450, 450, 450, 450, 300, "1", 7, "7 ว.", "อัน"});
+        Fixture::document(f.db(), 1, "RCPT1000001", "12/3");
+        Fixture::document(f.db(), 2, "RCVT2000001", "12/3");
+        Fixture::document(f.db(), 3, "BUYM3000001", "");
+    }
+    Product product(const QString& code) { return *Product::byCode(f.db(), code); }
+    DocumentLine line(int kind, const QString& invNo, const QString& code, double qty, double price,
+                      const QString& typeVat = QStringLiteral("0"), const DocumentLine* existing = nullptr)
+    {
+        const Product p = product(code);
+        LineEntry e;
+        e.pro_no = p.pro_no;
+        e.pro_name = p.pro_name;
+        e.attrib = QStringLiteral("หมายเหตุ");
+        e.attrib2 = QStringLiteral("รายละเอียด");
+        e.quantity = qty;
+        e.unit = p.pro_unit;
+        e.unitPrice = price;
+        e.warnTerm = p.warn_term;
+        return Lines::build(kind, typeVat, invNo, e, p, t.clock.today(), existing);
+    }
+    LineStore::Outcome save(int kind, const DocumentLine& l, const QString& typeVat = QStringLiteral("0"))
+    {
+        LineStore::Save s;
+        s.kind = kind;
+        s.typeVat = typeVat;
+        s.userLevel = t.session.UserLevel;
+        s.line = l;
+        return LineStore::save(f.db(), t.dialogs, s);
+    }
+    double stock(const QString& code) { return Stock::onHand(f.db(), code).value_or(-999); }
+};
+} // namespace
+
+class TestLines final : public QObject {
+    Q_OBJECT
+private slots:
+    void stockCheck_data();
+    void stockCheck();
+    void stockOnHandCountsSalesAndPurchasesOnly();
+    void lineSaveWritesEveryColumn();
+    void editKeepsItsOwnColumns();
+    void headerTotalsFollowEachSave_data();
+    void headerTotalsFollowEachSave();
+    void stockCheckedAgainAtSave();
+    void purchaseEditMayNotCutBelowSold();
+    void rights_data();
+    void rights();
+    void deletingOnlyLineZeroesTotals();
+    void failedDeleteShowsLockAndKeepsLine();
+};
+
+void TestLines::stockCheck_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("stockKept");
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<double>("qty");
+    QTest::addColumn<double>("onHand");
+    QTest::addColumn<double>("oldQty");
+    QTest::addColumn<bool>("passes");
+
+    QTest::newRow("sale add, all of it") << 1 << true << false << 5.0 << 5.0 << 0.0 << true;
+    QTest::newRow("sale add, one more") << 1 << true << false << 6.0 << 5.0 << 0.0 << false;
+    QTest::newRow("sale add, not stock-kept") << 2 << false << false << 600.0 << 0.0 << 0.0 << true;
+    QTest::newRow("sale edit, old counted once") << 1 << true << true << 7.0 << 5.0 << 2.0 << true;
+    QTest::newRow("sale edit, beyond") << 2 << true << true << 8.0 << 5.0 << 2.0 << false;
+    QTest::newRow("sale edit, other code") << 1 << true << true << 6.0 << 5.0 << 0.0 << false;
+    QTest::newRow("sale, nothing in stock") << 1 << true << false << 1.0 << 0.0 << 0.0 << false;
+    QTest::newRow("purchase add") << 3 << true << false << 1.0 << -4.0 << 0.0 << true;
+    QTest::newRow("purchase edit down to sold") << 4 << true << true << 8.0 << 2.0 << 10.0 << true;
+    QTest::newRow("purchase edit below sold") << 3 << true << true << 3.0 << 2.0 << 10.0 << false;
+    QTest::newRow("purchase edit up") << 3 << true << true << 12.0 << 2.0 << 10.0 << true;
+    QTest::newRow("purchase edit, not stock-kept") << 3 << false << true << 3.0 << 0.0 << 10.0 << true;
+    QTest::newRow("purchase order") << 5 << true << false << 99.0 << 0.0 << 0.0 << true;
+    QTest::newRow("quotation edit") << 8 << true << true << 99.0 << 0.0 << 1.0 << true;
+}
+
+void TestLines::stockCheck()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, stockKept);
+    QFETCH(bool, editing);
+    QFETCH(double, qty);
+    QFETCH(double, onHand);
+    QFETCH(double, oldQty);
+    QFETCH(bool, passes);
+    QCOMPARE(Stock::check(kind, stockKept, editing, qty, onHand, oldQty), passes);
+}
+
+void TestLines::stockOnHandCountsSalesAndPurchasesOnly()
+{
+    Shop s;
+    QCOMPARE(s.save(3, s.line(3, "BUYM3000001", "06", 10, 300)).status, LineStore::Status::Saved);
+    QCOMPARE(s.save(3, s.line(3, "BUYM3000001", "06", 5, 300)).status, LineStore::Status::Saved);
+    QCOMPARE(s.stock("06"), 15.0);
+    QCOMPARE(s.save(1, s.line(1, "RCPT1000001", "06", 3, 450)).status, LineStore::Status::Saved);
+    QCOMPARE(s.stock("06"), 12.0);
+    // Purchase orders and quotations do not move stock, nor do other codes.
+    s.f.exec("INSERT INTO tmpord1 (inv_no, pro_no, pro_qty, stk_post) VALUES ('TORD5000001', '06', 7, 3)");
+    s.f.exec("INSERT INTO quotation1 (inv_no, pro_no, pro_qty, stk_post) VALUES ('TQUO7000001', '06', 9, 4)");
+    s.f.exec("INSERT INTO invoice1 (inv_no, pro_no, pro_qty, stk_post) VALUES ('RCPT1000001', '02', 9, 1)");
+    QCOMPARE(s.stock("06"), 12.0);
+    QCOMPARE(s.stock("99"), 0.0);
+    QCOMPARE(Stock::shown(1, true, 12, true, 3), 15.0);
+    QCOMPARE(Stock::shown(3, true, 12, true, 3), 12.0);
+    QCOMPARE(Stock::shown(1, false, 12, false, 0), 0.0);
+}
+
+void TestLines::lineSaveWritesEveryColumn()
+{
+    Shop s;
+    QCOMPARE(s.save(3, s.line(3, "BUYM3000001", "06", 10, 300)).status, LineStore::Status::Saved);
+    DocumentLine l = s.line(2, "RCVT2000001", "06", 3, 450, "0");
+    l.discount = 10;
+    l = Lines::build(2, "0", "RCVT2000001", {"06", "รีโมทประตูไม้กั้น", "ช่องจอด 4", "สีดำ", 3, "อัน", 450, 10, "7 ว.", {}, {}},
+                     s.product("06"), s.t.clock.today());
+    const LineStore::Outcome o = s.save(2, l, "0");
+    QCOMPARE(o.status, LineStore::Status::Saved);
+    QVERIFY(s.t.dialogs.shown.isEmpty());
+    QSqlQuery q(s.f.db());
+    QVERIFY(q.exec(QStringLiteral("SELECT * FROM invoice1 WHERE auto = %1").arg(o.autoId)) && q.next());
+    const auto v = [&q](const char* c) { return q.value(QLatin1String(c)); };
+    QCOMPARE(v("inv_no").toString(), QStringLiteral("RCVT2000001"));
+    QCOMPARE(v("pro_no").toString(), QStringLiteral("06"));
+    QCOMPARE(v("pro_name").toString(), QStringLiteral("รีโมทประตูไม้กั้น"));
+    QCOMPARE(v("attrib").toString(), QStringLiteral("ช่องจอด 4"));
+    QCOMPARE(v("attrib2").toString(), QStringLiteral("สีดำ"));
+    QCOMPARE(v("pro_qty").toDouble(), 3.0);
+    QCOMPARE(v("pro_unit").toString(), QStringLiteral("อัน"));
+    QCOMPARE(v("unit_price").toDouble(), 450.0);
+    QCOMPARE(v("earn").toDouble(), 1.0);
+    QCOMPARE(v("warn_date").toString(), QStringLiteral("11/03/2567")); // 7 days from 05/03/2567
+    QCOMPARE(v("discount").toDouble(), 10.0);
+    QCOMPARE(v("v_status").toString(), QStringLiteral("0"));
+    QCOMPARE(v("price").toDouble(), 1215.0);
+    QCOMPARE(v("s_price").toDouble(), 0.0);
+    QCOMPARE(v("fg_bill").toInt(), 0);
+    QCOMPARE(v("p_bill").toString(), QString());
+    QVERIFY(!v("p_bill").isNull());
+    QCOMPARE(v("tax_rate").toDouble(), 7.0);
+    QCOMPARE(v("tax").toDouble(), 85.05);
+    QCOMPARE(v("total").toDouble(), 1300.05);
+    QCOMPARE(v("cut_stock").toString(), QStringLiteral("1"));
+    QCOMPARE(v("stk_post").toDouble(), 1.0);
+    QVERIFY(v("date_beg").isNull());
+    QVERIFY(v("date_end").isNull());
+    // The purchase line carries mark 2.
+    QCOMPARE(Fixture::value(s.f.db(), "SELECT stk_post FROM order1").toDouble(), 2.0);
+}
+
+void TestLines::editKeepsItsOwnColumns()
+{
+    Shop s;
+    const LineStore::Outcome first = s.save(1, s.line(1, "RCPT1000001", "02", 2, 18));
+    s.f.exec(QStringLiteral("UPDATE invoice1 SET earn = 0, s_price = 5, fg_bill = 1, p_bill = 'B1' WHERE auto = %1")
+                 .arg(first.autoId));
+    const DocumentLine stored = *Lines::byId(s.f.db(), 1, first.autoId);
+    const LineStore::Outcome o = s.save(1, s.line(1, "RCPT1000001", "02", 4, 18, "0", &stored));
+    QCOMPARE(o.status, LineStore::Status::Saved);
+    QCOMPARE(o.autoId, first.autoId);
+    const DocumentLine after = *Lines::byId(s.f.db(), 1, first.autoId);
+    QCOMPARE(after.pro_qty, 4.0);
+    QCOMPARE(after.earn, 0.0);
+    QCOMPARE(after.s_price, 5.0);
+    QCOMPARE(after.fg_bill, 1);
+    QCOMPARE(after.p_bill, QStringLiteral("B1"));
+    QCOMPARE(Fixture::value(s.f.db(), "SELECT count(*) FROM invoice1").toInt(), 1);
+}
+
+void TestLines::headerTotalsFollowEachSave_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("typeVat");
+    QTest::addColumn<double>("storedDiscount");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<double>("discount");
+    QTest::addColumn<double>("tax");
+    QTest::addColumn<double>("payable");
+    // Lines 2 x 18 (7 %) and 1 x 450 (7 %).
+    QTest::newRow("kind 1, header discount") << 1 << "0" << 50.0 << 486.0 << 50.0 << 0.0 << 436.0;
+    QTest::newRow("kind 2, VAT on top") << 2 << "0" << 50.0 << 486.0 << 0.0 << 34.02 << 520.02;
+    QTest::newRow("kind 2, VAT included") << 2 << "1" << 0.0 << 486.0 / 1.07 << 0.0 << 486.0 - 486.0 / 1.07 << 486.0;
+}
+
+void TestLines::headerTotalsFollowEachSave()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, typeVat);
+    QFETCH(double, storedDiscount);
+    QFETCH(double, total);
+    QFETCH(double, discount);
+    QFETCH(double, tax);
+    QFETCH(double, payable);
+    Shop s;
+    s.f.exec("INSERT INTO order1 (inv_no, pro_no, pro_qty, stk_post) VALUES ('BUYM3000001', '06', 10, 2)");
+    const QString doc = kind == 1 ? QStringLiteral("RCPT1000001") : QStringLiteral("RCVT2000001");
+    s.f.exec(QStringLiteral("UPDATE invoice SET discount = %1 WHERE inv_no = '%2'").arg(storedDiscount).arg(doc));
+    QCOMPARE(s.save(kind, s.line(kind, doc, "02", 2, 18, typeVat), typeVat).status, LineStore::Status::Saved);
+    const LineStore::Outcome o = s.save(kind, s.line(kind, doc, "06", 1, 450, typeVat), typeVat);
+    QCOMPARE(o.status, LineStore::Status::Saved);
+    const DocumentHeader h = *HeaderStore::load(s.f.db(), kind, doc);
+    QVERIFY(qAbs(h.total - total) < 1e-9);
+    QVERIFY(qAbs(h.discount - discount) < 1e-9);
+    QVERIFY(qAbs(h.tax - tax) < 1e-9);
+    QVERIFY(qAbs(h.sum_total - payable) < 1e-9);
+    QVERIFY(qAbs(o.totals->payable - payable) < 1e-9);
+}
+
+void TestLines::stockCheckedAgainAtSave()
+{
+    Shop s;
+    s.f.exec("INSERT INTO order1 (inv_no, pro_no, pro_qty, stk_post) VALUES ('BUYM3000001', '06', 5, 2)");
+    // The panel showed 5 in stock; meanwhile another workstation sold 3.
+    const DocumentLine mine = s.line(1, "RCPT1000001", "06", 5, 450);
+    Connection other(s.f.databaseFile());
+    TestContext t2;
+    LineStore::Save theirs;
+    theirs.kind = 2;
+    theirs.typeVat = "0";
+    theirs.userLevel = 1;
+    theirs.line = s.line(2, "RCVT2000001", "06", 3, 450);
+    QCOMPARE(LineStore::save(other.db(), t2.dialogs, theirs).status, LineStore::Status::Saved);
+    QCOMPARE(s.save(1, mine).status, LineStore::Status::StockShort);
+    QCOMPARE(s.t.dialogs.shown, QStringList{info(saleStockShort())});
+    QCOMPARE(Fixture::value(s.f.db(), "SELECT count(*) FROM invoice1 WHERE inv_no = 'RCPT1000001'").toInt(), 0);
+    QCOMPARE(Fixture::value(s.f.db(), "SELECT sum_total FROM invoice WHERE inv_no = 'RCPT1000001'").toDouble(), 0.0);
+    // The two left can be sold; editing that sale up to its own 2 plus nothing more passes, 3 does not.
+    s.t.dialogs.clear();
+    const LineStore::Outcome two = s.save(1, s.line(1, "RCPT1000001", "06", 2, 450));
+    QCOMPARE(two.status, LineStore::Status::Saved);
+    const DocumentLine stored = *Lines::byId(s.f.db(), 1, two.autoId);
+    QCOMPARE(s.save(1, s.line(1, "RCPT1000001", "06", 2, 400, "0", &stored)).status, LineStore::Status::Saved);
+    QCOMPARE(s.save(1, s.line(1, "RCPT1000001", "06", 3, 450, "0", &stored)).status, LineStore::Status::StockShort);
+    QCOMPARE(Lines::byId(s.f.db(), 1, two.autoId)->unit_price, 400.0);
+}
+
+void TestLines::purchaseEditMayNotCutBelowSold()
+{
+    Shop s;
+    const LineStore::Outcome bought = s.save(3, s.line(3, "BUYM3000001", "06", 10, 300));
+    QCOMPARE(s.stock("06"), 10.0);
+    QCOMPARE(s.save(1, s.line(1, "RCPT1000001", "06", 8, 450)).status, LineStore::Status::Saved);
+    const DocumentLine stored = *Lines::byId(s.f.db(), 3, bought.autoId);
+    QCOMPARE(s.save(3, s.line(3, "BUYM3000001", "06", 3, 300, "0", &stored)).status, LineStore::Status::StockShort);
+    QCOMPARE(s.t.dialogs.shown, QStringList{info(purchaseStockShort())});
+    QCOMPARE(s.save(3, s.line(3, "BUYM3000001", "06", 8, 300, "0", &stored)).status, LineStore::Status::Saved);
+    QCOMPARE(s.stock("06"), 0.0);
+}
+
+void TestLines::rights_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("add");
+    QTest::addColumn<bool>("change");
+    QTest::newRow("sales, level 3") << 1 << 3 << true << true;
+    QTest::newRow("sales, level 4") << 1 << 4 << true << false;
+    QTest::newRow("sales, level 5") << 2 << 5 << false << false;
+    QTest::newRow("sales, logged out") << 1 << 0 << false << false;
+    QTest::newRow("purchases, level 4") << 3 << 4 << true << true;
+    QTest::newRow("purchases, logged out") << 4 << 0 << false << false;
+}
+
+void TestLines::rights()
+{
+    QFETCH(int, kind);
+    QFETCH(int, level);
+    QFETCH(bool, add);
+    QFETCH(bool, change);
+    Shop s;
+    const QString doc = kind <= 2 ? (kind == 1 ? "RCPT1000001" : "RCVT2000001") : "BUYM3000001";
+    const LineStore::Outcome existing = s.save(kind, s.line(kind, doc, "02", 1, 18));
+    QCOMPARE(existing.status, LineStore::Status::Saved);
+    s.t.session.UserLevel = level;
+    const QStringList refused{info(noRights())};
+
+    s.t.dialogs.clear();
+    QCOMPARE(s.save(kind, s.line(kind, doc, "02", 1, 18)).status == LineStore::Status::Saved, add);
+    QCOMPARE(s.t.dialogs.shown, add ? QStringList() : refused);
+
+    s.t.dialogs.clear();
+    const DocumentLine stored = *Lines::byId(s.f.db(), kind, existing.autoId);
+    QCOMPARE(s.save(kind, s.line(kind, doc, "02", 5, 18, "0", &stored)).status == LineStore::Status::Saved, change);
+    QCOMPARE(s.t.dialogs.shown, change ? QStringList() : refused);
+
+    s.t.dialogs.clear();
+    const LineStore::Outcome del = LineStore::remove(s.f.db(), s.t.dialogs, kind, "0", level, existing.autoId);
+    QCOMPARE(del.status == LineStore::Status::Saved, change);
+    QCOMPARE(s.t.dialogs.shown, change ? QStringList() : refused);
+    QCOMPARE(Lines::byId(s.f.db(), kind, existing.autoId).has_value(), !change);
+}
+
+void TestLines::deletingOnlyLineZeroesTotals()
+{
+    Shop s;
+    const LineStore::Outcome o = s.save(2, s.line(2, "RCVT2000001", "02", 10, 18));
+    QVERIFY(HeaderStore::load(s.f.db(), 2, "RCVT2000001")->sum_total > 190);
+    const LineStore::Outcome d = LineStore::remove(s.f.db(), s.t.dialogs, 2, "0", 1, o.autoId);
+    QCOMPARE(d.status, LineStore::Status::Saved);
+    const DocumentHeader h = *HeaderStore::load(s.f.db(), 2, "RCVT2000001");
+    QCOMPARE(h.total, 0.0);
+    QCOMPARE(h.tax, 0.0);
+    QCOMPARE(h.discount, 0.0);
+    QCOMPARE(h.sum_total, 0.0);
+    QCOMPARE(Fixture::value(s.f.db(), "SELECT count(*) FROM invoice1").toInt(), 0);
+}
+
+void TestLines::failedDeleteShowsLockAndKeepsLine()
+{
+    Shop s;
+    const LineStore::Outcome o = s.save(1, s.line(1, "RCPT1000001", "02", 10, 18));
+    // The header update, the step after the line is gone, is refused.
+    s.f.exec("CREATE TRIGGER refuse BEFORE UPDATE ON invoice BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const LineStore::Outcome d = LineStore::remove(s.f.db(), s.t.dialogs, 1, "0", 1, o.autoId);
+    QCOMPARE(d.status, LineStore::Status::Failed);
+    QCOMPARE(s.t.dialogs.shown, QStringList{info(lock())});
+    QVERIFY(Lines::byId(s.f.db(), 1, o.autoId).has_value());
+    QCOMPARE(HeaderStore::load(s.f.db(), 1, "RCPT1000001")->total, 180.0);
+}
+
+KORVANE_TEST_CLASS(TestLines)
+#include "test_lines.moc"
