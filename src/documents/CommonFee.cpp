@@ -112,7 +112,7 @@ bool postMonth(QSqlDatabase& db, const QString& houseNo, const LineMonth& m, dou
     if (paid)
         q.bindValue(QStringLiteral(":pm%1_price").arg(m.month), fee);
     else
-        q.bindValue(QStringLiteral(":pprice_land"), -fee);
+        q.bindValue(QStringLiteral(":pprice_land"), fee == 0 ? 0.0 : -fee);
     q.bindValue(QStringLiteral(":phouse_no"), houseNo);
     q.bindValue(QStringLiteral(":pperiod"), m.yearText());
     if (!q.exec()) {

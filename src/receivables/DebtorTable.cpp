@@ -40,14 +40,15 @@ struct InsertParams {
 
 void bindRow(QSqlQuery& q, const InsertParams& p, const QString& house, const QString& year, double land, double rate)
 {
-    const double fee = rate * land;
+    // Owed is negative; a month with nothing owed is a plain 0, never -0.
+    const double owed = rate * land == 0 ? 0.0 : -(rate * land);
     q.bindValue(QStringLiteral(":phouse_no"), house);
     q.bindValue(QStringLiteral(":pperiod"), year);
     q.bindValue(QStringLiteral(":pland"), land);
     q.bindValue(QStringLiteral(":pper_unit"), rate);
     for (size_t k = 0; k < 12; ++k) {
         q.bindValue(p.pay[k], 0);
-        q.bindValue(p.price[k], -fee);
+        q.bindValue(p.price[k], owed);
     }
 }
 

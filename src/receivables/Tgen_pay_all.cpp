@@ -45,6 +45,7 @@ Tgen_pay_all::Tgen_pay_all(AppContext& ctx, QWidget* parent) : QWidget(parent), 
     ProgressBar1->setRange(0, 1);
     ProgressBar1->setValue(0);
     ProgressBar1->setFormat(QStringLiteral("%v / %m"));
+    ProgressBar1->setTextVisible(false); // the count shows once a run has started
 
     auto* yearRow = new QHBoxLayout;
     yearRow->addWidget(yearLabel);
@@ -86,6 +87,7 @@ void Tgen_pay_all::generate()
     Button3->setEnabled(false);
     ProgressBar1->setRange(0, 1);
     ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(true);
     // The run holds the write lock; the window keeps painting its progress but takes no input meanwhile.
     const DebtorTable::Result r = DebtorTable::generateYear(m_conn.db(), year, [this](int done, int total) {
         ProgressBar1->setRange(0, std::max(total, 1));
