@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -123,6 +124,7 @@ private slots:
     void secondLoginAppliesItsLevel();
     void accountWithoutStaff();
     void onDutyAndLogout();
+    void enterMovesThroughTheFields();
     void realMenuThroughMainWindow();
 };
 
@@ -299,6 +301,32 @@ void TestLogin::onDutyAndLogout()
     QCOMPARE(x.t.session.UserLevel, 0);
     QVERIFY(!x.screen->isVisible());
     QVERIFY(x.t.dialogs.shown.isEmpty());
+}
+
+void TestLogin::enterMovesThroughTheFields()
+{
+    LoginFixture x;
+    QApplication::setActiveWindow(x.screen.get());
+    QVERIFY(QTest::qWaitForWindowActive(x.screen.get()));
+    x.screen->EditLoginName->setFocus();
+    QTest::keyClicks(x.screen->EditLoginName, "somchai");
+    QTest::keyClick(x.screen->EditLoginName, Qt::Key_Return);
+    QTRY_VERIFY(x.screen->EditPassword->hasFocus());
+    QTest::keyClicks(x.screen->EditPassword, "Secret1");
+    QTest::keyClick(x.screen->EditPassword, Qt::Key_Return);
+    QTRY_VERIFY(x.screen->ButtonLogin->hasFocus());
+    QTest::keyClick(x.screen->ButtonLogin, Qt::Key_Return);
+    QCOMPARE(x.t.session.UserLevel, 1);
+    QTRY_VERIFY(x.screen->ButtonOnDuty->hasFocus());
+    // The account fields: display name, user name, password, password again, level, then save.
+    QTest::mouseClick(x.screen->ButtonEdit, Qt::LeftButton);
+    QTRY_VERIFY(x.screen->EditDisplayName->hasFocus());
+    QWidget* const order[] = {x.screen->EditUserName, x.screen->EditNewPassword, x.screen->EditNewPassword2,
+                              x.screen->findChild<QRadioButton*>("RadioLevel1"), x.screen->ButtonSave};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY2(next->hasFocus(), qPrintable(next->objectName()));
+    }
 }
 
 void TestLogin::realMenuThroughMainWindow()
