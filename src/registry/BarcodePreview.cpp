@@ -8,6 +8,7 @@ BarcodePreview::BarcodePreview(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("barcodePreview"));
     setMinimumSize(200, 90);
+    setMaximumWidth(360);
 }
 
 void BarcodePreview::setText(const QString& text)

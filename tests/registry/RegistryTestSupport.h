@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Fakes.h"
+#include "PdfText.h"
 #include "TestData.h"
+#include "printing/Report.h"
+#include "printing/ReportPainter.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -9,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -70,4 +74,18 @@ inline void settle()
 {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+}
+
+// The report the screen last sent to preview, written as a PDF in the folder; empty when there is none.
+inline QString previewPdf(const FakeDesktop& desktop, const QTemporaryDir& dir, const QString& name)
+{
+    if (desktop.previews.isEmpty() || !desktop.previews.last())
+        return {};
+    const QString path = dir.filePath(name + QStringLiteral(".pdf"));
+    QString error;
+    if (!ReportPdf::write(*desktop.previews.last(), path, &error)) {
+        qWarning("%s", qPrintable(error));
+        return {};
+    }
+    return path;
 }
