@@ -43,9 +43,7 @@ bool printReport(const Report& report, QPrinter& printer, QString* error)
                                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     // Positions are from the paper's corner. Where a layout starts nearer to the edge than the printer can
     // print, the whole page moves in to the printable corner.
-    const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter);
-    const QRectF printable = printer.pageLayout().paintRect(QPageLayout::Millimeter);
-    const QMarginsF hardware(printable.left() - paper.left(), printable.top() - paper.top(), 0, 0);
+    const QMarginsF hardware = printer.pageLayout().minimumMargins();
     const QPointF start(page.marginsMm.left() + page.offsetMm.x(), page.marginsMm.top() + page.offsetMm.y());
     const QPointF shift(std::max(0.0, hardware.left() - start.x()), std::max(0.0, hardware.top() - start.y()));
 

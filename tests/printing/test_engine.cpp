@@ -352,6 +352,16 @@ private slots:
         const std::shared_ptr<Report> r = def.layOut(nullptr);
         QVERIFY(r->pages.first().find(QStringLiteral("Logo")));
         QVERIFY(!r->pages.first().find(QStringLiteral("None")));
+        // Printed, the picture fills the middle of its box (64 x 32 kept at its shape: 13 x 6.5 mm).
+        const QString pdf = writePdf(m_dir, *r, QStringLiteral("picture"));
+        const QString png = m_dir.filePath(QStringLiteral("picture.png"));
+        QVERIFY(PdfText::toPng(pdf, png, 1, 100));
+        const QImage page(png);
+        const auto at = [&page](double xMm, double yMm) {
+            return page.pixelColor(qRound(xMm / 25.4 * 100), qRound(yMm / 25.4 * 100));
+        };
+        QVERIFY(qAbs(at(10 + 6.5, 10 + 6.5).red() - 200) < 20 && at(10 + 6.5, 10 + 6.5).green() < 60);
+        QCOMPARE(at(10 + 6.5, 10 + 1.5), QColor(Qt::white));
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -154,6 +155,30 @@ private slots:
         ReportOutput::showPreview(&area, nullptr);
         ReportOutput::showPreview(nullptr, threePages());
         QCOMPARE(area.subWindowList().size(), 0);
+    }
+
+    // The printer path (page layout, pages chosen in the print dialog) on Qt's own PDF printer.
+    void printsOnAPrinter()
+    {
+        const std::shared_ptr<Report> r = threePages();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString all = m_dir.filePath(QStringLiteral("printed.pdf"));
+        printer.setOutputFileName(all);
+        QString error;
+        QVERIFY(ReportOutput::printReport(*r, printer, &error));
+        QVERIFY(PdfText::contains(all, QStringLiteral("แถวที่ 1"), 1));
+        QVERIFY(PdfText::contains(all, QStringLiteral("หน้า 3"), 3));
+        QPrinter part(QPrinter::HighResolution);
+        part.setOutputFormat(QPrinter::PdfFormat);
+        const QString two = m_dir.filePath(QStringLiteral("pages23.pdf"));
+        part.setOutputFileName(two);
+        part.setPrintRange(QPrinter::PageRange);
+        part.setFromTo(2, 3);
+        QVERIFY(ReportOutput::printReport(*r, part, &error));
+        QVERIFY(PdfText::contains(two, QStringLiteral("หน้า 2"), 1));
+        QVERIFY(PdfText::contains(two, QStringLiteral("หน้า 3"), 2));
+        QVERIFY(PdfText::read(two, 3).isEmpty());
     }
 
     void missingPrinterIsReportedAtOnce()
