@@ -62,7 +62,13 @@ bool Connection::openWith(const QString& databaseFile, bool create)
     // Reading the schema tells a real database from any other file that happens to carry the name.
     if (!q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) || !q.exec(QStringLiteral("PRAGMA synchronous=FULL")) ||
         !q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        m_error = QStringLiteral("แฟ้ม %1 ไม่ใช่ฐานข้อมูลของโปรแกรม หรือเสียหาย (%2)").arg(databaseFile, q.lastError().text());
+        const QString code = q.lastError().nativeErrorCode();
+        // SQLITE_BUSY / SQLITE_LOCKED: another workstation holds the file longer than the busy timeout.
+        if (code == QLatin1String("5") || code == QLatin1String("6"))
+            m_error = QStringLiteral("ฐานข้อมูล %1 กำลังถูกใช้งานโดยเครื่องอื่น รอสักครู่แล้วลองใหม่อีกครั้ง (%2)")
+                          .arg(databaseFile, q.lastError().text());
+        else
+            m_error = QStringLiteral("แฟ้ม %1 ไม่ใช่ฐานข้อมูลของโปรแกรม หรือเสียหาย (%2)").arg(databaseFile, q.lastError().text());
         q = QSqlQuery();
         close();
         return false;

@@ -26,6 +26,7 @@ private slots:
     void openNeverCreates();
     void openRefusesOtherFiles();
     void connectionSettings();
+    void openWhileAnotherHoldsTheFile();
     void transactionRollsBackUnlessCommitted();
     void sortableDateIndexUsed();
 };
@@ -233,6 +234,18 @@ void TestData::connectionSettings()
     QCOMPARE(q.value(0).toInt(), 2);  // FULL
     QVERIFY(q.exec("PRAGMA busy_timeout") && q.next());
     QVERIFY(q.value(0).toInt() >= 1000);
+}
+
+void TestData::openWhileAnotherHoldsTheFile()
+{
+    TestDataFolder f;
+    QSqlQuery q(f.db());
+    QVERIFY(q.exec("BEGIN EXCLUSIVE"));
+    Connection c;
+    QVERIFY(!c.open(f.databaseFile()));
+    QVERIFY2(c.lastError().contains(QStringLiteral("กำลังถูกใช้งานโดยเครื่องอื่น")), qPrintable(c.lastError()));
+    QVERIFY(q.exec("COMMIT"));
+    QVERIFY(c.open(f.databaseFile()));
 }
 
 void TestData::transactionRollsBackUnlessCommitted()
