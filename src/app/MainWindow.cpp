@@ -135,8 +135,29 @@ QWidget* MainWindow::openScreen(const QString& menuName)
     QMdiSubWindow* sub = m_mdi->addSubWindow(screen);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setProperty("menuName", menuName);
+    screen->installEventFilter(this);
     sub->show();
     return screen;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest) {
+        auto* screen = qobject_cast<QWidget*>(watched);
+        auto* sub = screen ? qobject_cast<QMdiSubWindow*>(screen->parentWidget()) : nullptr;
+        if (sub && !sub->isMaximized() && !sub->isMinimized()) {
+            // Post-pone until the layout has run, then grow to at least the screen's wanted size.
+            QMetaObject::invokeMethod(
+                sub,
+                [sub] {
+                    const QSize wanted = sub->size().expandedTo(sub->sizeHint());
+                    if (wanted != sub->size())
+                        sub->resize(wanted);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::openHelpFile(const QString& relative)

@@ -40,6 +40,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Grows a child window when its screen shows more controls than fit (a panel that appears).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenu();

@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -65,6 +67,7 @@ private slots:
     void failurePaths();
     void helpFiles();
     void singleInstanceScreens();
+    void childGrowsWhenAPanelAppears();
 };
 
 void TestStartUp::captionsAndNames()
@@ -255,6 +258,35 @@ void TestStartUp::singleInstanceScreens()
     a->parentWidget()->close();
     QTRY_VERIFY(gone.isNull());
     QCOMPARE(h.window->mdiArea()->subWindowList().size(), 2);
+}
+
+void TestStartUp::childGrowsWhenAPanelAppears()
+{
+    TestDataFolder f;
+    Harness h(f.path());
+    QWidget* panel = nullptr;
+    ScreenTable table;
+    table.insert("mlogin", ScreenEntry{[&panel](AppContext&) {
+                                          auto* w = new QWidget;
+                                          auto* layout = new QVBoxLayout(w);
+                                          layout->addWidget(new QLineEdit);
+                                          panel = new QWidget;
+                                          panel->setMinimumSize(400, 300);
+                                          panel->hide();
+                                          layout->addWidget(panel);
+                                          return w;
+                                      },
+                                      false});
+    h.window->setScreens(table);
+    h.window->resize(1200, 900);
+    h.window->show();
+    QWidget* screen = h.window->openScreen("mlogin");
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
+    QVERIFY(sub);
+    QTRY_VERIFY(sub->height() < 300);
+    panel->show();
+    QTRY_VERIFY(sub->height() > 300 && sub->width() > 400);
+    QVERIFY(panel->height() >= 300);
 }
 
 KORVANE_TEST_CLASS(TestStartUp)
