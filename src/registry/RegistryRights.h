@@ -15,7 +15,7 @@ inline bool canWrite(const AppSession& session, int highestLevel = 3)
 
 inline QString refusedMessage()
 {
-    return QStringLiteral("ไม่มีสิทธิ์แก้ไขข้อมูล กรุณา Login ก่อน ...");
+    return QStringLiteral("ไม่ได้รับอนุญาตให้ดำเนินการ...");
 }
 
 } // namespace RegistryRights

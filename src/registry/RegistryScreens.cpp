@@ -7,20 +7,35 @@
 #include "registry/TRef_Sale_Sql.h"
 #include "registry/TRef_Supply_Sql.h"
 
-void addRegistryScreens(ScreenTable& table)
+namespace {
+
+template <typename Screen> QWidget* made(Screen* screen, const QString& workingFolder)
 {
-    table.insert(QStringLiteral("mref_cust"), {[](AppContext& ctx) -> QWidget* {
+    if (!workingFolder.isEmpty())
+        screen->setWorkingFolder(workingFolder);
+    return screen;
+}
+
+} // namespace
+
+void addRegistryScreens(ScreenTable& table, const QString& workingFolder)
+{
+    const QString wf = workingFolder;
+    table.insert(QStringLiteral("mref_cust"), {[wf](AppContext& ctx) -> QWidget* {
                      // From the menu the registry is never a picker.
                      ctx.session.ResidentPickerFlag = QStringLiteral("0");
-                     return new TRef_Cust_Sql(ctx);
+                     return made(new TRef_Cust_Sql(ctx), wf);
                  }});
-    table.insert(QStringLiteral("mref_public"), {[](AppContext& ctx) -> QWidget* { return new TRef_Part_Sql(ctx); }});
-    table.insert(QStringLiteral("mref_sale"), {[](AppContext& ctx) -> QWidget* { return new TRef_Sale_Sql(ctx); }});
-    table.insert(QStringLiteral("mref_supply"), {[](AppContext& ctx) -> QWidget* {
+    table.insert(QStringLiteral("mref_public"),
+                 {[wf](AppContext& ctx) -> QWidget* { return made(new TRef_Part_Sql(ctx), wf); }});
+    table.insert(QStringLiteral("mref_sale"),
+                 {[wf](AppContext& ctx) -> QWidget* { return made(new TRef_Sale_Sql(ctx), wf); }});
+    table.insert(QStringLiteral("mref_supply"), {[wf](AppContext& ctx) -> QWidget* {
                      ctx.session.SupplierPickerFlag = QStringLiteral("0");
-                     return new TRef_Supply_Sql(ctx);
+                     return made(new TRef_Supply_Sql(ctx), wf);
                  }});
-    table.insert(QStringLiteral("mprint_card"), {[](AppContext& ctx) -> QWidget* { return new TRef_Card_Sql(ctx); }});
+    table.insert(QStringLiteral("mprint_card"),
+                 {[wf](AppContext& ctx) -> QWidget* { return made(new TRef_Card_Sql(ctx), wf); }});
     table.insert(QStringLiteral("N3"), {[](AppContext& ctx) -> QWidget* {
                      RegistryPrints::staffList(ctx);
                      return nullptr;

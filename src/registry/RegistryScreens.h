@@ -6,8 +6,9 @@
 class QWidget;
 
 // Adds the menu entries of the registry screens: mref_cust, mref_public, mref_sale, mref_supply,
-// mprint_card, and N3 (the staff list report, straight to preview).
-void addRegistryScreens(ScreenTable& table);
+// mprint_card, and N3 (the staff list report, straight to preview). The help videos are looked for
+// under workingFolder + "help_korvane/" (the program's working folder when empty).
+void addRegistryScreens(ScreenTable& table, const QString& workingFolder = {});
 
 // The resident and supplier registries opened as the picker of a document screen: the session's picker
 // flag is set to "1", and the house or supplier shown when the registry closes goes to the target.

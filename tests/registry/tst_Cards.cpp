@@ -4,6 +4,9 @@
 #include "registry/RegistryScreens.h"
 #include "registry/TRef_Card_Sql.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace {
 
 struct Cards : RegistryFixture {
@@ -36,6 +39,7 @@ private slots:
     void addCopyAndChecks();
     void failedSaveIsReported();
     void visitorCardPrint();
+    void menuEntriesAndTheirHelpVideos();
 };
 
 void TestCards::barcodeFollowsTheCardNumber()
@@ -150,6 +154,35 @@ void TestCards::visitorCardPrint()
     QCOMPARE(c.shown().size(), 1);
     QVERIFY2(c.shown().first().startsWith("error: "), qPrintable(c.shown().first()));
     QCOMPARE(screen->pattern().screenMode(), QString("normal"));
+}
+
+void TestCards::menuEntriesAndTheirHelpVideos()
+{
+    Cards c;
+    QTemporaryDir work;
+    QVERIFY(QDir(work.path()).mkpath("help_korvane"));
+    ScreenTable table;
+    addRegistryScreens(table, work.path());
+    QStringList names = table.keys();
+    names.sort();
+    QCOMPARE(names, (QStringList{"N3", "mprint_card", "mref_cust", "mref_public", "mref_sale", "mref_supply"}));
+    const QList<QPair<QString, QString>> videos{{"mref_cust", "vl_ref_cust.mp4"},
+                                                {"mref_public", "vl_ref_service.mp4"},
+                                                {"mref_sale", "vl_ref_sale.mp4"},
+                                                {"mref_supply", "vl_ref_supply.mp4"},
+                                                {"mprint_card", "vl_print_card.mp4"}};
+    for (const auto& [menu, video] : videos) {
+        const QString path = QDir(work.path()).filePath("help_korvane/" + video);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        std::unique_ptr<QWidget> w(table.value(menu).create(c.ctx()));
+        QVERIFY(showActive(w.get()));
+        QTest::mouseClick(child<QLabel>(w.get(), "helpPicture"), Qt::LeftButton);
+        QCOMPARE(c.t.desktop.opened.last(), path);
+    }
+    QCOMPARE(c.t.desktop.opened.size(), 5);
+    QVERIFY(c.shown().isEmpty());
 }
 
 KORVANE_TEST_CLASS(TestCards)

@@ -661,7 +661,7 @@ void TestRegistryPattern::rightsAreCheckedAtEachWrite()
     typeInto(h.screen->title, "after logout");
     h.t.session.UserLevel = 0; // logged out while the screen was open
     QTest::mouseClick(h.b("btnSave"), Qt::LeftButton);
-    const QString refused = "info: ไม่มีสิทธิ์แก้ไขข้อมูล กรุณา Login ก่อน ...";
+    const QString refused = "info: ไม่ได้รับอนุญาตให้ดำเนินการ...";
     QCOMPARE(h.t.dialogs.shown, QStringList{refused});
     QCOMPARE(h.db("SELECT title FROM gadget WHERE code = 'A1'").toString(), QString("ant"));
     QTest::mouseClick(h.b("btnCancel"), Qt::LeftButton);
