@@ -50,7 +50,13 @@ void setEditorText(QWidget* editor, const QString& text)
             e->setCurrentIndex(e->findText(text));
             e->setEditText(text);
         } else {
-            e->setCurrentIndex(e->findText(text));
+            // A stored value outside the choices is shown and kept as it is, not replaced by a choice.
+            int at = e->findText(text);
+            if (at < 0 && !text.isEmpty()) {
+                e->addItem(text);
+                at = e->count() - 1;
+            }
+            e->setCurrentIndex(at);
         }
     }
 }

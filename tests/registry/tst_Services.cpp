@@ -213,6 +213,15 @@ void TestServices::addDefaultsCopiesAndPriceLevels()
                  .toString(),
              QString("99.5|99.5|90.0|1 ป.|1|7.0"));
 
+    // A stored warranty term outside the list is kept as it is.
+    p.folder.exec("UPDATE product SET warn_term = '15 ว.' WHERE pro_no = '03'");
+    s.go("03");
+    QCOMPARE(warranty->currentText(), QString("15 ว."));
+    s.click("btnEdit");
+    s.click("btnSave");
+    QCOMPARE(p.folder.scalar("SELECT warn_term FROM product WHERE pro_no = '03'").toString(), QString("15 ว."));
+    s.go("04");
+
     // In edit mode the first price is not copied.
     s.click("btnEdit");
     typeInto(s.field("pro_sprice"), "1");
