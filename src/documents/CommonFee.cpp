@@ -77,12 +77,13 @@ bool hasDebtorRow(QSqlDatabase& db, const QString& houseNo, const QString& year)
 std::optional<bool> monthPaid(QSqlDatabase& db, const QString& houseNo, const LineMonth& m, qint64 exceptLine)
 {
     QSqlQuery q(db);
+    // Only "01" lines carry date_beg. No condition on pro_no: the planner would take the (pro_no, stk_post)
+    // index and read every fee line of the estate instead of the house's documents.
     q.prepare(QStringLiteral(" select count(*) from invoice h, invoice1 l "
-                             " where h.house_no =:m_house_no and l.inv_no = h.inv_no and l.pro_no =:m_pro_no "
+                             " where h.house_no =:m_house_no and l.inv_no = h.inv_no "
                              " and substr(l.date_beg, 4, 2) =:m_month and substr(l.date_beg, 7, 4) =:m_year "
                              " and l.auto <> :m_auto "));
     q.bindValue(QStringLiteral(":m_house_no"), houseNo);
-    q.bindValue(QStringLiteral(":m_pro_no"), code());
     q.bindValue(QStringLiteral(":m_month"), m.monthCode());
     q.bindValue(QStringLiteral(":m_year"), m.yearText());
     q.bindValue(QStringLiteral(":m_auto"), exceptLine);
@@ -150,8 +151,10 @@ int vehicleCount(QSqlDatabase& db, const QString& houseNo)
 double houseShares(QSqlDatabase& db, const QString& houseNo)
 {
     QSqlQuery q(db);
+    // trim() keeps the planner on the house's documents (an equality on pro_no would draw it to the
+    // (pro_no, stk_post) index and every share line of the estate).
     q.prepare(QStringLiteral(" select l.pro_qty from invoice h, invoice1 l "
-                             " where h.house_no =:m_house_no and l.inv_no = h.inv_no and l.pro_no =:m_pro_no "));
+                             " where h.house_no =:m_house_no and l.inv_no = h.inv_no and trim(l.pro_no) =:m_pro_no "));
     q.bindValue(QStringLiteral(":m_house_no"), houseNo.trimmed());
     q.bindValue(QStringLiteral(":m_pro_no"), shareCode());
     double shares = 0;
