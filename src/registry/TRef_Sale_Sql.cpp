@@ -9,9 +9,8 @@
 
 namespace {
 
-RegistryPattern::Config staffConfig(AppSession& session)
+RegistryPattern::Config staffConfig()
 {
-    Q_UNUSED(session);
     RegistryPattern::Config c;
     c.helpVideo = QStringLiteral("vl_ref_sale.mp4");
     c.saveCaption = QStringLiteral("บันทึก");
@@ -36,7 +35,7 @@ TRef_Sale_Sql::TRef_Sale_Sql(AppContext& ctx, QWidget* parent)
     if (!m_conn.isOpen())
         m_ctx.dialogs.error(m_conn.lastError());
     m_store = std::make_unique<StaffStore>(m_conn.db());
-    m_pattern = new RegistryPattern(ctx, *m_store, *this, this, staffConfig(ctx.session));
+    m_pattern = new RegistryPattern(ctx, *m_store, *this, this, staffConfig());
 
     using RegistryWidgets::entryLimit;
     using RegistryWidgets::lineEdit;
