@@ -131,7 +131,7 @@ private:
                                 QStringLiteral("ร้านสมบูรณ์ฮาร์ดแวร์"), QStringLiteral("บริษัท สะอาดเซอร์วิส จำกัด")};
         QSqlQuery q(m_db);
         q.prepare(QStringLiteral("INSERT INTO supply (cust_no, cust_name, cust_add1, cust_add4, cust_zip, cust_tel, "
-                                 "cust_cre, cust_disc) VALUES (?, ?, ?, ?, ?, ?, '', 0)"));
+                                 "cust_cre, cust_disc) VALUES (?, ?, ?, ?, ?, ?, ?, 0)"));
         for (int i = 0; i < names.size(); ++i) {
             q.addBindValue(QStringLiteral("S%1").arg(i + 1, 3, 10, QLatin1Char('0')));
             q.addBindValue(names.at(i));
@@ -139,6 +139,7 @@ private:
             q.addBindValue(kProvinces.at(i % kProvinces.size()));
             q.addBindValue(kZips.at(i % kZips.size()));
             q.addBindValue(QStringLiteral("02%1").arg(m_rng.bounded(1000000u, 9999999u)));
+            q.addBindValue(i % 2 ? QStringLiteral("30 ว.") : QStringLiteral("สด"));
             if (!exec(q))
                 return false;
         }
@@ -162,8 +163,8 @@ private:
     {
         QSqlQuery h(m_db);
         h.prepare(QStringLiteral("INSERT INTO customer (cust_no, cust_name, cust_card, cust_add1, cust_add2, cust_add3, "
-                                 "cust_add4, cust_zip, cust_tel, cust_disc, house_no, cust_land, cust_rem) "
-                                 "VALUES ('', ?, ?, ?, ?, '', ?, ?, ?, 0, ?, ?, '')"));
+                                 "cust_add4, cust_zip, cust_tel, cust_cre, cust_disc, house_no, cust_land, cust_rem) "
+                                 "VALUES ('', ?, ?, ?, ?, '', ?, ?, ?, ?, 0, ?, ?, '')"));
         QSqlQuery v(m_db);
         v.prepare(QStringLiteral("INSERT INTO vehicle (card_no, car_no, car_type, house_no, brand, model, color, "
                                  "status, date_end) VALUES (?, ?, ?, ?, ?, ?, ?, '1', ?)"));
@@ -182,6 +183,7 @@ private:
             h.addBindValue(kProvinces.at(province));
             h.addBindValue(kZips.at(province));
             h.addBindValue(QStringLiteral("08%1").arg(m_rng.bounded(10000000u, 99999999u)));
+            h.addBindValue(QStringLiteral("สด"));  // cash: the first credit term
             h.addBindValue(house);
             h.addBindValue(double(50 + m_rng.bounded(100u)));
             if (!exec(h))

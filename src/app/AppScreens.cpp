@@ -30,7 +30,7 @@ ScreenTable allScreens(MenuState& menu, const QString& workingFolder)
                  ScreenEntry{[workingFolder](AppContext& ctx) { return new Tdata_tools(ctx, workingFolder); }, false});
     table.insert(QStringLiteral("mlan"), ScreenEntry{[](AppContext& ctx) { return new TLan(ctx); }, false});
     addPrintingScreens(table);
-    addRegistryScreens(table);
+    addRegistryScreens(table, workingFolder);
     addDocumentsScreens(table);
     addReceivablesScreens(table);
     addGateScreens(table);
