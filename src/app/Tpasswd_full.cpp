@@ -64,6 +64,7 @@ Tpasswd_full::Tpasswd_full(AppContext& context, MenuState& menu, QWidget* parent
     EditPassword = passwordEdit("EditPassword", loginBox);
     ButtonLogin = button("ButtonLogin", QStringLiteral("Login"), loginBox);
     ButtonOnDuty = button("ButtonOnDuty", QStringLiteral("เข้าที่ทำงาน"), loginBox);
+    ButtonOnDuty->setAutoDefault(true);  // the cursor lands here after a login: Enter confirms the duty
     ButtonLogout = button("ButtonLogout", QStringLiteral("Logout"), loginBox);
     LabelGreeting = new QLabel(loginBox);
     LabelGreeting->setObjectName(QStringLiteral("LabelGreeting"));

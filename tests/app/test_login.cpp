@@ -125,6 +125,7 @@ private slots:
     void accountWithoutStaff();
     void onDutyAndLogout();
     void enterMovesThroughTheFields();
+    void enterConfirmsTheDuty();
     void realMenuThroughMainWindow();
 };
 
@@ -301,6 +302,18 @@ void TestLogin::onDutyAndLogout()
     QCOMPARE(x.t.session.UserLevel, 0);
     QVERIFY(!x.screen->isVisible());
     QVERIFY(x.t.dialogs.shown.isEmpty());
+}
+
+void TestLogin::enterConfirmsTheDuty()
+{
+    LoginFixture x;
+    QApplication::setActiveWindow(x.screen.get());
+    QVERIFY(QTest::qWaitForWindowActive(x.screen.get()));
+    x.login("somchai", "Secret1");
+    QTRY_VERIFY(x.screen->ButtonOnDuty->hasFocus());
+    QTest::keyClick(x.screen->ButtonOnDuty, Qt::Key_Return);
+    QCOMPARE(x.t.session.UserStaffNo, QStringLiteral("001"));
+    QVERIFY(!x.screen->isVisible());
 }
 
 void TestLogin::enterMovesThroughTheFields()
