@@ -45,6 +45,8 @@ public:
 
     bool run(const std::function<void(int, int)>& progress)
     {
+        // A large page cache keeps a million-row fill from spilling the journal to disk mid-way.
+        QSqlQuery(m_db).exec(QStringLiteral("PRAGMA cache_size = -262144"));
         Transaction tx(m_db);
         if (!tx.isActive())
             return fail(tx.lastError());
