@@ -89,7 +89,7 @@ bool writeLine(QSqlDatabase& db, int kind, const DocumentLine& l, qint64* autoId
         return false;
     }
     if (l.autoId != 0 && q.numRowsAffected() < 1) {
-        *error = QStringLiteral("line %1 no longer exists").arg(l.autoId);
+        *error = QStringLiteral("ไม่พบรายการที่ %1 อาจถูกลบจากเครื่องอื่นแล้ว").arg(l.autoId);
         return false;
     }
     *autoId = l.autoId != 0 ? l.autoId : q.lastInsertId().toLongLong();
@@ -192,7 +192,7 @@ Outcome save(QSqlDatabase& db, Dialogs& dialogs, const Save& r)
     if (editing) {
         before = Lines::byId(db, r.kind, r.line.autoId);
         if (!before)
-            return failed(dialogs, QStringLiteral("line %1 no longer exists").arg(r.line.autoId));
+            return failed(dialogs, QStringLiteral("ไม่พบรายการที่ %1 อาจถูกลบจากเครื่องอื่นแล้ว").arg(r.line.autoId));
     }
 
     // The stock check once more, on the figures as they are now, so that two workstations cannot both
@@ -281,7 +281,7 @@ Outcome remove(QSqlDatabase& db, Dialogs& dialogs, int kind, const QString& type
     QString error;
     const std::optional<DocumentLine> line = Lines::byId(db, kind, autoId);
     if (!line)
-        return failed(dialogs, QStringLiteral("line %1 no longer exists").arg(autoId));
+        return failed(dialogs, QStringLiteral("ไม่พบรายการที่ %1 อาจถูกลบจากเครื่องอื่นแล้ว").arg(autoId));
 
     QSqlQuery q(db);
     q.prepare(QStringLiteral(" delete from %1 where auto =:q_inv_id ").arg(DocumentKinds::info(kind).lineTable));

@@ -305,7 +305,7 @@ bool updateMonths(QSqlDatabase& db, const QString& houseNo, const QString& perio
     }
     if (q.numRowsAffected() < 1) {
         if (error)
-            *error = QStringLiteral("row %1 %2 no longer exists").arg(houseNo, period);
+            *error = QStringLiteral("ไม่พบตารางลูกหนี้บ้านเลขที่ %1 ปี %2 อาจถูกลบจากเครื่องอื่นแล้ว").arg(houseNo, period);
         return false;
     }
     return true;
