@@ -195,5 +195,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     m_mdi->closeAllSubWindows();
+    // A screen still at work (a repair, a generation run) refuses to close; the program waits for it.
+    if (!m_mdi->subWindowList().isEmpty()) {
+        m_ctx.dialogs.info(QStringLiteral("ยังมีหน้าจอที่กำลังทำงานอยู่ กรุณารอให้เสร็จ แล้วเลิกการทำงานอีกครั้ง ..."));
+        event->ignore();
+        return;
+    }
     event->accept();
 }

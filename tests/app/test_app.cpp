@@ -7,6 +7,7 @@
 #include "data/Connection.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -300,6 +301,7 @@ private slots:
     void backupNames();
     void failedBackupKeepsLastGood();
     void backupWhileAnotherProcessWrites();
+    void busyScreenKeepsTheProgramOpen();
 };
 
 namespace {
@@ -459,6 +461,41 @@ void TestExit::backupWhileAnotherProcessWrites()
     QVERIFY(writer.waitForFinished(60000));
     QCOMPARE(writer.exitCode(), 0);
     QVERIFY2(stillWriting, "the writer finished before the backups; make it write longer");
+}
+
+namespace {
+// A screen that refuses to close while it works.
+class BusyScreen final : public QWidget {
+public:
+    bool busy = true;
+
+protected:
+    void closeEvent(QCloseEvent* e) override { busy ? e->ignore() : e->accept(); }
+};
+} // namespace
+
+void TestExit::busyScreenKeepsTheProgramOpen()
+{
+    TestDataFolder f;
+    Harness h(f.path());
+    BusyScreen* screen = nullptr;
+    ScreenTable table;
+    table.insert("mdatatools", ScreenEntry{[&screen](AppContext&) { return screen = new BusyScreen; }, false});
+    h.window->setScreens(table);
+    QVERIFY(h.window->startUp());
+    h.window->show();
+    h.window->openScreen("mdatatools");
+    h.t.dialogs.answerYes();
+    h.t.dialogs.answerNo();
+    QVERIFY(!h.window->close());
+    QVERIFY(h.window->isVisible());
+    QCOMPARE(h.t.dialogs.shown.size(), 4);
+    QCOMPARE(h.t.dialogs.shown.last(),
+             QStringLiteral("info: ยังมีหน้าจอที่กำลังทำงานอยู่ กรุณารอให้เสร็จ แล้วเลิกการทำงานอีกครั้ง ..."));
+    screen->busy = false;
+    h.t.dialogs.answerYes();
+    h.t.dialogs.answerNo();
+    QVERIFY(h.window->close());
 }
 
 KORVANE_TEST_CLASS(TestExit)
