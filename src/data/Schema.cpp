@@ -279,7 +279,7 @@ bool create(QSqlDatabase& db, QString* error)
             *error = q.lastError().text();
         return false;
     }
-    if (!exec(q, QStringLiteral("INSERT INTO que VALUES ('', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '')"), error) ||
+    if (!exec(q, QStringLiteral("INSERT INTO que VALUES ('0', '0', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '')"), error) ||
         !exec(q, QStringLiteral("INSERT INTO scale (scale1, scale2, scale3, scale4, scale5, scale6, scale7, scale8, attrib) "
                                 "VALUES (0, 0, 0, 0, 0, 0, 0, 0, '')"),
               error))

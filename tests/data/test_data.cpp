@@ -141,6 +141,8 @@ void TestData::seedRows()
     for (const char* t : {"vantosys", "que", "scale"})
         QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(t)).toInt(), 1);
     QCOMPARE(f.scalar("SELECT count(*) FROM product WHERE pro_no = '01'").toInt(), 1);
+    // The counter row is found by que_srv_n = '0'; every series starts empty (first-number prompt).
+    QCOMPARE(f.scalar("SELECT count(*) FROM que WHERE que_srv_n = '0' AND que_inv_n = '' AND que_ord_n = ''").toInt(), 1);
     QSqlQuery q(f.db());
     QVERIFY(q.exec("SELECT * FROM vantosys") && q.next());
     for (int i = 1; i <= 4; ++i)
