@@ -87,35 +87,41 @@ bool isEmptyDate(const QString& text)
     return text.trimmed().isEmpty() || text == kEmptyDateText;
 }
 
-// "N <unit>" with N one of `allowed`; nullopt for anything else.
+// "N <unit>" written exactly so, with N one of `allowed`; nullopt for anything else ("03 ว.", "+3 ว.").
 std::optional<int> termNumber(const QString& code, const QString& unit, std::initializer_list<int> allowed)
 {
     const QString c = code.trimmed();
-    const QString suffix = u' ' + unit;
-    if (!c.endsWith(suffix))
-        return std::nullopt;
-    bool ok = false;
-    const int n = c.left(c.size() - suffix.size()).toInt(&ok);
-    if (!ok || std::find(allowed.begin(), allowed.end(), n) == allowed.end())
-        return std::nullopt;
-    return n;
+    for (const int n : allowed) {
+        if (c == QString::number(n) + u' ' + unit)
+            return n;
+    }
+    return std::nullopt;
 }
 
 const QString kDays = QStringLiteral(u"ว.");
 const QString kMonths = QStringLiteral(u"ด.");
 const QString kYears = QStringLiteral(u"ป.");
 
-// The day, month and year of a date text for the month and year arithmetic; a text that does not read
-// as one (non-digits, month outside 1..12, day above 31, or below 1 when the day counts) is reported
-// like a bad date.
+// The day, month and year of a date text for the month and year arithmetic: a text that IsValidThaiDate
+// refuses (and, where the day counts, a day 00) is reported like a bad date and gives nullopt.
 std::optional<DateParts> partsForArithmetic(const QString& text, bool dayCounts, Dialogs* dialogs)
 {
     const QString t = text.trimmed();
-    std::optional<DateParts> p = readParts(t);
-    if (p && p->month >= 1 && p->month <= 12 && p->day <= 31 && (!dayCounts || p->day >= 1))
-        return p;
+    if (IsValidThaiDate(t) && (!dayCounts || t.left(2) != QStringLiteral("00")))
+        return readParts(t);
     report(t.size() != 10 ? DateTextError::Incomplete : DateTextError::Invalid, dialogs);
     return std::nullopt;
+}
+
+// Month and Buddhist year `months` months after those of `p` (months 0 to 12).
+DateParts monthsOn(const DateParts& p, int months)
+{
+    DateParts out{p.day, p.month + months, p.year};
+    if (out.month > 12) {
+        out.month -= 12;
+        ++out.year;
+    }
+    return out;
 }
 
 QString dueDate(const QString& d, const QString& code, Dialogs* dialogs)
@@ -128,13 +134,8 @@ QString dueDate(const QString& d, const QString& code, Dialogs* dialogs)
         const std::optional<DateParts> p = partsForArithmetic(d, false, dialogs);
         if (!p)
             return d;
-        int month = p->month + *n;
-        int year = p->year;
-        if (month > 12) {
-            month -= 12;
-            ++year;
-        }
-        return dateText(ThaiMonthLength(month, year), month, year);
+        const DateParts e = monthsOn(*p, *n);
+        return dateText(ThaiMonthLength(e.month, e.year), e.month, e.year);
     }
     return d; // "สด" and unknown codes
 }
@@ -149,23 +150,18 @@ QString warrantyEnd(const QString& d, const QString& code, Dialogs* dialogs)
         const std::optional<DateParts> p = partsForArithmetic(d, true, dialogs);
         if (!p)
             return d;
-        int month = p->month + *n;
-        int year = p->year;
-        if (month > 12) {
-            month -= 12;
-            ++year;
-        }
-        const int length = ThaiMonthLength(month, year);
+        const DateParts e = monthsOn(*p, *n);
+        const int length = ThaiMonthLength(e.month, e.year);
         if (p->day == 1) {
-            if (month - 1 == 0)
-                return dateText(31, 12, year - 1);
-            return dateText(ThaiMonthLength(month - 1, year), month - 1, year);
+            if (e.month - 1 == 0)
+                return dateText(31, 12, e.year - 1);
+            return dateText(ThaiMonthLength(e.month - 1, e.year), e.month - 1, e.year);
         }
         if (p->day <= 27)
-            return dateText(p->day - 1, month, year);
+            return dateText(p->day - 1, e.month, e.year);
         if (p->day == 28)
-            return dateText(length, month, year);
-        return dateText(std::min(p->day, length), month, year);
+            return dateText(length, e.month, e.year);
+        return dateText(std::min(p->day, length), e.month, e.year);
     }
     if (const std::optional<int> n = termNumber(code, kYears, {1, 2, 3})) {
         const std::optional<DateParts> p = partsForArithmetic(d, true, dialogs);
@@ -209,8 +205,10 @@ QDate ParseThaiDate(const QString& text, bool* ok)
 
 bool IsValidThaiDate(const QString& text)
 {
-    const std::optional<DateParts> p = readParts(text.trimmed());
-    return p && p->month >= 1 && p->month <= 12 && p->day <= ThaiMonthLength(p->month, p->year);
+    const QString t = text.trimmed();
+    const std::optional<DateParts> p = readParts(t);
+    return p && t[2] == u'/' && t[5] == u'/' && p->month >= 1 && p->month <= 12 &&
+           p->day <= ThaiMonthLength(p->month, p->year);
 }
 
 int ThaiMonthLength(int month, int buddhistYear)

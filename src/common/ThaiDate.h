@@ -31,9 +31,9 @@ QDate ParseThaiDate(const QString& text, Dialogs& dialogs);
 // The same without messages; *ok tells whether the text was a date.
 QDate ParseThaiDate(const QString& text, bool* ok = nullptr);
 
-// True when the trimmed text is 10 characters with a month 1..12 and a day not above that month's
-// length (February has 29 days when the Christian year is divisible by 4). The day has no lower bound
-// ("00/04/2567" passes). Non-digits in day, month or year give false.
+// True when the trimmed text is 10 characters, dd/mm/yyyy, with a month 1..12 and a day not above that
+// month's length (February has 29 days when the Christian year is divisible by 4). The day has no lower
+// bound ("00/04/2567" passes). Non-digits in day, month or year, or other separators, give false.
 bool IsValidThaiDate(const QString& text);
 
 // Days of a month of a Buddhist year under the rule above (0 for a month outside 1..12).
@@ -52,12 +52,14 @@ QStringList WarrantyTermCodes();
 // Due date of a document dated `dateText` with credit term `creditCode`: "สด" the date itself, "N ว."
 // N days later, "N ด." the last day of the month N months on; any other code the date itself. An empty
 // date (blank text or kEmptyDateText) comes back unchanged. A bad date text shows the date message
-// (overload with Dialogs) as ParseThaiDate does.
+// (overload with Dialogs) as ParseThaiDate does: day codes then count from ZeroDate(), month codes give
+// the text back unchanged.
 QString DueDate(const QString& dateText, const QString& creditCode, Dialogs& dialogs);
 QString DueDate(const QString& dateText, const QString& creditCode);
 
 // Last day of a warranty of term `termCode` that starts on `dateText` ("N ว." days, "N ด." months,
-// "N ป." years; empty or unknown codes give the date itself). Messages as DueDate.
+// "N ป." years; empty or unknown codes give the date itself). Messages as DueDate; month and year codes
+// also refuse a day 00.
 QString WarrantyEnd(const QString& dateText, const QString& termCode, Dialogs& dialogs);
 QString WarrantyEnd(const QString& dateText, const QString& termCode);
 

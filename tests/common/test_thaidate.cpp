@@ -107,6 +107,8 @@ void TestThaiDate::isValid_data()
     QTest::newRow("letters in year") << "05/03/25x7" << false;
     QTest::newRow("signs") << "+5/-3/2567" << false;
     QTest::newRow("Thai digits") << u"๐๕/๐๓/๒๕๖๗"_s << false;
+    QTest::newRow("dashes") << "05-03-2567" << false;
+    QTest::newRow("dots") << "05.03.2567" << false;
     QTest::newRow("empty date text") << kEmptyDateText << false;
 }
 
@@ -197,30 +199,49 @@ void TestThaiDate::dueDate_data()
         QTest::addRow("30 Sep %s", qPrintable(code)) << u"30/09/2567"_s << code << monthsFromSep[n] << QString();
     }
     row("Dec to Feb of a leap year", u"31/12/2566"_s, u"2 ด."_s, u"29/02/2567"_s);
+    // The leap rule is "divisible by 4" alone: 2100 (2643) has a 29 February here.
+    row("Feb 2100 by the leap rule", u"31/01/2643"_s, u"1 ด."_s, u"29/02/2643"_s);
     row("not a day code", u"31/01/2567"_s, u"5 ว."_s, u"31/01/2567"_s);
     row("not a month code", u"31/01/2567"_s, u"7 ด."_s, u"31/01/2567"_s);
     row("warranty code", u"31/01/2567"_s, u"1 ป."_s, u"31/01/2567"_s);
     row("empty code", u"31/01/2567"_s, u""_s, u"31/01/2567"_s);
+    row("code with leading zero", u"31/01/2567"_s, u"03 ว."_s, u"31/01/2567"_s);
+    row("code with sign", u"31/01/2567"_s, u"+1 ด."_s, u"31/01/2567"_s);
+    row("code without blank", u"31/01/2567"_s, u"1ด."_s, u"31/01/2567"_s);
     row("empty date", u""_s, u"30 ว."_s, u""_s);
     row("empty date text", kEmptyDateText, u"1 ด."_s, kEmptyDateText);
     // A bad date: the message, then the zero date plus the days, as the screens have always shown.
     row("bad date, days", u"5/1/2567"_s, u"30 ว."_s, u"29/01/2443"_s, kMsgDateIncomplete);
     row("no such day, days", u"31/02/2567"_s, u"7 ว."_s, u"06/01/2443"_s, kMsgDateInvalid);
-    // Month arithmetic reads only month and year; letters there leave the date as it was.
-    row("no such day, months", u"31/02/2567"_s, u"1 ด."_s, u"31/03/2567"_s);
+    // Month arithmetic takes what IsValidThaiDate takes; anything else is reported and left as it was.
+    row("day 00, months", u"00/01/2567"_s, u"1 ด."_s, u"29/02/2567"_s);
+    row("no such day, months", u"31/02/2567"_s, u"1 ด."_s, u"31/02/2567"_s, kMsgDateInvalid);
     row("letters, months", u"ab/cd/2567"_s, u"1 ด."_s, u"ab/cd/2567"_s, kMsgDateInvalid);
+    row("dashes, months", u"31-01-2567"_s, u"1 ด."_s, u"31-01-2567"_s, kMsgDateInvalid);
+    row("short, months", u"1/01/2567"_s, u"1 ด."_s, u"1/01/2567"_s, kMsgDateIncomplete);
 }
 
-void TestThaiDate::dueDate()
+namespace {
+
+// Both overloads of a term function on the current row: the result, and the message shown (if any).
+template <typename WithDialogs, typename Quiet> void checkTerm(WithDialogs withDialogs, Quiet quiet)
 {
     QFETCH(QString, date);
     QFETCH(QString, code);
     QFETCH(QString, expected);
     QFETCH(QString, message);
     FakeDialogs dialogs;
-    QCOMPARE(DueDate(date, code, dialogs), expected);
+    QCOMPARE(withDialogs(date, code, dialogs), expected);
     QCOMPARE(dialogs.shown, message.isEmpty() ? QStringList() : QStringList{u"info: "_s + message});
-    QCOMPARE(DueDate(date, code), expected);
+    QCOMPARE(quiet(date, code), expected);
+}
+
+} // namespace
+
+void TestThaiDate::dueDate()
+{
+    checkTerm(qOverload<const QString&, const QString&, Dialogs&>(&DueDate),
+              qOverload<const QString&, const QString&>(&DueDate));
 }
 
 void TestThaiDate::warrantyEnd_data()
@@ -273,6 +294,7 @@ void TestThaiDate::warrantyEnd_data()
     // Year codes.
     row("29 Feb 2 years", u"29/02/2567"_s, u"2 ป."_s, u"28/02/2569"_s);
     row("29 Feb 3 years", u"29/02/2567"_s, u"3 ป."_s, u"28/02/2570"_s);
+    row("31 Jan 2100 by the leap rule", u"31/01/2643"_s, u"1 ด."_s, u"29/02/2643"_s);
     row("1 Jan 3 years", u"01/01/2567"_s, u"3 ป."_s, u"31/12/2569"_s);
     row("31 Dec 3 years", u"31/12/2567"_s, u"3 ป."_s, u"31/12/2570"_s);
     // Codes outside the list that WarrantyEnd still reads, and others it leaves.
@@ -289,18 +311,15 @@ void TestThaiDate::warrantyEnd_data()
     row("day 00, months", u"00/04/2567"_s, u"1 ด."_s, u"00/04/2567"_s, kMsgDateInvalid);
     row("letters, years", u"aa/04/2567"_s, u"1 ป."_s, u"aa/04/2567"_s, kMsgDateInvalid);
     row("month 13, months", u"15/13/2567"_s, u"1 ด."_s, u"15/13/2567"_s, kMsgDateInvalid);
+    row("31 April, months", u"31/04/2567"_s, u"1 ด."_s, u"31/04/2567"_s, kMsgDateInvalid);
+    row("30 February, years", u"30/02/2567"_s, u"1 ป."_s, u"30/02/2567"_s, kMsgDateInvalid);
+    row("code with leading zero", u"10/03/2567"_s, u"07 ว."_s, u"10/03/2567"_s);
 }
 
 void TestThaiDate::warrantyEnd()
 {
-    QFETCH(QString, date);
-    QFETCH(QString, code);
-    QFETCH(QString, expected);
-    QFETCH(QString, message);
-    FakeDialogs dialogs;
-    QCOMPARE(WarrantyEnd(date, code, dialogs), expected);
-    QCOMPARE(dialogs.shown, message.isEmpty() ? QStringList() : QStringList{u"info: "_s + message});
-    QCOMPARE(WarrantyEnd(date, code), expected);
+    checkTerm(qOverload<const QString&, const QString&, Dialogs&>(&WarrantyEnd),
+              qOverload<const QString&, const QString&>(&WarrantyEnd));
 }
 
 void TestThaiDate::checkNumber_data()
