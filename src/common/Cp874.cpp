@@ -2,6 +2,47 @@
 
 #include <QString>
 
+#ifdef Q_OS_WIN
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+// Windows has no iconv: Qt's "windows-874" codec (Qt's name "CP874" is the IBM-874 table, never use it).
+// Bytes are kept only when they read back as the same text, one byte per character; otherwise the
+// text is converted character by character and one the code page lacks becomes "?".
+bool AppendCp874(QByteArray& out, QStringView text, qsizetype* replaced)
+{
+    QStringEncoder encoder("windows-874", QStringConverter::Flag::Stateless);
+    QStringDecoder decoder("windows-874", QStringConverter::Flag::Stateless);
+    if (!encoder.isValid() || !decoder.isValid())
+        return false;
+    const auto exact = [&](QStringView part, QByteArray* bytes) {
+        *bytes = encoder.encode(part);
+        return bytes->size() == part.size() && QString(decoder.decode(*bytes)) == part;
+    };
+    QByteArray bytes;
+    if (exact(text, &bytes)) {
+        out += bytes;
+        return true;
+    }
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        if (exact(text.mid(i, n), &bytes)) {
+            out += bytes;
+        } else {
+            out += '?';
+            ++count;
+        }
+        i += n;
+    }
+    if (replaced)
+        *replaced += count;
+    return true;
+}
+
+#else
+
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
@@ -80,6 +121,8 @@ bool AppendCp874(QByteArray& out, QStringView text, qsizetype* replaced)
         *replaced += count;
     return true;
 }
+
+#endif
 
 QByteArray ToCp874(QStringView text, qsizetype* replaced)
 {
