@@ -48,16 +48,26 @@ std::optional<Decimal> readDecimal(const QString& text)
     }
     if (!anyDigit)
         return std::nullopt;
+    // Leading zeros say nothing; once they are gone the exponent of a finite double is small ("0e5000" is 0).
+    qsizetype zeros = 0;
+    while (zeros < d.digits.size() && d.digits[zeros] == u'0')
+        ++zeros;
+    d.digits.remove(0, zeros);
+    d.pointAt -= zeros;
+    if (d.digits.isEmpty())
+        return Decimal{d.negative, QStringLiteral("0"), 1};
     if (i < t.size()) {
         if (t[i] != u'e' && t[i] != u'E')
             return std::nullopt;
         bool ok = false;
         const int exp = t.mid(i + 1).toInt(&ok);
-        // ParseNumber accepted the text, so the exponent keeps the value within double range.
-        if (!ok || exp < -4000 || exp > 4000)
+        if (!ok)
             return std::nullopt;
         d.pointAt += exp;
     }
+    // ParseNumber accepted the text, so this holds for every finite double; it bounds the padding below.
+    if (d.pointAt < -4000 || d.pointAt > 4000)
+        return std::nullopt;
     // Make the point fall inside the digits.
     if (d.pointAt < 0) {
         d.digits.prepend(QString(-d.pointAt, u'0'));

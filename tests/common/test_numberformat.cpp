@@ -5,6 +5,8 @@
 
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 class TestNumberFormat final : public QObject {
     Q_OBJECT
 private slots:
@@ -82,6 +84,11 @@ void TestNumberFormat::fromText_data()
                                << "7.00";
     QTest::newRow("leading point") << ".5"
                                    << "0.50";
+    QTest::newRow("leading zeros") << "00012.5"
+                                   << "12.50";
+    QTest::newRow("zero, huge exponent") << "0e5000"
+                                         << "0.00";
+    QTest::newRow("many leading zeros, huge exponent") << u"0."_s + QString(5000, u'0') + u"125e5001"_s << "1.25";
     QTest::newRow("letters") << "12a"
                              << "";
     QTest::newRow("empty") << ""
