@@ -201,7 +201,7 @@ void TRef_Part_Sql::showPicture(const QString& code)
 
 std::optional<QString> TRef_Part_Sql::refuseDelete(const QString& key, bool confirmed)
 {
-    if (!confirmed && key == ServiceStore::commonFeeCode())
+    if (confirmed && key == ServiceStore::commonFeeCode())
         return QStringLiteral("รหัส 01 สงวนไว้สำหรับค่าสาธารณูปโภค ห้ามลบ ...");
     return std::nullopt;
 }

@@ -140,11 +140,12 @@ void TestServices::commonFeeIsLockedAndUndeletable()
     s.click("btnCancel");
     QCOMPARE(s.w->pattern().currentKey(), QString("02")); // cancel returns to the remembered row
 
-    // Deleting "01" is refused before any question.
+    // Deleting "01" is refused once the question is answered, as every registry's own refusals are.
     s.go("01");
     p.t.dialogs.clear();
+    p.t.dialogs.answerYes();
     s.click("btnDelete");
-    QCOMPARE(p.shown(), QStringList{"info: รหัส 01 สงวนไว้สำหรับค่าสาธารณูปโภค ห้ามลบ ..."});
+    QCOMPARE(p.shown(), (QStringList{"confirm: ต้องการลบข้อมูลนี้ ?", "info: รหัส 01 สงวนไว้สำหรับค่าสาธารณูปโภค ห้ามลบ ..."}));
     QCOMPARE(p.folder.scalar("SELECT count(*) FROM product WHERE pro_no = '01'").toInt(), 1);
     // Any other code after the question.
     s.go("03");
