@@ -4,6 +4,7 @@
 #include "registry/PictureFiles.h"
 #include "registry/RegistryListModel.h"
 #include "registry/RegistryRights.h"
+#include "registry/RegistryWidgets.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -76,14 +77,7 @@ bool isEnterKey(const QKeyEvent* k)
     return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
 }
 
-QPushButton* makeButton(QWidget* parent, QLayout* layout, const QString& caption, const QString& name)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    layout->addWidget(b);
-    return b;
-}
+using RegistryWidgets::button;
 
 } // namespace
 
@@ -98,14 +92,14 @@ RegistryPattern::RegistryPattern(AppContext& ctx, RegistryStore& store, Registry
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
     auto* bar = new QHBoxLayout(m_toolBar);
     bar->setContentsMargins(0, 0, 0, 0);
-    m_add = makeButton(m_toolBar, bar, m_config.addCaption, QStringLiteral("btnAdd"));
-    m_edit = makeButton(m_toolBar, bar, m_config.editCaption, QStringLiteral("btnEdit"));
-    m_delete = makeButton(m_toolBar, bar, m_config.deleteCaption, QStringLiteral("btnDelete"));
-    m_refresh = makeButton(m_toolBar, bar, m_config.refreshCaption, QStringLiteral("btnRefresh"));
-    m_cancel = makeButton(m_toolBar, bar, m_config.cancelCaption, QStringLiteral("btnCancel"));
-    m_save = makeButton(m_toolBar, bar, m_config.saveCaption, QStringLiteral("btnSave"));
-    m_close = makeButton(m_toolBar, bar, m_config.closeCaption, QStringLiteral("btnClose"));
-    m_search = makeButton(m_toolBar, bar, m_config.searchCaption, QStringLiteral("btnSearch"));
+    m_add = button(m_toolBar, bar, m_config.addCaption, QStringLiteral("btnAdd"));
+    m_edit = button(m_toolBar, bar, m_config.editCaption, QStringLiteral("btnEdit"));
+    m_delete = button(m_toolBar, bar, m_config.deleteCaption, QStringLiteral("btnDelete"));
+    m_refresh = button(m_toolBar, bar, m_config.refreshCaption, QStringLiteral("btnRefresh"));
+    m_cancel = button(m_toolBar, bar, m_config.cancelCaption, QStringLiteral("btnCancel"));
+    m_save = button(m_toolBar, bar, m_config.saveCaption, QStringLiteral("btnSave"));
+    m_close = button(m_toolBar, bar, m_config.closeCaption, QStringLiteral("btnClose"));
+    m_search = button(m_toolBar, bar, m_config.searchCaption, QStringLiteral("btnSearch"));
     bar->addStretch(1);
     m_search->setVisible(!m_config.searchChoices.isEmpty());
 
@@ -117,7 +111,7 @@ RegistryPattern::RegistryPattern(AppContext& ctx, RegistryStore& store, Registry
                                QStringLiteral("navLast")};
     const QStringList navTexts{QStringLiteral("|<"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(">|")};
     for (int i = 0; i < navNames.size(); ++i)
-        m_navButtons << makeButton(m_navigator, nav, navTexts.at(i), navNames.at(i));
+        m_navButtons << button(m_navigator, nav, navTexts.at(i), navNames.at(i));
     nav->addStretch(1);
 
     m_helpPicture = new QLabel(screen);
@@ -161,10 +155,8 @@ RegistryPattern::RegistryPattern(AppContext& ctx, RegistryStore& store, Registry
     m_searchList->horizontalHeader()->setStretchLastSection(true);
     m_searchList->installEventFilter(this);
     panel->addWidget(m_searchList, 1);
-    m_searchConfirm = new QPushButton(m_config.searchConfirmCaption, m_searchPanel);
-    m_searchConfirm->setObjectName(QStringLiteral("searchConfirm"));
-    m_searchConfirm->setAutoDefault(false);
-    panel->addWidget(m_searchConfirm);
+    m_searchConfirm = button(m_searchPanel, panel, m_config.searchConfirmCaption, QStringLiteral("searchConfirm"));
+    m_searchPanel->setMinimumWidth(320);
     m_searchPanel->hide();
     if (!m_config.searchChoices.isEmpty())
         m_searchLabel->setText(choice().boxLabel);
@@ -238,24 +230,28 @@ void RegistryPattern::layOut(QWidget* fieldsArea, QWidget* below)
     auto* main = new QVBoxLayout(m_screen);
     main->addWidget(m_toolBar);
     main->addWidget(m_navigator);
+    // The fields with the help picture, what the screen puts below them, and the search panel at the
+    // right over the whole height, so that its list shows many rows.
     auto* middle = new QHBoxLayout;
     middle->addWidget(fieldsArea, 1);
     auto* right = new QVBoxLayout;
     right->addWidget(m_helpPicture, 0, Qt::AlignRight | Qt::AlignTop);
     right->addStretch(1);
     middle->addLayout(right);
-    middle->addWidget(m_searchPanel);
-    main->addLayout(middle, 1);
+    auto* left = new QVBoxLayout;
+    left->addLayout(middle, 1);
     if (below)
-        main->addWidget(below, 1);
+        left->addWidget(below, 1);
+    auto* body = new QHBoxLayout;
+    body->addLayout(left, 1);
+    body->addWidget(m_searchPanel);
+    main->addLayout(body, 1);
 }
 
 QPushButton* RegistryPattern::addButton(const QString& caption, const QString& objectName)
 {
     auto* layout = static_cast<QHBoxLayout*>(m_toolBar->layout());
-    auto* b = new QPushButton(caption, m_toolBar);
-    b->setObjectName(objectName);
-    b->setAutoDefault(false);
+    auto* b = button(m_toolBar, nullptr, caption, objectName);
     layout->insertWidget(layout->count() - 1, b); // before the stretch
     m_extraButtons << b;
     applyStates();
@@ -368,9 +364,11 @@ void RegistryPattern::activate()
     if (m_activated)
         return;
     m_activated = true;
-    const bool picker = m_config.pickerFlag && *m_config.pickerFlag == QLatin1String("1");
-    m_close->setText(picker ? m_config.pickerCloseCaption : m_config.closeCaption);
-    const bool help = m_config.showHelpPicture && (m_config.helpPictureInPickerUse || !picker);
+    // Picker use is decided when the screen opens: another registry opened or closed meanwhile, which
+    // sets the session's flag as well, does not take this one's hand-over away.
+    m_picker = m_config.pickerFlag && *m_config.pickerFlag == QLatin1String("1");
+    m_close->setText(m_picker ? m_config.pickerCloseCaption : m_config.closeCaption);
+    const bool help = m_config.showHelpPicture && (m_config.helpPictureInPickerUse || !m_picker);
     m_helpPicture->setVisible(help);
     if (help) {
         const QImage help = PictureFiles::load(dataFile(m_ctx.session.AppPath, QStringLiteral("pict_help.jpg")));
@@ -528,6 +526,7 @@ void RegistryPattern::cancel()
     if (m_config.cancelResetsPicker && m_config.pickerFlag) {
         // A cancelled pick hands nothing over; the close button says so.
         *m_config.pickerFlag = QStringLiteral("0");
+        m_picker = false;
         m_close->setText(m_config.closeCaption);
     }
     setMode(Mode::Normal);
@@ -593,9 +592,16 @@ void RegistryPattern::openSearch()
     }
     m_searchLabel->setText(choice().boxLabel);
     m_searchBox->clear();
+    m_pickedKey.reset();
     m_searchPanel->show();
     applyStates();
+    m_hooks.modeChanged();
     m_searchBox->setFocus(Qt::OtherFocusReason);
+}
+
+bool RegistryPattern::isSearching() const
+{
+    return !m_searchPanel->isHidden();
 }
 
 void RegistryPattern::searchChoiceChanged(int which)
@@ -603,6 +609,7 @@ void RegistryPattern::searchChoiceChanged(int which)
     if (which < 0 || which >= m_config.searchChoices.size() || which == m_choice)
         return;
     m_choice = which;
+    m_pickedKey.reset();
     m_searchLabel->setText(choice().boxLabel);
     if (m_searchModel)
         m_searchModel->setOrder(choice().column);
@@ -629,12 +636,14 @@ void RegistryPattern::searchListClicked(int row)
 {
     if (!m_searchModel || row < 0)
         return;
-    m_searchBox->setText(m_searchModel->orderValueAt(row));
-    if (m_config.searchClickSelectsRecord) {
-        const QString key = m_searchModel->keyAt(row);
-        if (!key.isNull())
-            showKey(key);
-    }
+    const QString key = m_searchModel->keyAt(row);
+    if (key.isNull())
+        return;
+    m_pickedText = m_searchModel->orderValueAt(row);
+    m_pickedKey = key;
+    m_searchBox->setText(m_pickedText);
+    if (m_config.searchClickSelectsRecord)
+        showKey(key);
 }
 
 void RegistryPattern::searchListKey(int row)
@@ -647,10 +656,14 @@ void RegistryPattern::confirmSearch()
 {
     if (m_searchPanel->isHidden())
         return;
-    if (const auto key = locateSearch(m_searchBox->text()))
+    if (m_pickedKey && m_searchBox->text() == m_pickedText)
+        showKey(*m_pickedKey);
+    else if (const auto key = locateSearch(m_searchBox->text()))
         showKey(*key);
+    m_pickedKey.reset();
     m_searchPanel->hide();
     applyStates();
+    m_hooks.modeChanged();
 }
 
 void RegistryPattern::focusField(const QString& column)
@@ -736,8 +749,9 @@ void RegistryPattern::closing()
         return;
     m_closed = true;
     if (m_config.pickerFlag) {
-        if (*m_config.pickerFlag == QLatin1String("1") && m_current)
+        if (m_picker && m_current)
             m_hooks.handOver(*m_current);
+        m_picker = false;
         *m_config.pickerFlag = QStringLiteral("0");
     }
 }

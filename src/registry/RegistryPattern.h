@@ -49,6 +49,7 @@ public:
         Q_UNUSED(confirmed);
         return std::nullopt;
     }
+    // The mode changed, or the search panel opened or closed: the screen's own buttons follow.
     virtual void modeChanged() {}
     // Edit has begun on the row with this key (fields editable).
     virtual void editStarted(const QString& key) { Q_UNUSED(key); }
@@ -141,6 +142,10 @@ public:
     Mode mode() const { return m_mode; }
     QString screenMode() const; // "normal", "add" or "edit"
     bool isActivated() const { return m_activated; }
+    bool isSearching() const;
+    // Whether the screen serves a document screen as its picker: opened with the picker flag "1", and
+    // no add or edit cancelled since.
+    bool isPicker() const { return m_picker; }
     // The key of the shown row; empty when the list is empty.
     QString currentKey() const { return m_current.value_or(QString()); }
     bool hasCurrent() const { return m_current.has_value(); }
@@ -215,7 +220,12 @@ private:
     bool m_activated = false;
     bool m_closed = false;
     bool m_checkingKey = false;
+    bool m_picker = false;
     int m_choice = 1;
+    // The row of the search list the user picked (clicked or pressed a key on) and the text that copied
+    // into the box: confirming with that text goes to that row, not to the first of equal names.
+    std::optional<QString> m_pickedKey;
+    QString m_pickedText;
 
     QWidget* m_toolBar = nullptr;
     QWidget* m_navigator = nullptr;

@@ -5,7 +5,11 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
 
 namespace RegistryWidgets {
 
@@ -23,6 +27,9 @@ QLineEdit* lineEdit(QWidget* parent, const QString& objectName, int maxLength)
     e->setObjectName(objectName);
     if (maxLength > 0)
         e->setMaxLength(maxLength);
+    // Wide enough for what it usually holds, so that a narrow window cuts no text short.
+    const int chars = maxLength > 0 ? std::clamp(maxLength, 4, 30) : 12;
+    e->setMinimumWidth(e->fontMetrics().averageCharWidth() * chars + 12);
     return e;
 }
 
@@ -36,6 +43,17 @@ QComboBox* choiceBox(QWidget* parent, const QString& objectName, const QStringLi
     if (maxLength > 0 && c->lineEdit())
         c->lineEdit()->setMaxLength(maxLength);
     return c;
+}
+
+QPushButton* button(QWidget* parent, QLayout* layout, const QString& caption, const QString& objectName)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(objectName);
+    // Outside a dialog this only makes Enter press the button that has the cursor.
+    b->setAutoDefault(true);
+    if (layout)
+        layout->addWidget(b);
+    return b;
 }
 
 QLabel* addRow(QGridLayout* grid, int row, const QString& caption, QWidget* field, const QString& hint)

@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -38,15 +39,6 @@ RegistryPattern::Config residentConfig(AppSession& session)
     c.pickerFlag = &session.ResidentPickerFlag;
     c.cancelResetsPicker = true;
     return c;
-}
-
-QPushButton* makeButton(QWidget* parent, QLayout* layout, const QString& caption, const QString& name)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    layout->addWidget(b);
-    return b;
 }
 
 } // namespace
@@ -121,17 +113,22 @@ TRef_Cust_Sql::TRef_Cust_Sql(AppContext& ctx, QWidget* parent)
     m_vehicleGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_vehicleGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_vehicleGrid->verticalHeader()->hide();
+    // A house has a few vehicles: the columns fit their texts, and the grid is wide enough for all nine.
+    m_vehicleGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_vehicleGrid->horizontalHeader()->setStretchLastSection(true);
+    m_vehicleGrid->setMinimumWidth(m_vehicleGrid->horizontalHeader()->length() + 2 * m_vehicleGrid->frameWidth() +
+                                   m_vehicleGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 60);
     vbox->addWidget(m_vehicleGrid, 1);
     m_vehicleButtons = new QWidget(vehicles);
     auto* vb = new QHBoxLayout(m_vehicleButtons);
     vb->setContentsMargins(0, 0, 0, 0);
-    connect(makeButton(m_vehicleButtons, vb, QStringLiteral("เพิ่ม"), QStringLiteral("vehicleAdd")),
+    connect(RegistryWidgets::button(m_vehicleButtons, vb, QStringLiteral("เพิ่ม"), QStringLiteral("vehicleAdd")),
             &QPushButton::clicked, this, &TRef_Cust_Sql::vehicleAdd);
-    connect(makeButton(m_vehicleButtons, vb, QStringLiteral("แก้ไข"), QStringLiteral("vehicleEdit")),
+    connect(RegistryWidgets::button(m_vehicleButtons, vb, QStringLiteral("แก้ไข"), QStringLiteral("vehicleEdit")),
             &QPushButton::clicked, this, &TRef_Cust_Sql::vehicleEdit);
-    connect(makeButton(m_vehicleButtons, vb, QStringLiteral("ลบ"), QStringLiteral("vehicleDelete")),
+    connect(RegistryWidgets::button(m_vehicleButtons, vb, QStringLiteral("ลบ"), QStringLiteral("vehicleDelete")),
             &QPushButton::clicked, this, &TRef_Cust_Sql::vehicleDelete);
-    connect(makeButton(m_vehicleButtons, vb, QStringLiteral("พิมพ์"), QStringLiteral("vehiclePrint")),
+    connect(RegistryWidgets::button(m_vehicleButtons, vb, QStringLiteral("พิมพ์"), QStringLiteral("vehiclePrint")),
             &QPushButton::clicked, this, &TRef_Cust_Sql::vehiclePrint);
     vb->addStretch(1);
     vbox->addWidget(m_vehicleButtons);
@@ -153,9 +150,9 @@ TRef_Cust_Sql::TRef_Cust_Sql(AppContext& ctx, QWidget* parent)
         pg->addWidget(e, 1, i);
     }
     auto* pb = new QHBoxLayout;
-    connect(makeButton(m_vehiclePanel, pb, QStringLiteral("ยกเลิก"), QStringLiteral("vehicleCancel")),
+    connect(RegistryWidgets::button(m_vehiclePanel, pb, QStringLiteral("ยกเลิก"), QStringLiteral("vehicleCancel")),
             &QPushButton::clicked, this, &TRef_Cust_Sql::vehicleCancel);
-    m_vehicleSave = makeButton(m_vehiclePanel, pb, QStringLiteral("บันทึก"), QStringLiteral("vehicleSave"));
+    m_vehicleSave = RegistryWidgets::button(m_vehiclePanel, pb, QStringLiteral("บันทึก"), QStringLiteral("vehicleSave"));
     connect(m_vehicleSave, &QPushButton::clicked, this, &TRef_Cust_Sql::vehicleSave);
     pb->addStretch(1);
     pg->addLayout(pb, 2, 0, 1, int(vehicleFields.size()));
@@ -238,6 +235,8 @@ void TRef_Cust_Sql::modeChanged()
     m_vehicleButtons->setVisible(m_pattern->mode() == RegistryPattern::Mode::Normal);
     if (m_pattern->mode() != RegistryPattern::Mode::Normal)
         setVehiclePanel(false);
+    // While the search panel is open its confirm may move to another house: no vehicle is started.
+    m_vehicleButtons->setEnabled(!m_pattern->isSearching() && m_vehicleMode == VehicleMode::Normal);
 }
 
 void TRef_Cust_Sql::handOver(const QString& key)
@@ -265,20 +264,26 @@ QString TRef_Cust_Sql::currentCard() const
     return at.isValid() ? m_vehicles->cardAt(at.row()) : QString();
 }
 
+bool TRef_Cust_Sql::vehicleActionsOpen() const
+{
+    return m_pattern->mode() == RegistryPattern::Mode::Normal && !m_pattern->isSearching() &&
+           m_vehicleMode == VehicleMode::Normal;
+}
+
 void TRef_Cust_Sql::setVehiclePanel(bool open)
 {
     m_vehiclePanel->setVisible(open);
     // While a vehicle is typed the house stays where it is.
     m_pattern->toolBar()->setEnabled(!open);
     m_pattern->navigator()->setEnabled(!open);
-    m_vehicleButtons->setEnabled(!open);
+    m_vehicleButtons->setEnabled(!open && !m_pattern->isSearching());
     if (!open)
         m_vehicleMode = VehicleMode::Normal;
 }
 
 void TRef_Cust_Sql::vehicleAdd()
 {
-    if (m_pattern->mode() != RegistryPattern::Mode::Normal || !m_pattern->hasCurrent() || !m_pattern->checkRights())
+    if (!vehicleActionsOpen() || !m_pattern->hasCurrent() || !m_pattern->checkRights())
         return;
     const QString house = m_pattern->currentKey();
     const std::optional<bool> paid = m_store->hasPayment(house);
@@ -302,7 +307,7 @@ void TRef_Cust_Sql::vehicleAdd()
 
 void TRef_Cust_Sql::vehicleEdit()
 {
-    if (m_pattern->mode() != RegistryPattern::Mode::Normal || !m_pattern->checkRights())
+    if (!vehicleActionsOpen() || !m_pattern->checkRights())
         return;
     const QString card = currentCard();
     if (card.isEmpty())
@@ -360,7 +365,7 @@ void TRef_Cust_Sql::vehicleCancel()
 
 void TRef_Cust_Sql::vehicleDelete()
 {
-    if (m_pattern->mode() != RegistryPattern::Mode::Normal || !m_pattern->checkRights())
+    if (!vehicleActionsOpen() || !m_pattern->checkRights())
         return;
     const QString card = currentCard();
     if (card.isEmpty())

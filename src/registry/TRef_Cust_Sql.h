@@ -53,6 +53,9 @@ private:
     void vehicleDelete();
     void vehiclePrint();
     void setVehiclePanel(bool open);
+    // Whether a vehicle may be added, edited or deleted now: the house shown in normal mode, no search
+    // open, no vehicle being typed.
+    bool vehicleActionsOpen() const;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     AppContext& m_ctx;

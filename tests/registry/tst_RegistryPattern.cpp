@@ -147,6 +147,7 @@ private slots:
     void badInputIsStoredAsTyped();
     void searchPanel();
     void searchThatMatchesNothing();
+    void searchGoesToThePickedRow();
     void searchListModel();
     void rightsAreCheckedAtEachWrite();
     void helpPictureOpensTheVideo();
@@ -252,6 +253,11 @@ void TestRegistryPattern::enterOrder()
     pressEnter(h.screen->qty);
     QCOMPARE(QApplication::focusWidget(), h.b("btnSave"));
     QCOMPARE(h.mode(), QString("add"));
+    // And Enter there saves.
+    pressEnter(h.b("btnSave"));
+    QCOMPARE(h.mode(), QString("normal"));
+    QCOMPARE(h.key(), QString("E5"));
+    QCOMPARE(h.db("SELECT qty FROM gadget WHERE code = 'E5'").toDouble(), 1.0);
     QVERIFY(h.t.dialogs.shown.isEmpty());
 }
 
@@ -606,6 +612,47 @@ void TestRegistryPattern::searchThatMatchesNothing()
     QCOMPARE(h.key(), QString("B2"));
 }
 
+void TestRegistryPattern::searchGoesToThePickedRow()
+{
+    Harness h;
+    h.folder.exec("INSERT INTO gadget VALUES ('E5', 'cat', 6, 'h6')");
+    QVERIFY(h.open());
+    QTest::mouseClick(h.b("btnSearch"), Qt::LeftButton);
+    auto* box = line(h.screen.get(), "searchBox");
+    auto* list = child<QTableView>(h.screen.get(), "searchList");
+    const auto* model = list->model();
+    // Name order: Bee, ant, bee, cat (D4), cat (E5), locked. The second "cat" is picked.
+    QCOMPARE(model->index(4, 0).data().toString(), QString("E5"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(model->index(4, 1)).center());
+    QCOMPARE(box->text(), QString("cat"));
+    QTest::mouseClick(button(h.screen.get(), "searchConfirm"), Qt::LeftButton);
+    QCOMPARE(h.key(), QString("E5"));
+    QCOMPARE(h.screen->qty->text(), QString("6"));
+
+    // Picked by a key on the list, confirmed by Enter on the confirm button.
+    QTest::mouseClick(h.b("navFirst"), Qt::LeftButton);
+    QTest::mouseClick(h.b("btnSearch"), Qt::LeftButton);
+    list->setCurrentIndex(model->index(4, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    pressEnter(button(h.screen.get(), "searchConfirm"));
+    QCOMPARE(h.key(), QString("E5"));
+    QVERIFY(h.screen->findChild<QWidget*>("searchPanel")->isHidden());
+
+    // A text changed after the pick is looked up again: the first name that begins with it.
+    QTest::mouseClick(h.b("btnSearch"), Qt::LeftButton);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(model->index(4, 1)).center());
+    box->setText("ca");
+    QTest::mouseClick(button(h.screen.get(), "searchConfirm"), Qt::LeftButton);
+    QCOMPARE(h.key(), QString("D4"));
+    // A pick made before the choice changed does not count either.
+    QTest::mouseClick(h.b("btnSearch"), Qt::LeftButton);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(model->index(4, 1)).center());
+    child<QRadioButton>(h.screen.get(), "searchByKey")->click();
+    box->setText("cat");
+    QTest::mouseClick(button(h.screen.get(), "searchConfirm"), Qt::LeftButton);
+    QCOMPARE(h.key(), QString("D4"));
+}
+
 void TestRegistryPattern::searchListModel()
 {
     RegistryFixture f;
@@ -727,6 +774,22 @@ void TestRegistryPattern::pickerHandsOverAndResetsTheFlag()
     QVERIFY(plain.open());
     plain.screen->close();
     QVERIFY(plain.screen->handed.isEmpty());
+
+    // A plain screen on the same flag, opened and closed while a picker is open, leaves its hand-over be.
+    Harness picker;
+    picker.flag = "1";
+    QVERIFY(picker.open());
+    QVERIFY(picker.screen->pattern->isPicker());
+    GadgetScreen other(picker.ctx(), &picker.flag);
+    picker.flag = "0"; // as the menu does before it opens a registry
+    QVERIFY(showActive(&other));
+    QVERIFY(!other.pattern->isPicker());
+    other.close();
+    QVERIFY(other.handed.isEmpty());
+    QVERIFY(showActive(picker.screen.get()));
+    picker.screen->close();
+    QCOMPARE(picker.screen->handed, QStringList{"A1"});
+    QCOMPARE(picker.flag, QString("0"));
 }
 
 void TestRegistryPattern::cancelledPickHandsNothingOver()

@@ -88,6 +88,7 @@ private slots:
     void pictureNames();
     void pickerHandsTheHouseOver();
     void cancelledPickAndMenuUse();
+    void pickOneOfTwoHousesOfAnOwner();
     void residentGateCard();
 };
 
@@ -482,6 +483,37 @@ void TestResidents::cancelledPickAndMenuUse()
     QCOMPARE(plain->windowTitle(), QString(" ทะเบียนลูกบ้าน"));
     plain->close();
     QVERIFY(receiver.residents.isEmpty());
+}
+
+void TestResidents::pickOneOfTwoHousesOfAnOwner()
+{
+    Estate e;
+    e.folder.exec(
+        "INSERT INTO customer (house_no, cust_name, cust_cre, cust_land) VALUES ('20/3', 'สมชาย ใจดี', 'สด', 80)");
+    FakeReceiver receiver;
+    auto* picker = static_cast<TRef_Cust_Sql*>(createResidentPicker(e.ctx(), {&receiver, &receiver}));
+    QVERIFY(showActive(picker));
+    QTest::mouseClick(button(picker, "btnSearch"), Qt::LeftButton);
+    // While searching no vehicle can be started: the search may still move to another house.
+    QVERIFY(!button(picker, "vehicleAdd")->isEnabled());
+    auto* list = child<QTableView>(picker, "searchList");
+    const QAbstractItemModel* model = list->model();
+    int row = -1;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->index(r, 0).data().toString() == "20/3")
+            row = r;
+    QVERIFY(row > 0);
+    QCOMPARE(model->index(row - 1, 1).data().toString(), QString("สมชาย ใจดี")); // the owner's other house first
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(model->index(row, 1)).center());
+    QTest::mouseClick(button(picker, "searchConfirm"), Qt::LeftButton);
+    QCOMPARE(picker->pattern().currentKey(), QString("20/3"));
+    QVERIFY(button(picker, "vehicleAdd")->isEnabled());
+    QPointer<QWidget> gone(picker);
+    picker->close();
+    QTRY_VERIFY(gone.isNull());
+    QCOMPARE(receiver.residents.size(), 1);
+    QCOMPARE(receiver.residents.first().houseNo, QString("20/3"));
+    QCOMPARE(receiver.residents.first().land, 80.0);
 }
 
 void TestResidents::residentGateCard()
