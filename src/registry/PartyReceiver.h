@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSqlRecord>
 #include <QString>
 
 // The house a resident registry opened as a picker hands back when it closes: read by the house
@@ -40,6 +41,25 @@ struct SupplierParty final {
     QString custCard;
     QString custBirth;
 };
+
+// The columns `customer` and `supply` share (the supplier table was modelled on the customer table),
+// read from a stored row into either party.
+template <typename Party> void readPartyColumns(const QSqlRecord& r, Party& p)
+{
+    const auto text = [&r](const char* column) { return r.value(QString::fromLatin1(column)).toString(); };
+    p.custNo = text("cust_no");
+    p.custName = text("cust_name");
+    p.custCard = text("cust_card");
+    p.custBirth = text("cust_birth");
+    p.add1 = text("cust_add1");
+    p.add2 = text("cust_add2");
+    p.add4 = text("cust_add4");
+    p.zip = text("cust_zip");
+    p.tel = text("cust_tel");
+    p.fax = text("cust_fax");
+    p.credit = text("cust_cre");
+    p.discount = r.value(QStringLiteral("cust_disc")).toDouble();
+}
 
 // What a document screen implements to take the party chosen in a registry opened as its picker. The
 // registry calls it once, when it closes with its picker flag still "1".

@@ -16,6 +16,17 @@ template <typename Screen> QWidget* made(Screen* screen, const QString& workingF
     return screen;
 }
 
+// A registry opened by a document screen as its picker: the flag says so to the registry, which hands
+// its shown row to the target when it closes.
+template <typename Screen> QWidget* picker(AppContext& ctx, QString& flag, const PickerTarget& target)
+{
+    flag = QStringLiteral("1");
+    auto* screen = new Screen(ctx);
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    screen->setReceiver(target);
+    return screen;
+}
+
 } // namespace
 
 void addRegistryScreens(ScreenTable& table, const QString& workingFolder)
@@ -44,18 +55,10 @@ void addRegistryScreens(ScreenTable& table, const QString& workingFolder)
 
 QWidget* createResidentPicker(AppContext& ctx, const PickerTarget& target)
 {
-    ctx.session.ResidentPickerFlag = QStringLiteral("1");
-    auto* screen = new TRef_Cust_Sql(ctx);
-    screen->setAttribute(Qt::WA_DeleteOnClose);
-    screen->setReceiver(target);
-    return screen;
+    return picker<TRef_Cust_Sql>(ctx, ctx.session.ResidentPickerFlag, target);
 }
 
 QWidget* createSupplierPicker(AppContext& ctx, const PickerTarget& target)
 {
-    ctx.session.SupplierPickerFlag = QStringLiteral("1");
-    auto* screen = new TRef_Supply_Sql(ctx);
-    screen->setAttribute(Qt::WA_DeleteOnClose);
-    screen->setReceiver(target);
-    return screen;
+    return picker<TRef_Supply_Sql>(ctx, ctx.session.SupplierPickerFlag, target);
 }

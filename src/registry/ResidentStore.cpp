@@ -21,6 +21,19 @@ QDate storedDate(const QVariant& v)
         return v.toDateTime().date();
     return QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
+// The eight columns a vehicle save writes, as ":p" + column.
+void bindVehicle(QSqlQuery& q, const QString& cardNo, const Vehicle& v)
+{
+    q.bindValue(QStringLiteral(":pcard_no"), cardNo);
+    q.bindValue(QStringLiteral(":pcar_no"), nonNull(v.carNo));
+    q.bindValue(QStringLiteral(":pcar_type"), nonNull(v.carType));
+    q.bindValue(QStringLiteral(":phouse_no"), nonNull(v.houseNo));
+    q.bindValue(QStringLiteral(":pbrand"), nonNull(v.brand));
+    q.bindValue(QStringLiteral(":pmodel"), nonNull(v.model));
+    q.bindValue(QStringLiteral(":pcolor"), nonNull(v.color));
+    q.bindValue(QStringLiteral(":pstatus"), nonNull(v.status));
+}
+
 } // namespace
 
 VehicleListModel::VehicleListModel(QSqlDatabase& db, QObject* parent) : QSqlQueryModel(parent), m_db(db)
@@ -159,14 +172,7 @@ bool ResidentStore::insertVehicle(const Vehicle& v, const QString& cardNo)
     q.prepare(
         QStringLiteral("INSERT INTO vehicle (card_no, car_no, car_type, house_no, brand, model, color, status) "
                        "VALUES (:pcard_no, :pcar_no, :pcar_type, :phouse_no, :pbrand, :pmodel, :pcolor, :pstatus)"));
-    q.bindValue(QStringLiteral(":pcard_no"), cardNo);
-    q.bindValue(QStringLiteral(":pcar_no"), nonNull(v.carNo));
-    q.bindValue(QStringLiteral(":pcar_type"), nonNull(v.carType));
-    q.bindValue(QStringLiteral(":phouse_no"), nonNull(v.houseNo));
-    q.bindValue(QStringLiteral(":pbrand"), nonNull(v.brand));
-    q.bindValue(QStringLiteral(":pmodel"), nonNull(v.model));
-    q.bindValue(QStringLiteral(":pcolor"), nonNull(v.color));
-    q.bindValue(QStringLiteral(":pstatus"), nonNull(v.status));
+    bindVehicle(q, cardNo, v);
     return run(q);
 }
 
@@ -193,14 +199,7 @@ bool ResidentStore::updateVehicle(const QString& cardNo, const Vehicle& v)
     q.prepare(QStringLiteral("UPDATE vehicle SET card_no = :pcard_no, car_no = :pcar_no, car_type = :pcar_type, "
                              "house_no = :phouse_no, brand = :pbrand, model = :pmodel, color = :pcolor, "
                              "status = :pstatus WHERE card_no = :pocard_no"));
-    q.bindValue(QStringLiteral(":pcard_no"), cardNo);
-    q.bindValue(QStringLiteral(":pcar_no"), nonNull(v.carNo));
-    q.bindValue(QStringLiteral(":pcar_type"), nonNull(v.carType));
-    q.bindValue(QStringLiteral(":phouse_no"), nonNull(v.houseNo));
-    q.bindValue(QStringLiteral(":pbrand"), nonNull(v.brand));
-    q.bindValue(QStringLiteral(":pmodel"), nonNull(v.model));
-    q.bindValue(QStringLiteral(":pcolor"), nonNull(v.color));
-    q.bindValue(QStringLiteral(":pstatus"), nonNull(v.status));
+    bindVehicle(q, cardNo, v);
     q.bindValue(QStringLiteral(":pocard_no"), cardNo);
     if (!run(q))
         return false;
@@ -245,21 +244,9 @@ std::optional<ResidentParty> ResidentStore::party(const QString& houseNo)
     const QSqlRecord r = row(houseNo);
     if (r.isEmpty())
         return std::nullopt;
-    const auto text = [&r](const char* column) { return r.value(QString::fromLatin1(column)).toString(); };
     ResidentParty p;
-    p.houseNo = text("house_no");
-    p.custNo = text("cust_no");
-    p.custName = text("cust_name");
-    p.custCard = text("cust_card");
-    p.custBirth = text("cust_birth");
-    p.add1 = text("cust_add1");
-    p.add2 = text("cust_add2");
-    p.add4 = text("cust_add4");
-    p.zip = text("cust_zip");
-    p.tel = text("cust_tel");
-    p.fax = text("cust_fax");
+    readPartyColumns(r, p);
+    p.houseNo = r.value(QStringLiteral("house_no")).toString();
     p.land = r.value(QStringLiteral("cust_land")).toDouble();
-    p.credit = text("cust_cre");
-    p.discount = r.value(QStringLiteral("cust_disc")).toDouble();
     return p;
 }
