@@ -392,6 +392,19 @@ void TestRegistryPattern::failedSaveKeepsModeAndTyping()
     QTest::mouseClick(h.b("btnSave"), Qt::LeftButton);
     QCOMPARE(h.mode(), QString("normal"));
     QCOMPARE(h.db("SELECT qty FROM gadget WHERE code = 'N1'").toDouble(), 15.0);
+
+    // The edited row deleted at another workstation meanwhile: nothing was saved, and the screen says so.
+    h.t.dialogs.clear();
+    QTest::mouseClick(h.b("btnEdit"), Qt::LeftButton);
+    typeInto(h.screen->title, "gone");
+    Connection other(h.t.session.DatabaseFile);
+    QSqlQuery q(other.db());
+    QVERIFY(q.exec("DELETE FROM gadget WHERE code = 'N1'"));
+    QTest::mouseClick(h.b("btnSave"), Qt::LeftButton);
+    QCOMPARE(h.t.dialogs.shown, QStringList{"info: ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ "});
+    QCOMPARE(h.mode(), QString("edit"));
+    QCOMPARE(h.screen->title->text(), QString("gone"));
+    QCOMPARE(h.db("SELECT count(*) FROM gadget WHERE title = 'gone'").toInt(), 0);
 }
 
 void TestRegistryPattern::cancelReturnsToRememberedOrLastRow()

@@ -157,6 +157,18 @@ void TestResidents::editedVehicleKeepsItsCard()
     // The card in the resident's hand and the gate history still belong to the vehicle.
     QCOMPARE(e.folder.scalar("SELECT count(*) FROM in_out i JOIN vehicle v ON v.card_no = i.card_no").toInt(), 1);
 
+    // A vehicle deleted at another workstation while it was edited: the save says it failed.
+    s.click("vehicleEdit");
+    typeInto(s.vehicleField("color"), "เทา");
+    e.folder.exec("UPDATE vehicle SET card_no = '000099' WHERE card_no = '000007'");
+    s.click("vehicleSave");
+    QCOMPARE(e.shown(), QStringList{"info: ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ "});
+    QVERIFY(s.w->findChild<QWidget*>("vehiclePanel")->isVisible());
+    QCOMPARE(e.folder.scalar("SELECT color FROM vehicle WHERE card_no = '000099'").toString(), QString("ดำ"));
+    s.click("vehicleCancel");
+    e.folder.exec("UPDATE vehicle SET card_no = '000007' WHERE card_no = '000099'");
+    e.t.dialogs.clear();
+
     // Cancel closes the panel without writing; delete asks first, then shows the last vehicle.
     s.click("vehicleEdit");
     typeInto(s.vehicleField("color"), "เขียว");
