@@ -1,6 +1,7 @@
 #include "app/AccountStore.h"
 
 #include "app/Passwords.h"
+#include "data/Transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -89,11 +90,12 @@ bool AccountStore::storeHash(const QString& usrname, const QString& oldStored, c
     return q.exec();
 }
 
-std::optional<StaffRow> AccountStore::staffOfAccount(const QString& perNo, QString* error)
+std::optional<StaffRow> AccountStore::staffBy(const QString& sql, const QString& parameter, const QString& saleNo,
+                                              QString* error)
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral(" select sale_no, sale_name from sale ") + QStringLiteral(" where sale_no =:q_sale_no "));
-    q.bindValue(QStringLiteral(":q_sale_no"), perNo);
+    q.prepare(sql);
+    q.bindValue(parameter, saleNo);
     if (!q.exec()) {
         fail(error, q);
         return std::nullopt;
@@ -103,18 +105,17 @@ std::optional<StaffRow> AccountStore::staffOfAccount(const QString& perNo, QStri
     return StaffRow{q.value(QStringLiteral("sale_no")).toString(), q.value(QStringLiteral("sale_name")).toString()};
 }
 
+std::optional<StaffRow> AccountStore::staffOfAccount(const QString& perNo, QString* error)
+{
+    return staffBy(QStringLiteral(" select sale_no, sale_name from sale ") +
+                       QStringLiteral(" where sale_no =:q_sale_no "),
+                   QStringLiteral(":q_sale_no"), perNo, error);
+}
+
 std::optional<StaffRow> AccountStore::staffForDisplay(const QString& saleNo, QString* error)
 {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("select sale_no, sale_name from sale where sale_no =:q_t_no order by sale_no "));
-    q.bindValue(QStringLiteral(":q_t_no"), saleNo);
-    if (!q.exec()) {
-        fail(error, q);
-        return std::nullopt;
-    }
-    if (!q.next())
-        return std::nullopt;
-    return StaffRow{q.value(QStringLiteral("sale_no")).toString(), q.value(QStringLiteral("sale_name")).toString()};
+    return staffBy(QStringLiteral("select sale_no, sale_name from sale where sale_no =:q_t_no order by sale_no "),
+                   QStringLiteral(":q_t_no"), saleNo, error);
 }
 
 QStringList AccountStore::accountNames(QString* error)
@@ -170,14 +171,48 @@ bool AccountStore::nameTaken(const QStringList& existing, const QString& typed, 
     return false;
 }
 
-bool AccountStore::insert(const Account& a, const QString& password, QString* error)
+AccountStore::SaveOutcome AccountStore::save(const Account& a, bool adding, const QString& oldName,
+                                             const QString& password, QString* error)
 {
-    const QString h = Passwords::hash(password);
-    if (h.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("สร้างรหัสผ่านไม่ได้");
-        return false;
+    // The hash takes a while: made before the write lock is taken.
+    QString h;
+    if (adding || !password.isEmpty()) {
+        h = Passwords::hash(password);
+        if (h.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("สร้างรหัสผ่านไม่ได้");
+            return SaveOutcome::Failed;
+        }
     }
+    Transaction tx(m_db);
+    if (!tx.isActive()) {
+        if (error)
+            *error = tx.lastError();
+        return SaveOutcome::Failed;
+    }
+    if (adding || a.usrname != oldName) {
+        QString readError;
+        const QStringList names = existingNames(&readError);
+        if (!readError.isEmpty()) {
+            if (error)
+                *error = readError;
+            return SaveOutcome::Failed;
+        }
+        if (nameTaken(names, a.usrname, adding, oldName))
+            return SaveOutcome::NameTaken;
+    }
+    if (!(adding ? insert(a, h, error) : update(oldName, a, h, error)))
+        return SaveOutcome::Failed;
+    if (!tx.commit()) {
+        if (error)
+            *error = tx.lastError();
+        return SaveOutcome::Failed;
+    }
+    return SaveOutcome::Saved;
+}
+
+bool AccountStore::insert(const Account& a, const QString& h, QString* error)
+{
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("insert into market (usrname, passwd, name, per_no, ac1) "
                              "values (:pusrname, :ppasswd, :pname, :pper_no, :pac1)"));
@@ -189,17 +224,8 @@ bool AccountStore::insert(const Account& a, const QString& password, QString* er
     return q.exec() || fail(error, q);
 }
 
-bool AccountStore::update(const QString& oldName, const Account& a, const QString& password, QString* error)
+bool AccountStore::update(const QString& oldName, const Account& a, const QString& h, QString* error)
 {
-    QString h;
-    if (!password.isEmpty()) {
-        h = Passwords::hash(password);
-        if (h.isEmpty()) {
-            if (error)
-                *error = QStringLiteral("สร้างรหัสผ่านไม่ได้");
-            return false;
-        }
-    }
     QSqlQuery q(m_db);
     if (h.isEmpty()) {
         q.prepare(QStringLiteral("update market set usrname=:pusrname, name=:pname, per_no=:pper_no, ac1=:pac1 "

@@ -49,10 +49,12 @@ public:
     // name equal to it ignoring case. oldName is the account's name before the edit (empty on adding).
     static bool nameTaken(const QStringList& existing, const QString& typed, bool adding, const QString& oldName);
 
-    // Stores a new account with the hash of the password.
-    bool insert(const Account& account, const QString& password, QString* error);
-    // Rewrites the account known as oldName; an empty password keeps the stored one.
-    bool update(const QString& oldName, const Account& account, const QString& password, QString* error);
+    enum class SaveOutcome { Saved, NameTaken, Failed };
+    // Stores a new account (adding) or rewrites the one known as oldName, with the hash of the password;
+    // on a rewrite an empty password keeps the stored one. The name rule of nameTaken() is checked again
+    // inside the write transaction, so two workstations cannot both take one name.
+    SaveOutcome save(const Account& account, bool adding, const QString& oldName, const QString& password,
+                     QString* error);
 
     // The staff list of the search panel, ordered by code.
     static QString staffListSql();
@@ -63,6 +65,10 @@ public:
     int staffRowOf(const QString& saleNo, QString* error = nullptr);
 
 private:
+    std::optional<StaffRow> staffBy(const QString& sql, const QString& parameter, const QString& saleNo,
+                                    QString* error);
+    bool insert(const Account& account, const QString& hash, QString* error);
+    bool update(const QString& oldName, const Account& account, const QString& hash, QString* error);
     bool storeHash(const QString& usrname, const QString& oldStored, const QString& password);
 
     QSqlDatabase& m_db;

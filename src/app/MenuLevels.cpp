@@ -1,5 +1,7 @@
 #include "app/MenuLevels.h"
 
+#include "app/MainMenu.h"
+
 namespace MenuLevels {
 namespace {
 
@@ -43,7 +45,7 @@ const QList<Row>& table()
 
 QStringList alwaysOn()
 {
-    return {QStringLiteral("mlogin"), QStringLiteral("mdatatools"), QStringLiteral("mabout")};
+    return loggedOutEnabled();
 }
 
 void apply(MenuState& menu, int level)
@@ -57,6 +59,18 @@ void apply(MenuState& menu, int level)
         if (c != Cell::Unchanged)
             menu.setItemEnabled(r.item, c == Cell::On);
     }
+}
+
+bool allows(const QString& item, int level)
+{
+    if (level < 0 || level > 5)
+        level = 0;
+    if (alwaysOn().contains(item))
+        return true;
+    for (const Row& r : table())
+        if (r.item == item)
+            return r.byLevel[static_cast<size_t>(level)] == Cell::On;
+    return false;
 }
 
 int levelOf(const QVariant& ac1)

@@ -27,6 +27,9 @@ QStringList alwaysOn();
 // Sets the menu for a level (0 to 5; anything else counts as 0).
 void apply(MenuState& menu, int level);
 
+// True when the table turns the item on for the level (the always-on items for every level).
+bool allows(const QString& item, int level);
+
 // The level of a stored market.ac1: 1 to 5, anything else (0, empty, text) is 0.
 int levelOf(const QVariant& ac1);
 // The caption shown beside a level: "Admin", "ผู้จัดการ", ...; empty for 0.

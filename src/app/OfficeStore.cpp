@@ -1,5 +1,7 @@
 #include "app/OfficeStore.h"
 
+#include "app/SettingsStore.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -13,16 +15,8 @@ QStringList OfficeStore::columns()
 std::optional<OfficeProfile> OfficeStore::load(QString* error)
 {
     QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("select * from vantosys"))) {
-        if (error)
-            *error = q.lastError().text();
+    if (!SettingsStore::readRow(q, QStringLiteral("select * from vantosys"), error))
         return std::nullopt;
-    }
-    if (!q.next()) {
-        if (error)
-            *error = QStringLiteral("ไม่พบข้อมูลการตั้งค่าระบบในฐานข้อมูล");
-        return std::nullopt;
-    }
     OfficeProfile p;
     for (const QString& c : columns())
         p.insert(c, q.value(c).toString());

@@ -1,10 +1,15 @@
 #include "app/ScreenHelpers.h"
 
+#include "app/MenuLevels.h"
+#include "common/AppContext.h"
+
 #include <QAbstractButton>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -95,4 +100,30 @@ void showPicture(QLabel* label, const QString& file, const QString& placeholder)
     label->setText(QString());
     const QSize box = label->size().isValid() && !label->size().isEmpty() ? label->size() : QSize(160, 160);
     label->setPixmap(QPixmap::fromImage(image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void showStoredText(QLineEdit* field, const QString& text)
+{
+    // The field's own limit, remembered the first time so that a later shorter text restores it.
+    static const char* const kLimit = "entryLimit";
+    if (!field->property(kLimit).isValid())
+        field->setProperty(kLimit, field->maxLength());
+    field->setMaxLength(qMax(field->property(kLimit).toInt(), int(text.size())));
+    field->setText(text);
+}
+
+void keepReadableWhenDisabled(QWidget* box)
+{
+    QPalette p = box->palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, p.color(QPalette::Active, role));
+    box->setPalette(p);
+}
+
+bool allowedNow(AppContext& context, const QString& menuItem)
+{
+    if (MenuLevels::allows(menuItem, context.session.UserLevel))
+        return true;
+    context.dialogs.info(MenuLevels::notAllowedMessage());
+    return false;
 }

@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 
+struct AppContext;
+class QLineEdit;
+
 // Enter in each widget of the list moves the cursor to the next one; the last moves to `last` (the save
 // button on data screens) when given. A box of choices in the list stands for every choice inside it.
 // Buttons in the list, and `last`, are pressed by Enter themselves.
@@ -31,3 +34,15 @@ void focusInto(QWidget* target);
 
 // A picture file shown in a label, scaled to fit; a missing or unreadable file shows the placeholder.
 void showPicture(class QLabel* label, const QString& file, const QString& placeholder);
+
+// Shows a stored text in an entry field. A text longer than the field's entry limit (an older file)
+// widens the limit so that it is shown and written back whole, never cut.
+void showStoredText(QLineEdit* field, const QString& text);
+
+// A box of choices that is disabled while the screen is read-only still shows its texts in full colour,
+// so that the stored settings can be read.
+void keepReadableWhenDisabled(QWidget* box);
+
+// True when the logged-in level may use the menu item now; otherwise says so and returns false.
+// Screens call it at each write, so a screen left open after Logout refuses.
+bool allowedNow(AppContext& context, const QString& menuItem);

@@ -20,19 +20,26 @@ QStringList SettingsStore::textColumns()
                QStringLiteral("print_slip_in"),  QStringLiteral("print_slip_out"), QStringLiteral("sound")};
 }
 
-std::optional<SystemSettings> SettingsStore::load(QString* error)
+bool SettingsStore::readRow(QSqlQuery& q, const QString& sql, QString* error)
 {
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("select * from vantosys"))) {
+    if (!q.exec(sql)) {
         if (error)
-            *error = q.lastError().text();
-        return std::nullopt;
+            *error = QStringLiteral("อ่านข้อมูลการตั้งค่าระบบไม่ได้ (%1)").arg(q.lastError().text());
+        return false;
     }
     if (!q.next()) {
         if (error)
             *error = QStringLiteral("ไม่พบข้อมูลการตั้งค่าระบบในฐานข้อมูล");
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+std::optional<SystemSettings> SettingsStore::load(QString* error)
+{
+    QSqlQuery q(m_db);
+    if (!readRow(q, QStringLiteral("select * from vantosys"), error))
+        return std::nullopt;
     SystemSettings s;
     for (const QString& c : textColumns())
         s.text.insert(c, q.value(c).toString());
@@ -44,16 +51,8 @@ std::optional<SystemSettings> SettingsStore::load(QString* error)
 std::optional<QString> SettingsStore::rowKey(QString* error)
 {
     QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral(" select of_no, of_name , of_add1 from vantosys "))) {
-        if (error)
-            *error = q.lastError().text();
+    if (!readRow(q, QStringLiteral(" select of_no, of_name , of_add1 from vantosys "), error))
         return std::nullopt;
-    }
-    if (!q.next()) {
-        if (error)
-            *error = QStringLiteral("ไม่พบข้อมูลการตั้งค่าระบบในฐานข้อมูล");
-        return std::nullopt;
-    }
     return q.value(QStringLiteral("of_no")).toString();
 }
 

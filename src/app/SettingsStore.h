@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,10 @@ public:
     // The text columns the screen loads and writes back, in the order of the update.
     static QStringList textColumns();
     static QStringList prefixColumns(); // prefix1 .. prefix4
+
+    // Runs a select of the settings row and stands on it; false with *error when the statement fails or
+    // the table holds no row.
+    static bool readRow(QSqlQuery& q, const QString& sql, QString* error);
 
     // The row read from the table; nullopt with *error when it cannot be read or is missing.
     std::optional<SystemSettings> load(QString* error);

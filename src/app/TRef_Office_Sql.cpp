@@ -1,6 +1,5 @@
 #include "app/TRef_Office_Sql.h"
 
-#include "app/MenuLevels.h"
 #include "app/ScreenHelpers.h"
 #include "common/Paths.h"
 #include "data/Schema.h"
@@ -88,31 +87,36 @@ TRef_Office_Sql::TRef_Office_Sql(AppContext& context, QWidget* parent)
         ++row;
     }
 
+    grid->setHorizontalSpacing(12);
+    grid->setColumnMinimumWidth(1, 320);
+
     ImageLogo = new QLabel(this);
     ImageLogo->setObjectName(QStringLiteral("ImageLogo"));
     ImageLogo->setFixedSize(160, 160);
     ImageLogo->setAlignment(Qt::AlignCenter);
     ImageLogo->setFrameShape(QFrame::Box);
-    LabelLogoHint = new QLabel(this);
-    LabelLogoHint->setObjectName(QStringLiteral("LabelLogoHint"));
-    LabelLogoHint->setWordWrap(true);
-    LabelLogoHint->setMaximumWidth(200);
     ImageHelp = new QLabel(this);
     ImageHelp->setObjectName(QStringLiteral("ImageHelp"));
     ImageHelp->setFixedSize(96, 96);
     ImageHelp->setAlignment(Qt::AlignCenter);
     auto* side = new QVBoxLayout;
     side->addWidget(ImageLogo);
-    side->addWidget(LabelLogoHint);
-    side->addWidget(ImageHelp);
+    side->addWidget(ImageHelp, 0, Qt::AlignHCenter);
     side->addStretch();
+    // Under the form across the whole width: a long data folder path still fits on its lines.
+    LabelLogoHint = new QLabel(this);
+    LabelLogoHint->setObjectName(QStringLiteral("LabelLogoHint"));
+    LabelLogoHint->setWordWrap(true);
+    LabelLogoHint->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* body = new QHBoxLayout;
     body->addLayout(grid, 1);
+    body->addSpacing(12);
     body->addLayout(side);
     auto* main = new QVBoxLayout(this);
     main->addLayout(toolbar);
     main->addLayout(body);
+    main->addWidget(LabelLogoHint);
     main->addStretch();
 
     new EnterOrder(this, order, ButtonSave);
@@ -162,7 +166,7 @@ void TRef_Office_Sql::refresh()
         return;
     }
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
-        it.value()->setText(p->value(it.key()));
+        showStoredText(it.value(), p->value(it.key()));
     m_rowOfNo = p->value(QStringLiteral("of_no"));
 }
 
@@ -180,12 +184,8 @@ void TRef_Office_Sql::setMode(const QString& mode)
 
 bool TRef_Office_Sql::allowed()
 {
-    // The reference-data menu is open to levels 1 to 3.
-    const int level = m_ctx.session.UserLevel;
-    if (level >= 1 && level <= 3)
-        return true;
-    m_ctx.dialogs.info(MenuLevels::notAllowedMessage());
-    return false;
+    // The levels for which the reference-data menu, which opens this screen, is on.
+    return allowedNow(m_ctx, QStringLiteral("mref"));
 }
 
 void TRef_Office_Sql::edit()

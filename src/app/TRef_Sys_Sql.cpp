@@ -1,6 +1,5 @@
 #include "app/TRef_Sys_Sql.h"
 
-#include "app/MenuLevels.h"
 #include "app/ScreenHelpers.h"
 
 #include <QButtonGroup>
@@ -102,6 +101,7 @@ TRef_Sys_Sql::TRef_Sys_Sql(AppContext& context, QWidget* parent) : QWidget(paren
     };
     const auto makeGroup = [this](const QString& column, const QString& title, const QStringList& options) {
         auto* g = new SettingsOptionGroup(column, title, options, this);
+        keepReadableWhenDisabled(g);
         m_groups.insert(column, g);
         return g;
     };
@@ -262,7 +262,7 @@ bool TRef_Sys_Sql::reload()
     m_ofNo = *key;
     for (const QString& c : SettingsStore::textColumns()) {
         if (QLineEdit* e = m_fields.value(c))
-            e->setText(s->text.value(c));
+            showStoredText(e, s->text.value(c));
         else if (SettingsOptionGroup* g = m_groups.value(c))
             g->setValue(s->text.value(c));
     }
@@ -286,12 +286,8 @@ void TRef_Sys_Sql::setMode(const QString& mode)
 
 bool TRef_Sys_Sql::allowed()
 {
-    // The reference-data menu is open to levels 1 to 3.
-    const int level = m_ctx.session.UserLevel;
-    if (level >= 1 && level <= 3)
-        return true;
-    m_ctx.dialogs.info(MenuLevels::notAllowedMessage());
-    return false;
+    // The levels for which the reference-data menu, which opens this screen, is on.
+    return allowedNow(m_ctx, QStringLiteral("mref"));
 }
 
 void TRef_Sys_Sql::edit()

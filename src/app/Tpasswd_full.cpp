@@ -64,7 +64,7 @@ Tpasswd_full::Tpasswd_full(AppContext& context, MenuState& menu, QWidget* parent
     EditPassword = passwordEdit("EditPassword", loginBox);
     ButtonLogin = button("ButtonLogin", QStringLiteral("Login"), loginBox);
     ButtonOnDuty = button("ButtonOnDuty", QStringLiteral("เข้าที่ทำงาน"), loginBox);
-    ButtonOnDuty->setAutoDefault(true);  // the cursor lands here after a login: Enter confirms the duty
+    ButtonOnDuty->setAutoDefault(true); // the cursor lands here after a login: Enter confirms the duty
     ButtonLogout = button("ButtonLogout", QStringLiteral("Logout"), loginBox);
     LabelGreeting = new QLabel(loginBox);
     LabelGreeting->setObjectName(QStringLiteral("LabelGreeting"));
@@ -86,6 +86,7 @@ Tpasswd_full::Tpasswd_full(AppContext& context, MenuState& menu, QWidget* parent
     PanelAccount->setObjectName(QStringLiteral("PanelAccount"));
     GroupLevel = new QGroupBox(QStringLiteral("กลุ่ม/ระดับใช้งาน"), PanelAccount);
     GroupLevel->setObjectName(QStringLiteral("GroupLevel"));
+    keepReadableWhenDisabled(GroupLevel);
     m_levels = new QButtonGroup(this);
     auto* levelGrid = new QGridLayout(GroupLevel);
     for (int level = 1; level <= 5; ++level) {
@@ -140,6 +141,7 @@ Tpasswd_full::Tpasswd_full(AppContext& context, MenuState& menu, QWidget* parent
     GridStaff->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridStaff->verticalHeader()->hide();
     GridStaff->horizontalHeader()->setStretchLastSection(true);
+    GridStaff->setMinimumHeight(GridStaff->verticalHeader()->defaultSectionSize() * 8);
     m_staffModel = new QSqlQueryModel(this);
     GridStaff->setModel(m_staffModel);
     auto* searchBy = new QGroupBox(QStringLiteral(" ค้นหาโดย "), PanelStaff);
@@ -222,7 +224,7 @@ void Tpasswd_full::login()
     QString error;
     const AccountStore::LoginOutcome outcome = m_store.login(name, password, &account, &error);
     if (outcome == AccountStore::LoginOutcome::Failed) {
-        m_ctx.dialogs.error(error);
+        m_ctx.dialogs.error(QStringLiteral("ขณะนี้ ไม่สามารถตรวจสอบรหัสผ่านได้ (%1)").arg(error));
         return;
     }
     int level = 0;
@@ -431,8 +433,14 @@ void Tpasswd_full::saveAccount()
     EditNewPassword->clear();
     EditNewPassword2->clear();
     QString error;
-    const bool ok = adding ? m_store.insert(a, password, &error) : m_store.update(oldName, a, password, &error);
-    if (!ok) {
+    switch (m_store.save(a, adding, oldName, password, &error)) {
+    case AccountStore::SaveOutcome::Saved:
+        break;
+    case AccountStore::SaveOutcome::NameTaken: // another workstation took the name a moment ago
+        m_ctx.dialogs.info(kNameTaken);
+        EditUserName->setFocus();
+        return;
+    case AccountStore::SaveOutcome::Failed:
         m_ctx.dialogs.error(kSaveFailed);
         return;
     }
@@ -456,26 +464,24 @@ void Tpasswd_full::openStaffSearch()
     m_staffModel->setHeaderData(0, Qt::Horizontal, QStringLiteral("รหัส"));
     m_staffModel->setHeaderData(1, Qt::Horizontal, QStringLiteral("ชื่อ"));
     PanelStaff->show();
-    const int row = m_store.staffRowOf(EditStaffNo->text());
-    if (row >= 0) {
-        while (row >= m_staffModel->rowCount() && m_staffModel->canFetchMore())
-            m_staffModel->fetchMore();
-        GridStaff->selectRow(row);
-        GridStaff->scrollTo(m_staffModel->index(row, 0));
-    }
+    selectStaffRow(m_store.staffRowOf(EditStaffNo->text()));
     EditSearch->setFocus();
 }
 
 void Tpasswd_full::searchStaff()
 {
-    const int row = m_store.staffRowStartingWith(EditSearch->text(), RadioByName->isChecked());
-    if (row >= 0) {
-        while (row >= m_staffModel->rowCount() && m_staffModel->canFetchMore())
-            m_staffModel->fetchMore();
-        GridStaff->selectRow(row);
-        GridStaff->scrollTo(m_staffModel->index(row, 0));
-    }
+    selectStaffRow(m_store.staffRowStartingWith(EditSearch->text(), RadioByName->isChecked()));
     ButtonCloseStaff->setFocus();
+}
+
+void Tpasswd_full::selectStaffRow(int row)
+{
+    if (row < 0)
+        return;
+    while (row >= m_staffModel->rowCount() && m_staffModel->canFetchMore())
+        m_staffModel->fetchMore();
+    GridStaff->selectRow(row);
+    GridStaff->scrollTo(m_staffModel->index(row, 0));
 }
 
 void Tpasswd_full::closeStaffSearch()

@@ -74,6 +74,7 @@ private:
     void openStaffSearch();
     void searchStaff();
     void closeStaffSearch();
+    void selectStaffRow(int row); // -1: none
 
     void setMode(const QString& mode);
     void showAccount();

@@ -1,11 +1,13 @@
 #include "Fakes.h"
 #include "TestData.h"
 #include "TestMain.h"
+#include "app/AccountStore.h"
 #include "app/AppScreens.h"
 #include "app/MainWindow.h"
 #include "app/MenuState.h"
 #include "app/Passwords.h"
 #include "app/Tpasswd_full.h"
+#include "data/Connection.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -390,6 +392,7 @@ private slots:
     void addEditAndPasswords();
     void staffSearch();
     void refusedAfterLogout();
+    void nameRuleHoldsInsideTheSave();
 };
 
 namespace {
@@ -560,6 +563,31 @@ void TestAccounts::refusedAfterLogout()
     QTest::mouseClick(x.screen->ButtonSave, Qt::LeftButton);
     QCOMPARE(x.t.dialogs.shown, QStringList{QStringLiteral("info: ไม่ได้รับอนุญาตให้ดำเนินการ...")});
     QCOMPARE(x.accounts(), 1);
+}
+
+void TestAccounts::nameRuleHoldsInsideTheSave()
+{
+    // Another workstation stores a name between this screen's check and its save: the save itself
+    // checks again under the write lock and refuses, so no two accounts answer one login.
+    LoginFixture x;
+    Connection c(x.f.databaseFile());
+    AccountStore store(c.db());
+    Account a{QStringLiteral("SomChai"), QStringLiteral("อื่น"), QStringLiteral("002"), 4};
+    QString error;
+    QCOMPARE(store.save(a, true, QString(), "pw", &error), AccountStore::SaveOutcome::NameTaken);
+    addAccount(x.f, "manee", Passwords::hash("m"), "มานี", 4, "002");
+    QCOMPARE(store.save(a, false, "manee", "", &error), AccountStore::SaveOutcome::NameTaken);
+    QCOMPARE(x.f.scalar("SELECT count(*) FROM market").toInt(), 2);
+    QCOMPARE(x.f.scalar("SELECT count(*) FROM market WHERE usrname = 'SomChai'").toInt(), 0);
+    // A rename that only changes the letter case of its own name is stored, password kept.
+    const QString kept = storedPassword(x.f, "manee");
+    a.usrname = "Manee";
+    QCOMPARE(store.save(a, false, "manee", "", &error), AccountStore::SaveOutcome::Saved);
+    QCOMPARE(storedPassword(x.f, "Manee"), kept);
+    // A row that vanished meanwhile is a failed save, not a success.
+    a.usrname = "newname";
+    QCOMPARE(store.save(a, false, "gone", "", &error), AccountStore::SaveOutcome::Failed);
+    QVERIFY(!error.isEmpty());
 }
 
 KORVANE_TEST_CLASS(TestAccounts)

@@ -51,6 +51,7 @@ private slots:
     void loadEditSave();
     void changedBranchCodeReachesSettingsScreen();
     void emptyNameAndRights();
+    void longStoredTextIsKeptWhole();
 };
 
 void TestOfficeProfile::loadEditSave()
@@ -149,6 +150,30 @@ void TestOfficeProfile::emptyNameAndRights()
     click(screen.ButtonSave);
     QCOMPARE(x.t.dialogs.shown, QStringList{QStringLiteral("info: ไม่ได้รับอนุญาตให้ดำเนินการ...")});
     QCOMPARE(row(x.f), before);
+}
+
+void TestOfficeProfile::longStoredTextIsKeptWhole()
+{
+    // An older file holds a province longer than the entry limit and a three-character branch code:
+    // a save of another field writes them back as they were, not cut to the limit.
+    Fixture x;
+    const QString province = QString(50, QChar(0x0E01));
+    x.f.exec("UPDATE vantosys SET of_add4 = '" + province + "', of_no = '001'");
+    TRef_Office_Sql screen(x.t.ctx);
+    screen.show();
+    QCOMPARE(screen.field("of_add4")->text(), province);
+    click(screen.ButtonEdit);
+    screen.field("of_tel")->setText("02-123");
+    click(screen.ButtonSave);
+    QVERIFY(x.t.dialogs.shown.isEmpty());
+    QCOMPARE(x.f.scalar("SELECT of_add4 FROM vantosys").toString(), province);
+    QCOMPARE(x.f.scalar("SELECT of_no FROM vantosys").toString(), QStringLiteral("001"));
+    QCOMPARE(x.f.scalar("SELECT of_tel FROM vantosys").toString(), QStringLiteral("02-123"));
+    // Typing stays within the limit once the long text is gone.
+    click(screen.ButtonEdit);
+    screen.field("of_add4")->setText("กรุงเทพมหานคร");
+    click(screen.ButtonSave);
+    QCOMPARE(screen.field("of_add4")->maxLength(), 40);
 }
 
 KORVANE_TEST_CLASS(TestOfficeProfile)
