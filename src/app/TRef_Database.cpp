@@ -24,7 +24,6 @@ TRef_Database::TRef_Database(AppContext& context, MenuState& menu, const QString
 
     EditPath = new QLineEdit(this);
     EditPath->setObjectName(QStringLiteral("EditPath"));
-    EditPath->setMaxLength(255);
     EditPath->setMinimumWidth(360);
     LabelStatus = new QLabel(this);
     LabelStatus->setObjectName(QStringLiteral("LabelStatus"));

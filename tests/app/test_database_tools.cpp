@@ -110,6 +110,14 @@ void TestDatabaseLocation::storeAndReopen()
     click(again.ButtonStore);
     QCOMPARE(work.appPathFile(), here.path().toUtf8());
     QCOMPARE(t.session.DatabaseFile, here.databaseFile());
+    // A long folder path is shown and stored whole.
+    const QString deep = here.path() + QString(300, QLatin1Char('d')) + "/";
+    QVERIFY(StartUp::writeAppPath(work.path(), deep, nullptr));
+    TRef_Database third(t.ctx, menu, work.path());
+    third.show();
+    QCOMPARE(third.EditPath->text(), deep);
+    click(third.ButtonStore);
+    QCOMPARE(work.appPathFile(), deep.toUtf8());
 }
 
 void TestDatabaseLocation::testNeverCreatesAFile()
