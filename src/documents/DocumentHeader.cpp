@@ -127,6 +127,44 @@ std::optional<DocumentHeader> load(QSqlDatabase& db, int kind, const QString& in
     return DocumentHeader::fromRecord(q.record());
 }
 
+namespace {
+
+// The write of a new header: counter and header in one transaction, which has ended (committed or rolled
+// back) when this returns, so that no message box is ever open while the write lock is held.
+NumberAllocation::StoreResult insertWithNumber(QSqlDatabase& db, int kind, const NumberAllocation::Proposal& proposal,
+                                               const DocumentHeader& header, QString* number)
+{
+    Transaction tx(db);
+    if (!tx.isActive())
+        return NumberAllocation::StoreResult::DbError;
+    QString error;
+    const NumberAllocation::StoreResult stored = NumberAllocation::store(db, proposal, number, &error);
+    if (stored != NumberAllocation::StoreResult::Stored)
+        return stored;
+    DocumentHeader row = header;
+    row.inv_no = *number;
+    QSqlQuery q(db);
+    q.prepare(insertSql(DocumentKinds::info(kind).headerTable));
+    bindAll(q, row);
+    // A number already taken (a first number typed into an existing series) fails here on the UNIQUE key.
+    if (!q.exec() || !tx.commit())
+        return NumberAllocation::StoreResult::DbError;
+    return NumberAllocation::StoreResult::Stored;
+}
+
+bool updateRow(QSqlDatabase& db, int kind, const DocumentHeader& header)
+{
+    Transaction tx(db);
+    if (!tx.isActive())
+        return false;
+    QSqlQuery q(db);
+    q.prepare(updateSql(DocumentKinds::info(kind).headerTable));
+    bindAll(q, header);
+    return q.exec() && tx.commit();
+}
+
+} // namespace
+
 SaveResult insertNew(QSqlDatabase& db, Dialogs& dialogs, int kind, const QString& prefix, DocumentHeader& header)
 {
     const NumberAllocation::Proposal proposal = NumberAllocation::propose(db, dialogs, kind, prefix);
@@ -134,48 +172,27 @@ SaveResult insertNew(QSqlDatabase& db, Dialogs& dialogs, int kind, const QString
         dialogs.info(DocumentMessages::saveRefused());
         return SaveResult::Refused;
     }
-    Transaction tx(db);
-    if (!tx.isActive()) {
-        dialogs.info(DocumentMessages::lock());
-        return SaveResult::Failed;
-    }
     QString number;
-    QString error;
-    switch (NumberAllocation::store(db, proposal, &number, &error)) {
+    switch (insertWithNumber(db, kind, proposal, header, &number)) {
     case NumberAllocation::StoreResult::Stored:
-        break;
+        header.inv_no = number;
+        return SaveResult::Saved;
     case NumberAllocation::StoreResult::Exhausted:
+        // Another workstation took the series' last number meanwhile.
         dialogs.info(DocumentMessages::allocationFailed());
         dialogs.info(DocumentMessages::saveRefused());
         return SaveResult::Refused;
     case NumberAllocation::StoreResult::DbError:
-        dialogs.info(DocumentMessages::lock());
-        return SaveResult::Failed;
+        break;
     }
-    DocumentHeader row = header;
-    row.inv_no = number;
-    QSqlQuery q(db);
-    q.prepare(insertSql(DocumentKinds::info(kind).headerTable));
-    bindAll(q, row);
-    // A number already taken (a first number typed into an existing series) fails here on the UNIQUE key.
-    if (!q.exec() || !tx.commit()) {
-        dialogs.info(DocumentMessages::lock());
-        return SaveResult::Failed;
-    }
-    header.inv_no = number;
-    return SaveResult::Saved;
+    dialogs.info(DocumentMessages::lock());
+    return SaveResult::Failed;
 }
 
 SaveResult update(QSqlDatabase& db, Dialogs& dialogs, int kind, const DocumentHeader& header)
 {
-    Transaction tx(db);
-    QSqlQuery q(db);
-    if (tx.isActive()) {
-        q.prepare(updateSql(DocumentKinds::info(kind).headerTable));
-        bindAll(q, header);
-        if (q.exec() && tx.commit())
-            return SaveResult::Saved;
-    }
+    if (updateRow(db, kind, header))
+        return SaveResult::Saved;
     dialogs.info(DocumentMessages::lock());
     return SaveResult::Failed;
 }

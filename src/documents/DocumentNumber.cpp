@@ -41,15 +41,15 @@ bool isRunningPart(const QString& text)
 
 std::optional<QString> following(const QString& counter)
 {
-    if (counter.size() != Length)
+    // The running part is characters 6 to 11: six characters that read as a whole number not below zero.
+    const QString running = counter.mid(KeyLength, RunningDigits);
+    if (counter.size() < KeyLength || running.size() != RunningDigits)
         return std::nullopt;
-    const QString running = counter.mid(KeyLength);
-    if (!isRunningPart(running))
+    bool ok = false;
+    const int current = running.toInt(&ok);
+    if (!ok || current < 0 || current >= LastRunning)
         return std::nullopt;
-    const int next = running.toInt() + 1;
-    if (next > LastRunning)
-        return std::nullopt;
-    return counter.left(KeyLength) + ZeroPad(QString::number(next), RunningDigits);
+    return counter.left(KeyLength) + ZeroPad(QString::number(current + 1), RunningDigits);
 }
 
 } // namespace DocumentNumber

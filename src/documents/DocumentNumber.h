@@ -33,8 +33,9 @@ bool isTemporary(const QString& number);
 // Six decimal digits, nothing else: the only running part a number may have.
 bool isRunningPart(const QString& text);
 
-// The number that follows a stored counter: its series key and the running part plus one, zero-padded
-// to six digits. nullopt when the running part is not six digits or the series is at 999999.
+// The number that follows a stored counter: its series key and the running part (characters 6 to 11)
+// plus one, zero-padded to six digits. nullopt when the running part is not six characters that read as
+// a whole number not below zero, or when the series is at 999999.
 std::optional<QString> following(const QString& counter);
 
 } // namespace DocumentNumber

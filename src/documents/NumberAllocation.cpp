@@ -71,12 +71,13 @@ Proposal propose(QSqlDatabase& db, Dialogs& dialogs, int kind, const QString& pr
         p.valid = true;
         return p;
     }
-    const QString running = counter.mid(DocumentNumber::KeyLength);
+    const QString running = counter.mid(DocumentNumber::KeyLength, DocumentNumber::RunningDigits);
     if (!isInteger(running)) {
         dialogs.info(DocumentMessages::allocationFailed());
         return p;
     }
-    if (!DocumentNumber::isRunningPart(running) || counter.size() != DocumentNumber::Length)
+    // A running part shortened by hand, or below zero: invalid; the counter screen repairs it.
+    if (running.size() != DocumentNumber::RunningDigits || running.toLongLong() < 0)
         return p;
     const std::optional<QString> next = DocumentNumber::following(counter);
     if (!next) {
@@ -108,20 +109,27 @@ StoreResult store(QSqlDatabase& db, const Proposal& proposal, QString* number, Q
         chosen = *next;
     }
     const DocumentKindInfo& k = DocumentKinds::info(proposal.kind);
-    QSqlQuery q(db);
-    // que holds exactly one row.
-    q.prepare(QStringLiteral(" update que set %1 =:%2 ").arg(k.counterColumn, k.counterParameter));
-    q.bindValue(QLatin1Char(':') + k.counterParameter, chosen);
-    if (!q.exec()) {
-        why = q.lastError().text();
-        return StoreResult::DbError;
+    const QString parameter = QLatin1Char(':') + k.counterParameter;
+    // The counter row is the one whose que_srv_n is "0". A file whose one row was never marked so (made
+    // before the counter screen first ran) still gets its counter: the table holds exactly one row.
+    for (const QString& sql :
+         {QStringLiteral(" update que set %1 =%2 where que_srv_n =:pno "), QStringLiteral(" update que set %1 =%2 ")}) {
+        QSqlQuery q(db);
+        q.prepare(sql.arg(k.counterColumn, parameter));
+        q.bindValue(parameter, chosen);
+        if (sql.contains(QLatin1String(":pno")))
+            q.bindValue(QStringLiteral(":pno"), QStringLiteral("0"));
+        if (!q.exec()) {
+            why = q.lastError().text();
+            return StoreResult::DbError;
+        }
+        if (q.numRowsAffected() > 0) {
+            *number = chosen;
+            return StoreResult::Stored;
+        }
     }
-    if (q.numRowsAffected() < 1) {
-        why = QStringLiteral("que has no row");
-        return StoreResult::DbError;
-    }
-    *number = chosen;
-    return StoreResult::Stored;
+    why = QStringLiteral("que has no row");
+    return StoreResult::DbError;
 }
 
 bool readCounters(QSqlDatabase& db, PerKind* counters, QString* error)

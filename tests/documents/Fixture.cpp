@@ -152,3 +152,37 @@ QString cover(QSqlDatabase& db, const QString& card)
 }
 
 } // namespace Fixture
+
+LockProbe::LockProbe(const QString& databaseFile) : m_other(databaseFile)
+{
+    QSqlQuery q(m_other.db());
+    if (!q.exec(QStringLiteral("PRAGMA busy_timeout = 0")))
+        QTest::qFail(qPrintable(q.lastError().text()), __FILE__, __LINE__);
+}
+
+bool LockProbe::confirm(const QString& text)
+{
+    note(QStringLiteral("confirm: ") + text);
+    return !answers.isEmpty() && answers.takeFirst();
+}
+
+std::optional<QString> LockProbe::input(const QString& title, const QString&, const QString&)
+{
+    note(QStringLiteral("input: ") + title);
+    if (onInput)
+        onInput();
+    if (inputs.isEmpty())
+        return std::nullopt;
+    return inputs.takeFirst();
+}
+
+void LockProbe::note(const QString& text)
+{
+    shown << text;
+    QSqlQuery q(m_other.db());
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        whileLocked << text;
+        return;
+    }
+    q.exec(QStringLiteral("ROLLBACK"));
+}

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "TestData.h"
+#include "common/Seams.h"
+#include "data/Connection.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+#include <functional>
 
 // Rows for the document tests, written straight into a test data folder's database.
 namespace Fixture {
@@ -38,3 +43,24 @@ QPair<int, double> month(QSqlDatabase& db, const QString& houseNo, const QString
 QString cover(QSqlDatabase& db, const QString& card);
 
 } // namespace Fixture
+
+// Message boxes that note, for every text shown, whether another workstation could have written to the
+// file at that moment: a box must never stand open while this one holds the write lock.
+class LockProbe final : public Dialogs {
+public:
+    explicit LockProbe(const QString& databaseFile);
+    void info(const QString& text) override { note(QStringLiteral("info: ") + text); }
+    void error(const QString& text) override { note(QStringLiteral("error: ") + text); }
+    bool confirm(const QString& text) override;
+    std::optional<QString> input(const QString& title, const QString& prompt, const QString& preset) override;
+
+    QStringList shown;             // "info: ...", "confirm: ...", "input: <title>"
+    QStringList whileLocked;       // the texts shown while the file was locked for writing
+    QList<bool> answers;           // confirm answers, No when none is left
+    QStringList inputs;            // input answers, cancelled when none is left
+    std::function<void()> onInput; // runs while the input box is open
+
+private:
+    void note(const QString& text);
+    Connection m_other;
+};

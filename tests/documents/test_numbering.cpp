@@ -46,6 +46,8 @@ private slots:
     void propose_data();
     void propose();
     void saveWritesCounterAndHeaderTogether();
+    void counterRowMarkedOrNot();
+    void noMessageWhileLockHeld();
     void fullSeriesRefusesSave();
     void editingLeavesCounter();
     void kindsSharingPrefixKeepSeparateSeries();
@@ -72,8 +74,14 @@ void TestNumbering::following_data()
                              << "";
     QTest::newRow("short") << "ABCD100041"
                            << "";
+    // The running part is characters 6 to 11 read as a whole number: a sign or a twelfth character does
+    // not stop it, and what follows is always six plain digits.
     QTest::newRow("sign") << "ABCD1+00041"
-                          << "";
+                          << "ABCD1000042";
+    QTest::newRow("twelve characters") << "ABCD10000412"
+                                       << "ABCD1000042";
+    QTest::newRow("below zero") << "ABCD1-00041"
+                                << "";
     QTest::newRow("empty") << ""
                            << "";
 }
@@ -192,6 +200,58 @@ void TestNumbering::saveWritesCounterAndHeaderTogether()
     QCOMPARE(HeaderStore::insertNew(f.db(), t.dialogs, 1, "RCPT", second), HeaderStore::SaveResult::Saved);
     QCOMPARE(second.inv_no, QStringLiteral("RCPT1000043"));
     QVERIFY(t.dialogs.shown.isEmpty());
+}
+
+void TestNumbering::counterRowMarkedOrNot()
+{
+    TestDataFolder f;
+    TestContext t;
+    f.exec("UPDATE que SET que_inv_n = 'RCPT1000041'");
+    // A second row that is not the counter row (que_srv_n is not "0"): the counter update leaves it.
+    f.exec("INSERT INTO que (que_srv_n, que_inv_n) VALUES ('9', 'RCPT1000007')");
+    DocumentHeader h = header("12/3");
+    QCOMPARE(HeaderStore::insertNew(f.db(), t.dialogs, 1, "RCPT", h), HeaderStore::SaveResult::Saved);
+    QCOMPARE(h.inv_no, QStringLiteral("RCPT1000042"));
+    QCOMPARE(Fixture::value(f.db(), "SELECT group_concat(que_srv_n || '=' || que_inv_n, ' ') FROM que").toString(),
+             QStringLiteral("0=RCPT1000042 9=RCPT1000007"));
+    // A file whose one row was never marked "0" still keeps its counter.
+    f.exec("DELETE FROM que WHERE que_srv_n = '9'");
+    f.exec("UPDATE que SET que_srv_n = '', que_srv_v = ''");
+    DocumentHeader next = header("12/4");
+    QCOMPARE(HeaderStore::insertNew(f.db(), t.dialogs, 1, "RCPT", next), HeaderStore::SaveResult::Saved);
+    QCOMPARE(next.inv_no, QStringLiteral("RCPT1000043"));
+    QCOMPARE(Fixture::value(f.db(), "SELECT que_inv_n FROM que").toString(), QStringLiteral("RCPT1000043"));
+    QVERIFY(t.dialogs.shown.isEmpty());
+}
+
+void TestNumbering::noMessageWhileLockHeld()
+{
+    TestDataFolder f;
+    LockProbe probe(f.databaseFile());
+    {
+        // The probe sees a lock that is held.
+        Transaction held(f.db());
+        probe.info(QStringLiteral("held"));
+        QCOMPARE(probe.whileLocked, QStringList{"info: held"});
+    }
+    probe.shown.clear();
+    probe.whileLocked.clear();
+    Fixture::document(f.db(), 1, "RCPT1000001", "12/3");
+    // A first number that is taken: the insert fails on the key, the lock message follows.
+    probe.inputs << "000001";
+    DocumentHeader h = header("12/4");
+    QCOMPARE(HeaderStore::insertNew(f.db(), probe, 1, "RCPT", h), HeaderStore::SaveResult::Failed);
+    // While the first-number box is open, another workstation takes the series up to 999999.
+    f.exec("UPDATE que SET que_inv_n = ''");
+    probe.inputs << "000500";
+    probe.onInput = [&f] { f.exec("UPDATE que SET que_inv_n = 'RCPT1999999'"); };
+    DocumentHeader late = header("12/5");
+    QCOMPARE(HeaderStore::insertNew(f.db(), probe, 1, "RCPT", late), HeaderStore::SaveResult::Refused);
+    QCOMPARE(probe.shown,
+             (QStringList{"input: " + firstNumberTitle(), "info: " + lock(), "input: " + firstNumberTitle(),
+                          "info: " + allocationFailed(), "info: " + saveRefused()}));
+    QCOMPARE(probe.whileLocked, QStringList());
+    QCOMPARE(Fixture::value(f.db(), "SELECT count(*) FROM invoice").toInt(), 1);
 }
 
 void TestNumbering::fullSeriesRefusesSave()
