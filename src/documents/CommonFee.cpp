@@ -77,8 +77,8 @@ bool hasDebtorRow(QSqlDatabase& db, const QString& houseNo, const QString& year)
 std::optional<bool> monthPaid(QSqlDatabase& db, const QString& houseNo, const LineMonth& m, qint64 exceptLine)
 {
     QSqlQuery q(db);
-    // Only "01" lines carry date_beg. No condition on pro_no: the planner would take the (pro_no, stk_post)
-    // index and read every fee line of the estate instead of the house's documents.
+    // Any line of the house's documents whose period falls in the month (only "01" lines carry one); the
+    // planner walks the house's documents by their indexes.
     q.prepare(QStringLiteral(" select count(*) from invoice h, invoice1 l "
                              " where h.house_no =:m_house_no and l.inv_no = h.inv_no "
                              " and substr(l.date_beg, 4, 2) =:m_month and substr(l.date_beg, 7, 4) =:m_year "
@@ -125,6 +125,17 @@ bool postMonth(QSqlDatabase& db, const QString& houseNo, const LineMonth& m, dou
     return true;
 }
 
+bool undoMonth(QSqlDatabase& db, const QString& houseNo, const LineMonth& m, qint64 exceptLine, QString* error)
+{
+    const std::optional<bool> stillPaid = monthPaid(db, houseNo, m, exceptLine);
+    if (!stillPaid) {
+        *error = QStringLiteral("paid months of %1 cannot be read").arg(houseNo);
+        return false;
+    }
+    int rows = 0;
+    return *stillPaid || postMonth(db, houseNo, m, monthFee(db, houseNo), false, &rows, error);
+}
+
 bool coverVehicles(QSqlDatabase& db, const QString& houseNo, const QDate& end, QString* error)
 {
     QSqlQuery q(db);
@@ -151,10 +162,10 @@ int vehicleCount(QSqlDatabase& db, const QString& houseNo)
 double houseShares(QSqlDatabase& db, const QString& houseNo)
 {
     QSqlQuery q(db);
-    // trim() keeps the planner on the house's documents (an equality on pro_no would draw it to the
-    // (pro_no, stk_post) index and every share line of the estate).
+    // pro_no || '' is pro_no itself, but no index serves it: the planner walks the house's documents
+    // instead of taking the (pro_no, stk_post) index to every share line of the estate.
     q.prepare(QStringLiteral(" select l.pro_qty from invoice h, invoice1 l "
-                             " where h.house_no =:m_house_no and l.inv_no = h.inv_no and trim(l.pro_no) =:m_pro_no "));
+                             " where h.house_no =:m_house_no and l.inv_no = h.inv_no and l.pro_no || '' =:m_pro_no "));
     q.bindValue(QStringLiteral(":m_house_no"), houseNo.trimmed());
     q.bindValue(QStringLiteral(":m_pro_no"), shareCode());
     double shares = 0;

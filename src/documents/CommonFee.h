@@ -64,6 +64,11 @@ std::optional<bool> monthPaid(QSqlDatabase& db, const QString& houseNo, const Li
 bool postMonth(QSqlDatabase& db, const QString& houseNo, const LineMonth& m, double fee, bool paid, int* rows,
                QString* error);
 
+// Month undo of a "01" line that is deleted or moved: the month is written open again (0, -MonthFee of the
+// house as it is now) unless another line of the house still pays it (exceptLine, the line itself, left
+// out). A year whose row is gone changes nothing. False when a statement fails.
+bool undoMonth(QSqlDatabase& db, const QString& houseNo, const LineMonth& m, qint64 exceptLine, QString* error);
+
 // Moves the cover (vehicle.date_end) of every vehicle of the house to `end`, never backwards: a vehicle
 // covered to a later date keeps it.
 bool coverVehicles(QSqlDatabase& db, const QString& houseNo, const QDate& end, QString* error);
@@ -102,8 +107,9 @@ struct ConfirmResult {
 
 // In add, months are saved January to December, each in its own transaction (line, month posting,
 // header totals, vehicle cover); a month already paid shows the paid message and is skipped. In edit,
-// the edited line is rewritten for its own month when that month is ticked, and its month re-posted with
-// quantity x unit price; other ticks are ignored.
+// the edited line is rewritten for its own month and year when that month is ticked (the paid message is
+// shown: the line itself pays it), and its month re-posted with quantity x unit price; other ticks and
+// the year field are ignored, so an edit can never move a payment onto a month another line pays.
 ConfirmResult confirm(QSqlDatabase& db, Dialogs& dialogs, const Confirm& request);
 
 } // namespace CommonFee

@@ -110,20 +110,28 @@ std::optional<QString> houseOf(QSqlDatabase& db, int kind, const QString& invNo)
     return h->house_no;
 }
 
-Outcome failed(Dialogs& dialogs, const QString& why)
+// The messages of a save or delete are collected while its transaction is open and shown once it has
+// ended: a message box never stands open while this workstation holds the write lock.
+Outcome failed(QStringList* shown, const QString& why)
 {
-    dialogs.info(DocumentMessages::lock());
+    shown->append(DocumentMessages::lock());
     Outcome o;
     o.status = Status::Failed;
     o.error = why;
     return o;
 }
 
-Outcome refused(Status s)
+Outcome refused(QStringList* shown, Status s, const QString& message)
 {
+    shown->append(message);
     Outcome o;
     o.status = s;
     return o;
+}
+
+QString lineGone(qint64 autoId)
+{
+    return QStringLiteral("ไม่พบรายการที่ %1 อาจถูกลบจากเครื่องอื่นแล้ว").arg(autoId);
 }
 
 // Covers the house's vehicles to the end of a "01" line's month, as part of the line's transaction.
@@ -176,23 +184,21 @@ std::optional<DocumentTotals> rewriteTotals(QSqlDatabase& db, int kind, const QS
     return totals;
 }
 
-Outcome save(QSqlDatabase& db, Dialogs& dialogs, const Save& r)
+namespace {
+
+Outcome saveInTransaction(QSqlDatabase& db, const Save& r, QStringList* shown)
 {
     const bool editing = r.line.autoId != 0;
-    if (!(editing ? mayChange(r.kind, r.userLevel) : mayAdd(r.kind, r.userLevel))) {
-        dialogs.info(DocumentMessages::noRights());
-        return refused(Status::NoRights);
-    }
     Transaction tx(db);
     if (!tx.isActive())
-        return failed(dialogs, tx.lastError());
+        return failed(shown, tx.lastError());
     QString error;
 
     std::optional<DocumentLine> before;
     if (editing) {
         before = Lines::byId(db, r.kind, r.line.autoId);
         if (!before)
-            return failed(dialogs, QStringLiteral("ไม่พบรายการที่ %1 อาจถูกลบจากเครื่องอื่นแล้ว").arg(r.line.autoId));
+            return failed(shown, lineGone(r.line.autoId));
     }
 
     // The stock check once more, on the figures as they are now, so that two workstations cannot both
@@ -201,71 +207,129 @@ Outcome save(QSqlDatabase& db, Dialogs& dialogs, const Save& r)
     if (stockKept && (DocumentKinds::isSale(r.kind) || (DocumentKinds::isPurchase(r.kind) && editing))) {
         const std::optional<double> onHand = Stock::onHand(db, r.line.pro_no);
         if (!onHand)
-            return failed(dialogs, QStringLiteral("stock of %1 cannot be read").arg(r.line.pro_no));
+            return failed(shown, QStringLiteral("stock of %1 cannot be read").arg(r.line.pro_no));
         const double old = before && before->pro_no == r.line.pro_no ? before->pro_qty : 0.0;
-        if (!Stock::check(r.kind, true, editing, r.line.pro_qty, *onHand, old)) {
-            dialogs.info(Stock::shortMessage(r.kind));
-            return refused(Status::StockShort);
-        }
+        if (!Stock::check(r.kind, true, editing, r.line.pro_qty, *onHand, old))
+            return refused(shown, Status::StockShort, Stock::shortMessage(r.kind));
     }
 
     const bool posts = r.line.isCommonFee() && DocumentKinds::isSale(r.kind);
     QString house;
     CommonFee::LineMonth month;
+    // The month an edited "01" line paid until now, when it was one.
+    const CommonFee::LineMonth oldMonth =
+        before && before->isCommonFee() ? CommonFee::monthOf(before->date_beg) : CommonFee::LineMonth();
     if (posts) {
         const std::optional<QString> h = houseOf(db, r.kind, r.line.inv_no);
         if (!h)
-            return failed(dialogs, QStringLiteral("document %1 not found").arg(r.line.inv_no));
+            return failed(shown, QStringLiteral("document %1 not found").arg(r.line.inv_no));
         house = *h;
         month = CommonFee::monthOf(r.line.date_beg);
-        if (month.month == 0 || !CommonFee::hasDebtorRow(db, house, month.yearText())) {
-            dialogs.info(DocumentMessages::noDebtorRow());
-            return refused(Status::NoDebtorRow);
-        }
-        // Already paid, checked inside the transaction: two workstations cannot both sell one month.
-        const std::optional<bool> paid = CommonFee::monthPaid(db, house, month, r.line.autoId);
-        if (!paid)
-            return failed(dialogs, QStringLiteral("paid months of %1 cannot be read").arg(house));
-        if (*paid) {
+        if (month.month == 0 || !CommonFee::hasDebtorRow(db, house, month.yearText()))
+            return refused(shown, Status::NoDebtorRow, DocumentMessages::noDebtorRow());
+        const QString paidMessage = DocumentMessages::monthPaid(house, month.monthCode(), month.yearText());
+        if (oldMonth.month != 0 && oldMonth.month == month.month && oldMonth.year == month.year) {
+            // An edited line of its own month: the month is paid, by this very line, and the line is
+            // rewritten (the paid message is shown, as for every edited fee line).
             if (r.showMonthPaid)
-                dialogs.info(DocumentMessages::monthPaid(house, month.monthCode(), month.yearText()));
-            return refused(Status::MonthPaid);
+                shown->append(paidMessage);
+        } else {
+            // Already paid, checked inside the transaction: two workstations cannot both sell one month.
+            const std::optional<bool> paid = CommonFee::monthPaid(db, house, month, r.line.autoId);
+            if (!paid)
+                return failed(shown, QStringLiteral("paid months of %1 cannot be read").arg(house));
+            if (*paid)
+                return refused(shown, Status::MonthPaid, r.showMonthPaid ? paidMessage : QString());
         }
     }
 
     Outcome o;
     if (!writeLine(db, r.kind, r.line, &o.autoId, &error))
-        return failed(dialogs, error);
+        return failed(shown, error);
 
     if (posts) {
         // An edited line that moved to another month gives its old month back first.
-        if (before && before->isCommonFee()) {
-            const CommonFee::LineMonth old = CommonFee::monthOf(before->date_beg);
-            if (old.month != 0 && (old.month != month.month || old.year != month.year)) {
-                const std::optional<bool> stillPaid = CommonFee::monthPaid(db, house, old, r.line.autoId);
-                int rows = 0;
-                if (!stillPaid || (!*stillPaid && !CommonFee::postMonth(db, house, old, CommonFee::monthFee(db, house),
-                                                                        false, &rows, &error)))
-                    return failed(dialogs, error);
-            }
-        }
+        if (oldMonth.month != 0 && (oldMonth.month != month.month || oldMonth.year != month.year) &&
+            !CommonFee::undoMonth(db, house, oldMonth, r.line.autoId, &error))
+            return failed(shown, error);
         const double fee =
             r.monthFee ? *r.monthFee : (editing ? r.line.pro_qty * r.line.unit_price : CommonFee::monthFee(db, house));
         int rows = 0;
         if (!CommonFee::postMonth(db, house, month, fee, true, &rows, &error))
-            return failed(dialogs, error);
+            return failed(shown, error);
     }
 
     o.totals = rewriteTotals(db, r.kind, r.typeVat, r.line.inv_no, &error);
     if (!o.totals)
-        return failed(dialogs, error);
+        return failed(shown, error);
 
     if (posts && r.checkPublic != QLatin1String("1") && !coverFor(db, house, r.line, &error))
-        return failed(dialogs, error);
+        return failed(shown, error);
 
     if (!tx.commit())
-        return failed(dialogs, tx.lastError());
+        return failed(shown, tx.lastError());
     o.status = Status::Saved;
+    return o;
+}
+
+Outcome removeInTransaction(QSqlDatabase& db, int kind, const QString& typeVat, qint64 autoId, QStringList* shown)
+{
+    Transaction tx(db);
+    if (!tx.isActive())
+        return failed(shown, tx.lastError());
+    QString error;
+    const std::optional<DocumentLine> line = Lines::byId(db, kind, autoId);
+    if (!line)
+        return failed(shown, lineGone(autoId));
+
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(" delete from %1 where auto =:q_inv_id ").arg(DocumentKinds::info(kind).lineTable));
+    q.bindValue(QStringLiteral(":q_inv_id"), autoId);
+    if (!q.exec())
+        return failed(shown, q.lastError().text());
+
+    if (line->isCommonFee() && DocumentKinds::isSale(kind)) {
+        const std::optional<QString> house = houseOf(db, kind, line->inv_no);
+        if (!house)
+            return failed(shown, QStringLiteral("document %1 not found").arg(line->inv_no));
+        // The month of the line's own date_beg, whatever year the panel shows.
+        const CommonFee::LineMonth m = CommonFee::monthOf(line->date_beg);
+        if (m.month != 0 && !CommonFee::undoMonth(db, *house, m, autoId, &error))
+            return failed(shown, error);
+    }
+
+    Outcome o;
+    o.autoId = autoId;
+    o.totals = rewriteTotals(db, kind, typeVat, line->inv_no, &error);
+    if (!o.totals)
+        return failed(shown, error);
+    if (!tx.commit())
+        return failed(shown, tx.lastError());
+    o.status = Status::Saved;
+    return o;
+}
+
+void showAll(Dialogs& dialogs, const QStringList& shown)
+{
+    for (const QString& text : shown)
+        if (!text.isEmpty())
+            dialogs.info(text);
+}
+
+} // namespace
+
+Outcome save(QSqlDatabase& db, Dialogs& dialogs, const Save& r)
+{
+    const bool editing = r.line.autoId != 0;
+    if (!(editing ? mayChange(r.kind, r.userLevel) : mayAdd(r.kind, r.userLevel))) {
+        dialogs.info(DocumentMessages::noRights());
+        Outcome o;
+        o.status = Status::NoRights;
+        return o;
+    }
+    QStringList shown;
+    const Outcome o = saveInTransaction(db, r, &shown);
+    showAll(dialogs, shown);
     return o;
 }
 
@@ -273,47 +337,13 @@ Outcome remove(QSqlDatabase& db, Dialogs& dialogs, int kind, const QString& type
 {
     if (!mayChange(kind, userLevel)) {
         dialogs.info(DocumentMessages::noRights());
-        return refused(Status::NoRights);
+        Outcome o;
+        o.status = Status::NoRights;
+        return o;
     }
-    Transaction tx(db);
-    if (!tx.isActive())
-        return failed(dialogs, tx.lastError());
-    QString error;
-    const std::optional<DocumentLine> line = Lines::byId(db, kind, autoId);
-    if (!line)
-        return failed(dialogs, QStringLiteral("ไม่พบรายการที่ %1 อาจถูกลบจากเครื่องอื่นแล้ว").arg(autoId));
-
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(" delete from %1 where auto =:q_inv_id ").arg(DocumentKinds::info(kind).lineTable));
-    q.bindValue(QStringLiteral(":q_inv_id"), autoId);
-    if (!q.exec())
-        return failed(dialogs, q.lastError().text());
-
-    if (line->isCommonFee() && DocumentKinds::isSale(kind)) {
-        const std::optional<QString> house = houseOf(db, kind, line->inv_no);
-        if (!house)
-            return failed(dialogs, QStringLiteral("document %1 not found").arg(line->inv_no));
-        // The month of the line's own date_beg, whatever year the panel shows.
-        const CommonFee::LineMonth m = CommonFee::monthOf(line->date_beg);
-        if (m.month != 0) {
-            const std::optional<bool> stillPaid = CommonFee::monthPaid(db, *house, m);
-            if (!stillPaid)
-                return failed(dialogs, QStringLiteral("paid months of %1 cannot be read").arg(*house));
-            int rows = 0;
-            if (!*stillPaid &&
-                !CommonFee::postMonth(db, *house, m, CommonFee::monthFee(db, *house), false, &rows, &error))
-                return failed(dialogs, error);
-        }
-    }
-
-    Outcome o;
-    o.autoId = autoId;
-    o.totals = rewriteTotals(db, kind, typeVat, line->inv_no, &error);
-    if (!o.totals)
-        return failed(dialogs, error);
-    if (!tx.commit())
-        return failed(dialogs, tx.lastError());
-    o.status = Status::Saved;
+    QStringList shown;
+    const Outcome o = removeInTransaction(db, kind, typeVat, autoId, &shown);
+    showAll(dialogs, shown);
     return o;
 }
 

@@ -24,7 +24,7 @@ enum class Status {
     NoRights,   // "ไม่ได้รับอนุญาตให้ดำเนินการ..."
     StockShort, // "สินค้ามีจำนวนไม่พอ..." / "จำนวนไม่พอ..." (checked again inside the transaction)
     NoDebtorRow, // "01" line for a year without a debtor row
-    MonthPaid,   // "01" line for a month another line already pays
+    MonthPaid,   // new "01" line (or one moved to another month) for a month another line already pays
     Failed,      // the database refused: lock message
 };
 
@@ -47,12 +47,14 @@ struct Outcome {
     QString error;                        // the engine's text on Failed
 };
 
-// Shows the message of every status but Saved.
+// Shows the message of every status but Saved, once the transaction has ended (no box stands open while
+// the write lock is held). An edited "01" line of its own month is rewritten and its month posted again;
+// the paid message is shown for it as well, since the month is paid (by the line itself).
 Outcome save(QSqlDatabase& db, Dialogs& dialogs, const Save& request);
 
 // Deletes the line " where auto =:q_inv_id ": a "01" line opens its month again (in the year of its own
 // date_beg, unless another line of the house still pays that month), then the header totals are
-// rewritten. No confirmation here: the screen asks first.
+// rewritten. No confirmation here: the screen asks first. A failure shows the lock message.
 Outcome remove(QSqlDatabase& db, Dialogs& dialogs, int kind, const QString& typeVat, int userLevel, qint64 autoId);
 
 // Recomputes a document's totals from its stored lines and writes them into its header; the header

@@ -264,6 +264,16 @@ void TestLines::stockCheckedAgainAtSave()
     QCOMPARE(s.save(1, s.line(1, "RCPT1000001", "06", 2, 400, "0", &stored)).status, LineStore::Status::Saved);
     QCOMPARE(s.save(1, s.line(1, "RCPT1000001", "06", 3, 450, "0", &stored)).status, LineStore::Status::StockShort);
     QCOMPARE(Lines::byId(s.f.db(), 1, two.autoId)->unit_price, 400.0);
+    // The refusal is shown once the save's transaction has ended, not while it holds the write lock.
+    LockProbe probe(s.f.databaseFile());
+    LineStore::Save one;
+    one.kind = 1;
+    one.typeVat = "0";
+    one.userLevel = 1;
+    one.line = s.line(1, "RCPT1000001", "06", 1, 450);
+    QCOMPARE(LineStore::save(s.f.db(), probe, one).status, LineStore::Status::StockShort);
+    QCOMPARE(probe.shown, QStringList{info(saleStockShort())});
+    QCOMPARE(probe.whileLocked, QStringList());
 }
 
 void TestLines::purchaseEditMayNotCutBelowSold()

@@ -99,6 +99,8 @@ private slots:
     void failureInsideSaveRollsBackEverything();
     void askBeforeCoverWhenCheckPublic();
     void editingRepostsItsOwnMonth();
+    void twoLinesPayingOneMonth();
+    void messagesAfterTheTransaction();
     void lineDefaultsAndMonthFee();
     void shares();
 };
@@ -214,6 +216,11 @@ void TestPosting::deletingOpensTheLinesOwnYear()
     QCOMPARE(HeaderStore::load(e.f.db(), 1, "RCPT1000001")->total, 1000.0);
     // Deleting does not move the cover back.
     QCOMPARE(Fixture::cover(e.f.db(), "000001"), QStringLiteral("2024-06-30"));
+    // The month owed again is the house's month fee as it is now: land x the rate of today.
+    Fixture::feeRate(e.f.db(), 25);
+    QCOMPARE(LineStore::remove(e.f.db(), e.t.dialogs, 1, "0", 1, e.lineOf("01/06/2567")).status,
+             LineStore::Status::Saved);
+    QCOMPARE(e.month(6, "2567"), (QPair<int, double>{0, -1250.0}));
 }
 
 void TestPosting::coverNeverMovesBackwards()
@@ -288,7 +295,8 @@ void TestPosting::editingRepostsItsOwnMonth()
     edit.entry.unitPrice = 22;
     const CommonFee::ConfirmResult r = e.confirm(edit);
     QCOMPARE(r.saved, 1);
-    QVERIFY(e.t.dialogs.shown.isEmpty());
+    // The month is paid (by this very line): the paid message is shown and the line rewritten.
+    QCOMPARE(e.t.dialogs.shown, QStringList{info("บ้านเลขที่ 12/3  เดือน 04  ปี 2567 ได้ชำระเงินแล้ว...")});
     QCOMPARE(e.month(4), (QPair<int, double>{1, 1100.0}));
     QCOMPARE(e.month(7), kOwed);
     QCOMPARE(Fixture::value(e.f.db(), "SELECT count(*) FROM invoice1").toInt(), 1);
@@ -300,6 +308,48 @@ void TestPosting::editingRepostsItsOwnMonth()
     e.t.dialogs.clear();
     QVERIFY(e.confirm(edit).refused);
     QCOMPARE(e.t.dialogs.shown, QStringList{info(noRights())});
+}
+
+void TestPosting::twoLinesPayingOneMonth()
+{
+    Estate e;
+    // Two receipts that both pay April (written before the paid check ran inside the save).
+    QCOMPARE(e.confirm(e.request({4})).saved, 1);
+    const qint64 first = e.lineOf("01/04/2567");
+    Fixture::document(e.f.db(), 1, "RCPT1000003", "12/3");
+    e.f.exec(QStringLiteral("INSERT INTO invoice1 (inv_no, pro_no, pro_qty, unit_price, date_beg, date_end) "
+                            "VALUES ('RCPT1000003', '01', 50, 20, '01/04/2567', '30/04/2567')"));
+    const qint64 second = Fixture::value(e.f.db(), "SELECT max(auto) FROM invoice1").toLongLong();
+    // Editing one of them is still an edit of its own month.
+    CommonFee::Confirm edit = e.request({4});
+    edit.editing = *Lines::byId(e.f.db(), 1, first);
+    edit.entry.unitPrice = 21;
+    QCOMPARE(e.confirm(edit).saved, 1);
+    QCOMPARE(e.month(4), (QPair<int, double>{1, 1050.0}));
+    // Deleting one leaves the month paid by the other; deleting both opens it.
+    QCOMPARE(LineStore::remove(e.f.db(), e.t.dialogs, 1, "0", 1, second).status, LineStore::Status::Saved);
+    QCOMPARE(e.month(4), (QPair<int, double>{1, 1050.0}));
+    QCOMPARE(LineStore::remove(e.f.db(), e.t.dialogs, 1, "0", 1, first).status, LineStore::Status::Saved);
+    QCOMPARE(e.month(4), kOwed);
+}
+
+void TestPosting::messagesAfterTheTransaction()
+{
+    Estate e;
+    LockProbe probe(e.f.databaseFile());
+    QCOMPARE(CommonFee::confirm(e.f.db(), probe, e.request({1})).saved, 1);
+    // January is paid: its message; February is saved.
+    QCOMPARE(CommonFee::confirm(e.f.db(), probe, e.request({1, 2})).saved, 1);
+    // The save fails at its last step: the lock message.
+    e.f.exec("CREATE TRIGGER refuse BEFORE UPDATE ON vehicle BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    QVERIFY(CommonFee::confirm(e.f.db(), probe, e.request({3})).failed);
+    // A delete that fails.
+    e.f.exec("DROP TRIGGER refuse");
+    e.f.exec("CREATE TRIGGER refuse BEFORE UPDATE ON invoice BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    QCOMPARE(LineStore::remove(e.f.db(), probe, 1, "0", 1, e.lineOf("01/02/2567")).status, LineStore::Status::Failed);
+    QCOMPARE(probe.shown,
+             (QStringList{info("บ้านเลขที่ 12/3  เดือน 01  ปี 2567 ได้ชำระเงินแล้ว..."), info(lock()), info(lock())}));
+    QCOMPARE(probe.whileLocked, QStringList());
 }
 
 void TestPosting::lineDefaultsAndMonthFee()
@@ -327,6 +377,10 @@ void TestPosting::shares()
     e.f.exec("INSERT INTO invoice1 (inv_no, pro_no, pro_qty) VALUES ('RCPT1000003', '888', 2.6)");
     QCOMPARE(CommonFee::houseShares(e.f.db(), "12/3"), 18.0);
     QCOMPARE(CommonFee::houseShares(e.f.db(), "99"), 0.0);
+    // Only the code "888" itself: another code that merely trims to it is another product.
+    e.f.exec("INSERT INTO invoice1 (inv_no, pro_no, pro_qty) VALUES ('RCPT1000003', '888 ', 100)");
+    e.f.exec("INSERT INTO invoice1 (inv_no, pro_no, pro_qty) VALUES ('RCPT1000003', ' 888', 100)");
+    QCOMPARE(CommonFee::houseShares(e.f.db(), "12/3"), 18.0);
 }
 
 KORVANE_TEST_CLASS(TestPosting)
