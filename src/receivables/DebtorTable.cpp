@@ -95,6 +95,11 @@ bool isYear(const QString& text)
     return t.size() == 4 && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+bool mayWrite(int userLevel)
+{
+    return userLevel == 1;
+}
+
 double rate(QSqlDatabase& db)
 {
     QSqlQuery q(db);
@@ -182,12 +187,18 @@ Result generateHouse(QSqlDatabase& db, const QString& houseText, const QString& 
     const QString year = yearText.trimmed();
     r.rate = rate(db);
 
+    // The house as typed, or failing that without its surrounding blanks.
     QSqlQuery q(db);
     q.prepare(QStringLiteral(" select house_no, cust_land from customer where house_no =:m_house_no "));
-    q.bindValue(QStringLiteral(":m_house_no"), house);
-    if (!q.exec())
-        return failure(q.lastError().text());
-    const bool resident = q.next();
+    bool resident = false;
+    for (const QString& text : {houseText, house}) {
+        q.bindValue(QStringLiteral(":m_house_no"), text);
+        if (!q.exec())
+            return failure(q.lastError().text());
+        resident = q.next();
+        if (resident || text == house)
+            break;
+    }
     const QString storedHouse = resident ? q.value(0).toString() : QString();
     r.land = resident ? q.value(1).toDouble() : 0.0;
     r.fee = r.rate * r.land;

@@ -24,6 +24,9 @@ struct Row {
 // A year as the office types it: four digits once blanks are trimmed.
 bool isYear(const QString& text);
 
+// Generating, deleting and editing debtor rows: level 1 only, checked at each action.
+bool mayWrite(int userLevel);
+
 // The rate of the common fee: pro_sprice of "01", 0 when there is none.
 double rate(QSqlDatabase& db);
 

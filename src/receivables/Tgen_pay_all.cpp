@@ -2,6 +2,7 @@
 
 #include "receivables/DebtorTable.h"
 #include "receivables/ReceivablesMessages.h"
+#include "receivables/YearBox.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -13,24 +14,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-bool mayWrite(int level)
-{
-    return level == 1;
-}
-} // namespace
-
 Tgen_pay_all::Tgen_pay_all(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("Tgen_pay_all"));
     setWindowTitle(QStringLiteral("สร้างตารางลูกหนี้ทั้งหมด"));
     m_conn.open(ctx.session.DatabaseFile);
 
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->addItems(DebtorTable::yearChoices(ctx.clock.today().year() + 543));
-    ComboBox1->setCurrentIndex(0);
+    ComboBox1 = makeYearBox(this, ctx.clock.today());
     auto* yearLabel = new QLabel(QStringLiteral("สร้างตารางสำหรับปี พ.ศ."), this);
     yearLabel->setBuddy(ComboBox1);
 
@@ -72,7 +62,7 @@ void Tgen_pay_all::generate()
 {
     if (m_running)
         return;
-    if (!mayWrite(m_ctx.session.UserLevel)) {
+    if (!DebtorTable::mayWrite(m_ctx.session.UserLevel)) {
         m_ctx.dialogs.info(ReceivablesMessages::noRights());
         return;
     }
@@ -118,7 +108,7 @@ void Tgen_pay_all::deleteYear()
 {
     if (m_running)
         return;
-    if (!mayWrite(m_ctx.session.UserLevel)) {
+    if (!DebtorTable::mayWrite(m_ctx.session.UserLevel)) {
         m_ctx.dialogs.info(ReceivablesMessages::noRights());
         return;
     }

@@ -3,6 +3,7 @@
 #include "common/NumberFormat.h"
 #include "receivables/DebtorTable.h"
 #include "receivables/ReceivablesMessages.h"
+#include "receivables/YearBox.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -18,11 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-bool mayWrite(int level)
-{
-    return level == 1;
-}
-
 QString amountText(double v)
 {
     return QString::number(v, 'g', 15);
@@ -35,11 +31,7 @@ Tgen_pay_one::Tgen_pay_one(AppContext& ctx, QWidget* parent) : QWidget(parent), 
     setWindowTitle(QStringLiteral("สร้างตารางลูกหนี้เฉพาะบ้านเลขที่"));
     m_conn.open(ctx.session.DatabaseFile);
 
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->addItems(DebtorTable::yearChoices(ctx.clock.today().year() + 543));
-    ComboBox1->setCurrentIndex(0);
+    ComboBox1 = makeYearBox(this, ctx.clock.today());
     ComboBox2 = new QComboBox(this);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->setEditable(true);
@@ -188,7 +180,7 @@ int Tgen_pay_one::currentRow() const
 
 void Tgen_pay_one::generate()
 {
-    if (!mayWrite(m_ctx.session.UserLevel)) {
+    if (!DebtorTable::mayWrite(m_ctx.session.UserLevel)) {
         m_ctx.dialogs.info(ReceivablesMessages::noRights());
         return;
     }
@@ -222,7 +214,7 @@ void Tgen_pay_one::generate()
 
 void Tgen_pay_one::deleteRow()
 {
-    if (!mayWrite(m_ctx.session.UserLevel)) {
+    if (!DebtorTable::mayWrite(m_ctx.session.UserLevel)) {
         m_ctx.dialogs.info(ReceivablesMessages::noRights());
         return;
     }
@@ -269,7 +261,7 @@ void Tgen_pay_one::editRow(int row)
 
 void Tgen_pay_one::saveEditor()
 {
-    if (!mayWrite(m_ctx.session.UserLevel)) {
+    if (!DebtorTable::mayWrite(m_ctx.session.UserLevel)) {
         m_ctx.dialogs.info(ReceivablesMessages::noRights());
         return;
     }

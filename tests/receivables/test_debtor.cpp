@@ -171,6 +171,12 @@ void TestDebtorTable::oneHouse()
     QCOMPARE(again.status, DebtorTable::Status::ExistsTrimmed);
     QCOMPARE(again.fee, 250.0);
     QCOMPARE(r.count("2567"), 1);
+    // A house stored with a blank (an older register), chosen from the list as it is stored.
+    Fixture::house(r.f.db(), "7 ", 10);
+    const DebtorTable::Result old = DebtorTable::generateHouse(r.f.db(), "7 ", "2567");
+    QCOMPARE(old.status, DebtorTable::Status::Done);
+    QCOMPARE(old.fee, 200.0);
+    QCOMPARE(Fixture::value(r.f.db(), "SELECT count(*) FROM pay WHERE house_no = '7 '").toInt(), 1);
 }
 
 void TestDebtorTable::oneHouseNotInRegister()
