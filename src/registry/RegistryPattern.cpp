@@ -583,6 +583,11 @@ void RegistryPattern::openSearch()
     if (m_mode != Mode::Normal || m_config.searchChoices.isEmpty())
         return;
     m_remembered = m_current;
+    if (m_config.searchOpensOnInitialChoice) {
+        m_choice = std::clamp(m_config.searchInitialChoice, 0, int(m_config.searchChoices.size()) - 1);
+        if (QAbstractButton* r = m_searchGroup->button(m_choice))
+            r->setChecked(true);
+    }
     if (!m_searchModel) {
         m_searchModel = new RegistryListModel(m_store, m_config.searchHeaders, this);
         m_searchModel->setOrder(choice().column);

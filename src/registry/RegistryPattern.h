@@ -113,8 +113,9 @@ public:
         int searchInitialChoice = 1;
         QStringList searchHeaders;
         QString searchConfirmCaption = QStringLiteral("ตกลง");
-        bool searchEnterConfirms = false;      // Enter in the box moves the record list and closes
-        bool searchClickSelectsRecord = false; // clicking a list row also makes it the shown record
+        bool searchEnterConfirms = false;        // Enter in the box moves the record list and closes
+        bool searchClickSelectsRecord = false;   // clicking a list row also makes it the shown record
+        bool searchOpensOnInitialChoice = false; // every opening of the panel starts on the initial choice
 
         QString* pickerFlag = nullptr; // the session's picker flag, "1" while serving a document screen
         bool cancelResetsPicker = false;

@@ -22,6 +22,7 @@ RegistryPattern::Config staffConfig()
     c.searchInitialChoice = 1;
     c.searchHeaders = {QStringLiteral("รหัสพนักงาน"), QStringLiteral("ชื่อพนักงาน")};
     c.searchConfirmCaption = QStringLiteral("กลับ");
+    c.searchOpensOnInitialChoice = true;
     return c;
 }
 

@@ -28,6 +28,7 @@ RegistryPattern::Config supplierConfig(AppSession& session)
     c.searchConfirmCaption = QStringLiteral("ตกลง");
     c.searchEnterConfirms = true;
     c.searchClickSelectsRecord = true;
+    c.searchOpensOnInitialChoice = true;
     c.pickerFlag = &session.SupplierPickerFlag;
     c.cancelResetsPicker = true;
     return c;

@@ -116,7 +116,7 @@ void TestResidents::nextCardAcrossHouses()
     typeInto(s.vehicleField("car_type"), "1");
     pressEnter(s.vehicleField("car_type"));
     QCOMPARE(QApplication::focusWidget(), button(s.w.get(), "vehicleSave"));
-    s.click("vehicleSave");
+    pressEnter(button(s.w.get(), "vehicleSave")); // and Enter there saves
     QCOMPARE(e.shown(), QStringList{"info: 000013"});
     QCOMPARE(e.folder
                  .scalar("SELECT house_no || '|' || car_no || '|' || brand || '|' || status FROM vehicle "

@@ -125,6 +125,19 @@ void TestStaff::searchByNameInNameOrder()
     s.click("searchConfirm");
     QCOMPARE(s.w->pattern().currentKey(), QString("004"));
     QCOMPARE(s.field("sale_name")->text(), QString("สมชาย ใจดี"));
+
+    // By code; the next opening is on the name again, in name order.
+    s.click("btnSearch");
+    child<QRadioButton>(s.w.get(), "searchByKey")->click();
+    QCOMPARE(child<QLabel>(s.w.get(), "searchLabel")->text(), QString("รหัสที่ต้องการค้นหา"));
+    QCOMPARE(list->model()->index(0, 0).data().toString(), QString("002"));
+    box->setText("003");
+    s.click("searchConfirm");
+    QCOMPARE(s.w->pattern().currentKey(), QString("003"));
+    s.click("btnSearch");
+    QVERIFY(child<QRadioButton>(s.w.get(), "searchByName")->isChecked());
+    QCOMPARE(child<QLabel>(s.w.get(), "searchLabel")->text(), QString("ชื่อที่ต้องการค้นหา"));
+    QCOMPARE(list->model()->index(0, 0).data().toString(), QString("003")); // กมล first by name
 }
 
 void TestStaff::deleteLeavesDocuments()

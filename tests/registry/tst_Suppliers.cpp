@@ -189,18 +189,26 @@ void TestSuppliers::searchByCodeOrName()
     box->setText("s003");
     s.click("searchConfirm");
     QCOMPARE(s.w->pattern().currentKey(), QString("S003"));
-    // A code only begun does not count.
+    // Every opening starts on the name again. A code only begun does not count.
     s.click("btnSearch");
+    QVERIFY(child<QRadioButton>(s.w, "searchByName")->isChecked());
+    QCOMPARE(child<QLabel>(s.w, "searchLabel")->text(), QString("ชื่อที่ต้องการค้นหา"));
+    child<QRadioButton>(s.w, "searchByKey")->click();
     box->setText("S00");
     pressEnter(box);
     QCOMPARE(s.w->pattern().currentKey(), QString("S003"));
-    // A click on a row makes it the shown supplier and copies its code.
+    // A click on a row makes it the shown supplier and copies its name, or its code when searching by code.
     s.click("btnSearch");
     const QModelIndex first = list->model()->index(0, 0);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
-    QCOMPARE(box->text(), QString("S001"));
+    QCOMPARE(box->text(), QString("บริษัท ไทยการไฟฟ้า จำกัด"));
     QCOMPARE(s.w->pattern().currentKey(), QString("S001"));
     QCOMPARE(s.field("cust_name")->text(), QString("บริษัท ไทยการไฟฟ้า จำกัด"));
+    child<QRadioButton>(s.w, "searchByKey")->click();
+    const QModelIndex third = list->model()->index(2, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(third).center());
+    QCOMPARE(box->text(), QString("S003"));
+    QCOMPARE(s.w->pattern().currentKey(), QString("S003"));
 }
 
 void TestSuppliers::envelope()
