@@ -105,6 +105,9 @@ Tgen_pay_one::Tgen_pay_one(AppContext& ctx, QWidget* parent) : QWidget(parent), 
         buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(Button2);
+    // Room around the Thai captions: the style's own margin leaves them touching the frame.
+    for (QPushButton* b : {Button1, Button3, Button5, Button4, Button2})
+        b->setMinimumWidth(b->sizeHint().width() + 16);
     auto* left = new QVBoxLayout;
     left->addLayout(fields);
     left->addWidget(DBGrid1, 1);

@@ -60,6 +60,8 @@ void TestCheckHead::layoutAndCounters()
     QVERIFY(s->counterField(1)->isReadOnly());
     s->resize(620, 170);
     QVERIFY(s->grab().save("Tcheck_head.png"));
+    s->resize(s->sizeHint()); // the size the main window gives it
+    QVERIFY(s->grab().save("Tcheck_head_hint.png"));
     s->Button2->click();
     QVERIFY(!s->isVisible());
 }

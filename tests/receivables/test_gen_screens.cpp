@@ -379,6 +379,11 @@ void TestGenPayScreens::screenshots()
     b.DBGrid1->selectRow(0);
     b.Button5->click();
     QVERIFY(b.grab().save("Tgen_pay_one.png"));
+    // At the size the main window gives them: their own size hint.
+    a.resize(a.sizeHint());
+    QVERIFY(a.grab().save("Tgen_pay_all_hint.png"));
+    b.resize(b.sizeHint());
+    QVERIFY(b.grab().save("Tgen_pay_one_hint.png"));
 }
 
 KORVANE_TEST_CLASS(TestGenPayScreens)
