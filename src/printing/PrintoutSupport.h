@@ -27,6 +27,14 @@ inline ReportFont slipFont(double pt, bool bold = false)
     return f;
 }
 
+// The item set smaller where its text (a name, an address, a number typed by the user) would not fit
+// its box.
+inline ReportItem fitted(ReportItem item)
+{
+    item.shrinkToFit = true;
+    return item;
+}
+
 // A single row for layouts made of one detail band.
 inline const ReportRows& oneRow()
 {

@@ -3,7 +3,10 @@
 #include "common/NumberFormat.h"
 #include "common/ThaiDate.h"
 #include "printing/Code128.h"
+#include "printing/ReportPainter.h"
+#include "printing/ThaiFonts.h"
 
+#include <algorithm>
 #include <cmath>
 
 ReportItem ReportItem::label(const QString& name, const QRectF& rectMm, const QString& text, const ReportFont& font,
@@ -207,23 +210,18 @@ private:
         QString mask;
     };
 
-    // Group bands in definition order; the index into that list is the group's level (0 outermost).
-    QList<const ReportBand*> groupHeaders() const
+    // Bands of one kind in definition order; for group bands the index into that list is the group's
+    // level (0 outermost).
+    QList<const ReportBand*> bandsOf(BandKind kind) const
     {
         QList<const ReportBand*> out;
         for (const ReportBand& b : m_def.bands)
-            if (b.kind == BandKind::GroupHeader)
+            if (b.kind == kind)
                 out.append(&b);
         return out;
     }
-    QList<const ReportBand*> groupFooters() const
-    {
-        QList<const ReportBand*> out;
-        for (const ReportBand& b : m_def.bands)
-            if (b.kind == BandKind::GroupFooter)
-                out.append(&b);
-        return out;
-    }
+    QList<const ReportBand*> groupHeaders() const { return bandsOf(BandKind::GroupHeader); }
+    QList<const ReportBand*> groupFooters() const { return bandsOf(BandKind::GroupFooter); }
     // The group fields by level: the headers' fields, or the footers' where there are no headers.
     QStringList groupFields() const
     {
@@ -348,6 +346,8 @@ private:
             switch (item.kind) {
             case ItemKind::Text:
                 p.text = textOf(item, ctx);
+                if (item.shrinkToFit)
+                    shrinkToFit(p);
                 if (item.system == SystemValue::PageCount)
                     m_pending.append({pageNumber() - 1, static_cast<int>(page.items.size()), item.text, item.mask});
                 break;
@@ -394,6 +394,51 @@ private:
         if (!item.field.isEmpty())
             return item.text + formatValue(ctx.value(item.field), item.mask);
         return item.text;
+    }
+
+    // Sets a text that does not fit its box smaller. A single line keeps its baseline where the full size
+    // puts it, so that it stands in line with the captions beside it.
+    static void shrinkToFit(PlacedItem& p)
+    {
+        const ReportFont own = p.font;
+        p.font.pointSize = fittingSize(p);
+        if (p.wordWrap || p.font.pointSize >= own.pointSize)
+            return;
+        const Qt::Alignment vertical = p.alignment & Qt::AlignVertical_Mask;
+        if (vertical == Qt::AlignBottom)
+            p.rectMm.setBottom(p.rectMm.bottom() - (ThaiFonts::descentMm(own) - ThaiFonts::descentMm(p.font)));
+        else if (vertical == 0 || vertical == Qt::AlignTop)
+            p.rectMm.setTop(p.rectMm.top() + ThaiFonts::ascentMm(own) - ThaiFonts::ascentMm(p.font));
+    }
+
+    // The largest size, from the item's own down to 60 % of it, at which its text fits its box.
+    static double fittingSize(const PlacedItem& p)
+    {
+        const double own = p.font.pointSize;
+        if (p.text.isEmpty() || p.rectMm.width() <= 0)
+            return own;
+        const auto fits = [&p](double size) {
+            const ReportFont f = p.font.withSize(size);
+            if (!p.wordWrap)
+                return ThaiFonts::textWidthMm(f, p.text) <= p.rectMm.width();
+            const qsizetype lines = ReportPainter::wrapLines(f, p.text, p.rectMm.width()).size();
+            return lines * ThaiFonts::lineHeightMm(f) <= p.rectMm.height() + 1e-9;
+        };
+        if (fits(own))
+            return own;
+        const double smallest = own * 0.6;
+        if (!p.wordWrap) {
+            // Widths grow in proportion to the size: one step, then down until it fits.
+            double size = std::max(smallest, own * p.rectMm.width() / ThaiFonts::textWidthMm(p.font, p.text));
+            while (size > smallest && !fits(size))
+                size = std::max(smallest, size * 0.98);
+            return size;
+        }
+        double size = own;
+        do
+            size = std::max(smallest, size * 0.95);
+        while (size > smallest && !fits(size));
+        return size;
     }
 
     void resolvePageCounts()

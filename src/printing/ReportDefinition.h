@@ -46,6 +46,9 @@ struct ReportItem final {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = false;
     bool clip = true;
+    // A text wider than its box (or, wrapped, taller) is set in a smaller size, down to 60 % of its
+    // own; what still does not fit is cut by the box.
+    bool shrinkToFit = false;
     QColor color = Qt::black;
     QColor background;
 

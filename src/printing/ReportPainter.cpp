@@ -50,8 +50,11 @@ void paintText(QPainter& painter, const PlacedItem& item, const Mapper& m)
     if (item.wordWrap)
         flags |= Qt::TextWordWrap;
     if (item.clip) {
+        // The box cuts what does not fit, but not the side bearings of a glyph at its edges (the tail of
+        // "โ" hangs a little to the left of where its text starts).
+        const double overhang = m.px(0.5);
         painter.save();
-        painter.setClipRect(r, Qt::IntersectClip);
+        painter.setClipRect(r.adjusted(-overhang, 0, overhang, 0), Qt::IntersectClip);
         painter.drawText(r, flags, item.text);
         painter.restore();
     } else {

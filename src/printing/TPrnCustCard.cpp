@@ -76,32 +76,32 @@ std::shared_ptr<Report> TPrnCustCard::layOut(QString* error) const
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignTop;
 
     it << ReportItem::frame(QStringLiteral("FrontFrame"), QRectF(0, 0, faceW, faceH), 0.3);
-    it << ReportItem::label(QStringLiteral("FrontOffice"), QRectF(2, 2, faceW - 4, 7.5), m_data.officeName,
-                            formFont(17, true), centre);
-    it << ReportItem::label(QStringLiteral("FrontAddress1"), QRectF(2, 9.5, faceW - 4, 5.5),
-                            m_data.officeAdd1 + QStringLiteral("  ") + m_data.officeAdd2, small, centre);
-    it << ReportItem::label(QStringLiteral("FrontAddress2"), QRectF(2, 14.5, faceW - 4, 5.5),
-                            m_data.officeAdd4 + QStringLiteral("  ") + m_data.officeZip, small, centre);
+    it << fitted(ReportItem::label(QStringLiteral("FrontOffice"), QRectF(2, 2, faceW - 4, 7.5), m_data.officeName,
+                                   formFont(17, true), centre));
+    it << fitted(ReportItem::label(QStringLiteral("FrontAddress1"), QRectF(2, 9.5, faceW - 4, 5.5),
+                                   m_data.officeAdd1 + QStringLiteral("  ") + m_data.officeAdd2, small, centre));
+    it << fitted(ReportItem::label(QStringLiteral("FrontAddress2"), QRectF(2, 14.5, faceW - 4, 5.5),
+                                   m_data.officeAdd4 + QStringLiteral("  ") + m_data.officeZip, small, centre));
     if (!m_data.officeTel.trimmed().isEmpty())
-        it << ReportItem::label(QStringLiteral("FrontTel"), QRectF(2, 19.5, faceW - 4, 5.5),
-                                QStringLiteral("โทร.  ") + m_data.officeTel, small, centre);
+        it << fitted(ReportItem::label(QStringLiteral("FrontTel"), QRectF(2, 19.5, faceW - 4, 5.5),
+                                       QStringLiteral("โทร.  ") + m_data.officeTel, small, centre));
     it << ReportItem::label(QStringLiteral("CardCaption"), QRectF(6, 28, 24, 7), QStringLiteral("เลขที่บัตร"), bold);
-    it << ReportItem::label(QStringLiteral("CardNo"), QRectF(30, 24, 54, 13), m_data.cardNo, formFont(30, true),
-                            Qt::AlignHCenter | Qt::AlignTop);
+    it << fitted(ReportItem::label(QStringLiteral("CardNo"), QRectF(30, 24, 54, 13), m_data.cardNo, formFont(30, true),
+                                   Qt::AlignHCenter | Qt::AlignTop));
     it << ReportItem::barcode(QStringLiteral("CardBarcode"), QRectF(15, 38, 60, 15), m_data.cardNo);
 
     it << ReportItem::frame(QStringLiteral("BackFrame"), QRectF(backX, 0, faceW, faceH), 0.3);
-    it << ReportItem::label(QStringLiteral("BackOffice"), QRectF(backX + 2, 2, faceW - 4, 7.5), m_data.officeName,
-                            formFont(16, true), centre);
+    it << fitted(ReportItem::label(QStringLiteral("BackOffice"), QRectF(backX + 2, 2, faceW - 4, 7.5),
+                                   m_data.officeName, formFont(16, true), centre));
     it << ReportItem::label(QStringLiteral("HouseCaption"), QRectF(backX + 4, 10.5, 20, 6.5), QStringLiteral("บ้านเลขที่"),
                             bold);
-    it << ReportItem::label(QStringLiteral("HouseNo"), QRectF(backX + 24, 10.5, 24, 6.5), m_data.houseNo, text);
+    it << fitted(ReportItem::label(QStringLiteral("HouseNo"), QRectF(backX + 24, 10.5, 24, 6.5), m_data.houseNo, text));
     it << ReportItem::label(QStringLiteral("LaneCaption"), QRectF(backX + 49, 10.5, 9, 6.5), QStringLiteral("ซอย"),
                             bold);
-    it << ReportItem::label(QStringLiteral("Lane"), QRectF(backX + 58, 10.5, 30, 6.5), m_data.lane, text);
+    it << fitted(ReportItem::label(QStringLiteral("Lane"), QRectF(backX + 58, 10.5, 30, 6.5), m_data.lane, text));
     it << ReportItem::label(QStringLiteral("CarCaption"), QRectF(backX + 4, 17, 20, 6.5), QStringLiteral("เลขทะเบียน"),
                             bold);
-    it << ReportItem::label(QStringLiteral("CarNo"), QRectF(backX + 24, 17, 62, 6.5), m_data.carNo, text);
+    it << fitted(ReportItem::label(QStringLiteral("CarNo"), QRectF(backX + 24, 17, 62, 6.5), m_data.carNo, text));
     it << ReportItem::label(QStringLiteral("IssueCaption"), QRectF(backX + 4, 23.5, 20, 6.5),
                             QStringLiteral("วันออกบัตร"), bold);
     it << ReportItem::rule(QStringLiteral("IssueLine"), backX + 24, 28.5, 18, 0, 0.15);
@@ -119,8 +119,8 @@ std::shared_ptr<Report> TPrnCustCard::layOut(QString* error) const
     if (!m_data.slogan.isEmpty()) {
         ReportFont f = formFont(13);
         f.italic = true;
-        it << ReportItem::label(QStringLiteral("Slogan"), QRectF(backX + 2, 50, faceW - 4, 6), m_data.slogan, f,
-                                centre);
+        it << fitted(
+            ReportItem::label(QStringLiteral("Slogan"), QRectF(backX + 2, 50, faceW - 4, 6), m_data.slogan, f, centre));
     }
     return def.layOut(oneRow(), error);
 }

@@ -81,21 +81,21 @@ std::shared_ptr<Report> TPrnEnvelope::layOut(QString* error) const
 
     ReportBand& band = def.addBand(BandKind::Detail, 84, QStringLiteral("Envelope"));
     const ReportFont recipientFont = formFont(20);
-    band.items << ReportItem::label(QStringLiteral("SenderName"), QRectF(6.9, 4.2, 150, 6.5), m_sender.name.trimmed(),
-                                    formFont(15, true));
-    band.items << ReportItem::label(QStringLiteral("SenderAddress"), QRectF(6.9, 9.5, 170, 6),
-                                    senderAddressLine(m_sender), formFont(13));
+    band.items << fitted(ReportItem::label(QStringLiteral("SenderName"), QRectF(6.9, 4.2, 150, 6.5),
+                                           m_sender.name.trimmed(), formFont(15, true)));
+    band.items << fitted(ReportItem::label(QStringLiteral("SenderAddress"), QRectF(6.9, 9.5, 170, 6),
+                                           senderAddressLine(m_sender), formFont(13)));
     ReportFont please = formFont(20, true);
     please.italic = true;
     band.items << ReportItem::label(QStringLiteral("PleaseDeliver"), QRectF(33.9, 18.8, 50, 9),
                                     QStringLiteral("กรุณาส่ง"), please);
-    band.items << ReportItem::label(QStringLiteral("RecipientName"), QRectF(48.7, 32.3, 140, 9.5), m_recipient.name,
-                                    recipientFont);
-    band.items << ReportItem::label(QStringLiteral("RecipientAdd1"), QRectF(48.7, 42.1, 140, 9.5), m_recipient.add1,
-                                    recipientFont);
-    band.items << ReportItem::label(QStringLiteral("RecipientAdd2"), QRectF(48.7, 52.1, 140, 9.5), m_recipient.add2,
-                                    recipientFont);
-    band.items << ReportItem::label(QStringLiteral("RecipientProvince"), QRectF(48.4, 62.2, 140, 9.5),
-                                    m_recipient.add4 + QLatin1Char(' ') + m_recipient.zip, recipientFont);
+    band.items << fitted(ReportItem::label(QStringLiteral("RecipientName"), QRectF(48.7, 32.3, 140, 9.5),
+                                           m_recipient.name, recipientFont));
+    band.items << fitted(ReportItem::label(QStringLiteral("RecipientAdd1"), QRectF(48.7, 42.1, 140, 9.5),
+                                           m_recipient.add1, recipientFont));
+    band.items << fitted(ReportItem::label(QStringLiteral("RecipientAdd2"), QRectF(48.7, 52.1, 140, 9.5),
+                                           m_recipient.add2, recipientFont));
+    band.items << fitted(ReportItem::label(QStringLiteral("RecipientProvince"), QRectF(48.4, 62.2, 140, 9.5),
+                                           m_recipient.add4 + QLatin1Char(' ') + m_recipient.zip, recipientFont));
     return def.layOut(oneRow(), error);
 }

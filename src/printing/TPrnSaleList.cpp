@@ -70,9 +70,9 @@ std::shared_ptr<Report> TPrnSaleList::layOut(QString* error) const
     ReportBand& detail = def.addBand(BandKind::Detail, 7.5, QStringLiteral("Detail"));
     detail.items << ReportItem::systemValue(QStringLiteral("LineNo"), colNo, SystemValue::LineNumber, body, {},
                                             Qt::AlignRight | Qt::AlignTop);
-    detail.items << ReportItem::data(QStringLiteral("SaleNo"), colCode, QStringLiteral("sale_no"), body);
-    detail.items << ReportItem::data(QStringLiteral("SaleName"), colName, QStringLiteral("sale_name"), body);
-    detail.items << ReportItem::data(QStringLiteral("SaleTel"), colTel, QStringLiteral("sale_tel"), body);
+    detail.items << fitted(ReportItem::data(QStringLiteral("SaleNo"), colCode, QStringLiteral("sale_no"), body));
+    detail.items << fitted(ReportItem::data(QStringLiteral("SaleName"), colName, QStringLiteral("sale_name"), body));
+    detail.items << fitted(ReportItem::data(QStringLiteral("SaleTel"), colTel, QStringLiteral("sale_tel"), body));
 
     ReportBand& footer = def.addBand(BandKind::PageFooter, 10, QStringLiteral("PageFooter"));
     footer.items << ReportItem::rule(QStringLiteral("RuleFoot"), 0, 1, width, 0, 0.2);

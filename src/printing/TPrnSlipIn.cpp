@@ -60,16 +60,16 @@ std::shared_ptr<Report> TPrnSlipIn::layOut(QString* error) const
     header.items << ReportItem::barcode(QStringLiteral("CardBarcode"), QRectF(26.2, 1.3, 32, 7.4), m_data.pass.cardNo);
     header.items << ReportItem::label(QStringLiteral("CardCaption"), QRectF(26.2, 8.7, 16, 4.8),
                                       QStringLiteral("เลขบัตร"), text);
-    header.items << ReportItem::label(QStringLiteral("CardNo"), QRectF(42.3, 8.7, 15.9, 4.8), m_data.pass.cardNo, bold,
-                                      right);
+    header.items << fitted(
+        ReportItem::label(QStringLiteral("CardNo"), QRectF(42.3, 8.7, 15.9, 4.8), m_data.pass.cardNo, bold, right));
     header.items << ReportItem::label(QStringLiteral("CarCaption"), QRectF(26.2, 13.5, 16, 4.8),
                                       QStringLiteral("เลขทะเบียน"), text);
-    header.items << ReportItem::label(QStringLiteral("CarNo"), QRectF(42.3, 13.5, 15.9, 4.8), m_data.pass.carNo, bold,
-                                      right);
-    header.items << ReportItem::label(QStringLiteral("OfficeName"), QRectF(3.2, 19.1, 55, 5.5), m_data.officeName,
-                                      slipFont(9.5, true));
-    ReportItem address =
-        ReportItem::label(QStringLiteral("OfficeAddress"), QRectF(3.4, 24.9, 54, 12.7), addressLine(m_data), text);
+    header.items << fitted(
+        ReportItem::label(QStringLiteral("CarNo"), QRectF(42.3, 13.5, 15.9, 4.8), m_data.pass.carNo, bold, right));
+    header.items << fitted(ReportItem::label(QStringLiteral("OfficeName"), QRectF(3.2, 19.1, 55, 5.5),
+                                             m_data.officeName, slipFont(9.5, true)));
+    ReportItem address = fitted(
+        ReportItem::label(QStringLiteral("OfficeAddress"), QRectF(3.4, 24.9, 54, 12.7), addressLine(m_data), text));
     address.wordWrap = true;
     header.items << address;
     header.items << ReportItem::rule(QStringLiteral("Rule"), 2.9, 38.1, 56, 0, 0.25);
@@ -77,8 +77,8 @@ std::shared_ptr<Report> TPrnSlipIn::layOut(QString* error) const
     ReportBand& summary = def.addBand(BandKind::Summary, summaryH, QStringLiteral("Summary"));
     summary.items << ReportItem::label(QStringLiteral("HouseCaption"), QRectF(3.4, 1.9, 13.5, 5.5),
                                        QStringLiteral("บ้านเลขที่"), text);
-    summary.items << ReportItem::label(QStringLiteral("HouseNo"), QRectF(16.9, 1.9, 41.3, 5.5), m_data.pass.houseNo,
-                                       bold);
+    summary.items << fitted(
+        ReportItem::label(QStringLiteral("HouseNo"), QRectF(16.9, 1.9, 41.3, 5.5), m_data.pass.houseNo, bold));
     summary.items << ReportItem::label(QStringLiteral("TimeCaption"), QRectF(3.4, 9.5, 15.9, 7.5),
                                        QStringLiteral("เวลาเข้า"), large);
     summary.items << ReportItem::label(QStringLiteral("TimeIn"), QRectF(19.3, 9.5, 38.9, 7.5),

@@ -33,21 +33,23 @@ std::shared_ptr<Report> TPrnVisitorCard::layOut(QString* error) const
                             formFont(15, true), centre);
     const QRectF bars((faceW - 41) / 2, 16, 41, 16);
     it << ReportItem::barcode(QStringLiteral("CardBarcode"), bars, m_data.cardNo);
-    ReportItem number = ReportItem::label(QStringLiteral("CardNo"), QRectF((faceW - 30) / 2, 26.5, 30, 9),
-                                          m_data.cardNo, formFont(22, true), Qt::AlignHCenter | Qt::AlignVCenter);
+    ReportItem number =
+        fitted(ReportItem::label(QStringLiteral("CardNo"), QRectF((faceW - 30) / 2, 26.5, 30, 9), m_data.cardNo,
+                                 formFont(22, true), Qt::AlignHCenter | Qt::AlignVCenter));
     number.background = Qt::white; // covers the lower part of the bars
     it << number;
-    it << ReportItem::label(QStringLiteral("FrontOffice"), QRectF(2, 41.5, faceW - 4, 7), m_data.officeName,
-                            formFont(15, true), centre);
+    it << fitted(ReportItem::label(QStringLiteral("FrontOffice"), QRectF(2, 41.5, faceW - 4, 7), m_data.officeName,
+                                   formFont(15, true), centre));
 
     // Back
     it << ReportItem::frame(QStringLiteral("BackFrame"), QRectF(backX, 0, faceW, faceH), 0.3);
-    it << ReportItem::label(QStringLiteral("BackOffice"), QRectF(backX + 2, 3, faceW - 4, 8), m_data.officeName,
-                            formFont(17, true), centre);
-    it << ReportItem::label(QStringLiteral("BackAddress1"), QRectF(backX + 2, 13, faceW - 4, 6.5),
-                            m_data.officeAdd1 + QStringLiteral("  ") + m_data.officeAdd2, formFont(14), centre);
-    it << ReportItem::label(QStringLiteral("BackAddress2"), QRectF(backX + 2, 19.5, faceW - 4, 6.5),
-                            m_data.officeAdd4 + QStringLiteral("  โทร. ") + m_data.officeTel, formFont(14), centre);
+    it << fitted(ReportItem::label(QStringLiteral("BackOffice"), QRectF(backX + 2, 3, faceW - 4, 8), m_data.officeName,
+                                   formFont(17, true), centre));
+    it << fitted(ReportItem::label(QStringLiteral("BackAddress1"), QRectF(backX + 2, 13, faceW - 4, 6.5),
+                                   m_data.officeAdd1 + QStringLiteral("  ") + m_data.officeAdd2, formFont(14), centre));
+    it << fitted(ReportItem::label(QStringLiteral("BackAddress2"), QRectF(backX + 2, 19.5, faceW - 4, 6.5),
+                                   m_data.officeAdd4 + QStringLiteral("  โทร. ") + m_data.officeTel, formFont(14),
+                                   centre));
     ReportItem notice = ReportItem::label(QStringLiteral("Notice"), QRectF(backX + 3, 35, faceW - 6, 13),
                                           QStringLiteral("บัตรนี้เป็นสมบัติของหมู่บ้าน หากมีใครเก็บได้กรุณาส่งคืนหมู่บ้านด้วย"),
                                           formFont(14), Qt::AlignHCenter | Qt::AlignBottom);

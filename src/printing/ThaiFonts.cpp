@@ -1,41 +1,50 @@
 #include "printing/ThaiFonts.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
 
 namespace ThaiFonts {
 
 namespace {
 
-// Layout font -> TLWG font and size factor. Looped serif faces (Angsana, Eucrosia, Freesia, Iris, Jasmine,
-// Lily) go to Kinnari or Norasi, the sans faces (Browallia, Cordia, Dillenia, Kodchiang) to Garuda, the
-// screen fonts (Tahoma, MS Sans Serif, Microsoft Sans Serif) to Loma and Waree, the Latin ones to the
-// TLWG face of the same kind.
+// Layout font -> TLWG font and size factor.
+//
+// The factor makes a line of Thai office text (Thai words with blanks and digits) as wide in the TLWG face
+// as in the face the layout names, measured from the advance widths of both (per em, at one size), so that
+// a text fits the box the layout drew for it. The family is the TLWG face of the same kind (looped serif,
+// looped sans, loopless) whose Thai letter height at that factor is closest (within 2 % for the common
+// faces; the TLWG font package's own substitution rules give 0.67 for Angsana, 0.68 for Browallia and
+// 0.66 for TH Sarabun by the height of BO BAIMAI, which agrees). Sarabun gives exactly 0.665 because
+// Laksaman is TH Sarabun scaled by 150.42 %. The Latin faces map to the TLWG face with their metrics.
 const QHash<QString, Match>& table()
 {
-    constexpr double office = 0.65; // the New/UPC faces
     static const QHash<QString, Match> t = {
-        {QStringLiteral("angsana new"), {QStringLiteral("Kinnari"), office}},
-        {QStringLiteral("angsanaupc"), {QStringLiteral("Kinnari"), office}},
-        {QStringLiteral("eucrosiaupc"), {QStringLiteral("Norasi"), office}},
-        {QStringLiteral("freesiaupc"), {QStringLiteral("Norasi"), office}},
-        {QStringLiteral("irisupc"), {QStringLiteral("Norasi"), office}},
-        {QStringLiteral("jasmineupc"), {QStringLiteral("Kinnari"), office}},
-        {QStringLiteral("lilyupc"), {QStringLiteral("Kinnari"), office}},
-        {QStringLiteral("th sarabun new"), {QStringLiteral("Laksaman"), office}},
-        {QStringLiteral("th sarabunpsk"), {QStringLiteral("Laksaman"), office}},
+        {QStringLiteral("angsana new"), {QStringLiteral("Kinnari"), 0.661}},
+        {QStringLiteral("angsanaupc"), {QStringLiteral("Kinnari"), 0.661}},
+        {QStringLiteral("eucrosiaupc"), {QStringLiteral("Norasi"), 0.711}},
+        {QStringLiteral("freesiaupc"), {QStringLiteral("Norasi"), 0.732}},
+        {QStringLiteral("irisupc"), {QStringLiteral("Norasi"), 0.665}},
+        {QStringLiteral("jasmineupc"), {QStringLiteral("Waree"), 0.670}},
+        {QStringLiteral("lilyupc"), {QStringLiteral("Laksaman"), 0.596}},
+        {QStringLiteral("kodchiangupc"), {QStringLiteral("Laksaman"), 0.637}},
+        {QStringLiteral("dilleniaupc"), {QStringLiteral("Laksaman"), 0.615}},
+        {QStringLiteral("th sarabun new"), {QStringLiteral("Laksaman"), 0.665}},
+        {QStringLiteral("th sarabunpsk"), {QStringLiteral("Laksaman"), 0.665}},
+        {QStringLiteral("browallia new"), {QStringLiteral("Garuda"), 0.678}},
+        {QStringLiteral("browalliaupc"), {QStringLiteral("Garuda"), 0.678}},
+        {QStringLiteral("browallia"), {QStringLiteral("Garuda"), 0.678}},
+        {QStringLiteral("cordia new"), {QStringLiteral("Garuda"), 0.657}},
+        {QStringLiteral("cordiaupc"), {QStringLiteral("Garuda"), 0.657}},
+        // The screen fonts: Thai and digits as wide as Tahoma in Garuda, as Microsoft Sans Serif (what
+        // Windows draws for MS Sans Serif) in Waree.
+        {QStringLiteral("tahoma"), {QStringLiteral("Garuda"), 0.979}},
+        {QStringLiteral("ms sans serif"), {QStringLiteral("Waree"), 0.851}},
+        {QStringLiteral("microsoft sans serif"), {QStringLiteral("Waree"), 0.851}},
+        // Norasi's Latin letters are Times, Garuda's Helvetica, Tlwg Mono's Courier.
         {QStringLiteral("times new roman"), {QStringLiteral("Norasi"), 1.0}},
-        {QStringLiteral("browallia new"), {QStringLiteral("Garuda"), office}},
-        {QStringLiteral("browalliaupc"), {QStringLiteral("Garuda"), office}},
-        {QStringLiteral("browallia"), {QStringLiteral("Garuda"), office}},
-        {QStringLiteral("cordia new"), {QStringLiteral("Garuda"), office}},
-        {QStringLiteral("cordiaupc"), {QStringLiteral("Garuda"), office}},
-        {QStringLiteral("dilleniaupc"), {QStringLiteral("Garuda"), office}},
-        {QStringLiteral("kodchiangupc"), {QStringLiteral("Garuda"), office}},
         {QStringLiteral("arial"), {QStringLiteral("Garuda"), 1.0}},
-        {QStringLiteral("tahoma"), {QStringLiteral("Loma"), 1.0}},
-        {QStringLiteral("ms sans serif"), {QStringLiteral("Waree"), 1.0}},
-        {QStringLiteral("microsoft sans serif"), {QStringLiteral("Waree"), 1.0}},
         {QStringLiteral("courier new"), {QStringLiteral("Tlwg Mono"), 1.0}},
         // The TLWG names themselves stay what they are.
         {QStringLiteral("kinnari"), {QStringLiteral("Kinnari"), 1.0}},
@@ -90,6 +99,44 @@ QFont font(const ReportFont& f, double deviceDpi, double deviceLogicalDpi)
 QFont font(const ReportFont& f)
 {
     return font(f, 1.0, 1.0);
+}
+
+namespace {
+
+// Texts are measured at the resolution the PDF is written at, on an image of that resolution.
+constexpr double measuringDpi = 1200;
+
+QFontMetricsF measuringMetrics(const ReportFont& f)
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(qRound(measuringDpi / mmPerInch * 1000));
+        image.setDotsPerMeterY(qRound(measuringDpi / mmPerInch * 1000));
+        return image;
+    }();
+    return QFontMetricsF(font(f, measuringDpi, device.logicalDpiY()), &device);
+}
+
+} // namespace
+
+double textWidthMm(const ReportFont& f, const QString& text)
+{
+    return measuringMetrics(f).horizontalAdvance(text) * mmPerInch / measuringDpi;
+}
+
+double lineHeightMm(const ReportFont& f)
+{
+    return measuringMetrics(f).lineSpacing() * mmPerInch / measuringDpi;
+}
+
+double ascentMm(const ReportFont& f)
+{
+    return measuringMetrics(f).ascent() * mmPerInch / measuringDpi;
+}
+
+double descentMm(const ReportFont& f)
+{
+    return measuringMetrics(f).descent() * mmPerInch / measuringDpi;
 }
 
 bool isInstalled(const QString& family)

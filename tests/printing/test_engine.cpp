@@ -3,6 +3,7 @@
 #include "printing/Code128.h"
 #include "printing/ReportDefinition.h"
 #include "printing/ReportPicture.h"
+#include "printing/ThaiFonts.h"
 
 #include <QBuffer>
 #include <QProcess>
@@ -204,6 +205,43 @@ private slots:
         // A text that is not a number prints as it is; a null value prints nothing.
         QCOMPARE(r->texts(), (QStringList{"1,250.51", "1250.505", "1,250.51", "1250.505", "0.00", "0", "abc", "abc", "",
                                           "", "0.50", "0.5"}));
+    }
+
+    // A text that would be cut by its box is set smaller, down to 60 % of its size; one that fits keeps
+    // its size, and so does one without the setting.
+    void shrinkToFit()
+    {
+        const QString text = QStringLiteral("นิติบุคคลหมู่บ้านจัดสรร พฤกษาวิลเลจ 12 รังสิต-คลองสาม");
+        ReportFont font;
+        font.pointSize = 16;
+        const double natural = ThaiFonts::textWidthMm(font, text);
+        ReportDefinition def;
+        ReportBand& band = def.addBand(BandKind::Summary, 40);
+        auto fitted = [&](const QString& name, double width, bool wrap = false, double height = 7) {
+            ReportItem i = ReportItem::label(name, QRectF(0, 0, width, height), text, font);
+            i.shrinkToFit = true;
+            i.wordWrap = wrap;
+            band.items << i;
+        };
+        fitted(QStringLiteral("Wide"), natural + 1);
+        fitted(QStringLiteral("Narrow"), natural * 0.8);
+        fitted(QStringLiteral("TooNarrow"), natural * 0.3);
+        fitted(QStringLiteral("Wrapped"), natural * 0.55, true, 2.2 * ThaiFonts::lineHeightMm(font) * 0.85);
+        band.items << ReportItem::label(QStringLiteral("Plain"), QRectF(0, 0, natural * 0.5, 7), text, font);
+        const std::shared_ptr<Report> r = def.layOut(nullptr);
+        QVERIFY(r);
+        const ReportPage& p = r->pages.first();
+        QCOMPARE(p.find(QStringLiteral("Wide"))->font.pointSize, 16.0);
+        QCOMPARE(p.find(QStringLiteral("Plain"))->font.pointSize, 16.0);
+        const PlacedItem* narrow = p.find(QStringLiteral("Narrow"));
+        QVERIFY(narrow->font.pointSize < 16 && narrow->font.pointSize > 12.2);
+        QVERIFY(ThaiFonts::textWidthMm(narrow->font, text) <= narrow->rectMm.width());
+        QCOMPARE(p.find(QStringLiteral("TooNarrow"))->font.pointSize, 16 * 0.6);
+        const PlacedItem* wrapped = p.find(QStringLiteral("Wrapped"));
+        QVERIFY(wrapped->font.pointSize < 16);
+        const qsizetype lines = ReportPainter::wrapLines(wrapped->font, text, wrapped->rectMm.width()).size();
+        QVERIFY(lines * ThaiFonts::lineHeightMm(wrapped->font) <= wrapped->rectMm.height());
+        QCOMPARE(narrow->text, text);
     }
 
     void offsetShiftsEveryItem()

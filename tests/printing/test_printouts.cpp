@@ -10,7 +10,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
+#include <QtMath>
 
 // The five first printouts: their items where the layouts place them, their texts read back from the
 // PDF, their barcodes decoded from a 300 dpi raster.
@@ -55,6 +57,31 @@ private:
                 QStringLiteral("ตำบลคลองหนึ่ง"),
                 QStringLiteral("ปทุมธานี"),
                 QStringLiteral("02-555-1234")};
+    }
+
+    // The item painted on its own at 300 dpi, around its box.
+    static QImage paintedAlone(const PlacedItem& item)
+    {
+        constexpr double dpi = 300, pad = 10;
+        ReportPage page;
+        page.items << item;
+        const QRectF area = item.rectMm.adjusted(-pad, -pad, pad, pad);
+        QImage image(qCeil(area.width() / mmPerInch * dpi), qCeil(area.height() / mmPerInch * dpi),
+                     QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(dpi / mmPerInch * 1000));
+        image.setDotsPerMeterY(qRound(dpi / mmPerInch * 1000));
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        ReportPainter::paintPage(painter, page, dpi, -area.topLeft());
+        painter.end();
+        return image;
+    }
+    // True when the box cuts nothing of the text: painted with and without its clipping it looks the same.
+    static bool nothingCut(const PlacedItem& item)
+    {
+        PlacedItem unclipped = item;
+        unclipped.clip = false;
+        return paintedAlone(item) == paintedAlone(unclipped);
     }
 
 private slots:
@@ -415,6 +442,55 @@ private slots:
         QCOMPARE(error, QStringLiteral("ไม่พบข้อมูลพนักงาน ..."));
         QVERIFY(!TPrnEnvelope::loadSupplier(folder.db(), QStringLiteral("none"), &error));
         QCOMPARE(error, QStringLiteral("ไม่พบข้อมูลผู้ขาย ..."));
+    }
+
+    // Long but real office names, addresses, plates and card numbers: every text stays inside its box,
+    // across and down (a box cuts what does not fit).
+    void longTextsFitTheirBoxes()
+    {
+        const QString office = QStringLiteral("นิติบุคคลหมู่บ้านจัดสรร พฤกษาวิลเลจ 12 รังสิต-คลองสาม");
+        const QString add1 = QStringLiteral("88/123 หมู่ 7 ถนนรังสิต-นครนายก (คลองสาม)");
+        const QString add2 = QStringLiteral("ตำบลคลองสาม อำเภอคลองหลวง");
+        const QString tel = QStringLiteral("02-555-1234 ต่อ 105");
+        SlipInData s = slip(QStringLiteral("WWW999"));
+        s.pass.carNo = QStringLiteral("1กข 1234ปท");
+        s.pass.houseNo = QStringLiteral("123/4567 ซอย 12");
+        s.officeName = office;
+        s.officeAdd1 = add1;
+        s.officeAdd2 = add2;
+        s.officeTel = tel;
+        CustCardData c = custCard();
+        c.officeName = office;
+        c.officeAdd1 = add1;
+        c.officeAdd2 = add2;
+        c.officeTel = tel;
+        c.cardNo = QStringLiteral("000888");
+        c.houseNo = QStringLiteral("123/4567");
+        c.lane = QStringLiteral("ซอยพหลโยธิน 48 แยก 12");
+        c.carNo = s.pass.carNo;
+        c.slogan = QStringLiteral("ร่วมกันรักษาความสะอาดและความปลอดภัยของหมู่บ้านของเรา");
+        VisitorCardData v{QStringLiteral("WWW999"), office, add1, add2, QStringLiteral("ปทุมธานี"), tel};
+        const EnvelopeAddress from{office, add1, add2, QStringLiteral("ปทุมธานี"), QStringLiteral("12120")};
+        const EnvelopeAddress to{QStringLiteral("นางสาวสมหญิงแสนสวย ใจดีมีสุขเสมอตลอดกาล"), add1, add2,
+                                 QStringLiteral("พระนครศรีอยุธยา"), QStringLiteral("13000")};
+        const QList<StaffListRow> staff{{QStringLiteral("S9999"),
+                                         QStringLiteral("นางสาวสมหญิงแสนสวย ใจดีมีสุขเสมอตลอดกาลนานเท่านาน"),
+                                         QStringLiteral("081-555-1234, 02-555-1234 ต่อ 105")}};
+        const QList<std::pair<const char*, std::shared_ptr<Report>>> reports{
+            {"slip", TPrnSlipIn(s).layOut(nullptr)},
+            {"custcard", TPrnCustCard(c).layOut(nullptr)},
+            {"visitor", TPrnVisitorCard(v).layOut(nullptr)},
+            {"envelope", TPrnEnvelope(from, to).layOut(nullptr)},
+            {"stafflist", TPrnSaleList(staff).layOut(nullptr)}};
+        for (const auto& [name, report] : reports) {
+            QVERIFY2(report, name);
+            writePdf(m_dir, *report, QStringLiteral("long-") + QLatin1String(name));
+            for (const PlacedItem& item : report->pages.first().items) {
+                if (item.kind == ItemKind::Text && !item.text.isEmpty())
+                    QVERIFY2(nothingCut(item),
+                             qPrintable(QStringLiteral("%1 %2: %3").arg(QLatin1String(name), item.name, item.text)));
+            }
+        }
     }
 
     void staffListPagesAndPdf()

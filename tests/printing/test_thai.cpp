@@ -14,40 +14,72 @@ private:
     QTemporaryDir m_dir;
 
 private slots:
+    // Each named face maps to its TLWG face at a size at which a line of Thai office text is as wide as
+    // in the named face, so that texts fit the boxes drawn for them. The widths of the line in the named
+    // faces are the sums of their advance widths, in ems.
     void fontMapping_data()
     {
         QTest::addColumn<QString>("layoutFont");
         QTest::addColumn<QString>("tlwg");
+        QTest::addColumn<double>("widthEm"); // 0: not measured
         QTest::newRow("Angsana New") << "Angsana New"
-                                     << "Kinnari";
+                                     << "Kinnari" << 122.00;
         QTest::newRow("AngsanaUPC") << "AngsanaUPC"
-                                    << "Kinnari";
+                                    << "Kinnari" << 122.00;
         QTest::newRow("EucrosiaUPC") << "EucrosiaUPC"
-                                     << "Norasi";
-        QTest::newRow("Cordia New") << "Cordia New"
-                                    << "Garuda";
-        QTest::newRow("Browallia") << "Browallia"
-                                   << "Garuda";
+                                     << "Norasi" << 125.37;
+        QTest::newRow("FreesiaUPC") << "FreesiaUPC"
+                                    << "Norasi" << 129.15;
+        QTest::newRow("IrisUPC") << "IrisUPC"
+                                 << "Norasi" << 117.29;
+        QTest::newRow("JasmineUPC") << "JasmineUPC"
+                                    << "Waree" << 133.24;
+        QTest::newRow("LilyUPC") << "LilyUPC"
+                                 << "Laksaman" << 107.60;
+        QTest::newRow("KodchiangUPC") << "KodchiangUPC"
+                                      << "Laksaman" << 114.94;
+        QTest::newRow("DilleniaUPC") << "DilleniaUPC"
+                                     << "Laksaman" << 111.00;
+        QTest::newRow("TH SarabunPSK") << "TH SarabunPSK"
+                                       << "Laksaman" << 120.12;
+        QTest::newRow("Browallia New") << "Browallia New"
+                                       << "Garuda" << 127.37;
         QTest::newRow("BrowalliaUPC, other case") << "browalliaupc"
-                                                  << "Garuda";
+                                                  << "Garuda" << 127.37;
+        QTest::newRow("Cordia New") << "Cordia New"
+                                    << "Garuda" << 123.35;
         QTest::newRow("Tahoma") << "Tahoma"
-                                << "Loma";
+                                << "Garuda" << 183.76;
         QTest::newRow("MS Sans Serif") << "MS Sans Serif"
-                                       << "Waree";
+                                       << "Waree" << 169.37;
         QTest::newRow("Times New Roman") << "Times New Roman"
-                                         << "Norasi";
+                                         << "Norasi" << 0.0;
         QTest::newRow("unknown") << "Wingdings"
-                                 << "Garuda";
+                                 << "Garuda" << 0.0;
     }
     void fontMapping()
     {
         QFETCH(QString, layoutFont);
         QFETCH(QString, tlwg);
+        QFETCH(double, widthEm);
         QCOMPARE(ThaiFonts::familyFor(layoutFont), tlwg);
         QVERIFY2(ThaiFonts::isInstalled(tlwg), qPrintable(tlwg));
         ReportFont f;
         f.family = layoutFont;
+        f.pointSize = 16;
         QCOMPARE(ThaiFonts::font(f).family(), tlwg);
+        if (widthEm <= 0)
+            return;
+        const QString line =
+            QStringLiteral("หมู่บ้านสวนสน 99 ถนนพหลโยธิน ตำบลคลองหนึ่ง ปทุมธานี 12120 ใบเสร็จรับเงิน ใบกำกับภาษี รวมเงินทั้งสิ้น "
+                           "โปรดนำบัตรนี้มาแสดงทุกครั้งที่ใช้บริการ บัตรนี้เป็นสมบัติของหมู่บ้าน หากมีใครเก็บได้กรุณาส่งคืนหมู่บ้านด้วย "
+                           "ค่าส่วนกลาง เดือน 05 ปี 2552 นายสมชาย ใจดี รายงานพนักงาน ชื่อพนักงาน โทรศัพท์ เลขทะเบียน บ้านเลขที่ "
+                           "เวลาเข้า ลายมือชื่อ หรือตราประทับเจ้าบ้าน ผู้อนุมัติ เจ้าของบัตร วันออกบัตร บัตรหมดอายุ กรุณาส่ง "
+                           "จำนวนเงิน ราคาต่อหน่วย");
+        const double expected = widthEm * f.pointSize * mmPerInch / 72.0;
+        const double width = ThaiFonts::textWidthMm(f, line);
+        QVERIFY2(qAbs(width / expected - 1) < 0.01,
+                 qPrintable(QStringLiteral("%1 mm, %2 mm in %3").arg(width).arg(expected).arg(layoutFont)));
     }
 
     // Stacked marks and sara am come back from the PDF, in each TLWG face the mapping uses, and the PDF
@@ -60,8 +92,10 @@ private slots:
         QTest::newRow("Kinnari bold") << "Angsana New" << true;
         QTest::newRow("Norasi") << "EucrosiaUPC" << false;
         QTest::newRow("Garuda") << "Cordia New" << false;
-        QTest::newRow("Loma") << "Tahoma" << false;
+        QTest::newRow("Garuda bold") << "Tahoma" << true;
         QTest::newRow("Waree") << "MS Sans Serif" << true;
+        QTest::newRow("Laksaman") << "TH SarabunPSK" << false;
+        QTest::newRow("Loma") << "Loma" << false;
     }
     void shapingReadsBack()
     {
