@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QSqlQuery>
+#include <QStringDecoder>
 
 using namespace PrintoutSupport;
 
@@ -15,10 +16,21 @@ TPrnCustCard::TPrnCustCard(CustCardData data) : m_data(std::move(data))
 QString TPrnCustCard::loadSlogan(const QString& appPath)
 {
     QFile f(dataFile(appPath, sloganFileName()));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!f.open(QIODevice::ReadOnly))
         return {};
-    // One line of at most 200 characters; the rest of the file is ignored.
-    return QString::fromUtf8(f.readLine(4096)).trimmed().left(200);
+    // One line of at most 200 characters; the rest of the file is ignored. Notepad writes UTF-8, with or
+    // without a byte-order mark, or the Thai code page of Windows.
+    QByteArray line = f.readLine(4096);
+    if (line.startsWith("\xEF\xBB\xBF"))
+        line.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(line);
+    if (utf8.hasError()) {
+        QStringDecoder thai("windows-874", QStringDecoder::Flag::Stateless);
+        if (thai.isValid())
+            text = thai.decode(line);
+    }
+    return text.trimmed().left(200);
 }
 
 std::optional<CustCardData> TPrnCustCard::load(QSqlDatabase& db, const QString& appPath, const QString& cardNo,
