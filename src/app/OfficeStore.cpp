@@ -2,7 +2,6 @@
 
 #include "app/SettingsStore.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 QStringList OfficeStore::columns()
@@ -36,15 +35,6 @@ bool OfficeStore::save(const OfficeProfile& p, const QString& oldOfNo, QString* 
         q.bindValue(QStringLiteral(":p") + c, c == QLatin1String("of_name") ? v.trimmed() : v);
     }
     q.bindValue(QStringLiteral(":pmOld_Of_No"), oldOfNo);
-    if (!q.exec()) {
-        if (error)
-            *error = q.lastError().text();
-        return false;
-    }
-    if (q.numRowsAffected() < 1) {
-        if (error)
-            *error = QStringLiteral("ไม่พบแถวข้อมูลสำนักงานรหัสสาขา \"%1\" อาจมีผู้อื่นแก้ไขไปแล้ว กรุณากด Refresh").arg(oldOfNo);
-        return false;
-    }
-    return true;
+    return SettingsStore::runUpdate(
+        q, QStringLiteral("ไม่พบแถวข้อมูลสำนักงานรหัสสาขา \"%1\" อาจมีผู้อื่นแก้ไขไปแล้ว กรุณากด Refresh").arg(oldOfNo), error);
 }

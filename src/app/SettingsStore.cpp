@@ -35,6 +35,21 @@ bool SettingsStore::readRow(QSqlQuery& q, const QString& sql, QString* error)
     return true;
 }
 
+bool SettingsStore::runUpdate(QSqlQuery& q, const QString& missingRow, QString* error)
+{
+    if (!q.exec()) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    if (q.numRowsAffected() < 1) {
+        if (error)
+            *error = missingRow;
+        return false;
+    }
+    return true;
+}
+
 std::optional<SystemSettings> SettingsStore::load(QString* error)
 {
     QSqlQuery q(m_db);
@@ -75,15 +90,6 @@ bool SettingsStore::save(const SystemSettings& s, const QString& ofNo, QString* 
     q.bindValue(QStringLiteral(":pprn_top"), s.prnTop);
     q.bindValue(QStringLiteral(":pprn_left"), s.prnLeft);
     q.bindValue(QStringLiteral(":pof_no"), ofNo);
-    if (!q.exec()) {
-        if (error)
-            *error = q.lastError().text();
-        return false;
-    }
-    if (q.numRowsAffected() < 1) {
-        if (error)
-            *error = QStringLiteral("ไม่พบแถวข้อมูลการตั้งค่าระบบรหัสสาขา \"%1\" อาจมีผู้อื่นแก้ไขไปแล้ว กรุณากด Refresh").arg(ofNo);
-        return false;
-    }
-    return true;
+    return runUpdate(
+        q, QStringLiteral("ไม่พบแถวข้อมูลการตั้งค่าระบบรหัสสาขา \"%1\" อาจมีผู้อื่นแก้ไขไปแล้ว กรุณากด Refresh").arg(ofNo), error);
 }

@@ -27,6 +27,9 @@ public:
     // Runs a select of the settings row and stands on it; false with *error when the statement fails or
     // the table holds no row.
     static bool readRow(QSqlQuery& q, const QString& sql, QString* error);
+    // Runs a prepared update of the settings row; false with *error when the engine refuses, or with
+    // missingRow when no row had the key any more (another workstation changed it).
+    static bool runUpdate(QSqlQuery& q, const QString& missingRow, QString* error);
 
     // The row read from the table; nullopt with *error when it cannot be read or is missing.
     std::optional<SystemSettings> load(QString* error);

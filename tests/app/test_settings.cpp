@@ -52,6 +52,7 @@ private slots:
     void changedBranchCodeReachesSettingsScreen();
     void emptyNameAndRights();
     void longStoredTextIsKeptWhole();
+    void rowChangedMeanwhile();
 };
 
 void TestOfficeProfile::loadEditSave()
@@ -174,6 +175,36 @@ void TestOfficeProfile::longStoredTextIsKeptWhole()
     screen.field("of_add4")->setText("กรุงเทพมหานคร");
     click(screen.ButtonSave);
     QCOMPARE(screen.field("of_add4")->maxLength(), 40);
+}
+
+void TestOfficeProfile::rowChangedMeanwhile()
+{
+    // Another workstation changes the branch code while this screen edits: the update finds no row,
+    // which is said as a failure, and the session keeps the old identity.
+    Fixture x;
+    const QString oldName = x.t.session.OfficeName;
+    TRef_Office_Sql screen(x.t.ctx);
+    screen.show();
+    click(screen.ButtonEdit);
+    x.f.exec("UPDATE vantosys SET of_no = '09'");
+    screen.field("of_name")->setText("ชื่อใหม่");
+    click(screen.ButtonSave);
+    QCOMPARE(x.t.dialogs.shown.size(), 1);
+    QVERIFY2(x.t.dialogs.shown.first().startsWith(QStringLiteral("error: ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ ")),
+             qPrintable(x.t.dialogs.shown.first()));
+    QCOMPARE(screen.mode(), QStringLiteral("edit"));
+    QCOMPARE(x.t.session.OfficeName, oldName);
+    QVERIFY(x.f.scalar("SELECT of_name FROM vantosys").toString() != QStringLiteral("ชื่อใหม่"));
+    // The settings screen says the same when its row went away.
+    TRef_Sys_Sql settings(x.t.ctx);
+    settings.show();
+    click(settings.ButtonEdit);
+    x.f.exec("UPDATE vantosys SET of_no = '10'");
+    x.t.dialogs.clear();
+    click(settings.ButtonSave);
+    QCOMPARE(x.t.dialogs.shown.size(), 1);
+    QVERIFY(x.t.dialogs.shown.first().startsWith(QStringLiteral("error: ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ ")));
+    QCOMPARE(settings.mode(), QStringLiteral("edit"));
 }
 
 KORVANE_TEST_CLASS(TestOfficeProfile)
