@@ -92,7 +92,7 @@ DocumentLine build(int kind, const QString& typeVat, const QString& invNo, const
     l.tax_rate = product.tax_rate;
     l.cut_stock = product.cut_stock;
     l.stk_post = DocumentKinds::info(kind).stockMark;
-    if (l.isCommonFee()) {
+    if (l.isCommonFee() && DocumentKinds::isSale(kind)) {
         l.date_beg = entry.date_beg;
         l.date_end = entry.date_end;
     }

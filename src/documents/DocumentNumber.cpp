@@ -4,6 +4,8 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace DocumentNumber {
 
 QString seriesKey(const QString& prefix, int kind)
@@ -26,7 +28,10 @@ QString temporary()
 
 bool isTemporary(const QString& number)
 {
-    return number.startsWith(QLatin1String("TEMP"));
+    // At most "TEMP999998": a stored number is eleven characters, also one whose prefix is "TEMP".
+    const QString digits = number.mid(4);
+    return number.startsWith(QLatin1String("TEMP")) && !digits.isEmpty() && number.size() < Length &&
+           std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 bool isRunningPart(const QString& text)

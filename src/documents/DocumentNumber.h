@@ -26,7 +26,8 @@ inline QString seriesOf(const QString& number)
 int kindOf(const QString& number);
 
 // The number held by a screen while a new document is being entered: "TEMP" and a pseudo-random
-// integer 0..999998 without leading zeros. It is never stored.
+// integer 0..999998 without leading zeros. It is never stored; isTemporary() never holds for a stored
+// eleven-character number, also when the office's prefix is "TEMP".
 QString temporary();
 bool isTemporary(const QString& number);
 

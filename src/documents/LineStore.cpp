@@ -24,7 +24,7 @@ QStringList lineColumns(bool commonFee)
                   QStringLiteral("price"),     QStringLiteral("s_price"),    QStringLiteral("fg_bill"),
                   QStringLiteral("p_bill"),    QStringLiteral("tax_rate"),   QStringLiteral("tax"),
                   QStringLiteral("total"),     QStringLiteral("cut_stock"),  QStringLiteral("stk_post")};
-    // Only common-fee lines carry a period; for other codes the columns stay out of the statement.
+    // Only common-fee lines of the sales kinds carry a period; otherwise the columns stay out of the statement.
     if (commonFee)
         c << QStringLiteral("date_beg") << QStringLiteral("date_end");
     return c;
@@ -62,7 +62,7 @@ QVariant valueOf(const DocumentLine& l, const QString& column)
 
 bool writeLine(QSqlDatabase& db, int kind, const DocumentLine& l, qint64* autoId, QString* error)
 {
-    const QStringList cols = lineColumns(l.isCommonFee());
+    const QStringList cols = lineColumns(l.isCommonFee() && DocumentKinds::isSale(kind));
     const QString table = DocumentKinds::info(kind).lineTable;
     QSqlQuery q(db);
     if (l.autoId == 0) {

@@ -178,6 +178,12 @@ void TestLines::lineSaveWritesEveryColumn()
     QVERIFY(v("date_end").isNull());
     // The purchase line carries mark 2.
     QCOMPARE(Fixture::value(s.f.db(), "SELECT stk_post FROM order1").toDouble(), 2.0);
+    // A purchase line never carries a period, whatever its code.
+    LineEntry fee{"01", "ค่าบริการส่วนกลาง", {}, {}, 1, "ตร.ว.", 20, 0, {}, "01/05/2567", "31/05/2567"};
+    const LineStore::Outcome bought = s.save(3, Lines::build(3, "0", "BUYM3000001", fee, s.product("01"), QDate()));
+    QCOMPARE(bought.status, LineStore::Status::Saved);
+    QVERIFY(Fixture::value(s.f.db(), QStringLiteral("SELECT date_beg FROM order1 WHERE auto = %1").arg(bought.autoId))
+                .isNull());
 }
 
 void TestLines::editKeepsItsOwnColumns()

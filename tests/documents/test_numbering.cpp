@@ -105,6 +105,10 @@ void TestNumbering::temporaryNumber()
         QCOMPARE(t.mid(4), QString::number(n)); // no leading zeros
         QVERIFY(DocumentNumber::isTemporary(t));
     }
+    // An office whose prefix is "TEMP" saves real numbers that are never taken for temporary ones.
+    QVERIFY(!DocumentNumber::isTemporary(QStringLiteral("TEMP1000001")));
+    QVERIFY(!DocumentNumber::isTemporary(QStringLiteral("TEMP")));
+    QVERIFY(!DocumentNumber::isTemporary(QStringLiteral("RCPT1000001")));
     QCOMPARE(DocumentNumber::kindOf(QStringLiteral("RCPT2000001")), 2);
     QCOMPARE(DocumentNumber::kindOf(QStringLiteral("RCPT9000001")), 0);
     QCOMPARE(DocumentNumber::kindOf(QStringLiteral("RCP")), 0);
