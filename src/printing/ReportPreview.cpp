@@ -276,10 +276,12 @@ void ReportPreview::saveWithDialog()
     name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
     const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') +
                           name + QStringLiteral(".pdf");
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("บันทึกเป็น PDF"), start, QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty())
+    QFileDialog dialog(this, QStringLiteral("บันทึกเป็น PDF"), start, QStringLiteral("PDF (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf")); // a name typed without it still gives a PDF file
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    const QString path = dialog.selectedFiles().first();
     QString error;
     if (!saveAsPdf(path, &error))
         QMessageBox::critical(this, QStringLiteral("ผิดพลาด"), error);

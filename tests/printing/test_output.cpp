@@ -4,11 +4,14 @@
 #include "printing/ReportOutput.h"
 #include "printing/ReportPreview.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -16,6 +19,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 // The preview window and direct printing.
 class TestReportOutput final : public QObject {
@@ -130,6 +134,46 @@ private slots:
         QVERIFY(PdfText::contains(path, QStringLiteral("หน้า 3"), 3));
         QVERIFY(!preview.saveAsPdf(m_dir.filePath(QStringLiteral("missing/preview.pdf")), &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // The button asks for a file name; one typed without ".pdf" still gives a PDF file.
+    void saveButtonAsksForTheFile()
+    {
+        ReportPreview preview(threePages());
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        const QString typed = m_dir.filePath(QStringLiteral("typed-name"));
+        bool answered = false;
+        QTimer::singleShot(0, &preview, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            dialog->selectFile(typed);
+            QMetaObject::invokeMethod(dialog, "accept");
+            answered = true;
+        });
+        QTest::mouseClick(child<QPushButton>(&preview, "SavePdf"), Qt::LeftButton);
+        QVERIFY(answered);
+        QVERIFY(PdfText::contains(typed + QStringLiteral(".pdf"), QStringLiteral("แถวที่ 6"), 3));
+    }
+
+    // With no printer set up, the print button says so at once instead of opening the print dialog.
+    void printButtonWithoutPrinter()
+    {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("a printer is set up on this machine");
+        ReportPreview preview(threePages());
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QString shown;
+        QTimer::singleShot(0, &preview, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->close();
+            }
+        });
+        QTest::mouseClick(child<QPushButton>(&preview, "Print"), Qt::LeftButton);
+        QCOMPARE(shown, QStringLiteral("ไม่พบเครื่องพิมพ์"));
     }
 
     void previewIsAChildOfTheMainWindowAndFreesTheReport()
