@@ -253,11 +253,22 @@ void Tgen_pay_one::openEditor()
 void Tgen_pay_one::editRow(int row)
 {
     const QSqlRecord rec = m_model->record(row);
-    m_editHouse = rec.value(QStringLiteral("house_no")).toString();
-    m_editPeriod = rec.value(QStringLiteral("period")).toString();
+    const QString house = rec.value(QStringLiteral("house_no")).toString();
+    const QString period = rec.value(QStringLiteral("period")).toString();
+    // The amounts as stored now, by the row's key: the grid may have been read long ago, and saving its
+    // old amounts would undo a payment posted since.
+    const std::optional<DebtorTable::Row> stored = DebtorTable::row(m_conn.db(), house, period);
+    if (!stored) {
+        m_ctx.dialogs.info(ReceivablesMessages::nothingToEdit());
+        Panel1->hide();
+        reloadGrid();
+        return;
+    }
+    m_editHouse = house;
+    m_editPeriod = period;
     PanelTitle->setText(QStringLiteral("บ้านเลขที่ ") + m_editHouse + QStringLiteral("   พ.ศ. ") + m_editPeriod);
     for (int k = 0; k < 12; ++k)
-        MonthEdit[size_t(k)]->setText(amountText(rec.value(QStringLiteral("m%1_price").arg(k + 1)).toDouble()));
+        MonthEdit[size_t(k)]->setText(amountText(stored->price[size_t(k)]));
     Panel1->show();
     MonthEdit[0]->setFocus();
 }

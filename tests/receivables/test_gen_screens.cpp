@@ -354,6 +354,21 @@ void TestGenPayScreens::oneMonthEditor()
     QCOMPARE(
         s.gridModel()->record(s.DBGrid1->selectionModel()->selectedRows().value(0).row()).value("house_no").toString(),
         QStringLiteral("0002"));
+    // Another workstation posts a payment while the grid stays as it was read: the editor shows it.
+    o.f.exec("UPDATE pay SET m4_pay = 1, m4_price = 1000 WHERE house_no = '0001'");
+    s.DBGrid1->selectRow(0);
+    s.Button5->click();
+    QCOMPARE(s.MonthEdit[3]->text(), QStringLiteral("1000"));
+    s.Button6->click();
+    QCOMPARE(Fixture::month(o.f.db(), "0001", "2567", 4), (QPair<int, double>{1, 1000}));
+    // A row deleted meanwhile is not opened.
+    o.f.exec("DELETE FROM pay WHERE house_no = '0001'");
+    o.t.dialogs.clear();
+    s.DBGrid1->selectRow(0);
+    s.Button5->click();
+    QCOMPARE(o.t.dialogs.shown, QStringList{info(nothingToEdit())});
+    QVERIFY(s.Panel1->isHidden());
+    QCOMPARE(s.gridModel()->rowCount(), 1);
     // Cancel leaves the row as it is.
     s.Button5->click();
     s.MonthEdit[0]->setText("5");
