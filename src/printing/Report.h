@@ -57,7 +57,7 @@ struct ReportFont final {
 // Paper, margins and print offset, all in millimetres. The offset (prn_left/prn_top, SlipLeft/SlipTop
 // where a layout takes them as an offset) moves every item of every page.
 struct PageSetup final {
-    QSizeF paperMm{210.0, 297.0};        // the paper's size held upright (width <= height for the named sizes)
+    QSizeF paperMm{210.0, 297.0};        // the paper's size as it is fed (continuous forms are wider than high)
     bool landscape = false;              // turns the paper: sheetMm() swaps width and height
     QMarginsF marginsMm{10, 10, 10, 10}; // left, top, right, bottom of the sheet as printed
     QPointF offsetMm{0, 0};

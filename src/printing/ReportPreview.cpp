@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -272,8 +273,14 @@ bool ReportPreview::saveAsPdf(const QString& path, QString* error)
 
 void ReportPreview::saveWithDialog()
 {
-    QString name = m_report->title.isEmpty() ? QStringLiteral("report") : m_report->title;
-    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    // The title as a file name: no folder separators or characters Windows refuses, no trailing dots
+    // ("ซอง จม." would give "ซอง จม..pdf").
+    QString name = m_report->title;
+    name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    if (name.isEmpty())
+        name = QStringLiteral("report");
     const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') +
                           name + QStringLiteral(".pdf");
     QFileDialog dialog(this, QStringLiteral("บันทึกเป็น PDF"), start, QStringLiteral("PDF (*.pdf)"));
