@@ -22,8 +22,20 @@ MainWindow::MainWindow(AppContext& context, const QString& workingFolder, QWidge
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
     m_mdi->setBackground(QColor(0x3d, 0x5a, 0x73));
+    // A label, not a status message: menu hovering clears messages. It follows the session as screens
+    // change it (the office name, the data folder).
+    m_where = new QLabel(this);
+    m_where->setObjectName(QStringLiteral("officeLabel"));
+    statusBar()->addWidget(m_where);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainWindow::showWhere);
     setCentralWidget(m_mdi);
     buildMenu();
+}
+
+MainWindow::~MainWindow()
+{
+    // The child windows close after this object's own part is gone: no more status updates from them.
+    disconnect(m_mdi, nullptr, this, nullptr);
 }
 
 QString MainWindow::applicationTitle() { return QStringLiteral("Zentoro Korvane 20"); }
@@ -61,6 +73,14 @@ void MainWindow::buildMenu()
     }
 }
 
+void MainWindow::showWhere()
+{
+    if (m_ctx.session.DatabaseFile.isEmpty())
+        return;
+    m_where->setText(QStringLiteral("%1   —   %2").arg(m_ctx.session.OfficeName,
+                                                     QDir::toNativeSeparators(m_ctx.session.DatabaseFile)));
+}
+
 bool MainWindow::startUp()
 {
     QString error;
@@ -71,11 +91,7 @@ bool MainWindow::startUp()
         return false;
     }
     applyLoggedOut();
-    // A label, not a status message: menu hovering clears messages.
-    auto* where = new QLabel(QStringLiteral("%1   —   %2").arg(m_ctx.session.OfficeName,
-                                                               QDir::toNativeSeparators(m_ctx.session.DatabaseFile)));
-    where->setObjectName(QStringLiteral("officeLabel"));
-    statusBar()->addWidget(where);
+    showWhere();
     m_startedUp = true;
     return true;
 }

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 class QAction;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -19,6 +20,7 @@ class MainWindow final : public QMainWindow, public MenuState {
 public:
     // workingFolder holds app_path.txt and the help files.
     MainWindow(AppContext& context, const QString& workingFolder, QWidget* parent = nullptr);
+    ~MainWindow() override;
     void setScreens(ScreenTable screens) { m_screens = std::move(screens); }
 
     static QString applicationTitle();  // "Zentoro Korvane 20"
@@ -46,6 +48,7 @@ protected:
 private:
     void buildMenu();
     void applyFailureState();
+    void showWhere();
     void openHelpFile(const QString& relative);
     // The exit sequence; true when the program may end.
     bool confirmExit();
@@ -56,4 +59,5 @@ private:
     QMdiArea* m_mdi = nullptr;
     QHash<QString, QAction*> m_items;  // control name -> item or menu action
     bool m_startedUp = false;
+    QLabel* m_where = nullptr;  // office name and database file
 };

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QMdiArea>
@@ -134,6 +135,9 @@ void TestStartUp::loggedOutState()
     QCOMPARE(h.t.session.GateOutPort, QStringLiteral("2"));
     QCOMPARE(h.t.session.Sound, QStringLiteral("1"));
     QCOMPARE(h.t.session.UserLevel, 0);
+    auto* where = h.window->findChild<QLabel*>("officeLabel");
+    QVERIFY(where && where->text().contains(QStringLiteral("หมู่บ้านทดสอบ")));
+    QVERIFY(where->text().contains(QDir::toNativeSeparators(h.t.session.DatabaseFile)));
     const QStringList on{"mlogin", "mdatatools", "mabout"};
     const QStringList off{"mCheck_Head", "mchoose_database", "mlan", "mback", "min_stock", "mout_stock",
                           "mprint_card", "mfront", "min", "mout", "medit_in_out", "mrep_in_out", "mref", "mreport"};
