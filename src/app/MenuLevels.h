@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Rights.h"
+
 #include "app/MenuState.h"
 
 #include <QList>
@@ -36,9 +38,6 @@ int levelOf(const QVariant& ac1);
 QString caption(int level);
 
 // What a screen says when the logged-in level may not do what was asked (also after Logout).
-inline QString notAllowedMessage()
-{
-    return QStringLiteral("ไม่ได้รับอนุญาตให้ดำเนินการ...");
-}
+inline QString notAllowedMessage() { return Rights::refusedMessage(); }
 
 } // namespace MenuLevels

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AppSession.h"
+#include "common/Rights.h"
 
 #include <QString>
 
@@ -13,9 +14,6 @@ inline bool canWrite(const AppSession& session, int highestLevel = 3)
     return session.UserLevel >= 1 && session.UserLevel <= highestLevel;
 }
 
-inline QString refusedMessage()
-{
-    return QStringLiteral("ไม่ได้รับอนุญาตให้ดำเนินการ...");
-}
+inline QString refusedMessage() { return Rights::refusedMessage(); }
 
 } // namespace RegistryRights
