@@ -44,12 +44,9 @@ std::optional<CustCardData> TPrnCustCard::load(QSqlDatabase& db, const QString& 
         if (!run(q, error))
             return std::nullopt;
         if (q.next()) {
-            d.officeName = q.value(QStringLiteral("of_name")).toString();
-            d.officeAdd1 = q.value(QStringLiteral("of_add1")).toString();
-            d.officeAdd2 = q.value(QStringLiteral("of_add2")).toString();
-            d.officeAdd4 = q.value(QStringLiteral("of_add4")).toString();
-            d.officeZip = q.value(QStringLiteral("of_zip")).toString();
-            d.officeTel = q.value(QStringLiteral("of_tel")).toString();
+            d.office = {q.value(QStringLiteral("of_name")).toString(), q.value(QStringLiteral("of_add1")).toString(),
+                        q.value(QStringLiteral("of_add2")).toString(), q.value(QStringLiteral("of_add4")).toString(),
+                        q.value(QStringLiteral("of_zip")).toString(),  q.value(QStringLiteral("of_tel")).toString()};
         }
     }
     QSqlQuery q(db);
@@ -88,15 +85,15 @@ std::shared_ptr<Report> TPrnCustCard::layOut(QString* error) const
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignTop;
 
     it << ReportItem::frame(QStringLiteral("FrontFrame"), QRectF(0, 0, faceW, faceH), 0.3);
-    it << fitted(ReportItem::label(QStringLiteral("FrontOffice"), QRectF(2, 2, faceW - 4, 7.5), m_data.officeName,
+    it << fitted(ReportItem::label(QStringLiteral("FrontOffice"), QRectF(2, 2, faceW - 4, 7.5), m_data.office.name,
                                    formFont(17, true), centre));
     it << fitted(ReportItem::label(QStringLiteral("FrontAddress1"), QRectF(2, 9.5, faceW - 4, 5.5),
-                                   m_data.officeAdd1 + QStringLiteral("  ") + m_data.officeAdd2, small, centre));
+                                   m_data.office.add1 + QStringLiteral("  ") + m_data.office.add2, small, centre));
     it << fitted(ReportItem::label(QStringLiteral("FrontAddress2"), QRectF(2, 14.5, faceW - 4, 5.5),
-                                   m_data.officeAdd4 + QStringLiteral("  ") + m_data.officeZip, small, centre));
-    if (!m_data.officeTel.trimmed().isEmpty())
+                                   m_data.office.add4 + QStringLiteral("  ") + m_data.office.zip, small, centre));
+    if (!m_data.office.tel.trimmed().isEmpty())
         it << fitted(ReportItem::label(QStringLiteral("FrontTel"), QRectF(2, 19.5, faceW - 4, 5.5),
-                                       QStringLiteral("โทร.  ") + m_data.officeTel, small, centre));
+                                       QStringLiteral("โทร.  ") + m_data.office.tel, small, centre));
     it << ReportItem::label(QStringLiteral("CardCaption"), QRectF(6, 28, 24, 7), QStringLiteral("เลขที่บัตร"), bold);
     it << fitted(ReportItem::label(QStringLiteral("CardNo"), QRectF(30, 24, 54, 13), m_data.cardNo, formFont(30, true),
                                    Qt::AlignHCenter | Qt::AlignTop));
@@ -104,7 +101,7 @@ std::shared_ptr<Report> TPrnCustCard::layOut(QString* error) const
 
     it << ReportItem::frame(QStringLiteral("BackFrame"), QRectF(backX, 0, faceW, faceH), 0.3);
     it << fitted(ReportItem::label(QStringLiteral("BackOffice"), QRectF(backX + 2, 2, faceW - 4, 7.5),
-                                   m_data.officeName, formFont(16, true), centre));
+                                   m_data.office.name, formFont(16, true), centre));
     it << ReportItem::label(QStringLiteral("HouseCaption"), QRectF(backX + 4, 10.5, 20, 6.5), QStringLiteral("บ้านเลขที่"),
                             bold);
     it << fitted(ReportItem::label(QStringLiteral("HouseNo"), QRectF(backX + 24, 10.5, 24, 6.5), m_data.houseNo, text));

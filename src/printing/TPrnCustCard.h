@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/OfficeIdentity.h"
 #include "printing/Report.h"
 
 #include <QSqlDatabase>
@@ -10,17 +11,12 @@
 
 // What the resident gate card prints.
 struct CustCardData final {
-    QString officeName;
-    QString officeAdd1;
-    QString officeAdd2;
-    QString officeAdd4;
-    QString officeZip;
-    QString officeTel;
-    QString cardNo;  // vehicle.card_no
-    QString houseNo; // vehicle.house_no
-    QString lane;    // customer.cust_add1 of that house ("ซอย")
-    QString carNo;   // vehicle.car_no
-    QString slogan;  // optional line; empty prints nothing
+    OfficeIdentity office; // from the settings row
+    QString cardNo;        // vehicle.card_no
+    QString houseNo;       // vehicle.house_no
+    QString lane;          // customer.cust_add1 of that house ("ซอย")
+    QString carNo;         // vehicle.car_no
+    QString slogan;        // optional line; empty prints nothing
 };
 
 // The resident gate card of one vehicle (the residents registry's "พิมพ์"): front with the office,

@@ -13,12 +13,7 @@ SlipInData SlipInData::fromSession(const AppSession& s, const GatePass& pass)
 {
     SlipInData d;
     d.pass = pass;
-    d.officeName = s.OfficeName;
-    d.officeAdd1 = s.OfficeAdd1;
-    d.officeAdd2 = s.OfficeAdd2;
-    d.officeAdd4 = s.OfficeAdd4;
-    d.officeZip = s.OfficeZip;
-    d.officeTel = s.OfficeTel;
+    d.office = OfficeIdentity::fromSession(s);
     d.printLogo = s.Line4 == QStringLiteral("1");
     if (d.printLogo)
         d.logo = ReportPicture::load(dataFile(s.AppPath, QStringLiteral("logo.bmp")));
@@ -34,10 +29,10 @@ TPrnSlipIn::TPrnSlipIn(SlipInData data) : m_data(std::move(data))
 QString TPrnSlipIn::addressLine(const SlipInData& d)
 {
     const QString two = QStringLiteral("  ");
-    QString line = d.officeAdd1.trimmed() + two + d.officeAdd2.trimmed() + two + d.officeAdd4.trimmed() + two +
-                   d.officeZip + QLatin1Char(' ');
-    if (!d.officeTel.trimmed().isEmpty())
-        line += QStringLiteral(" โทร. ") + d.officeTel;
+    const OfficeIdentity& o = d.office;
+    QString line = o.add1.trimmed() + two + o.add2.trimmed() + two + o.add4.trimmed() + two + o.zip + QLatin1Char(' ');
+    if (!o.tel.trimmed().isEmpty())
+        line += QStringLiteral(" โทร. ") + o.tel;
     return line;
 }
 
@@ -67,7 +62,7 @@ std::shared_ptr<Report> TPrnSlipIn::layOut(QString* error) const
     header.items << fitted(
         ReportItem::label(QStringLiteral("CarNo"), QRectF(42.3, 13.5, 15.9, 4.8), m_data.pass.carNo, bold, right));
     header.items << fitted(ReportItem::label(QStringLiteral("OfficeName"), QRectF(3.2, 19.1, 55, 5.5),
-                                             m_data.officeName, slipFont(9.5, true)));
+                                             m_data.office.name, slipFont(9.5, true)));
     ReportItem address = fitted(
         ReportItem::label(QStringLiteral("OfficeAddress"), QRectF(3.4, 24.9, 54, 12.7), addressLine(m_data), text));
     address.wordWrap = true;

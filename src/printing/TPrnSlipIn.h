@@ -2,6 +2,7 @@
 
 #include "common/AppContext.h"
 #include "common/AppSession.h"
+#include "printing/OfficeIdentity.h"
 #include "printing/Report.h"
 
 #include <QDateTime>
@@ -21,12 +22,7 @@ struct GatePass final {
 // Everything the gate slip prints.
 struct SlipInData final {
     GatePass pass;
-    QString officeName;
-    QString officeAdd1;
-    QString officeAdd2;
-    QString officeAdd4;
-    QString officeZip;
-    QString officeTel;
+    OfficeIdentity office;
     bool printLogo = false; // Line4 "1"
     QImage logo;            // logo.bmp of the data folder; an empty image prints no logo
     double slipTop = 0;     // SlipTop, mm

@@ -6,7 +6,7 @@ using namespace PrintoutSupport;
 
 VisitorCardData VisitorCardData::fromSession(const AppSession& s, const QString& cardNo)
 {
-    return {cardNo, s.OfficeName, s.OfficeAdd1, s.OfficeAdd2, s.OfficeAdd4, s.OfficeTel};
+    return {cardNo, OfficeIdentity::fromSession(s)};
 }
 
 TPrnVisitorCard::TPrnVisitorCard(VisitorCardData data) : m_data(std::move(data))
@@ -38,17 +38,18 @@ std::shared_ptr<Report> TPrnVisitorCard::layOut(QString* error) const
                                  formFont(22, true), Qt::AlignHCenter | Qt::AlignVCenter));
     number.background = Qt::white; // covers the lower part of the bars
     it << number;
-    it << fitted(ReportItem::label(QStringLiteral("FrontOffice"), QRectF(2, 41.5, faceW - 4, 7), m_data.officeName,
+    it << fitted(ReportItem::label(QStringLiteral("FrontOffice"), QRectF(2, 41.5, faceW - 4, 7), m_data.office.name,
                                    formFont(15, true), centre));
 
     // Back
     it << ReportItem::frame(QStringLiteral("BackFrame"), QRectF(backX, 0, faceW, faceH), 0.3);
-    it << fitted(ReportItem::label(QStringLiteral("BackOffice"), QRectF(backX + 2, 3, faceW - 4, 8), m_data.officeName,
+    it << fitted(ReportItem::label(QStringLiteral("BackOffice"), QRectF(backX + 2, 3, faceW - 4, 8), m_data.office.name,
                                    formFont(17, true), centre));
     it << fitted(ReportItem::label(QStringLiteral("BackAddress1"), QRectF(backX + 2, 13, faceW - 4, 6.5),
-                                   m_data.officeAdd1 + QStringLiteral("  ") + m_data.officeAdd2, formFont(14), centre));
+                                   m_data.office.add1 + QStringLiteral("  ") + m_data.office.add2, formFont(14),
+                                   centre));
     it << fitted(ReportItem::label(QStringLiteral("BackAddress2"), QRectF(backX + 2, 19.5, faceW - 4, 6.5),
-                                   m_data.officeAdd4 + QStringLiteral("  โทร. ") + m_data.officeTel, formFont(14),
+                                   m_data.office.add4 + QStringLiteral("  โทร. ") + m_data.office.tel, formFont(14),
                                    centre));
     ReportItem notice = ReportItem::label(QStringLiteral("Notice"), QRectF(backX + 3, 35, faceW - 6, 13),
                                           QStringLiteral("บัตรนี้เป็นสมบัติของหมู่บ้าน หากมีใครเก็บได้กรุณาส่งคืนหมู่บ้านด้วย"),

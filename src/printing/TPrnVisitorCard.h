@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AppSession.h"
+#include "printing/OfficeIdentity.h"
 #include "printing/Report.h"
 
 #include <QString>
@@ -10,11 +11,7 @@
 // What the visitor card prints.
 struct VisitorCardData final {
     QString cardNo;
-    QString officeName;
-    QString officeAdd1;
-    QString officeAdd2;
-    QString officeAdd4;
-    QString officeTel;
+    OfficeIdentity office;
 
     // The office identity from the session and the card number shown in the card registry.
     static VisitorCardData fromSession(const AppSession& session, const QString& cardNo);

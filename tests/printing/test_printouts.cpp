@@ -27,37 +27,25 @@ private:
         SlipInData d;
         d.pass = {cardNo, QStringLiteral("กข 1234"), QStringLiteral("99/12"),
                   QDateTime(QDate(2024, 3, 5), QTime(9, 5, 7))};
-        d.officeName = QStringLiteral("หมู่บ้านสวนสน");
-        d.officeAdd1 = QStringLiteral(" 99 ถนนพหลโยธิน ");
-        d.officeAdd2 = QStringLiteral("ตำบลคลองหนึ่ง");
-        d.officeAdd4 = QStringLiteral("ปทุมธานี");
-        d.officeZip = QStringLiteral("12120");
-        d.officeTel = QStringLiteral("02-555-1234");
+        d.office = {QStringLiteral("หมู่บ้านสวนสน"), QStringLiteral(" 99 ถนนพหลโยธิน "), QStringLiteral("ตำบลคลองหนึ่ง"),
+                    QStringLiteral("ปทุมธานี"),     QStringLiteral("12120"),           QStringLiteral("02-555-1234")};
         return d;
+    }
+    static OfficeIdentity office()
+    {
+        return {QStringLiteral("หมู่บ้านสวนสน"), QStringLiteral("99 ถนนพหลโยธิน"), QStringLiteral("ตำบลคลองหนึ่ง"),
+                QStringLiteral("ปทุมธานี"),     QStringLiteral("12120"),         QStringLiteral("02-555-1234")};
     }
     static CustCardData custCard()
     {
-        return {QStringLiteral("หมู่บ้านสวนสน"),
-                QStringLiteral("99 ถนนพหลโยธิน"),
-                QStringLiteral("ตำบลคลองหนึ่ง"),
-                QStringLiteral("ปทุมธานี"),
-                QStringLiteral("12120"),
-                QStringLiteral("02-555-1234"),
+        return {office(),
                 QStringLiteral("000013"),
                 QStringLiteral("12/3"),
                 QStringLiteral("ซอยร่มไม้"),
                 QStringLiteral("กข 1234"),
                 {}};
     }
-    static VisitorCardData visitor(const QString& cardNo)
-    {
-        return {cardNo,
-                QStringLiteral("หมู่บ้านสวนสน"),
-                QStringLiteral("99 ถนนพหลโยธิน"),
-                QStringLiteral("ตำบลคลองหนึ่ง"),
-                QStringLiteral("ปทุมธานี"),
-                QStringLiteral("02-555-1234")};
-    }
+    static VisitorCardData visitor(const QString& cardNo) { return {cardNo, office()}; }
 
     // The item painted on its own at 300 dpi, around its box.
     static QImage paintedAlone(const PlacedItem& item)
@@ -144,7 +132,7 @@ private slots:
         SlipInData d = slip(QStringLiteral("7"));
         d.slipTop = 5.5;
         d.slipLeft = 3;
-        d.officeTel.clear();
+        d.office.tel.clear();
         const std::shared_ptr<Report> plain = TPrnSlipIn(d).layOut(nullptr);
         d.printLogo = true;
         d.logo = QImage(40, 40, QImage::Format_RGB32);
@@ -261,7 +249,7 @@ private slots:
     void visitorCardItems()
     {
         VisitorCardData d = visitor(QStringLiteral("42"));
-        d.officeTel.clear();
+        d.office.tel.clear();
         const std::shared_ptr<Report> r = TPrnVisitorCard(d).layOut(nullptr);
         QVERIFY(r);
         QCOMPARE(r->page.paperMm, PageSetup::letter());
@@ -298,8 +286,8 @@ private slots:
         QCOMPARE(r->page.paperMm, PageSetup::a4());
         QCOMPARE(r->pageCount(), 1);
         const ReportPage& p = r->pages.first();
-        QCOMPARE(p.find(QStringLiteral("FrontOffice"))->text, d.officeName);
-        QCOMPARE(p.find(QStringLiteral("BackOffice"))->text, d.officeName);
+        QCOMPARE(p.find(QStringLiteral("FrontOffice"))->text, d.office.name);
+        QCOMPARE(p.find(QStringLiteral("BackOffice"))->text, d.office.name);
         QCOMPARE(p.find(QStringLiteral("FrontAddress1"))->text, QStringLiteral("99 ถนนพหลโยธิน  ตำบลคลองหนึ่ง"));
         QCOMPARE(p.find(QStringLiteral("FrontAddress2"))->text, QStringLiteral("ปทุมธานี  12120"));
         QCOMPARE(p.find(QStringLiteral("FrontTel"))->text, QStringLiteral("โทร.  02-555-1234"));
@@ -318,7 +306,7 @@ private slots:
         QCOMPARE(PdfText::barcodes(pdf), QStringList{QStringLiteral("CODE-128:000013")});
 
         // No telephone: no telephone line. A slogan: its line.
-        d.officeTel = QStringLiteral("  ");
+        d.office.tel = QStringLiteral("  ");
         d.slogan = QStringLiteral("ปลอดภัย สะอาด ร่มรื่น");
         const std::shared_ptr<Report> r2 = TPrnCustCard(d).layOut(nullptr);
         QVERIFY(!r2->pages.first().find(QStringLiteral("FrontTel")));
@@ -340,8 +328,8 @@ private slots:
         std::optional<CustCardData> d =
             TPrnCustCard::load(folder.db(), folder.path(), QStringLiteral("000013"), &error);
         QVERIFY(d);
-        QCOMPARE(d->officeName, QStringLiteral("หมู่บ้านสวนสน"));
-        QCOMPARE(d->officeTel, QStringLiteral("02-1"));
+        QCOMPARE(d->office.name, QStringLiteral("หมู่บ้านสวนสน"));
+        QCOMPARE(d->office.tel, QStringLiteral("02-1"));
         QCOMPARE(d->houseNo, QStringLiteral("12'3"));
         QCOMPARE(d->lane, QStringLiteral("ซอย 5"));
         QCOMPARE(d->carNo, QStringLiteral("กข 1"));
@@ -463,21 +451,15 @@ private slots:
         SlipInData s = slip(QStringLiteral("WWW999"));
         s.pass.carNo = QStringLiteral("1กข 1234ปท");
         s.pass.houseNo = QStringLiteral("123/4567 ซอย 12");
-        s.officeName = office;
-        s.officeAdd1 = add1;
-        s.officeAdd2 = add2;
-        s.officeTel = tel;
+        s.office = {office, add1, add2, QStringLiteral("ปทุมธานี"), QStringLiteral("12120"), tel};
         CustCardData c = custCard();
-        c.officeName = office;
-        c.officeAdd1 = add1;
-        c.officeAdd2 = add2;
-        c.officeTel = tel;
+        c.office = s.office;
         c.cardNo = QStringLiteral("000888");
         c.houseNo = QStringLiteral("123/4567");
         c.lane = QStringLiteral("ซอยพหลโยธิน 48 แยก 12");
         c.carNo = s.pass.carNo;
         c.slogan = QStringLiteral("ร่วมกันรักษาความสะอาดและความปลอดภัยของหมู่บ้านของเรา");
-        VisitorCardData v{QStringLiteral("WWW999"), office, add1, add2, QStringLiteral("ปทุมธานี"), tel};
+        VisitorCardData v{QStringLiteral("WWW999"), s.office};
         const EnvelopeAddress from{office, add1, add2, QStringLiteral("ปทุมธานี"), QStringLiteral("12120")};
         const EnvelopeAddress to{QStringLiteral("นางสาวสมหญิงแสนสวย ใจดีมีสุขเสมอตลอดกาล"), add1, add2,
                                  QStringLiteral("พระนครศรีอยุธยา"), QStringLiteral("13000")};
