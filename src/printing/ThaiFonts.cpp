@@ -14,10 +14,11 @@ namespace {
 // The factor makes a line of Thai office text (Thai words with blanks and digits) as wide in the TLWG face
 // as in the face the layout names, measured from the advance widths of both (per em, at one size), so that
 // a text fits the box the layout drew for it. The family is the TLWG face of the same kind (looped serif,
-// looped sans, loopless) whose Thai letter height at that factor is closest (within 2 % for the common
-// faces; the TLWG font package's own substitution rules give 0.67 for Angsana, 0.68 for Browallia and
-// 0.66 for TH Sarabun by the height of BO BAIMAI, which agrees). Sarabun gives exactly 0.665 because
-// Laksaman is TH Sarabun scaled by 150.42 %. The Latin faces map to the TLWG face with their metrics.
+// looped sans, loopless) whose Thai letter height at that factor is closest: within 2 % for Angsana,
+// Eucrosia, Browallia and Sarabun, 4 % for Cordia (the TLWG font package's own substitution rules give
+// 0.67 for Angsana, 0.68 for Browallia and 0.66 for TH Sarabun by the height of BO BAIMAI, which agrees;
+// Sarabun gives exactly 0.665 because Laksaman is TH Sarabun scaled by 150.42 %). The Latin faces map to
+// the TLWG face with their metrics.
 const QHash<QString, Match>& table()
 {
     static const QHash<QString, Match> t = {
