@@ -1,4 +1,5 @@
 #include "app/SettingsStore.h"
+#include "data/Sql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -37,17 +38,7 @@ bool SettingsStore::readRow(QSqlQuery& q, const QString& sql, QString* error)
 
 bool SettingsStore::runUpdate(QSqlQuery& q, const QString& missingRow, QString* error)
 {
-    if (!q.exec()) {
-        if (error)
-            *error = q.lastError().text();
-        return false;
-    }
-    if (q.numRowsAffected() < 1) {
-        if (error)
-            *error = missingRow;
-        return false;
-    }
-    return true;
+    return Sql::change(q, error, missingRow);
 }
 
 std::optional<SystemSettings> SettingsStore::load(QString* error)

@@ -1,6 +1,7 @@
 #include "data/Schema.h"
 
 #include "common/SortableDate.h"
+#include "data/Sql.h"
 #include "data/Transaction.h"
 
 #include <QSqlError>
@@ -70,8 +71,9 @@ const QString kLineColumns = QStringLiteral(
 QList<Table> build()
 {
     QList<Table> t;
-    t << parse(QStringLiteral("customer"), QStringLiteral("cust_no:T10 ") + kPartyColumns +
-                                              QStringLiteral(" house_no:T10 cust_work:T80 cust_sex:T1 cust_land:R cust_rem:M"));
+    t << parse(QStringLiteral("customer"),
+               QStringLiteral("cust_no:T10 ") + kPartyColumns +
+                   QStringLiteral(" house_no:T10 cust_work:T80 cust_sex:T1 cust_land:R cust_rem:M"));
     t << parse(QStringLiteral("supply"), QStringLiteral("cust_no:T5 ") + kPartyColumns);
     t << parse(QStringLiteral("vehicle"), QStringLiteral("card_no:T10 car_no:T10 car_type:T1 house_no:T20 brand:T20 "
                                                          "model:T20 color:T10 status:T1 date_end:D"));
@@ -80,8 +82,9 @@ QList<Table> build()
                               "earn:R fine:R f_vat:T1 warn_term:T10 pro_total:R pro_unit:T10 pro_pack:T15 pro_rorder:R "
                               "last_buy:T10 last_sale:T10 inven_no:T2 inv_no:T11 fp:T1 pro_sp2:R pro_sp3:R pro_sp4:R "
                               "pro_sp5:R cut_stock:T1 tax_rate:R"));
-    t << parse(QStringLiteral("sale"), QStringLiteral("sale_no:T10 sale_name:T80 sale_com:R sale_add1:T80 sale_add2:T80 "
-                                                      "sale_add3:T80 sale_add4:T80 sale_zip:T5 sale_tel:T25 salary:R"));
+    t << parse(QStringLiteral("sale"),
+               QStringLiteral("sale_no:T10 sale_name:T80 sale_com:R sale_add1:T80 sale_add2:T80 "
+                              "sale_add3:T80 sale_add4:T80 sale_zip:T5 sale_tel:T25 salary:R"));
     t << parse(QStringLiteral("card"), QStringLiteral("pro_no:T15 pro_name:T50"));
     for (const QString& h : headerTables())
         t << parse(h, kHeaderColumns);
@@ -113,8 +116,8 @@ QList<Table> build()
                                                      "que_quo2_n:T11 que_quo2_v:T11 que_ren_n:T11 que_ren_v:T11 "
                                                      "que_ret_n:T11 que_ret_v:T11 rent_ord_n:T11 rent_ord_v:T11 "
                                                      "serv_ord_n:T11 serv_ord_v:T11"));
-    t << parse(QStringLiteral("scale"), repeat(QStringLiteral("scale%1"), 1, 8, QStringLiteral("R")).trimmed() +
-                                            QStringLiteral(" attrib:T20"));
+    t << parse(QStringLiteral("scale"),
+               repeat(QStringLiteral("scale%1"), 1, 8, QStringLiteral("R")).trimmed() + QStringLiteral(" attrib:T20"));
     // passwd holds an Argon2id hash string (97 characters); the entry field keeps its 16-character limit.
     t << parse(QStringLiteral("market"), QStringLiteral("usrname:T16 passwd:T128 name:T40 position:T20 ac1:I") +
                                              repeat(QStringLiteral("ac%1"), 2, 30, QStringLiteral("I")) +
@@ -244,7 +247,8 @@ QStringList createStatements()
                         k.unique ? QStringLiteral("key") : QStringLiteral("ix"), suffix, k.columns);
     }
     for (const QString& h : headerTables())
-        out << QStringLiteral("CREATE INDEX %1_ix_inv_date ON %1 (%2)").arg(h, SortableDate::sql(QStringLiteral("inv_date")));
+        out << QStringLiteral("CREATE INDEX %1_ix_inv_date ON %1 (%2)")
+                   .arg(h, SortableDate::sql(QStringLiteral("inv_date")));
     return out;
 }
 
@@ -264,7 +268,8 @@ bool create(QSqlDatabase& db, QString* error)
     // The one settings row: Thai office defaults, prefixes of four characters, every switch at its
     // first option, the barrier relays on ports 1 and 2.
     q.prepare(QStringLiteral(
-        "INSERT INTO vantosys (of_name, of_add1, of_add2, of_add3, of_add4, of_zip, of_taxid, of_tel, of_fax, of_email, "
+        "INSERT INTO vantosys (of_name, of_add1, of_add2, of_add3, of_add4, of_zip, of_taxid, of_tel, of_fax, "
+        "of_email, "
         "prefix1, prefix2, prefix3, prefix4, prefix5, prefix6, prefix7, prefix8, prefix9, "
         "line1, line2, line3, line4, line5, view1, view2, view3, view4, prn_top, prn_left, prn_preview, prn_logo, "
         "com_port, type_vat, of_no, pos_chk_stk, pos_print, line6, have_vat, hide_date, print_slip_in, print_slip_out, "
@@ -274,27 +279,27 @@ bool create(QSqlDatabase& db, QString* error)
         "'SERV', '0', '0', '0', '0', '0', '0', '0', '0', '0', 0, 0, '0', '0', '1', '0', '00', '0', '0', '0', '0', '0', "
         "'0', '0', '1', '0', 0, 0, '0', '1', '0', '0', '0', '1', '1', '2', '2')"));
     q.bindValue(QStringLiteral(":name"), QStringLiteral("สำนักงานนิติบุคคลหมู่บ้าน"));
-    if (!q.exec()) {
-        if (error)
-            *error = q.lastError().text();
+    if (!Sql::exec(q, error))
         return false;
-    }
-    if (!exec(q, QStringLiteral("INSERT INTO que VALUES ('0', '0', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '')"), error) ||
-        !exec(q, QStringLiteral("INSERT INTO scale (scale1, scale2, scale3, scale4, scale5, scale6, scale7, scale8, attrib) "
-                                "VALUES (0, 0, 0, 0, 0, 0, 0, 0, '')"),
-              error))
+    if (!exec(q,
+              QStringLiteral(
+                  "INSERT INTO que VALUES ('0', '0', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '')"),
+              error) ||
+        !exec(
+            q,
+            QStringLiteral("INSERT INTO scale (scale1, scale2, scale3, scale4, scale5, scale6, scale7, scale8, attrib) "
+                           "VALUES (0, 0, 0, 0, 0, 0, 0, 0, '')"),
+            error))
         return false;
-    q.prepare(QStringLiteral("INSERT INTO product (pro_no, pro_name, pro_unit, pro_bprice, pro_sprice, pro_rprice, earn, "
-                             "fine, pro_total, pro_rorder, pro_sp2, pro_sp3, pro_sp4, pro_sp5, cut_stock, tax_rate, "
-                             "warn_term, f_vat) VALUES ('01', :name, :unit, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '0', 0, "
-                             "'', '0')"));
+    q.prepare(
+        QStringLiteral("INSERT INTO product (pro_no, pro_name, pro_unit, pro_bprice, pro_sprice, pro_rprice, earn, "
+                       "fine, pro_total, pro_rorder, pro_sp2, pro_sp3, pro_sp4, pro_sp5, cut_stock, tax_rate, "
+                       "warn_term, f_vat) VALUES ('01', :name, :unit, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '0', 0, "
+                       "'', '0')"));
     q.bindValue(QStringLiteral(":name"), QStringLiteral("ค่าบริการส่วนกลาง"));
     q.bindValue(QStringLiteral(":unit"), QStringLiteral("ตร.ว."));
-    if (!q.exec()) {
-        if (error)
-            *error = q.lastError().text();
+    if (!Sql::exec(q, error))
         return false;
-    }
     if (!tx.commit()) {
         if (error)
             *error = tx.lastError();

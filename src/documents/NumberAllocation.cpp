@@ -1,6 +1,7 @@
 #include "documents/NumberAllocation.h"
 
 #include "data/DocumentKind.h"
+#include "data/Sql.h"
 #include "data/Transaction.h"
 #include "documents/DocumentMessages.h"
 #include "documents/DocumentNumber.h"
@@ -153,11 +154,8 @@ bool highestNumber(QSqlDatabase& db, int kind, const QString& seriesKey, QString
                              " order by inv_no desc ")
                   .arg(DocumentKinds::info(kind).headerTable));
     q.bindValue(QStringLiteral(":head_bill"), seriesKey);
-    if (!q.exec()) {
-        if (error)
-            *error = q.lastError().text();
+    if (!Sql::exec(q, error))
         return false;
-    }
     *number = q.next() ? q.value(0).toString() : QString();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "receivables/DebtorTable.h"
 
+#include "data/Sql.h"
 #include "data/Transaction.h"
 
 #include <QSqlError>
@@ -250,11 +251,8 @@ bool deleteYear(QSqlDatabase& db, const QString& year, int* rows, QString* error
     QSqlQuery q(db);
     q.prepare(QStringLiteral(" delete from pay where period =:pperiod "));
     q.bindValue(QStringLiteral(":pperiod"), year.trimmed());
-    if (!q.exec()) {
-        if (error)
-            *error = q.lastError().text();
+    if (!Sql::exec(q, error))
         return false;
-    }
     if (rows)
         *rows = q.numRowsAffected();
     return true;
@@ -309,17 +307,8 @@ bool updateMonths(QSqlDatabase& db, const QString& houseNo, const QString& perio
         q.bindValue(QStringLiteral(":pm%1_Price").arg(k + 1), amounts[size_t(k)]);
     q.bindValue(QStringLiteral(":phouse_no"), houseNo);
     q.bindValue(QStringLiteral(":pperiod"), period);
-    if (!q.exec()) {
-        if (error)
-            *error = q.lastError().text();
-        return false;
-    }
-    if (q.numRowsAffected() < 1) {
-        if (error)
-            *error = QStringLiteral("ไม่พบตารางลูกหนี้บ้านเลขที่ %1 ปี %2 อาจถูกลบจากเครื่องอื่นแล้ว").arg(houseNo, period);
-        return false;
-    }
-    return true;
+    return Sql::change(q, error,
+                       QStringLiteral("ไม่พบตารางลูกหนี้บ้านเลขที่ %1 ปี %2 อาจถูกลบจากเครื่องอื่นแล้ว").arg(houseNo, period));
 }
 
 QString gridSql()
