@@ -13,29 +13,29 @@ namespace DemoEstate {
 namespace {
 
 const QStringList kFirstNames{
-    QStringLiteral("สมชาย"),   QStringLiteral("สมหญิง"),  QStringLiteral("วิชัย"),    QStringLiteral("สุดารัตน์"),
-    QStringLiteral("ประเสริฐ"), QStringLiteral("กาญจนา"),  QStringLiteral("ธนพล"),    QStringLiteral("อรุณี"),
-    QStringLiteral("สุรชัย"),   QStringLiteral("พิมพ์ชนก"), QStringLiteral("อนุชา"),    QStringLiteral("วราภรณ์"),
-    QStringLiteral("ชัยวัฒน์"), QStringLiteral("นันทนา"),  QStringLiteral("ปิยะ"),     QStringLiteral("รัชนี"),
-    QStringLiteral("กิตติ"),    QStringLiteral("มาลี"),    QStringLiteral("ณัฐวุฒิ"),   QStringLiteral("ศิริพร")};
+    QStringLiteral("สมชาย"),   QStringLiteral("สมหญิง"),  QStringLiteral("วิชัย"),  QStringLiteral("สุดารัตน์"),
+    QStringLiteral("ประเสริฐ"), QStringLiteral("กาญจนา"), QStringLiteral("ธนพล"), QStringLiteral("อรุณี"),
+    QStringLiteral("สุรชัย"),    QStringLiteral("พิมพ์ชนก"), QStringLiteral("อนุชา"), QStringLiteral("วราภรณ์"),
+    QStringLiteral("ชัยวัฒน์"),   QStringLiteral("นันทนา"),  QStringLiteral("ปิยะ"),  QStringLiteral("รัชนี"),
+    QStringLiteral("กิตติ"),     QStringLiteral("มาลี"),    QStringLiteral("ณัฐวุฒิ"), QStringLiteral("ศิริพร")};
 const QStringList kLastNames{
-    QStringLiteral("ใจดี"),      QStringLiteral("ศรีสุข"),    QStringLiteral("วงศ์ไทย"),  QStringLiteral("แก้วมณี"),
-    QStringLiteral("บุญมา"),     QStringLiteral("ทองคำ"),     QStringLiteral("สุขสวัสดิ์"), QStringLiteral("เจริญผล"),
-    QStringLiteral("รุ่งเรือง"),   QStringLiteral("พึ่งทอง"),    QStringLiteral("ชัยมงคล"),  QStringLiteral("นาคสวัสดิ์"),
-    QStringLiteral("ปัญญาดี"),   QStringLiteral("อินทรประเสริฐ"), QStringLiteral("มั่นคง"), QStringLiteral("สว่างวงศ์")};
+    QStringLiteral("ใจดี"),    QStringLiteral("ศรีสุข"),        QStringLiteral("วงศ์ไทย"), QStringLiteral("แก้วมณี"),
+    QStringLiteral("บุญมา"),   QStringLiteral("ทองคำ"),       QStringLiteral("สุขสวัสดิ์"), QStringLiteral("เจริญผล"),
+    QStringLiteral("รุ่งเรือง"), QStringLiteral("พึ่งทอง"),       QStringLiteral("ชัยมงคล"), QStringLiteral("นาคสวัสดิ์"),
+    QStringLiteral("ปัญญาดี"),  QStringLiteral("อินทรประเสริฐ"), QStringLiteral("มั่นคง"),   QStringLiteral("สว่างวงศ์")};
 const QStringList kProvinces{QStringLiteral("กรุงเทพมหานคร"), QStringLiteral("นนทบุรี"), QStringLiteral("ปทุมธานี"),
-                             QStringLiteral("สมุทรปราการ"), QStringLiteral("ชลบุรี"), QStringLiteral("เชียงใหม่")};
+                             QStringLiteral("สมุทรปราการ"),   QStringLiteral("ชลบุรี"),  QStringLiteral("เชียงใหม่")};
 const QStringList kZips{QStringLiteral("10250"), QStringLiteral("11120"), QStringLiteral("12120"),
                         QStringLiteral("10540"), QStringLiteral("20000"), QStringLiteral("50000")};
-const QStringList kPlateLetters{QStringLiteral("กข"), QStringLiteral("ขค"), QStringLiteral("ฆง"), QStringLiteral("1กก"),
-                                QStringLiteral("2ขข"), QStringLiteral("ชย"), QStringLiteral("ฌญ"), QStringLiteral("ฐฒ"),
-                                QStringLiteral("นม"), QStringLiteral("3กล")};
-const QStringList kBrands{QStringLiteral("TOYOTA"), QStringLiteral("HONDA"), QStringLiteral("ISUZU"),
+const QStringList kPlateLetters{
+    QStringLiteral("กข"), QStringLiteral("ขค"), QStringLiteral("ฆง"), QStringLiteral("1กก"), QStringLiteral("2ขข"),
+    QStringLiteral("ชย"), QStringLiteral("ฌญ"), QStringLiteral("ฐฒ"), QStringLiteral("นม"),  QStringLiteral("3กล")};
+const QStringList kBrands{QStringLiteral("TOYOTA"), QStringLiteral("HONDA"),  QStringLiteral("ISUZU"),
                           QStringLiteral("MAZDA"),  QStringLiteral("NISSAN"), QStringLiteral("MITSUBISHI")};
-const QStringList kModels{QStringLiteral("VIOS"), QStringLiteral("CITY"), QStringLiteral("D-MAX"), QStringLiteral("CX-5"),
-                          QStringLiteral("ALMERA"), QStringLiteral("TRITON")};
-const QStringList kColors{QStringLiteral("ขาว"), QStringLiteral("ดำ"), QStringLiteral("เทา"), QStringLiteral("แดง"),
-                          QStringLiteral("น้ำเงิน"), QStringLiteral("บรอนซ์")};
+const QStringList kModels{QStringLiteral("VIOS"), QStringLiteral("CITY"),   QStringLiteral("D-MAX"),
+                          QStringLiteral("CX-5"), QStringLiteral("ALMERA"), QStringLiteral("TRITON")};
+const QStringList kColors{QStringLiteral("ขาว"), QStringLiteral("ดำ"),    QStringLiteral("เทา"),
+                          QStringLiteral("แดง"), QStringLiteral("น้ำเงิน"), QStringLiteral("บรอนซ์")};
 const QStringList kPurposes{QStringLiteral("ส่งของ"), QStringLiteral("เยี่ยมญาติ"), QStringLiteral("ซ่อมแอร์"),
                             QStringLiteral("ส่งอาหาร"), QStringLiteral("ติดต่อนิติบุคคล")};
 
@@ -110,9 +110,10 @@ private:
                                 {"05", QStringLiteral("ค่าปรับชำระล่าช้า"), QStringLiteral("ครั้ง"), 50, "0"},
                                 {"06", QStringLiteral("รีโมทประตูไม้กั้น"), QStringLiteral("อัน"), 450, "1"},
                                 {"888", QStringLiteral("หุ้นสหกรณ์หมู่บ้าน"), QStringLiteral("หุ้น"), 100, "0"}};
-        q.prepare(QStringLiteral("INSERT INTO product (pro_no, pro_name, pro_unit, pro_bprice, pro_sprice, pro_rprice, "
-                                 "earn, fine, pro_total, pro_rorder, pro_sp2, pro_sp3, pro_sp4, pro_sp5, cut_stock, "
-                                 "tax_rate, warn_term, f_vat) VALUES (?, ?, ?, ?, ?, 0, 0, 0, 0, 0, ?, ?, ?, ?, ?, 7, '', '0')"));
+        q.prepare(QStringLiteral(
+            "INSERT INTO product (pro_no, pro_name, pro_unit, pro_bprice, pro_sprice, pro_rprice, "
+            "earn, fine, pro_total, pro_rorder, pro_sp2, pro_sp3, pro_sp4, pro_sp5, cut_stock, "
+            "tax_rate, warn_term, f_vat) VALUES (?, ?, ?, ?, ?, 0, 0, 0, 0, 0, ?, ?, ?, ?, ?, 7, '', '0')"));
         for (const P& p : products) {
             q.addBindValue(QString::fromLatin1(p.no));
             q.addBindValue(p.name);
@@ -164,9 +165,10 @@ private:
     bool houses(const std::function<void(int, int)>& progress)
     {
         QSqlQuery h(m_db);
-        h.prepare(QStringLiteral("INSERT INTO customer (cust_no, cust_name, cust_card, cust_add1, cust_add2, cust_add3, "
-                                 "cust_add4, cust_zip, cust_tel, cust_cre, cust_disc, house_no, cust_land, cust_rem) "
-                                 "VALUES ('', ?, ?, ?, ?, '', ?, ?, ?, ?, 0, ?, ?, '')"));
+        h.prepare(
+            QStringLiteral("INSERT INTO customer (cust_no, cust_name, cust_card, cust_add1, cust_add2, cust_add3, "
+                           "cust_add4, cust_zip, cust_tel, cust_cre, cust_disc, house_no, cust_land, cust_rem) "
+                           "VALUES ('', ?, ?, ?, ?, '', ?, ?, ?, ?, 0, ?, ?, '')"));
         QSqlQuery v(m_db);
         v.prepare(QStringLiteral("INSERT INTO vehicle (card_no, car_no, car_type, house_no, brand, model, color, "
                                  "status, date_end) VALUES (?, ?, ?, ?, ?, ?, ?, '1', ?)"));
@@ -185,7 +187,7 @@ private:
             h.addBindValue(kProvinces.at(province));
             h.addBindValue(kZips.at(province));
             h.addBindValue(QStringLiteral("08%1").arg(m_rng.bounded(10000000u, 99999999u)));
-            h.addBindValue(QStringLiteral("สด"));  // cash: the first credit term
+            h.addBindValue(QStringLiteral("สด")); // cash: the first credit term
             h.addBindValue(house);
             h.addBindValue(double(50 + m_rng.bounded(100u)));
             if (!exec(h))
@@ -197,8 +199,8 @@ private:
             for (int k = 0; k < count; ++k) {
                 ++m_cardNo;
                 const QString card = QStringLiteral("%1").arg(m_cardNo, 6, 10, QLatin1Char('0'));
-                const QString plate = pick(kPlateLetters) + QLatin1Char(' ') +
-                                      QString::number(m_rng.bounded(1000u, 9999u));
+                const QString plate =
+                    pick(kPlateLetters) + QLatin1Char(' ') + QString::number(m_rng.bounded(1000u, 9999u));
                 m_vehicles.append({card, plate, house});
                 v.addBindValue(card);
                 v.addBindValue(plate.left(10));
@@ -208,7 +210,8 @@ private:
                 v.addBindValue(pick(kModels));
                 v.addBindValue(pick(kColors));
                 // Most houses are paid up to the end of a month around now; some are behind.
-                const QDate cover = QDate(today.year(), today.month(), 1).addMonths(int(m_rng.bounded(5u)) - 2).addDays(-1);
+                const QDate cover =
+                    QDate(today.year(), today.month(), 1).addMonths(int(m_rng.bounded(5u)) - 2).addDays(-1);
                 v.addBindValue(cover.toString(Qt::ISODate));
                 if (!exec(v))
                     return false;
@@ -224,16 +227,17 @@ private:
         if (m_s.passes <= 0)
             return true;
         QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("INSERT INTO in_out (gate_id, access_no, card_no, car_no, house_no, time_in, time_out, "
-                                 "time_live, cust_name, cust_card, house_for, fg_in_out, card_type, status) "
-                                 "VALUES ('1', '', ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)"));
+        q.prepare(
+            QStringLiteral("INSERT INTO in_out (gate_id, access_no, card_no, car_no, house_no, time_in, time_out, "
+                           "time_live, cust_name, cust_card, house_for, fg_in_out, card_type, status) "
+                           "VALUES ('1', '', ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)"));
         const int year = (m_s.today.isValid() ? m_s.today : QDate::currentDate()).year();
         const QDateTime start(QDate(year, 1, 1), QTime(6, 0));
         const qint64 span = qint64(QDate(year, 1, 1).daysTo(QDate(year, 12, 31))) * 86400;
         const qint64 step = std::max<qint64>(1, span / m_s.passes);
         for (int i = 0; i < m_s.passes; ++i) {
             const QDateTime in = start.addSecs(i * step + m_rng.bounded(quint32(std::max<qint64>(1, step))));
-            const bool last = i >= m_s.passes - 5;  // the last few are still inside
+            const bool last = i >= m_s.passes - 5; // the last few are still inside
             const QDateTime out = in.addSecs(600 + m_rng.bounded(7200u));
             const bool resident = !m_vehicles.isEmpty() && m_rng.bounded(100u) < 70;
             if (resident) {
@@ -248,8 +252,10 @@ private:
                 q.addBindValue(QString());
             } else {
                 q.addBindValue(QStringLiteral("V%1").arg(1 + i % 20, 3, 10, QLatin1Char('0')));
-                q.addBindValue((pick(kPlateLetters) + QLatin1Char(' ') + QString::number(m_rng.bounded(1000u, 9999u))).left(10));
-                q.addBindValue(m_houses.isEmpty() ? QString() : m_houses.at(int(m_rng.bounded(quint32(m_houses.size())))));
+                q.addBindValue(
+                    (pick(kPlateLetters) + QLatin1Char(' ') + QString::number(m_rng.bounded(1000u, 9999u))).left(10));
+                q.addBindValue(m_houses.isEmpty() ? QString()
+                                                  : m_houses.at(int(m_rng.bounded(quint32(m_houses.size())))));
                 q.addBindValue(in.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
                 q.addBindValue(last ? QVariant() : QVariant(out.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
                 q.addBindValue(personName());

@@ -16,7 +16,7 @@ struct Sizes {
     double vehiclesPerHouse = 1.5;
     int passes = 2000;
     quint32 seed = 20240101;
-    QDate today;     // the day the estate is made for (cover dates, pass year); invalid for today
+    QDate today; // the day the estate is made for (cover dates, pass year); invalid for today
 };
 
 bool fill(QSqlDatabase& db, const Sizes& sizes, QString* error,

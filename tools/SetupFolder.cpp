@@ -184,7 +184,8 @@ bool run(const Options& o, QString* error)
             return fail(error, QStringLiteral("สร้างรหัสผ่านไม่ได้"));
         Transaction tx(c.db());
         QSqlQuery q(c.db());
-        q.prepare(QStringLiteral("INSERT INTO sale (sale_no, sale_name, sale_com, salary) VALUES ('001', :name, 0, 0)"));
+        q.prepare(
+            QStringLiteral("INSERT INTO sale (sale_no, sale_name, sale_com, salary) VALUES ('001', :name, 0, 0)"));
         q.bindValue(QStringLiteral(":name"), o.adminName.isEmpty() ? o.adminLogin : o.adminName);
         if (!q.exec())
             return fail(error, q.lastError().text());

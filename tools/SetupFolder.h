@@ -7,12 +7,12 @@
 namespace SetupFolder {
 
 struct Options {
-    QString dataFolder;     // where the database goes
-    QString workingFolder;  // where app_path.txt and the help files go; empty to skip them
+    QString dataFolder;    // where the database goes
+    QString workingFolder; // where app_path.txt and the help files go; empty to skip them
     QString adminLogin;
     QString adminPassword;
-    QString adminName;      // display name; the login name when empty
-    bool force = false;     // replace a database that is already there
+    QString adminName;  // display name; the login name when empty
+    bool force = false; // replace a database that is already there
 };
 
 bool run(const Options& options, QString* error);

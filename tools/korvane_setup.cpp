@@ -62,9 +62,10 @@ int main(int argc, char* argv[])
     parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("the data folder to prepare"));
     const QCommandLineOption admin(QStringLiteral("admin"), QStringLiteral("login name of the first level-1 account"),
                                    QStringLiteral("name"));
-    const QCommandLineOption password(QStringLiteral("password"),
-                                      QStringLiteral("its password (asked for when not given; '-' reads one line from stdin)"),
-                                      QStringLiteral("password"));
+    const QCommandLineOption password(
+        QStringLiteral("password"),
+        QStringLiteral("its password (asked for when not given; '-' reads one line from stdin)"),
+        QStringLiteral("password"));
     const QCommandLineOption adminName(QStringLiteral("admin-name"), QStringLiteral("display name of the account"),
                                        QStringLiteral("text"));
     const QCommandLineOption workdir(QStringLiteral("workdir"),

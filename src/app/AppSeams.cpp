@@ -13,9 +13,15 @@
 #include <QSoundEffect>
 #include <QUrl>
 
-void AppDialogs::info(const QString& text) { QMessageBox::information(m_parent, QStringLiteral("ข้อความ"), text); }
+void AppDialogs::info(const QString& text)
+{
+    QMessageBox::information(m_parent, QStringLiteral("ข้อความ"), text);
+}
 
-void AppDialogs::error(const QString& text) { QMessageBox::critical(m_parent, QStringLiteral("ผิดพลาด"), text); }
+void AppDialogs::error(const QString& text)
+{
+    QMessageBox::critical(m_parent, QStringLiteral("ผิดพลาด"), text);
+}
 
 bool AppDialogs::confirm(const QString& text)
 {
@@ -32,7 +38,10 @@ std::optional<QString> AppDialogs::input(const QString& title, const QString& pr
     return text;
 }
 
-AppDesktop::~AppDesktop() { qDeleteAll(m_sounds); }
+AppDesktop::~AppDesktop()
+{
+    qDeleteAll(m_sounds);
+}
 
 bool AppDesktop::openFile(const QString& path)
 {
@@ -57,7 +66,10 @@ bool AppDesktop::playSound(const QString& path)
     return true;
 }
 
-void AppDesktop::preview(std::shared_ptr<const Report> report) { ReportOutput::showPreview(m_area, std::move(report)); }
+void AppDesktop::preview(std::shared_ptr<const Report> report)
+{
+    ReportOutput::showPreview(m_area, std::move(report));
+}
 
 bool AppDesktop::print(std::shared_ptr<const Report> report, QString* error)
 {

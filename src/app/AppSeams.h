@@ -36,7 +36,7 @@ public:
 
 private:
     QPointer<QMdiArea> m_area;
-    QHash<QString, QSoundEffect*> m_sounds;  // loaded once per file, reused for every pass
+    QHash<QString, QSoundEffect*> m_sounds; // loaded once per file, reused for every pass
 };
 
 class SystemClock final : public Clock {

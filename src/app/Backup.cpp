@@ -12,7 +12,10 @@
 
 namespace Backup {
 
-QString folder(const QString& appPath) { return dataFile(appPath, QStringLiteral("backup/")); }
+QString folder(const QString& appPath)
+{
+    return dataFile(appPath, QStringLiteral("backup/"));
+}
 
 QString fileName(const QString& appPath, int dayOfMonth)
 {
@@ -66,7 +69,8 @@ bool take(const QString& databaseFile, const QString& appPath, int dayOfMonth, Q
     }
     // std::filesystem::rename replaces the day's file in one step on POSIX and on Windows.
     std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(temp.toStdU16String()), std::filesystem::path(target.toStdU16String()), ec);
+    std::filesystem::rename(std::filesystem::path(temp.toStdU16String()),
+                            std::filesystem::path(target.toStdU16String()), ec);
     if (!ec)
         return true;
     QFile::remove(temp);

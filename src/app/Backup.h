@@ -6,7 +6,7 @@
 // workstation writes, into AppPath + "backup/dat_korvane20" + day of month + ".abs".
 namespace Backup {
 
-QString folder(const QString& appPath);  // AppPath + "backup/"
+QString folder(const QString& appPath); // AppPath + "backup/"
 QString fileName(const QString& appPath, int dayOfMonth);
 
 // Snapshots the database with VACUUM INTO a temporary file, checks it, and only then renames it over

@@ -38,7 +38,10 @@ MainWindow::~MainWindow()
     disconnect(m_mdi, nullptr, this, nullptr);
 }
 
-QString MainWindow::applicationTitle() { return QStringLiteral("Zentoro Korvane 20"); }
+QString MainWindow::applicationTitle()
+{
+    return QStringLiteral("Zentoro Korvane 20");
+}
 
 QString MainWindow::windowCaption()
 {
@@ -77,8 +80,8 @@ void MainWindow::showWhere()
 {
     if (m_ctx.session.DatabaseFile.isEmpty())
         return;
-    m_where->setText(QStringLiteral("%1   —   %2").arg(m_ctx.session.OfficeName,
-                                                     QDir::toNativeSeparators(m_ctx.session.DatabaseFile)));
+    m_where->setText(QStringLiteral("%1   —   %2")
+                         .arg(m_ctx.session.OfficeName, QDir::toNativeSeparators(m_ctx.session.DatabaseFile)));
 }
 
 bool MainWindow::startUp()
@@ -98,9 +101,9 @@ bool MainWindow::startUp()
 
 void MainWindow::applyFailureState()
 {
-    const QStringList on{QStringLiteral("mstart"), QStringLiteral("mlogin"), QStringLiteral("mdatatools"),
+    const QStringList on{QStringLiteral("mstart"),           QStringLiteral("mlogin"), QStringLiteral("mdatatools"),
                          QStringLiteral("mchoose_database"), QStringLiteral("mabout"), QStringLiteral("N19"),
-                         QStringLiteral("CannotReadTHAI1"), QStringLiteral("mexit")};
+                         QStringLiteral("CannotReadTHAI1"),  QStringLiteral("mexit")};
     for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
         it.value()->setEnabled(on.contains(it.key()));
 }
@@ -126,7 +129,10 @@ bool MainWindow::isItemEnabled(const QString& name) const
     return a && a->isEnabled();
 }
 
-QAction* MainWindow::menuItem(const QString& name) const { return m_items.value(name); }
+QAction* MainWindow::menuItem(const QString& name) const
+{
+    return m_items.value(name);
+}
 
 QWidget* MainWindow::openScreen(const QString& menuName)
 {

@@ -23,7 +23,7 @@ public:
     ~MainWindow() override;
     void setScreens(ScreenTable screens) { m_screens = std::move(screens); }
 
-    static QString applicationTitle();  // "Zentoro Korvane 20"
+    static QString applicationTitle(); // "Zentoro Korvane 20"
     static QString windowCaption();
 
     // Start-up steps 2 to 4. False when the data folder or settings could not be read: the error was
@@ -57,7 +57,7 @@ private:
     QString m_workingFolder;
     ScreenTable m_screens;
     QMdiArea* m_mdi = nullptr;
-    QHash<QString, QAction*> m_items;  // control name -> item or menu action
+    QHash<QString, QAction*> m_items; // control name -> item or menu action
     bool m_startedUp = false;
-    QLabel* m_where = nullptr;  // office name and database file
+    QLabel* m_where = nullptr; // office name and database file
 };

@@ -38,6 +38,9 @@ int levelOf(const QVariant& ac1);
 QString caption(int level);
 
 // What a screen says when the logged-in level may not do what was asked (also after Logout).
-inline QString notAllowedMessage() { return Rights::refusedMessage(); }
+inline QString notAllowedMessage()
+{
+    return Rights::refusedMessage();
+}
 
 } // namespace MenuLevels

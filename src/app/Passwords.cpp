@@ -22,15 +22,18 @@ QString hash(const QString& password)
         return {};
     QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    const int rc = crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()), kOpsLimit,
-                                     kMemLimit);
+    const int rc =
+        crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()), kOpsLimit, kMemLimit);
     sodium_memzero(utf8.data(), static_cast<size_t>(utf8.size()));
     if (rc != 0)
         return {};
     return QString::fromLatin1(out);
 }
 
-bool isHash(const QString& stored) { return stored.startsWith(QLatin1String("$argon2id$")); }
+bool isHash(const QString& stored)
+{
+    return stored.startsWith(QLatin1String("$argon2id$"));
+}
 
 bool verify(const QString& stored, const QString& password)
 {
@@ -38,7 +41,8 @@ bool verify(const QString& stored, const QString& password)
         return false;
     const QByteArray h = stored.toLatin1();
     QByteArray utf8 = password.toUtf8();
-    const int rc = crypto_pwhash_str_verify(h.constData(), utf8.constData(), static_cast<unsigned long long>(utf8.size()));
+    const int rc =
+        crypto_pwhash_str_verify(h.constData(), utf8.constData(), static_cast<unsigned long long>(utf8.size()));
     sodium_memzero(utf8.data(), static_cast<size_t>(utf8.size()));
     return rc == 0;
 }

@@ -10,7 +10,10 @@
 
 namespace StartUp {
 
-QString appPathFileName() { return QStringLiteral("app_path.txt"); }
+QString appPathFileName()
+{
+    return QStringLiteral("app_path.txt");
+}
 
 bool readAppPath(const QString& workingFolder, QString* appPath, QString* error)
 {

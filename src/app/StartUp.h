@@ -7,7 +7,7 @@
 // The files in the program's working folder and the first steps of start-up.
 namespace StartUp {
 
-QString appPathFileName();  // "app_path.txt"
+QString appPathFileName(); // "app_path.txt"
 
 // Reads app_path.txt from the working folder: its whole content, untrimmed, is the data folder.
 bool readAppPath(const QString& workingFolder, QString* appPath, QString* error);

@@ -5,8 +5,8 @@
 // The process-wide session record: paths, settings values read at start-up, the logged-in user, picker
 // flags, the report mode and the print hand-off values. One instance lives as long as the program.
 struct AppSession final {
-    QString AppPath;       // data folder, ending with the platform's separator
-    QString DatabaseFile;  // AppPath + "dat_korvane20.abs"
+    QString AppPath;      // data folder, ending with the platform's separator
+    QString DatabaseFile; // AppPath + "dat_korvane20.abs"
 
     QString OfficeName;
     QString OfficeAdd1;

@@ -10,7 +10,10 @@ inline QString dataFile(const QString& appPath, const QString& relative)
 }
 
 // The name of the database file inside a data folder.
-inline QString databaseFileName() { return QStringLiteral("dat_korvane20.abs"); }
+inline QString databaseFileName()
+{
+    return QStringLiteral("dat_korvane20.abs");
+}
 
 // The folder offered as the default data folder on this platform, ending with its separator.
 inline QString defaultDataFolder()

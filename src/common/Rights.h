@@ -6,6 +6,9 @@
 // Logout, when the level is 0).
 namespace Rights {
 
-inline QString refusedMessage() { return QStringLiteral("ไม่ได้รับอนุญาตให้ดำเนินการ..."); }
+inline QString refusedMessage()
+{
+    return QStringLiteral("ไม่ได้รับอนุญาตให้ดำเนินการ...");
+}
 
 } // namespace Rights

@@ -14,7 +14,7 @@ class QWidget;
 // (a report sent straight to preview).
 struct ScreenEntry final {
     std::function<QWidget*(AppContext&)> create;
-    bool singleInstance = false;  // choosing the item again restores the open window
+    bool singleInstance = false; // choosing the item again restores the open window
 };
 
 using ScreenTable = QHash<QString, ScreenEntry>;

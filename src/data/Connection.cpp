@@ -17,9 +17,15 @@ QString nextConnectionName()
 }
 } // namespace
 
-Connection::~Connection() { close(); }
+Connection::~Connection()
+{
+    close();
+}
 
-bool Connection::open(const QString& databaseFile) { return openWith(databaseFile, false); }
+bool Connection::open(const QString& databaseFile)
+{
+    return openWith(databaseFile, false);
+}
 
 bool Connection::createFile(const QString& databaseFile, QString* error)
 {
@@ -68,7 +74,8 @@ bool Connection::openWith(const QString& databaseFile, bool create)
             m_error = QStringLiteral("ฐานข้อมูล %1 กำลังถูกใช้งานโดยเครื่องอื่น รอสักครู่แล้วลองใหม่อีกครั้ง (%2)")
                           .arg(databaseFile, q.lastError().text());
         else
-            m_error = QStringLiteral("แฟ้ม %1 ไม่ใช่ฐานข้อมูลของโปรแกรม หรือเสียหาย (%2)").arg(databaseFile, q.lastError().text());
+            m_error =
+                QStringLiteral("แฟ้ม %1 ไม่ใช่ฐานข้อมูลของโปรแกรม หรือเสียหาย (%2)").arg(databaseFile, q.lastError().text());
         q = QSqlQuery();
         close();
         return false;
@@ -86,7 +93,10 @@ void Connection::close()
     m_name.clear();
 }
 
-bool Connection::isOpen() const { return !m_name.isEmpty() && m_db.isOpen(); }
+bool Connection::isOpen() const
+{
+    return !m_name.isEmpty() && m_db.isOpen();
+}
 
 sqlite3* Connection::handle() const
 {

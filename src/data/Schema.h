@@ -14,7 +14,7 @@ enum class Type { Text, Real, Integer, AutoInc, Memo, Blob, Date, DateTime };
 struct Column {
     QString name;
     Type type;
-    int length = 0;  // entry limit of a text column, 0 for other types
+    int length = 0; // entry limit of a text column, 0 for other types
 };
 
 struct Table {

@@ -11,7 +11,10 @@ Transaction::Transaction(QSqlDatabase& db) : m_db(db)
         m_error = q.lastError().text();
 }
 
-Transaction::~Transaction() { rollback(); }
+Transaction::~Transaction()
+{
+    rollback();
+}
 
 bool Transaction::commit()
 {

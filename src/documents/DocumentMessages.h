@@ -42,7 +42,10 @@ inline QString firstNumberNotSix()
     return QStringLiteral("ไม่ครบ 6 หลัก ยกเลิกแล้วเริ่มต้นใหม่ นะ.");
 }
 
-inline QString noRights() { return Rights::refusedMessage(); }
+inline QString noRights()
+{
+    return Rights::refusedMessage();
+}
 // Not enough stock: on the sales side and on the purchase side.
 inline QString saleStockShort()
 {

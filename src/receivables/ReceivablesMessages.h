@@ -7,7 +7,10 @@
 // The fixed texts of the debtor-table screens.
 namespace ReceivablesMessages {
 
-inline QString noRights() { return Rights::refusedMessage(); }
+inline QString noRights()
+{
+    return Rights::refusedMessage();
+}
 inline QString badYear()
 {
     return QStringLiteral("ปี พ.ศ. ต้องเป็นตัวเลข 4 หลัก เช่น 2567 ...");

@@ -14,6 +14,9 @@ inline bool canWrite(const AppSession& session, int highestLevel = 3)
     return session.UserLevel >= 1 && session.UserLevel <= highestLevel;
 }
 
-inline QString refusedMessage() { return Rights::refusedMessage(); }
+inline QString refusedMessage()
+{
+    return Rights::refusedMessage();
+}
 
 } // namespace RegistryRights

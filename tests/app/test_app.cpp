@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -22,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -85,12 +85,12 @@ void TestStartUp::captionsAndNames()
          {"Login / Logout", "ภาพรวมของระบบ", "ตรวจสอบ/แก้ไข ฐานข้อมูล", "ตรวจสอบรหัสใบสำคัญ", "เลือกฐานข้อมูล",
           "การตั้งค่าระบบ LAN", "เ&ลิกการทำงาน ( EXIT )"}},
         {"สำนักงาน",
-         {"นำเข้า วัสดุ - ครุภัณฑ์", "ชำระค่าบริการส่วนกลาง - บริการอื่น ๆ ", "พิมพ์บัตรผู้มาติดต่อ",
-          "สร้างตาราง ลูกหนี้ทั้งหมด", "เพิ่ม / แก้ไขตารางลูกหนี้เฉพาะราย", "แสดงตารางลูกหนี้"}},
+         {"นำเข้า วัสดุ - ครุภัณฑ์", "ชำระค่าบริการส่วนกลาง - บริการอื่น ๆ ", "พิมพ์บัตรผู้มาติดต่อ", "สร้างตาราง ลูกหนี้ทั้งหมด",
+          "เพิ่ม / แก้ไขตารางลูกหนี้เฉพาะราย", "แสดงตารางลูกหนี้"}},
         {"ป้อมยาม", {"ผ่าน เข้า", "ผ่าน ออก", "แก้ไขข้อมูล", "รายงานการผ่าน เข้า - ออก"}},
         {"ข้อมูลอ้างอิง",
-         {"ทะเบียนลูกบ้าน", "ทะเบียนพนักงาน", "ทะเบียนค่าบริการส่วนกลาง / บริการ อื่น ๆ", "ทะเบียนผู้ขาย",
-          "สำนักงานหมู่บ้าน", "การตั้งค่าระบบ"}},
+         {"ทะเบียนลูกบ้าน", "ทะเบียนพนักงาน", "ทะเบียนค่าบริการส่วนกลาง / บริการ อื่น ๆ", "ทะเบียนผู้ขาย", "สำนักงานหมู่บ้าน",
+          "การตั้งค่าระบบ"}},
         {"ค้นหา/รายงาน",
          {"ลูกบ้าน", "ค้นหาทะเบียนพาหนะ", "พนักงาน - เจ้าหน้าที่", "ประวัติชำระค่าบริการส่วนกลาง", "ลูกบ้านค้างชำระ",
           "รายรับ (รายการจำหน่าย)", "รายรับ (รายการจำหน่ายโดย พนักงาน)", "รายจ่าย (รายการซื้อ นำเข้า)",
@@ -106,11 +106,41 @@ void TestStartUp::captionsAndNames()
             items << a->text();
         QCOMPARE(items, expected[i].second);
     }
-    const QStringList names{"mlogin", "N4", "mdatatools", "mCheck_Head", "mchoose_database", "mlan", "mexit",
-                            "min_stock", "mout_stock", "mprint_card", "mmgen_pay_all", "mmadd_pay", "mmshow_pay",
-                            "min", "mout", "medit_in_out", "mrep_in_out", "mref_cust", "mref_sale", "mref_public",
-                            "mref_supply", "mref_office", "mref_system", "N7", "N18", "N3", "N9", "mmrep_unpay",
-                            "N48", "N32", "N47", "N33", "N31", "N19", "CannotReadTHAI1"};
+    const QStringList names{"mlogin",
+                            "N4",
+                            "mdatatools",
+                            "mCheck_Head",
+                            "mchoose_database",
+                            "mlan",
+                            "mexit",
+                            "min_stock",
+                            "mout_stock",
+                            "mprint_card",
+                            "mmgen_pay_all",
+                            "mmadd_pay",
+                            "mmshow_pay",
+                            "min",
+                            "mout",
+                            "medit_in_out",
+                            "mrep_in_out",
+                            "mref_cust",
+                            "mref_sale",
+                            "mref_public",
+                            "mref_supply",
+                            "mref_office",
+                            "mref_system",
+                            "N7",
+                            "N18",
+                            "N3",
+                            "N9",
+                            "mmrep_unpay",
+                            "N48",
+                            "N32",
+                            "N47",
+                            "N33",
+                            "N31",
+                            "N19",
+                            "CannotReadTHAI1"};
     for (const QString& n : names) {
         QAction* a = h.window->findChild<QAction*>(n);
         QVERIFY2(a, qPrintable(n));
@@ -139,8 +169,9 @@ void TestStartUp::loggedOutState()
     QVERIFY(where && where->text().contains(QStringLiteral("หมู่บ้านทดสอบ")));
     QVERIFY(where->text().contains(QDir::toNativeSeparators(h.t.session.DatabaseFile)));
     const QStringList on{"mlogin", "mdatatools", "mabout"};
-    const QStringList off{"mCheck_Head", "mchoose_database", "mlan", "mback", "min_stock", "mout_stock",
-                          "mprint_card", "mfront", "min", "mout", "medit_in_out", "mrep_in_out", "mref", "mreport"};
+    const QStringList off{"mCheck_Head",  "mchoose_database", "mlan",   "mback",  "min_stock",
+                          "mout_stock",   "mprint_card",      "mfront", "min",    "mout",
+                          "medit_in_out", "mrep_in_out",      "mref",   "mreport"};
     for (const QString& n : on)
         QVERIFY2(h.window->isItemEnabled(n), qPrintable(n));
     for (const QString& n : off)
@@ -187,12 +218,13 @@ void TestStartUp::failurePaths()
     const QStringList on{"mlogin", "mdatatools", "mchoose_database", "mabout", "N19", "CannotReadTHAI1"};
     for (const QString& n : allMenuNames()) {
         if (n == "mstart" || n == "mexit")
-            continue;  // the start menu holds the enabled items; exit stays possible
+            continue; // the start menu holds the enabled items; exit stays possible
         QCOMPARE(h.window->isItemEnabled(n), on.contains(n));
     }
     // Nothing created or changed.
     QCOMPARE(h.fileNames(), workBefore);
-    QCOMPARE(QDir(empty.path()).entryList(QDir::Files), kind == "notdb" ? QStringList{"dat_korvane20.abs"} : QStringList{});
+    QCOMPARE(QDir(empty.path()).entryList(QDir::Files),
+             kind == "notdb" ? QStringList{"dat_korvane20.abs"} : QStringList{});
     if (kind == "notdb") {
         QFile file(empty.filePath("dat_korvane20.abs"));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -233,16 +265,16 @@ void TestStartUp::singleInstanceScreens()
     int made = 0;
     ScreenTable table;
     table.insert("mout_stock", ScreenEntry{[&made](AppContext& ctx) {
+                                               ++made;
+                                               ctx.session.StartDocumentKind = 1;
+                                               return new QWidget;
+                                           },
+                                           true});
+    table.insert("mref_sale", ScreenEntry{[&made](AppContext&) {
                                               ++made;
-                                              ctx.session.StartDocumentKind = 1;
                                               return new QWidget;
                                           },
-                                          true});
-    table.insert("mref_sale", ScreenEntry{[&made](AppContext&) {
-                                             ++made;
-                                             return new QWidget;
-                                         },
-                                         false});
+                                          false});
     table.insert("N3", ScreenEntry{[](AppContext&) { return nullptr; }, false});
     h.window->setScreens(table);
     QVERIFY(h.window->startUp());
@@ -272,16 +304,16 @@ void TestStartUp::childGrowsWhenAPanelAppears()
     QWidget* panel = nullptr;
     ScreenTable table;
     table.insert("mlogin", ScreenEntry{[&panel](AppContext&) {
-                                          auto* w = new QWidget;
-                                          auto* layout = new QVBoxLayout(w);
-                                          layout->addWidget(new QLineEdit);
-                                          panel = new QWidget;
-                                          panel->setMinimumSize(400, 300);
-                                          panel->hide();
-                                          layout->addWidget(panel);
-                                          return w;
-                                      },
-                                      false});
+                                           auto* w = new QWidget;
+                                           auto* layout = new QVBoxLayout(w);
+                                           layout->addWidget(new QLineEdit);
+                                           panel = new QWidget;
+                                           panel->setMinimumSize(400, 300);
+                                           panel->hide();
+                                           layout->addWidget(panel);
+                                           return w;
+                                       },
+                                       false});
     h.window->setScreens(table);
     h.window->resize(1200, 900);
     h.window->show();
@@ -342,7 +374,7 @@ void TestExit::sequenceAndBackup()
 {
     TestDataFolder f;
     f.exec("INSERT INTO card (pro_no, pro_name) VALUES ('V1', 'บัตร 1')");
-    QDir(f.path()).rmdir("backup");  // a missing backup folder is made
+    QDir(f.path()).rmdir("backup"); // a missing backup folder is made
     Harness h(f.path());
     QVERIFY(h.window->startUp());
     h.t.clock.set(QDate(2024, 3, 7));

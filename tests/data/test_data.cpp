@@ -44,52 +44,54 @@ QStringList seq(const QString& pattern, int from, int to)
 QHash<QString, QStringList> expectedTables()
 {
     const QStringList party{"cust_flag", "cust_head", "cust_name", "cust_card", "cust_birth", "cust_attn",
-                            "cust_add1", "cust_add2", "cust_add3", "cust_add4", "cust_add5", "cust_zip",
+                            "cust_add1", "cust_add2", "cust_add3", "cust_add4", "cust_add5",  "cust_zip",
                             "cust_tel",  "cust_fax",  "cust_cre",  "cust_disc", "cust_group"};
-    const QStringList header{"inv_no",    "of_no",    "ret_no",   "ref_bill", "p_bill",    "inv_type",  "inv_date",
-                             "inv_time",  "warn_date", "ret_date", "house_no", "cust_no",   "cust_name", "cust_card",
-                             "cust_birth", "sale_no",  "sale_name", "ref_order", "tax_rate", "total",    "discount",
-                             "tax",       "sum_total", "due_date", "get_bill", "fg_bill",   "get_money", "fg_money",
-                             "money_ok",  "fg_ok",    "cust_cre", "cust_disc", "earn",      "fp",        "fg_end",
-                             "fg_bye"};
-    const QStringList line{"auto",      "inv_no", "pro_no",  "pro_name", "attrib", "attrib2",  "pro_qty",  "pro_unit",
-                           "unit_price", "earn",   "warn_date", "discount", "v_status", "price", "s_price", "fg_bill",
-                           "p_bill",    "tax_rate", "tax",   "total",    "cut_stock", "stk_post", "date_beg",
-                           "date_end"};
+    const QStringList header{"inv_no",    "of_no",     "ret_no",     "ref_bill", "p_bill",    "inv_type",
+                             "inv_date",  "inv_time",  "warn_date",  "ret_date", "house_no",  "cust_no",
+                             "cust_name", "cust_card", "cust_birth", "sale_no",  "sale_name", "ref_order",
+                             "tax_rate",  "total",     "discount",   "tax",      "sum_total", "due_date",
+                             "get_bill",  "fg_bill",   "get_money",  "fg_money", "money_ok",  "fg_ok",
+                             "cust_cre",  "cust_disc", "earn",       "fp",       "fg_end",    "fg_bye"};
+    const QStringList line{"auto",     "inv_no",   "pro_no",     "pro_name", "attrib",    "attrib2",
+                           "pro_qty",  "pro_unit", "unit_price", "earn",     "warn_date", "discount",
+                           "v_status", "price",    "s_price",    "fg_bill",  "p_bill",    "tax_rate",
+                           "tax",      "total",    "cut_stock",  "stk_post", "date_beg",  "date_end"};
     QHash<QString, QStringList> t;
-    t["customer"] = QStringList{"cust_no"} + party + QStringList{"house_no", "cust_work", "cust_sex", "cust_land", "cust_rem"};
+    t["customer"] =
+        QStringList{"cust_no"} + party + QStringList{"house_no", "cust_work", "cust_sex", "cust_land", "cust_rem"};
     t["supply"] = QStringList{"cust_no"} + party;
     t["vehicle"] = {"card_no", "car_no", "car_type", "house_no", "brand", "model", "color", "status", "date_end"};
-    t["product"] = {"pro_no",   "pro_name", "attrib",  "pro_group", "pro_bprice", "pro_sprice", "pro_rprice",
-                    "earn",     "fine",     "f_vat",   "warn_term", "pro_total",  "pro_unit",   "pro_pack",
-                    "pro_rorder", "last_buy", "last_sale", "inven_no", "inv_no",   "fp",         "pro_sp2",
-                    "pro_sp3",  "pro_sp4",  "pro_sp5", "cut_stock", "tax_rate"};
-    t["sale"] = {"sale_no", "sale_name", "sale_com", "sale_add1", "sale_add2",
-                 "sale_add3", "sale_add4", "sale_zip", "sale_tel", "salary"};
+    t["product"] = {"pro_no",     "pro_name", "attrib",    "pro_group", "pro_bprice", "pro_sprice", "pro_rprice",
+                    "earn",       "fine",     "f_vat",     "warn_term", "pro_total",  "pro_unit",   "pro_pack",
+                    "pro_rorder", "last_buy", "last_sale", "inven_no",  "inv_no",     "fp",         "pro_sp2",
+                    "pro_sp3",    "pro_sp4",  "pro_sp5",   "cut_stock", "tax_rate"};
+    t["sale"] = {"sale_no",   "sale_name", "sale_com", "sale_add1", "sale_add2",
+                 "sale_add3", "sale_add4", "sale_zip", "sale_tel",  "salary"};
     t["card"] = {"pro_no", "pro_name"};
     for (const char* h : {"invoice", "order0", "tmpord", "quotation", "bill_note"})
         t[h] = header;
     for (const char* l : {"invoice1", "order1", "tmpord1", "quotation1", "bill_note1"})
         t[l] = line;
     t["pay"] = QStringList{"house_no", "period", "land", "per_unit"} + seq("m%1_pay", 1, 12) + seq("m%1_price", 1, 12);
-    t["in_out"] = {"auto_no",  "gate_id",   "access_no", "card_no",  "car_no",    "house_no", "time_in", "time_out",
+    t["in_out"] = {"auto_no",   "gate_id",   "access_no", "card_no",   "car_no",    "house_no",  "time_in", "time_out",
                    "time_live", "cust_name", "cust_card", "house_for", "fg_in_out", "card_type", "status"};
-    t["vantosys"] = QStringList{"of_name", "of_add1", "of_add2", "of_add3", "of_add4", "of_zip", "of_add5", "of_taxid",
-                                "of_tel",  "of_fax",  "of_email", "of_menu", "of_phead", "of_state"} +
-                    seq("prefix%1", 1, 9) + seq("line%1", 1, 5) + seq("view%1", 1, 4) + seq("head%1", 1, 4) +
-                    seq("foot%1", 1, 4) +
-                    QStringList{"of_logo",       "prn_top",        "prn_left",      "prn_preview",   "prn_logo",
-                                "com_port",      "skin_business",  "skin_service",  "skin_rent",     "type_vat",
-                                "of_no",         "app_path",       "pos_chk_stk",   "pack",          "pos_print",
-                                "line6",         "have_vat",       "hide_date",     "print_slip_in", "print_slip_out",
-                                "gate_id",       "type_work",      "print_slip_top", "print_slip_left", "open_gate",
-                                "com_gate",      "check_public",   "check_dub",     "sound",         "com_gate_in_1",
-                                "com_gate_in_2", "com_gate_out_1", "com_gate_out_2"};
-    t["que"] = {"que_srv_n", "que_srv_v", "que_ord_n", "que_ord_v", "que_quo_n", "que_quo_v",
-                "que_inv_n", "que_inv_v", "que_quo2_n", "que_quo2_v", "que_ren_n", "que_ren_v",
+    t["vantosys"] =
+        QStringList{"of_name",  "of_add1", "of_add2", "of_add3",  "of_add4", "of_zip",   "of_add5",
+                    "of_taxid", "of_tel",  "of_fax",  "of_email", "of_menu", "of_phead", "of_state"} +
+        seq("prefix%1", 1, 9) + seq("line%1", 1, 5) + seq("view%1", 1, 4) + seq("head%1", 1, 4) + seq("foot%1", 1, 4) +
+        QStringList{
+            "of_logo",       "prn_top",        "prn_left",      "prn_preview", "prn_logo",       "com_port",
+            "skin_business", "skin_service",   "skin_rent",     "type_vat",    "of_no",          "app_path",
+            "pos_chk_stk",   "pack",           "pos_print",     "line6",       "have_vat",       "hide_date",
+            "print_slip_in", "print_slip_out", "gate_id",       "type_work",   "print_slip_top", "print_slip_left",
+            "open_gate",     "com_gate",       "check_public",  "check_dub",   "sound",          "com_gate_in_1",
+            "com_gate_in_2", "com_gate_out_1", "com_gate_out_2"};
+    t["que"] = {"que_srv_n", "que_srv_v", "que_ord_n",  "que_ord_v",  "que_quo_n",  "que_quo_v",
+                "que_inv_n", "que_inv_v", "que_quo2_n", "que_quo2_v", "que_ren_n",  "que_ren_v",
                 "que_ret_n", "que_ret_v", "rent_ord_n", "rent_ord_v", "serv_ord_n", "serv_ord_v"};
     t["scale"] = seq("scale%1", 1, 8) + QStringList{"attrib"};
-    t["market"] = QStringList{"usrname", "passwd", "name", "position", "ac1"} + seq("ac%1", 2, 30) + QStringList{"per_no"};
+    t["market"] =
+        QStringList{"usrname", "passwd", "name", "position", "ac1"} + seq("ac%1", 2, 30) + QStringList{"per_no"};
     return t;
 }
 
@@ -142,7 +144,8 @@ void TestData::seedRows()
         QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(t)).toInt(), 1);
     QCOMPARE(f.scalar("SELECT count(*) FROM product WHERE pro_no = '01'").toInt(), 1);
     // The counter row is found by que_srv_n = '0'; every series starts empty (first-number prompt).
-    QCOMPARE(f.scalar("SELECT count(*) FROM que WHERE que_srv_n = '0' AND que_inv_n = '' AND que_ord_n = ''").toInt(), 1);
+    QCOMPARE(f.scalar("SELECT count(*) FROM que WHERE que_srv_n = '0' AND que_inv_n = '' AND que_ord_n = ''").toInt(),
+             1);
     QSqlQuery q(f.db());
     QVERIFY(q.exec("SELECT * FROM vantosys") && q.next());
     for (int i = 1; i <= 4; ++i)
@@ -220,7 +223,7 @@ void TestData::openRefusesOtherFiles()
     Connection c;
     QVERIFY(!c.open(file));
     QVERIFY(c.lastError().contains(QStringLiteral("ไม่ใช่ฐานข้อมูล")));
-    QVERIFY(!c.open(dir.path()));  // a folder
+    QVERIFY(!c.open(dir.path())); // a folder
 }
 
 void TestData::connectionSettings()
@@ -233,7 +236,7 @@ void TestData::connectionSettings()
     QVERIFY(q.exec("PRAGMA journal_mode") && q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("delete"));
     QVERIFY(q.exec("PRAGMA synchronous") && q.next());
-    QCOMPARE(q.value(0).toInt(), 2);  // FULL
+    QCOMPARE(q.value(0).toInt(), 2); // FULL
     QVERIFY(q.exec("PRAGMA busy_timeout") && q.next());
     QVERIFY(q.value(0).toInt() >= 1000);
 }
@@ -278,7 +281,8 @@ void TestData::transactionRollsBackUnlessCommitted()
 void TestData::sortableDateIndexUsed()
 {
     TestDataFolder f;
-    f.exec("INSERT INTO invoice (inv_no, inv_date) VALUES ('A', '31/12/2566'), ('B', '01/01/2567'), ('C', '15/02/2567')");
+    f.exec(
+        "INSERT INTO invoice (inv_no, inv_date) VALUES ('A', '31/12/2566'), ('B', '01/01/2567'), ('C', '15/02/2567')");
     QSqlQuery q(f.db());
     const QString expr = SortableDate::sql("inv_date");
     QVERIFY(q.prepare("SELECT inv_no FROM invoice WHERE " + expr + " BETWEEN :a AND :b ORDER BY " + expr));

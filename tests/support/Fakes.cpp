@@ -3,9 +3,15 @@
 #include <QFileInfo>
 #include <QTest>
 
-void FakeDialogs::info(const QString& text) { shown << QStringLiteral("info: ") + text; }
+void FakeDialogs::info(const QString& text)
+{
+    shown << QStringLiteral("info: ") + text;
+}
 
-void FakeDialogs::error(const QString& text) { shown << QStringLiteral("error: ") + text; }
+void FakeDialogs::error(const QString& text)
+{
+    shown << QStringLiteral("error: ") + text;
+}
 
 bool FakeDialogs::confirm(const QString& text)
 {
@@ -47,7 +53,10 @@ bool FakeDesktop::playSound(const QString& path)
     return QFileInfo::exists(path);
 }
 
-void FakeDesktop::preview(std::shared_ptr<const Report> report) { previews << report; }
+void FakeDesktop::preview(std::shared_ptr<const Report> report)
+{
+    previews << report;
+}
 
 bool FakeDesktop::print(std::shared_ptr<const Report> report, QString* error)
 {

@@ -24,8 +24,8 @@ public:
     void answerInput(const QString& text) { m_inputs.append(text); }
     void cancelInput() { m_inputs.append(std::nullopt); }
 
-    QStringList shown;  // every dialog, in order
-    QStringList texts() const;  // the texts alone, without the kind
+    QStringList shown;         // every dialog, in order
+    QStringList texts() const; // the texts alone, without the kind
     bool pendingAnswers() const { return !m_confirms.isEmpty() || !m_inputs.isEmpty(); }
     void clear() { shown.clear(); }
 
@@ -45,7 +45,7 @@ public:
     QStringList played;
     QList<std::shared_ptr<const Report>> previews;
     QList<std::shared_ptr<const Report>> prints;
-    bool printerMissing = false;  // print() fails as with no printer
+    bool printerMissing = false; // print() fails as with no printer
 };
 
 class FakeClock final : public Clock {

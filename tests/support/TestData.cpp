@@ -26,11 +26,20 @@ TestDataFolder::TestDataFolder()
 
 TestDataFolder::~TestDataFolder() = default;
 
-QString TestDataFolder::path() const { return SetupFolder::asAppPath(m_dir.path()); }
+QString TestDataFolder::path() const
+{
+    return SetupFolder::asAppPath(m_dir.path());
+}
 
-QString TestDataFolder::databaseFile() const { return path() + QStringLiteral("dat_korvane20.abs"); }
+QString TestDataFolder::databaseFile() const
+{
+    return path() + QStringLiteral("dat_korvane20.abs");
+}
 
-QSqlDatabase& TestDataFolder::db() { return m_conn->db(); }
+QSqlDatabase& TestDataFolder::db()
+{
+    return m_conn->db();
+}
 
 void TestDataFolder::fillSession(AppSession& session)
 {
@@ -58,4 +67,7 @@ QVariant TestDataFolder::scalar(const QString& sql)
     return q.value(0);
 }
 
-QString sourceDir() { return qEnvironmentVariable("KORVANE_SOURCE_DIR"); }
+QString sourceDir()
+{
+    return qEnvironmentVariable("KORVANE_SOURCE_DIR");
+}

@@ -18,7 +18,7 @@ public:
     ~TestDataFolder();
 
     bool isValid() const { return m_valid; }
-    QString path() const;       // ends with the separator, as AppPath does
+    QString path() const; // ends with the separator, as AppPath does
     QString databaseFile() const;
     // A connection of the test's own, open on the database.
     QSqlDatabase& db();

@@ -24,5 +24,5 @@ struct Registrar {
 int runAll(int argc, char** argv, bool gui);
 } // namespace TestMain
 
-#define KORVANE_TEST_CLASS(ClassName)                                                                               \
+#define KORVANE_TEST_CLASS(ClassName)                                                                                  \
     static TestMain::Registrar korvaneRegistrar##ClassName(#ClassName, [] { return new ClassName; });
