@@ -12,10 +12,10 @@ namespace {
 
 // Compact column lists: "name:T10" text of limit 10, ":R" real, ":I" integer, ":A" autoinc,
 // ":M" memo, ":B" picture, ":D" date, ":DT" date-time.
-Table parse(const QString& name, const QString& spec)
+Table parse(const QString& name, const QString& columnList)
 {
     Table t{name, {}};
-    for (const QString& item : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString& item : columnList.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const qsizetype colon = item.indexOf(QLatin1Char(':'));
         const QString col = item.left(colon);
         const QString code = item.mid(colon + 1);
