@@ -53,6 +53,9 @@ Tgen_pay_all::Tgen_pay_all(AppContext& ctx, QWidget* parent) : QWidget(parent), 
 
     // Enter in the year moves to the generate button.
     connect(ComboBox1->lineEdit(), &QLineEdit::returnPressed, this, [this] { Button1->setFocus(); });
+    // Enter in the year lands on Button1: Enter presses it there, as Space does.
+    for (QPushButton* b : {Button1, Button3, Button2})
+        b->setAutoDefault(true);
     connect(Button1, &QPushButton::clicked, this, &Tgen_pay_all::generate);
     connect(Button3, &QPushButton::clicked, this, &Tgen_pay_all::deleteYear);
     connect(Button2, &QPushButton::clicked, this, &Tgen_pay_all::closeScreen);
@@ -88,6 +91,11 @@ void Tgen_pay_all::generate()
     Button1->setEnabled(true);
     Button2->setEnabled(true);
     Button3->setEnabled(true);
+    if (r.status != DebtorTable::Status::Done) {
+        // Nothing was written: no count stays on the bar as if a run had been made.
+        ProgressBar1->setValue(0);
+        ProgressBar1->setTextVisible(false);
+    }
     switch (r.status) {
     case DebtorTable::Status::Done:
         break;
@@ -98,7 +106,6 @@ void Tgen_pay_all::generate()
         m_ctx.dialogs.info(ReceivablesMessages::badYear());
         break;
     default:
-        ProgressBar1->setValue(0);
         m_ctx.dialogs.error(ReceivablesMessages::cannotProceed() + QLatin1Char('\n') + r.error);
         break;
     }

@@ -108,15 +108,18 @@ Tgen_pay_one::Tgen_pay_one(AppContext& ctx, QWidget* parent) : QWidget(parent), 
     // Room around the Thai captions: the style's own margin leaves them touching the frame.
     for (QPushButton* b : {Button1, Button3, Button5, Button4, Button2})
         b->setMinimumWidth(b->sizeHint().width() + 16);
+    // The Enter order ends on a button: Enter presses it there, as Space does.
+    for (QPushButton* b : {Button1, Button3, Button5, Button4, Button2, Button6, Button7})
+        b->setAutoDefault(true);
     auto* left = new QVBoxLayout;
     left->addLayout(fields);
     left->addWidget(DBGrid1, 1);
-    auto* top = new QHBoxLayout;
-    top->addLayout(left, 1);
-    top->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    layout->addWidget(Panel1);
+    // The month editor opens beside the grid: below it, the window would grow past the main window's
+    // bottom edge and hide the save button.
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(buttons);
+    layout->addWidget(Panel1, 0, Qt::AlignTop);
 
     // Enter: year, house, then the generate button; in the editor month by month, then save.
     connect(ComboBox1->lineEdit(), &QLineEdit::returnPressed, this, [this] { ComboBox2->setFocus(); });

@@ -139,12 +139,21 @@ void TestGenPayScreens::allRefusals()
 {
     Office o;
     Tgen_pay_all s(o.t.ctx);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    // Typed and confirmed with Enter twice: the year, then the generate button it lands on.
     s.ComboBox1->setEditText("2567");
-    s.Button1->click();
+    s.ComboBox1->setFocus();
+    QTest::keyClick(s.ComboBox1->lineEdit(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), s.Button1);
+    QTest::keyClick(s.Button1, Qt::Key_Return);
     QCOMPARE(o.rows("2567"), 3);
+    QVERIFY(s.ProgressBar1->isTextVisible());
     s.Button1->click();
     QCOMPARE(o.t.dialogs.shown, QStringList{info(yearExists())});
     QCOMPARE(o.rows("2567"), 3);
+    // A refused run leaves no count on the bar.
+    QVERIFY(!s.ProgressBar1->isTextVisible());
 
     o.t.dialogs.clear();
     s.ComboBox1->setEditText("25x8");
@@ -347,7 +356,7 @@ void TestGenPayScreens::oneMonthEditor()
     QCOMPARE(QApplication::focusWidget(), s.MonthEdit[11]);
     QTest::keyClick(s.MonthEdit[11], Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), s.Button6);
-    s.Button6->click();
+    QTest::keyClick(s.Button6, Qt::Key_Return);
     QVERIFY(s.Panel1->isHidden());
     QCOMPARE(Fixture::month(o.f.db(), "0002", "2567", 3), (QPair<int, double>{0, 1000}));
     QCOMPARE(Fixture::month(o.f.db(), "0001", "2567", 3), (QPair<int, double>{0, -1000}));
@@ -399,6 +408,10 @@ void TestGenPayScreens::screenshots()
     QVERIFY(a.grab().save("Tgen_pay_all_hint.png"));
     b.resize(b.sizeHint());
     QVERIFY(b.grab().save("Tgen_pay_one_hint.png"));
+    // With the month editor open the screen still fits the office area of a 1366 x 768 main window
+    // (about 900 x 460), so the save button stays on screen.
+    QVERIFY2(b.sizeHint().height() <= 440 && b.sizeHint().width() <= 900,
+             qPrintable(QStringLiteral("%1 x %2").arg(b.sizeHint().width()).arg(b.sizeHint().height())));
 }
 
 KORVANE_TEST_CLASS(TestGenPayScreens)
