@@ -18,6 +18,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 QString amountText(double v)
 {
@@ -53,6 +55,8 @@ Tgen_pay_one::Tgen_pay_one(AppContext& ctx, QWidget* parent) : QWidget(parent), 
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->hide();
+    // Room for a dozen rows: the estate has a row per house and year.
+    DBGrid1->setMinimumHeight(320);
 
     Button1 = new QPushButton(QStringLiteral("ดำเนินการสร้าง"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -241,6 +245,15 @@ void Tgen_pay_one::deleteRow()
     if (Panel1->isVisible() && house == m_editHouse && period == m_editPeriod)
         Panel1->hide();
     reloadGrid();
+    // The cursor stays where the deleted row stood (on the row after it, or the new last row), so that a
+    // clerk deleting far down the list is not sent back to the top.
+    while (m_model->rowCount() <= row && m_model->canFetchMore())
+        m_model->fetchMore();
+    const int next = std::min(row, m_model->rowCount() - 1);
+    if (next >= 0) {
+        DBGrid1->selectRow(next);
+        DBGrid1->scrollTo(m_model->index(next, m_model->record().indexOf(QStringLiteral("house_no"))));
+    }
 }
 
 void Tgen_pay_one::openEditor()

@@ -320,6 +320,22 @@ void TestGenPayScreens::oneDeleteRow()
     QCOMPARE(Fixture::value(o.f.db(), "SELECT count(*) FROM pay WHERE house_no = '0002'").toInt(), 0);
     QCOMPARE(Fixture::value(o.f.db(), "SELECT count(*) FROM pay").toInt(), 2);
     QCOMPARE(s.gridModel()->rowCount(), 2);
+    // The cursor stays in place: on the row after the deleted one, or on the new last row.
+    Fixture::payRow(o.f.db(), "0002", "2567", 50, 20);
+    Fixture::payRow(o.f.db(), "0003", "2567", 50, 20);
+    s.DBGrid1->selectRow(1); // 0001 / 2567
+    o.t.dialogs.answerYes();
+    s.Button3->click();
+    QCOMPARE(s.gridModel()->rowCount(), 3);
+    const auto selected = [&s] {
+        const QModelIndexList rows = s.DBGrid1->selectionModel()->selectedRows();
+        return rows.isEmpty() ? QString() : s.gridModel()->record(rows.first().row()).value("house_no").toString();
+    };
+    QCOMPARE(selected(), QStringLiteral("0002"));
+    s.DBGrid1->selectRow(2); // 0003 / 2567, the last
+    o.t.dialogs.answerYes();
+    s.Button3->click();
+    QCOMPARE(selected(), QStringLiteral("0002"));
 }
 
 void TestGenPayScreens::oneMonthEditor()
