@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -286,7 +287,28 @@ void Tgen_pay_one::editRow(int row)
     for (int k = 0; k < 12; ++k)
         MonthEdit[size_t(k)]->setText(amountText(stored->price[size_t(k)]));
     Panel1->show();
+    keepInView();
     MonthEdit[0]->setFocus();
+}
+
+void Tgen_pay_one::keepInView()
+{
+    // The editor makes the window wider: inside the office area, move it back so that nothing of it is
+    // left beyond the area's right or bottom edge.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || !sub->parentWidget())
+        return;
+    layout()->activate();
+    sub->resize(sub->size().expandedTo(sub->minimumSizeHint()));
+    const QRect area = sub->parentWidget()->rect();
+    QRect g = sub->geometry();
+    if (g.right() > area.right())
+        g.moveRight(area.right());
+    if (g.bottom() > area.bottom())
+        g.moveBottom(area.bottom());
+    g.moveLeft(std::max(g.left(), area.left()));
+    g.moveTop(std::max(g.top(), area.top()));
+    sub->move(g.topLeft());
 }
 
 void Tgen_pay_one::saveEditor()

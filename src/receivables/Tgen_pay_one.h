@@ -45,6 +45,7 @@ private:
     void deleteRow();
     void openEditor();
     void editRow(int row);
+    void keepInView();
     void saveEditor();
     void reloadGrid(const QString& houseNo = {}, const QString& period = {});
     int currentRow() const;

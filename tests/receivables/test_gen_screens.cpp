@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQueryModel>
@@ -80,6 +82,7 @@ private slots:
     void oneNotInRegisterAndExisting();
     void oneDeleteRow();
     void oneMonthEditor();
+    void editorStaysInTheOfficeArea();
     void screenshots();
 };
 
@@ -400,6 +403,29 @@ void TestGenPayScreens::oneMonthEditor()
     s.Button7->click();
     QVERIFY(s.Panel1->isHidden());
     QCOMPARE(Fixture::month(o.f.db(), "0002", "2567", 1), (QPair<int, double>{0, -800}));
+}
+
+void TestGenPayScreens::editorStaysInTheOfficeArea()
+{
+    // The office area of a 1366 x 768 main window, with the screen placed on its right as the area
+    // cascades windows: opening the editor widens the window, which must stay inside the area.
+    Office o;
+    Fixture::payRow(o.f.db(), "0001", "2567", 50, 20);
+    QMdiArea area;
+    area.resize(910, 460);
+    auto* screen = new Tgen_pay_one(o.t.ctx);
+    QMdiSubWindow* sub = area.addSubWindow(screen);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    sub->show();
+    sub->move(497, 40);
+    screen->DBGrid1->selectRow(0);
+    screen->Button5->click();
+    QVERIFY(screen->Panel1->isVisible());
+    QVERIFY2(
+        area.viewport()->rect().contains(sub->geometry()),
+        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(sub->height())));
+    QVERIFY(sub->width() >= screen->minimumSizeHint().width());
 }
 
 void TestGenPayScreens::screenshots()
