@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -167,7 +168,13 @@ RegistryPattern::RegistryPattern(AppContext& ctx, RegistryStore& store, Registry
     connect(m_refresh, &QPushButton::clicked, this, &RegistryPattern::refresh);
     connect(m_cancel, &QPushButton::clicked, this, &RegistryPattern::cancel);
     connect(m_save, &QPushButton::clicked, this, &RegistryPattern::save);
-    connect(m_close, &QPushButton::clicked, this, [this] { m_screen->close(); });
+    connect(m_close, &QPushButton::clicked, this, [this] {
+        // Inside the main window's work area the frame goes with the screen, not only its contents.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(m_screen->parentWidget()))
+            sub->close();
+        else
+            m_screen->close();
+    });
     connect(m_search, &QPushButton::clicked, this, &RegistryPattern::openSearch);
     connect(m_navButtons.at(0), &QPushButton::clicked, this, &RegistryPattern::showFirst);
     connect(m_navButtons.at(1), &QPushButton::clicked, this, [this] {

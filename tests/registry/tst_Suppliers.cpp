@@ -4,6 +4,8 @@
 #include "registry/TRef_Supply_Sql.h"
 
 #include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTableView>
@@ -54,6 +56,7 @@ private slots:
     void checksDefaultsAndLimits();
     void searchByCodeOrName();
     void envelope();
+    void closeTakesTheFrameAlong();
 };
 
 void TestSuppliers::pickerHandsOverTheFirstSupplierUntouched()
@@ -223,6 +226,26 @@ void TestSuppliers::envelope()
     QVERIFY(!pdf.isEmpty());
     for (const char* text : {"หมู่บ้านสวนสน", "กรุณาส่ง", "ร้านสมบูรณ์ฮาร์ดแวร์", "12 ถนนติวานนท์", "ต.ท่าทราย", "นนทบุรี 11000"})
         QVERIFY2(PdfText::contains(pdf, QString::fromUtf8(text)), text);
+}
+
+void TestSuppliers::closeTakesTheFrameAlong()
+{
+    // In the main window a registry sits in a frame of the work area: its close button closes both.
+    Suppliers e;
+    QMdiArea area;
+    area.resize(1000, 700);
+    auto* screen = new TRef_Supply_Sql(e.ctx());
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = area.addSubWindow(screen);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QMdiSubWindow> frame(sub);
+    area.show();
+    sub->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QTest::mouseClick(button(screen, "btnClose"), Qt::LeftButton);
+    QTRY_VERIFY(frame.isNull());
+    QVERIFY(area.subWindowList().isEmpty());
+    QCOMPARE(e.shown(), QStringList());
 }
 
 KORVANE_TEST_CLASS(TestSuppliers)
