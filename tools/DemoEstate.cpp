@@ -182,7 +182,7 @@ private:
             h.addBindValue(personName());
             h.addBindValue(QStringLiteral("3%1").arg(m_rng.bounded(100000000u, 999999999u)) +
                            QStringLiteral("%1").arg(m_rng.bounded(100u, 999u)));
-            h.addBindValue(QStringLiteral("ซอย %1").arg(i / perLane + 1));
+            h.addBindValue(QString::number(i / perLane + 1));  // the lane: screens and cards print the word ซอย
             h.addBindValue(QStringLiteral("ตำบลบางพูด อำเภอปากเกร็ด"));
             h.addBindValue(kProvinces.at(province));
             h.addBindValue(kZips.at(province));
