@@ -29,6 +29,14 @@
 
 namespace {
 
+// A field reached with Enter has its text selected, so typing replaces a default such as "0".
+void enterField(QWidget* e)
+{
+    e->setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(e))
+        line->selectAll();
+}
+
 QString editorText(const QWidget* editor)
 {
     if (const auto* e = qobject_cast<const QLineEdit*>(editor))
@@ -692,9 +700,9 @@ void RegistryPattern::focusAt(int index, bool deferred)
         if (!e || !e->isEnabled() || e->isHidden())
             continue;
         if (deferred)
-            QTimer::singleShot(0, e, [e] { e->setFocus(Qt::OtherFocusReason); });
+            QTimer::singleShot(0, e, [e] { enterField(e); });
         else
-            e->setFocus(Qt::OtherFocusReason);
+            enterField(e);
         return;
     }
 }
@@ -733,7 +741,7 @@ void RegistryPattern::enterIn(int index)
     for (int i = from + 1; i < m_fields.size(); ++i) {
         QWidget* e = m_fields.at(i).editor;
         if (e && e->isEnabled() && !e->isHidden()) {
-            e->setFocus(Qt::OtherFocusReason);
+            enterField(e);
             return;
         }
     }

@@ -393,10 +393,12 @@ bool TRef_Cust_Sql::eventFilter(QObject* watched, QEvent* event)
         const qsizetype at = m_vehicleFields.indexOf(qobject_cast<QLineEdit*>(watched));
         if (at >= 0 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
             // Plate, brand, model, colour, type, then the panel's save.
-            if (at + 1 < m_vehicleFields.size())
+            if (at + 1 < m_vehicleFields.size()) {
                 m_vehicleFields.at(at + 1)->setFocus(Qt::OtherFocusReason);
-            else
+                m_vehicleFields.at(at + 1)->selectAll(); // typing replaces what the field held
+            } else {
                 m_vehicleSave->setFocus(Qt::OtherFocusReason);
+            }
             return true;
         }
     }

@@ -146,6 +146,9 @@ void TestResidents::editedVehicleKeepsItsCard()
     QCOMPARE(s.vehicleField("car_no")->text(), QString("กข 1234"));
     QCOMPARE(s.vehicleField("color")->text(), QString("ขาว"));
     typeInto(s.vehicleField("color"), "ดำ");
+    pressEnter(s.vehicleField("car_no"));
+    QTest::keyClicks(s.vehicleField("brand"), "MAZDA"); // Enter selected the brand: typing replaces it
+    QCOMPARE(s.vehicleField("brand")->text(), QString("MAZDA"));
     s.click("vehicleSave");
     QVERIFY(e.shown().isEmpty()); // no new number to announce
     QCOMPARE(e.folder.scalar("SELECT count(*) FROM vehicle").toInt(), 2);

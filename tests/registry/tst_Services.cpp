@@ -45,6 +45,7 @@ private slots:
     void pictureOrPlaceholder();
     void addDefaultsCopiesAndPriceLevels();
     void failedSaveIsReported();
+    void typingAfterEnterReplacesTheField();
 };
 
 void TestServices::taxRateMustBeExactlyZeroOrSeven_data()
@@ -267,6 +268,37 @@ void TestServices::failedSaveIsReported()
     p.t.dialogs.clear();
     s.click("btnSave");
     QCOMPARE(p.shown(), QStringList{"info: ข้อมูลไม่ครบ ...."});
+}
+
+void TestServices::typingAfterEnterReplacesTheField()
+{
+    // Enter selects the next field's text: typed digits replace a default "0" or "7", never join it.
+    Products p;
+    Screen s(p.ctx());
+    QVERIFY(s.open());
+    s.click("btnAdd");
+    typeInto(s.field("pro_no"), "05");
+    pressEnter(s.field("pro_no"));
+    QCOMPARE(QApplication::focusWidget(), s.field("pro_name"));
+    QTest::keyClicks(s.field("pro_name"), "Water");
+    for (const char* c : {"pro_name", "pro_unit", "pro_group"})
+        pressEnter(s.field(c));
+    QCOMPARE(QApplication::focusWidget(), s.field("tax_rate"));
+    QTest::keyClicks(s.field("tax_rate"), "0");
+    pressEnter(s.field("tax_rate"));
+    QTest::keyClicks(s.field("cut_stock"), "0");
+    pressEnter(s.field("cut_stock"));
+    QCOMPARE(QApplication::focusWidget(), s.field("pro_bprice"));
+    QTest::keyClicks(s.field("pro_bprice"), "5");
+    pressEnter(s.field("pro_bprice"));
+    QTest::keyClicks(s.field("pro_sprice"), "12");
+    s.click("btnSave");
+    QCOMPARE(p.shown(), QStringList());
+    QCOMPARE(p.folder
+                 .scalar("SELECT pro_name || '|' || tax_rate || '|' || cut_stock || '|' || pro_bprice || '|' || "
+                         "pro_sprice FROM product WHERE pro_no = '05'")
+                 .toString(),
+             QString("Water|0.0|0|5.0|12.0"));
 }
 
 KORVANE_TEST_CLASS(TestServices)
