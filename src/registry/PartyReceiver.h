@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QSqlRecord>
 #include <QString>
+#include <QVariant>
 
 // The house a resident registry opened as a picker hands back when it closes: read by the house
 // number of the row that was current, as stored.
