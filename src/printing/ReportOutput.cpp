@@ -29,7 +29,10 @@ void showPreview(QMdiArea* area, std::shared_ptr<const Report> report)
     QMdiSubWindow* sub = area->addSubWindow(preview);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(preview->windowTitle());
-    sub->showMaximized();
+    // Fills the work area without maximizing it: a maximized child would leave every window opened
+    // after it maximized too.
+    sub->setGeometry(area->viewport()->rect());
+    sub->show();
     preview->setFocus();
 }
 

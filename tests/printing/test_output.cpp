@@ -191,6 +191,9 @@ private slots:
         QMdiSubWindow* sub = area.subWindowList().first();
         QVERIFY(qobject_cast<ReportPreview*>(sub->widget()));
         QVERIFY(!weak.expired());
+        // It fills the work area without maximizing it, so windows opened after it keep their size.
+        QVERIFY(!sub->isMaximized());
+        QCOMPARE(sub->geometry(), area.viewport()->rect());
         QPointer<QMdiSubWindow> guard(sub);
         QTest::mouseClick(child<QPushButton>(sub->widget(), "ClosePreview"), Qt::LeftButton);
         QTRY_VERIFY(guard.isNull());
