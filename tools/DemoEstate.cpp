@@ -172,6 +172,37 @@ private:
         QSqlQuery v(m_db);
         v.prepare(QStringLiteral("INSERT INTO vehicle (card_no, car_no, car_type, house_no, brand, model, color, "
                                  "status, date_end) VALUES (?, ?, ?, ?, ?, ?, ?, '1', ?)"));
+        // Each house paid its common fee on one receipt up to the month its vehicles are covered to.
+        QSqlQuery r(m_db);
+        r.prepare(QStringLiteral(
+            "INSERT INTO invoice (inv_no, of_no, inv_type, inv_date, inv_time, house_no, cust_no, cust_name, sale_no, "
+            "sale_name, ref_order, tax_rate, total, discount, tax, sum_total, due_date, cust_cre, cust_disc) "
+            "VALUES (?, '00', '1', ?, '10:00:00', ?, '', ?, '001', ?, '', 0, ?, 0, 0, ?, ?, 'สด', 0)"));
+        QSqlQuery l(m_db);
+        l.prepare(QStringLiteral(
+            "INSERT INTO invoice1 (inv_no, pro_no, pro_name, attrib, attrib2, pro_qty, pro_unit, unit_price, earn, "
+            "warn_date, discount, v_status, price, s_price, fg_bill, p_bill, tax_rate, tax, total, cut_stock, "
+            "stk_post, "
+            "date_beg, date_end) VALUES (?, '01', ?, '', '', ?, ?, ?, 0, '', 0, '', ?, 0, 0, '', 0, 0, ?, '0', 1, ?, "
+            "?)"));
+        QSqlQuery fee(m_db);
+        QString prefix = QStringLiteral("RCPT"), feeName, feeUnit, staffName;
+        double rate = 0;
+        if (fee.exec(QStringLiteral("SELECT prefix1 FROM vantosys")) && fee.next())
+            prefix = fee.value(0).toString();
+        if (fee.exec(QStringLiteral("SELECT pro_name, pro_unit, pro_sprice FROM product WHERE pro_no = '01'")) &&
+            fee.next()) {
+            feeName = fee.value(0).toString();
+            feeUnit = fee.value(1).toString();
+            rate = fee.value(2).toDouble();
+        }
+        if (fee.exec(QStringLiteral("SELECT sale_name FROM sale WHERE sale_no = '001'")) && fee.next())
+            staffName = fee.value(0).toString();
+        const auto thai = [](const QDate& d) {
+            return d.toString(QStringLiteral("dd/MM/")) + QString::number(d.year() + 543);
+        };
+        QString lastNo;
+
         const int perLane = 40;
         const QDate today = m_s.today.isValid() ? m_s.today : QDate::currentDate();
         double owed = 0;
@@ -179,18 +210,37 @@ private:
             const int province = int(m_rng.bounded(quint32(kProvinces.size())));
             const QString house = QStringLiteral("99/%1").arg(i + 1);
             m_houses.append(house);
-            h.addBindValue(personName());
+            const QString name = personName();
+            h.addBindValue(name);
             h.addBindValue(QStringLiteral("3%1").arg(m_rng.bounded(100000000u, 999999999u)) +
                            QStringLiteral("%1").arg(m_rng.bounded(100u, 999u)));
-            h.addBindValue(QString::number(i / perLane + 1));  // the lane: screens and cards print the word ซอย
+            h.addBindValue(QString::number(i / perLane + 1)); // the lane: screens and cards print the word ซอย
             h.addBindValue(QStringLiteral("ตำบลบางพูด อำเภอปากเกร็ด"));
             h.addBindValue(kProvinces.at(province));
             h.addBindValue(kZips.at(province));
             h.addBindValue(QStringLiteral("08%1").arg(m_rng.bounded(10000000u, 99999999u)));
             h.addBindValue(QStringLiteral("สด")); // cash: the first credit term
+            const double land = double(50 + m_rng.bounded(100u));
             h.addBindValue(house);
-            h.addBindValue(double(50 + m_rng.bounded(100u)));
+            h.addBindValue(land);
             if (!exec(h))
+                return false;
+            // Most houses are paid up to the end of a month around now; some are behind.
+            const QDate cover = QDate(today.year(), today.month(), 1).addMonths(int(m_rng.bounded(5u)) - 2).addDays(-1);
+            const QDate monthStart(cover.year(), cover.month(), 1);
+            const QDate paidOn = std::min(monthStart.addDays(4), today);
+            lastNo = prefix + QStringLiteral("1") + QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0'));
+            for (const QVariant& value :
+                 {QVariant(lastNo), QVariant(thai(paidOn)), QVariant(house), QVariant(name), QVariant(staffName),
+                  QVariant(land * rate), QVariant(land * rate), QVariant(thai(paidOn))})
+                r.addBindValue(value);
+            if (!exec(r))
+                return false;
+            for (const QVariant& value :
+                 {QVariant(lastNo), QVariant(feeName), QVariant(land), QVariant(feeUnit), QVariant(rate),
+                  QVariant(land * rate), QVariant(land * rate), QVariant(thai(monthStart)), QVariant(thai(cover))})
+                l.addBindValue(value);
+            if (!exec(l))
                 return false;
             // Whole vehicles per house, so that 1.5 per house gives one or two.
             owed += m_s.vehiclesPerHouse;
@@ -209,15 +259,20 @@ private:
                 v.addBindValue(pick(kBrands));
                 v.addBindValue(pick(kModels));
                 v.addBindValue(pick(kColors));
-                // Most houses are paid up to the end of a month around now; some are behind.
-                const QDate cover =
-                    QDate(today.year(), today.month(), 1).addMonths(int(m_rng.bounded(5u)) - 2).addDays(-1);
                 v.addBindValue(cover.toString(Qt::ISODate));
                 if (!exec(v))
                     return false;
             }
             if (progress && (i % 1000 == 0))
                 progress(i, m_s.houses);
+        }
+        // The receipt counter follows the last receipt, so the next one continues the series.
+        if (!lastNo.isEmpty()) {
+            QSqlQuery c(m_db);
+            c.prepare(QStringLiteral("UPDATE que SET que_inv_n = ?"));
+            c.addBindValue(lastNo);
+            if (!exec(c))
+                return false;
         }
         return true;
     }

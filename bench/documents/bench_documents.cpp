@@ -48,7 +48,8 @@ bool check(bool ok, const char* what, const QString& why = {})
     return ok;
 }
 
-// Documents of earlier years, three lines each (a common-fee month, water, a share), numbered from 1.
+// Documents of earlier years, three lines each (a common-fee month, water, a share), numbered after the
+// sample estate's own receipts.
 bool history(QSqlDatabase& db, const QStringList& houses, int lines)
 {
     Transaction tx(db);
@@ -58,9 +59,11 @@ bool history(QSqlDatabase& db, const QStringList& houses, int lines)
     QSqlQuery l(db);
     l.prepare("INSERT INTO invoice1 (inv_no, pro_no, pro_name, pro_qty, unit_price, discount, price, tax_rate, tax, "
               "total, cut_stock, stk_post, date_beg, date_end) VALUES (?, ?, 'x', ?, ?, 0, ?, 0, 0, ?, '0', 1, ?, ?)");
+    QSqlQuery existing(db);
+    const int first = existing.exec("SELECT count(*) FROM invoice") && existing.next() ? existing.value(0).toInt() : 0;
     const int docs = lines / 3;
     for (int d = 1; d <= docs; ++d) {
-        const QString no = QStringLiteral("RCPT1%1").arg(d, 6, 10, QLatin1Char('0'));
+        const QString no = QStringLiteral("RCPT1%1").arg(first + d, 6, 10, QLatin1Char('0'));
         const int month = 1 + d % 12;
         const int year = 2560 + (d / 12) % 7; // 2560 .. 2566
         h.addBindValue(no);
@@ -87,7 +90,7 @@ bool history(QSqlDatabase& db, const QStringList& houses, int lines)
     }
     QSqlQuery c(db);
     c.prepare("UPDATE que SET que_inv_n = ?");
-    c.addBindValue(QStringLiteral("RCPT1%1").arg(docs, 6, 10, QLatin1Char('0')));
+    c.addBindValue(QStringLiteral("RCPT1%1").arg(first + docs, 6, 10, QLatin1Char('0')));
     return check(c.exec(), "counter") && tx.commit();
 }
 
@@ -198,7 +201,7 @@ bool run(int lines, int documents, bool withPlans, Figures* out)
     DemoEstate::Sizes sizes;
     sizes.houses = 2000;
     sizes.passes = 0;
-    sizes.today = QDate(2024, 3, 5);
+    sizes.today = QDate(2023, 3, 5); // the estate's own receipts pay months of 2566, before the year timed here
     if (!check(Schema::create(conn.db(), &error), "schema", error) ||
         !check(DemoEstate::fill(conn.db(), sizes, &error), "estate", error))
         return false;

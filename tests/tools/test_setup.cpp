@@ -130,7 +130,18 @@ void TestSetup::demoSizes()
     QVERIFY(count(c.db(), "SELECT count(*) FROM card") > 0);
     QCOMPARE(count(c.db(), "SELECT count(*) FROM in_out WHERE substr(time_in, 1, 4) <> '2024'"), 0);
     QCOMPARE(count(c.db(), "SELECT count(*) FROM in_out WHERE fg_in_out = '2' AND time_out < time_in"), 0);
+    // One common-fee receipt per house, paying up to the month its vehicles are covered to, and the
+    // receipt counter on the last of them.
+    QCOMPARE(count(c.db(), "SELECT count(*) FROM invoice"), 250);
+    QCOMPARE(count(c.db(), "SELECT count(*) FROM invoice1 WHERE pro_no = '01' AND total = pro_qty * unit_price"), 250);
+    QCOMPARE(count(c.db(), "SELECT count(*) FROM vehicle v, invoice h, invoice1 l WHERE h.house_no = v.house_no "
+                           "AND l.inv_no = h.inv_no AND substr(l.date_end, 1, 2) = substr(v.date_end, 9, 2) "
+                           "AND substr(l.date_end, 4, 2) = substr(v.date_end, 6, 2) "
+                           "AND CAST(substr(l.date_end, 7, 4) AS INTEGER) = CAST(substr(v.date_end, 1, 4) AS INTEGER) + 543"),
+             375);
     QSqlQuery q(c.db());
+    QVERIFY(q.exec("SELECT que_inv_n FROM que") && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("RCPT1000250"));
     QVERIFY(q.exec("SELECT car_no FROM vehicle LIMIT 1") && q.next());
     QVERIFY(q.value(0).toString().contains(QRegularExpression("^\\S+ \\d{4}$")));
 }
