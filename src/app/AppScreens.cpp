@@ -8,7 +8,6 @@
 #include "app/Tpasswd_full.h"
 #include "documents/DocumentsScreens.h"
 #include "gate/GateScreens.h"
-#include "printing/PrintingScreens.h"
 #include "receivables/ReceivablesScreens.h"
 #include "registry/RegistryScreens.h"
 #include "reports/ReportsScreens.h"
@@ -29,7 +28,6 @@ ScreenTable allScreens(MenuState& menu, const QString& workingFolder)
     table.insert(QStringLiteral("mdatatools"),
                  ScreenEntry{[workingFolder](AppContext& ctx) { return new Tdata_tools(ctx, workingFolder); }, false});
     table.insert(QStringLiteral("mlan"), ScreenEntry{[](AppContext& ctx) { return new TLan(ctx); }, false});
-    addPrintingScreens(table);
     addRegistryScreens(table, workingFolder);
     addDocumentsScreens(table);
     addReceivablesScreens(table);

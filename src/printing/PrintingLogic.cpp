@@ -1,1 +1,0 @@
-// Logic of the printing folder: statements, computations and layouts, no widgets.

@@ -1,6 +1,0 @@
-#include "printing/PrintingScreens.h"
-
-void addPrintingScreens(ScreenTable& table)
-{
-    Q_UNUSED(table);
-}
