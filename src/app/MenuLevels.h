@@ -1,7 +1,5 @@
 #pragma once
 
-#include "common/Rights.h"
-
 #include "app/MenuState.h"
 
 #include <QList>
@@ -36,11 +34,5 @@ bool allows(const QString& item, int level);
 int levelOf(const QVariant& ac1);
 // The caption shown beside a level: "Admin", "ผู้จัดการ", ...; empty for 0.
 QString caption(int level);
-
-// What a screen says when the logged-in level may not do what was asked (also after Logout).
-inline QString notAllowedMessage()
-{
-    return Rights::refusedMessage();
-}
 
 } // namespace MenuLevels

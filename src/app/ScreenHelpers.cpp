@@ -2,6 +2,7 @@
 
 #include "app/MenuLevels.h"
 #include "common/AppContext.h"
+#include "common/Rights.h"
 
 #include <QAbstractButton>
 #include <QImageReader>
@@ -124,6 +125,6 @@ bool allowedNow(AppContext& context, const QString& menuItem)
 {
     if (MenuLevels::allows(menuItem, context.session.UserLevel))
         return true;
-    context.dialogs.info(MenuLevels::notAllowedMessage());
+    context.dialogs.info(Rights::refusedMessage());
     return false;
 }

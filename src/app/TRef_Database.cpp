@@ -6,6 +6,7 @@
 #include "app/ScreenHelpers.h"
 #include "app/StartUp.h"
 #include "common/Paths.h"
+#include "common/Rights.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -116,8 +117,9 @@ void TRef_Database::test()
 void TRef_Database::store()
 {
     // Level 1, or the state after a failed start-up that offers this item to choose the folder.
-    if (m_ctx.session.UserLevel != 1 && !m_menu.isItemEnabled(QStringLiteral("mchoose_database"))) {
-        m_ctx.dialogs.info(MenuLevels::notAllowedMessage());
+    if (!Rights::allows(Rights::Action::DataFolderChoose, m_ctx.session.UserLevel) &&
+        !m_menu.isItemEnabled(QStringLiteral("mchoose_database"))) {
+        m_ctx.dialogs.info(Rights::refusedMessage());
         return;
     }
     const QString path = folder();

@@ -2,6 +2,7 @@
 
 #include "app/ScreenHelpers.h"
 #include "common/Paths.h"
+#include "common/Rights.h"
 #include "data/Schema.h"
 
 #include <QGridLayout>
@@ -184,8 +185,8 @@ void TRef_Office_Sql::setMode(const QString& mode)
 
 bool TRef_Office_Sql::allowed()
 {
-    // The levels for which the reference-data menu, which opens this screen, is on.
-    return allowedNow(m_ctx, QStringLiteral("mref"));
+    // The levels of the reference-data menu, which opens this screen.
+    return Rights::check(Rights::Action::SettingsEdit, m_ctx.session.UserLevel, m_ctx.dialogs);
 }
 
 void TRef_Office_Sql::edit()

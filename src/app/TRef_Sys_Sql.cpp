@@ -1,6 +1,7 @@
 #include "app/TRef_Sys_Sql.h"
 
 #include "app/ScreenHelpers.h"
+#include "common/Rights.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -286,8 +287,8 @@ void TRef_Sys_Sql::setMode(const QString& mode)
 
 bool TRef_Sys_Sql::allowed()
 {
-    // The levels for which the reference-data menu, which opens this screen, is on.
-    return allowedNow(m_ctx, QStringLiteral("mref"));
+    // The levels of the reference-data menu, which opens this screen.
+    return Rights::check(Rights::Action::SettingsEdit, m_ctx.session.UserLevel, m_ctx.dialogs);
 }
 
 void TRef_Sys_Sql::edit()

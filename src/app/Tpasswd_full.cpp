@@ -3,6 +3,7 @@
 #include "app/MenuLevels.h"
 #include "app/MenuState.h"
 #include "app/ScreenHelpers.h"
+#include "common/Rights.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -272,7 +273,7 @@ void Tpasswd_full::onDuty()
 {
     // Only while the login made here is still the session's (not after a Logout elsewhere).
     if (!m_loggedIn || m_ctx.session.UserLevel != m_level) {
-        m_ctx.dialogs.info(MenuLevels::notAllowedMessage());
+        m_ctx.dialogs.info(Rights::refusedMessage());
         return;
     }
     EditLoginName->clear();
@@ -295,9 +296,9 @@ void Tpasswd_full::logout()
 
 bool Tpasswd_full::allowedToKeepAccounts()
 {
-    if (m_ctx.session.UserLevel == 1 && m_level == 1)
+    if (Rights::allows(Rights::Action::AccountKeep, m_ctx.session.UserLevel) && m_level == 1)
         return true;
-    m_ctx.dialogs.info(MenuLevels::notAllowedMessage());
+    m_ctx.dialogs.info(Rights::refusedMessage());
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "documents/CommonFee.h"
 
+#include "common/Rights.h"
 #include "common/ThaiDate.h"
 #include "data/DocumentKind.h"
 #include "documents/DocumentMessages.h"
@@ -180,7 +181,7 @@ ConfirmResult confirm(QSqlDatabase& db, Dialogs& dialogs, const Confirm& r)
     ConfirmResult out;
     const bool editing = r.editing.has_value();
     if (!(editing ? LineStore::mayChange(r.kind, r.userLevel) : LineStore::mayAdd(r.kind, r.userLevel))) {
-        dialogs.info(DocumentMessages::noRights());
+        dialogs.info(Rights::refusedMessage());
         out.refused = true;
         return out;
     }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "common/Rights.h"
-
 #include <QString>
 
 // The fixed texts of the document logic, shared by the stores and the screens built on them.
@@ -42,10 +40,6 @@ inline QString firstNumberNotSix()
     return QStringLiteral("ไม่ครบ 6 หลัก ยกเลิกแล้วเริ่มต้นใหม่ นะ.");
 }
 
-inline QString noRights()
-{
-    return Rights::refusedMessage();
-}
 // Not enough stock: on the sales side and on the purchase side.
 inline QString saleStockShort()
 {

@@ -1,5 +1,6 @@
 #include "documents/LineStore.h"
 
+#include "common/Rights.h"
 #include "common/ThaiDate.h"
 #include "data/DocumentKind.h"
 #include "data/Transaction.h"
@@ -96,11 +97,6 @@ bool writeLine(QSqlDatabase& db, int kind, const DocumentLine& l, qint64* autoId
     return true;
 }
 
-bool validLevel(int level)
-{
-    return level >= 1 && level <= 4;
-}
-
 // The house of a document (sales side), read inside the transaction.
 std::optional<QString> houseOf(QSqlDatabase& db, int kind, const QString& invNo)
 {
@@ -151,14 +147,13 @@ bool coverFor(QSqlDatabase& db, const QString& house, const DocumentLine& l, QSt
 bool mayAdd(int kind, int userLevel)
 {
     Q_UNUSED(kind);
-    return validLevel(userLevel);
+    return Rights::allows(Rights::Action::DocumentAdd, userLevel);
 }
 
 bool mayChange(int kind, int userLevel)
 {
-    if (DocumentKinds::isPurchase(kind))
-        return validLevel(userLevel);
-    return userLevel >= 1 && userLevel <= 3;
+    return Rights::allows(
+        DocumentKinds::isPurchase(kind) ? Rights::Action::PurchaseChange : Rights::Action::DocumentChange, userLevel);
 }
 
 std::optional<DocumentTotals> rewriteTotals(QSqlDatabase& db, int kind, const QString& typeVat, const QString& invNo,
@@ -322,7 +317,7 @@ Outcome save(QSqlDatabase& db, Dialogs& dialogs, const Save& r)
 {
     const bool editing = r.line.autoId != 0;
     if (!(editing ? mayChange(r.kind, r.userLevel) : mayAdd(r.kind, r.userLevel))) {
-        dialogs.info(DocumentMessages::noRights());
+        dialogs.info(Rights::refusedMessage());
         Outcome o;
         o.status = Status::NoRights;
         return o;
@@ -336,7 +331,7 @@ Outcome save(QSqlDatabase& db, Dialogs& dialogs, const Save& r)
 Outcome remove(QSqlDatabase& db, Dialogs& dialogs, int kind, const QString& typeVat, int userLevel, qint64 autoId)
 {
     if (!mayChange(kind, userLevel)) {
-        dialogs.info(DocumentMessages::noRights());
+        dialogs.info(Rights::refusedMessage());
         Outcome o;
         o.status = Status::NoRights;
         return o;

@@ -1,5 +1,6 @@
 #include "documents/Tcheck_head.h"
 
+#include "common/Rights.h"
 #include "data/DocumentKind.h"
 #include "documents/DocumentMessages.h"
 #include "documents/DocumentSettings.h"
@@ -19,10 +20,6 @@ struct WaitCursor {
     ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
-bool mayRederive(int level)
-{
-    return level >= 1 && level <= 3;
-}
 } // namespace
 
 Tcheck_head::Tcheck_head(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
@@ -108,8 +105,7 @@ void Tcheck_head::showCounters()
 
 void Tcheck_head::rederive()
 {
-    if (!mayRederive(m_ctx.session.UserLevel)) {
-        m_ctx.dialogs.info(DocumentMessages::noRights());
+    if (!Rights::check(Rights::Action::CounterRederive, m_ctx.session.UserLevel, m_ctx.dialogs)) {
         return;
     }
     // Without the prefixes every counter would be emptied: read them first, or stop.

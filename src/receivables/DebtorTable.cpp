@@ -1,5 +1,6 @@
 #include "receivables/DebtorTable.h"
 
+#include "common/Rights.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
 
@@ -98,7 +99,7 @@ bool isYear(const QString& text)
 
 bool mayWrite(int userLevel)
 {
-    return userLevel == 1;
+    return Rights::allows(Rights::Action::DebtorTableWrite, userLevel);
 }
 
 double rate(QSqlDatabase& db)

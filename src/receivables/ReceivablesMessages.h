@@ -1,16 +1,10 @@
 #pragma once
 
-#include "common/Rights.h"
-
 #include <QString>
 
 // The fixed texts of the debtor-table screens.
 namespace ReceivablesMessages {
 
-inline QString noRights()
-{
-    return Rights::refusedMessage();
-}
 inline QString badYear()
 {
     return QStringLiteral("ปี พ.ศ. ต้องเป็นตัวเลข 4 หลัก เช่น 2567 ...");

@@ -1,5 +1,6 @@
 #include "receivables/Tgen_pay_all.h"
 
+#include "common/Rights.h"
 #include "receivables/DebtorTable.h"
 #include "receivables/ReceivablesMessages.h"
 #include "receivables/YearBox.h"
@@ -66,7 +67,7 @@ void Tgen_pay_all::generate()
     if (m_running)
         return;
     if (!DebtorTable::mayWrite(m_ctx.session.UserLevel)) {
-        m_ctx.dialogs.info(ReceivablesMessages::noRights());
+        m_ctx.dialogs.info(Rights::refusedMessage());
         return;
     }
     const QString year = ComboBox1->currentText();
@@ -116,7 +117,7 @@ void Tgen_pay_all::deleteYear()
     if (m_running)
         return;
     if (!DebtorTable::mayWrite(m_ctx.session.UserLevel)) {
-        m_ctx.dialogs.info(ReceivablesMessages::noRights());
+        m_ctx.dialogs.info(Rights::refusedMessage());
         return;
     }
     m_ctx.dialogs.info(ReceivablesMessages::deleteWarning());

@@ -1,6 +1,7 @@
 #include "receivables/Tgen_pay_one.h"
 
 #include "common/NumberFormat.h"
+#include "common/Rights.h"
 #include "receivables/DebtorTable.h"
 #include "receivables/ReceivablesMessages.h"
 #include "receivables/YearBox.h"
@@ -192,7 +193,7 @@ int Tgen_pay_one::currentRow() const
 void Tgen_pay_one::generate()
 {
     if (!DebtorTable::mayWrite(m_ctx.session.UserLevel)) {
-        m_ctx.dialogs.info(ReceivablesMessages::noRights());
+        m_ctx.dialogs.info(Rights::refusedMessage());
         return;
     }
     const QString house = ComboBox2->currentText();
@@ -226,7 +227,7 @@ void Tgen_pay_one::generate()
 void Tgen_pay_one::deleteRow()
 {
     if (!DebtorTable::mayWrite(m_ctx.session.UserLevel)) {
-        m_ctx.dialogs.info(ReceivablesMessages::noRights());
+        m_ctx.dialogs.info(Rights::refusedMessage());
         return;
     }
     const int row = currentRow();
@@ -314,7 +315,7 @@ void Tgen_pay_one::keepInView()
 void Tgen_pay_one::saveEditor()
 {
     if (!DebtorTable::mayWrite(m_ctx.session.UserLevel)) {
-        m_ctx.dialogs.info(ReceivablesMessages::noRights());
+        m_ctx.dialogs.info(Rights::refusedMessage());
         return;
     }
     std::array<double, 12> amounts{};

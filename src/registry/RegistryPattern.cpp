@@ -1,9 +1,9 @@
 #include "registry/RegistryPattern.h"
 
 #include "common/Paths.h"
+#include "common/Rights.h"
 #include "registry/PictureFiles.h"
 #include "registry/RegistryListModel.h"
-#include "registry/RegistryRights.h"
 #include "registry/RegistryWidgets.h"
 
 #include <QApplication>
@@ -452,9 +452,9 @@ void RegistryPattern::reread()
 
 bool RegistryPattern::checkRights()
 {
-    if (RegistryRights::canWrite(m_ctx.session, m_config.highestWriteLevel))
+    if (Rights::allows(m_config.writeAction, m_ctx.session.UserLevel))
         return true;
-    m_ctx.dialogs.info(RegistryRights::refusedMessage());
+    m_ctx.dialogs.info(Rights::refusedMessage());
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AppContext.h"
+#include "common/Rights.h"
 #include "registry/RegistryStore.h"
 
 #include <QList>
@@ -106,7 +107,7 @@ public:
         AfterCancel afterCancel = AfterCancel::RememberedRow;
         bool refreshRereads = true;
         QStringList copyColumns; // add a copy: the columns taken from the current row (empty: all)
-        int highestWriteLevel = 3;
+        Rights::Action writeAction = Rights::Action::RegistryWrite; // who may add, edit and delete
 
         QString searchTitle = QStringLiteral(" ค้นหาโดย ");
         QList<SearchChoice> searchChoices; // the key choice first, then the name choice

@@ -2,6 +2,7 @@
 #include "Fixture.h"
 #include "TestData.h"
 #include "TestMain.h"
+#include "common/Rights.h"
 #include "data/Connection.h"
 #include "documents/DocumentHeader.h"
 #include "documents/DocumentMessages.h"
@@ -320,7 +321,7 @@ void TestLines::rights()
     const LineStore::Outcome existing = s.save(kind, s.line(kind, doc, "02", 1, 18));
     QCOMPARE(existing.status, LineStore::Status::Saved);
     s.t.session.UserLevel = level;
-    const QStringList refused{info(noRights())};
+    const QStringList refused{info(Rights::refusedMessage())};
 
     s.t.dialogs.clear();
     QCOMPARE(s.save(kind, s.line(kind, doc, "02", 1, 18)).status == LineStore::Status::Saved, add);

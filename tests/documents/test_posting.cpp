@@ -2,6 +2,7 @@
 #include "Fixture.h"
 #include "TestData.h"
 #include "TestMain.h"
+#include "common/Rights.h"
 #include "documents/CommonFee.h"
 #include "documents/DocumentHeader.h"
 #include "documents/DocumentMessages.h"
@@ -307,7 +308,7 @@ void TestPosting::editingRepostsItsOwnMonth()
     edit.userLevel = 4;
     e.t.dialogs.clear();
     QVERIFY(e.confirm(edit).refused);
-    QCOMPARE(e.t.dialogs.shown, QStringList{info(noRights())});
+    QCOMPARE(e.t.dialogs.shown, QStringList{info(Rights::refusedMessage())});
 }
 
 void TestPosting::twoLinesPayingOneMonth()

@@ -2,6 +2,7 @@
 #include "Fixture.h"
 #include "TestData.h"
 #include "TestMain.h"
+#include "common/Rights.h"
 #include "documents/DocumentMessages.h"
 #include "documents/DocumentsScreens.h"
 #include "documents/Tcheck_head.h"
@@ -107,8 +108,7 @@ void TestCheckHead::rightsAtEachClick()
     s.Button1->click();
     t.session.UserLevel = 0;
     s.Button1->click();
-    QCOMPARE(t.dialogs.shown,
-             (QStringList{"info: " + DocumentMessages::noRights(), "info: " + DocumentMessages::noRights()}));
+    QCOMPARE(t.dialogs.shown, (QStringList{"info: " + Rights::refusedMessage(), "info: " + Rights::refusedMessage()}));
     QCOMPARE(Fixture::value(f.db(), "SELECT que_inv_n FROM que").toString(), QStringLiteral("RCPT1000003"));
 }
 

@@ -2,6 +2,7 @@
 #include "Fakes.h"
 #include "TestData.h"
 #include "TestMain.h"
+#include "common/Rights.h"
 #include "receivables/ReceivablesMessages.h"
 #include "receivables/ReceivablesScreens.h"
 #include "receivables/Tgen_pay_all.h"
@@ -169,7 +170,7 @@ void TestGenPayScreens::allRefusals()
     s.ComboBox1->setEditText("2568");
     s.Button1->click();
     s.Button3->click();
-    QCOMPARE(o.t.dialogs.shown, (QStringList{info(noRights()), info(noRights())}));
+    QCOMPARE(o.t.dialogs.shown, (QStringList{info(Rights::refusedMessage()), info(Rights::refusedMessage())}));
     QCOMPARE(o.rows("2568"), 0);
 }
 
@@ -279,7 +280,7 @@ void TestGenPayScreens::oneGenerates()
     o.t.dialogs.clear();
     s.ComboBox2->setEditText("0003");
     s.Button1->click();
-    QCOMPARE(o.t.dialogs.shown, QStringList{info(noRights())});
+    QCOMPARE(o.t.dialogs.shown, QStringList{info(Rights::refusedMessage())});
     QCOMPARE(o.rows("2567"), 1);
 }
 
