@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev libqt6sql6-sqlite qt6-serialport-dev qt6-multimedia-dev qt6-charts-dev libgl-dev
   libzint-dev libjpeg62-turbo-dev libsodium-dev libsqlite3-dev libthai0
   fonts-thai-tlwg
-  poppler-utils zbar-tools sqlite3 socat xvfb xauth
+  poppler-utils zbar-tools sqlite3 socat xvfb xauth clang-format
 )
 
 missing=()
