@@ -297,6 +297,8 @@ private slots:
         r = env.print();
         QVERIFY(r);
         QVERIFY(namesOfKind(*r, ItemKind::Frame).isEmpty());
+        QVERIFY(!writePdf(m_dir, *r, QStringLiteral("receipt-form-") + QString::fromLatin1(QTest::currentDataTag()))
+                     .isEmpty());
         for (const char* hidden : {"CapDocNo", "CapDate", "CapName", "CapAddress", "CapTerm", "CapDue", "HeadName",
                                    "HeadAmount", "CapVat", "CapVatPercent", "CapGrandTotal", "InvDate", "DueDate"})
             QVERIFY2(!item(*r, QLatin1String(hidden)), hidden);
