@@ -157,6 +157,7 @@ private slots:
     void rightsAtEachAction();
     void csvBytes();
     void exportDisabledWithoutRows();
+    void exportShowsProgress();
     void listReport();
     void screenshot();
 };
@@ -621,6 +622,45 @@ void TestShowPay::exportDisabledWithoutRows()
     s.HouseAll->setChecked(true);
     query(s, s.PayPaidAll);
     QVERIFY(s.Button3->isEnabled() && s.Button4->isEnabled());
+}
+
+void TestShowPay::exportShowsProgress()
+{
+    TestDataFolder f;
+    TestContext t;
+    f.fillSession(t.session);
+    t.session.UserLevel = 1;
+    QString months;
+    for (int k = 1; k <= 12; ++k)
+        months += QStringLiteral(", m%1_pay, m%1_price").arg(k);
+    QString values;
+    for (int k = 1; k <= 12; ++k)
+        values += QStringLiteral(", 0, -1000");
+    f.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+                          "INSERT INTO pay (house_no, period, land, per_unit%1) "
+                          "SELECT printf('%05d', i), '2567', 50, 20%2 FROM n")
+               .arg(months, values));
+    Tshow_pay s(t.ctx);
+    query(s, s.PayOwesAll);
+    // The grid has read only its first rows.
+    QVERIFY(s.gridModel()->rowCount() < 12000);
+    QVERIFY(s.gridModel()->canFetchMore());
+    QList<int> seen;
+    bool shownWhileRunning = true;
+    connect(s.ProgressBar1, &QProgressBar::valueChanged, &s, [&](int v) {
+        if (v > 0) {
+            seen << v;
+            shownWhileRunning = shownWhileRunning && s.ProgressBar1->isVisibleTo(&s) && !s.Button1->isEnabled();
+        }
+    });
+    QTest::mouseClick(s.Button3, Qt::LeftButton);
+    QCOMPARE(s.ProgressBar1->maximum(), 12000);
+    QCOMPARE(seen, QList<int>({5000, 10000}));
+    QVERIFY(shownWhileRunning);
+    QVERIFY(s.ProgressBar1->isHidden() && s.Button1->isEnabled());
+    QFile file(f.path() + "csv/pay.csv");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().count("\r\n"), 12001);
 }
 
 void TestShowPay::listReport()
