@@ -4,6 +4,7 @@
 #include "data/Sql.h"
 #include "data/Transaction.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -257,6 +258,32 @@ QStringList createStatements()
         out << QStringLiteral("CREATE INDEX %1_ix_inv_date ON %1 (%2)")
                    .arg(h, SortableDate::sql(QStringLiteral("inv_date")));
     return out;
+}
+
+std::optional<QStringList> missingTables(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(" select name from sqlite_master where type = 'table' "));
+    if (!Sql::exec(q, nullptr, "reading the tables of a database"))
+        return std::nullopt;
+    QSet<QString> present;
+    while (q.next())
+        present.insert(q.value(0).toString().toLower());
+    QStringList missing;
+    for (const Table& t : tables())
+        if (!present.contains(t.name.toLower()))
+            missing << t.name;
+    return missing;
+}
+
+bool isProgramDatabase(QSqlDatabase& db)
+{
+    const std::optional<QStringList> missing = missingTables(db);
+    if (!missing || !missing->isEmpty())
+        return false;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(" select count(*) from vantosys "));
+    return Sql::exec(q, nullptr, "counting the settings rows") && q.next() && q.value(0).toInt() >= 1;
 }
 
 bool create(QSqlDatabase& db, QString* error)
