@@ -209,9 +209,10 @@ std::optional<Result> load(QSqlDatabase& db, const Filter& filter, QString* erro
     return r;
 }
 
-std::optional<Totals> totals(QSqlDatabase& db, const Filter& filter, QString* error)
+std::optional<Totals> totals(QSqlDatabase& db, const Filter& filter, QString* error,
+                             const std::function<void(const QSqlQuery&)>& each)
 {
-    return walk(db, filter, error, {});
+    return walk(db, filter, error, each);
 }
 
 QString csvFileName(const Filter& filter)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantHash>
 
+#include <functional>
 #include <optional>
 
 class QSqlQuery;
@@ -64,8 +65,9 @@ struct Result {
     Totals totals;
 };
 std::optional<Result> load(QSqlDatabase& db, const Filter& filter, QString* error);
-// The totals alone, walking the lines without keeping them.
-std::optional<Totals> totals(QSqlDatabase& db, const Filter& filter, QString* error);
+// The totals alone, walking the lines without keeping them; `each` sees every line on the way.
+std::optional<Totals> totals(QSqlDatabase& db, const Filter& filter, QString* error,
+                             const std::function<void(const QSqlQuery&)>& each = {});
 
 // CSV of the by-staff and share screens: file name in the data folder and the message after writing.
 QString csvFileName(const Filter& filter);

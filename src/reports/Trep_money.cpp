@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -181,6 +182,10 @@ Trep_money::Trep_money(AppContext& ctx, Screen screen, QWidget* parent) : QWidge
     layout->addLayout(totalsBox);
     resize(1120, 600);
 
+    DateFrom->installEventFilter(this);
+    DateTo->installEventFilter(this);
+    if (Edit3)
+        Edit3->installEventFilter(this);
     connect(BitBtnProcess, &QPushButton::clicked, this, &Trep_money::process);
     connect(BitBtnReport1, &QPushButton::clicked, this, [this] { printReport(false, false); });
     connect(BitBtnSummary1, &QPushButton::clicked, this, [this] { printReport(true, false); });
@@ -208,6 +213,30 @@ void Trep_money::showEvent(QShowEvent* event)
         m_started = true;
         firstShow();
     }
+}
+
+bool Trep_money::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter: from date, to date (the name or house box when shown), then the process button.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QWidget* next = nullptr;
+            if (watched == DateFrom)
+                next = DateTo;
+            else if (watched == DateTo)
+                next = Edit3 && Edit3->isVisible() ? static_cast<QWidget*>(Edit3) : BitBtnProcess;
+            else if (watched == Edit3)
+                next = BitBtnProcess;
+            if (next) {
+                next->setFocus(Qt::TabFocusReason);
+                if (auto* edit = qobject_cast<QLineEdit*>(next))
+                    edit->selectAll();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Trep_money::firstShow()

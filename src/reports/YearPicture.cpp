@@ -72,22 +72,22 @@ std::optional<Figures> load(QSqlDatabase& db, int buddhistYear, QString* error)
             return std::nullopt;
         f.months[static_cast<size_t>(m - 1)] = *t;
     }
-    const std::optional<MoneyReport::Result> year =
-        MoneyReport::load(db, incomeFilter(QDate(ce, 1, 1), QDate(ce, 12, 31)), error);
+    // The year's lines are summed by service as they stream past, not kept.
+    QHash<QString, qsizetype> at;
+    const std::optional<MoneyReport::Totals> year =
+        MoneyReport::totals(db, incomeFilter(QDate(ce, 1, 1), QDate(ce, 12, 31)), error, [&](const QSqlQuery& q) {
+            const QString code = q.value(QStringLiteral("pro_no")).toString();
+            qsizetype i = at.value(code, -1);
+            if (i < 0) {
+                i = f.services.size();
+                at.insert(code, i);
+                f.services.append({code, q.value(QStringLiteral("pro_name")).toString(), 0});
+            }
+            f.services[i].net += q.value(QStringLiteral("total_1")).toDouble();
+        });
     if (!year)
         return std::nullopt;
-    f.yearTotals = year->totals;
-    QHash<QString, qsizetype> at;
-    for (const QVariantHash& r : year->rows) {
-        const QString code = r.value(QStringLiteral("pro_no")).toString();
-        qsizetype i = at.value(code, -1);
-        if (i < 0) {
-            i = f.services.size();
-            at.insert(code, i);
-            f.services.append({code, r.value(QStringLiteral("pro_name")).toString(), 0});
-        }
-        f.services[i].net += r.value(QStringLiteral("total_1")).toDouble();
-    }
+    f.yearTotals = *year;
     std::stable_sort(f.services.begin(), f.services.end(),
                      [](const Service& a, const Service& b) { return a.net > b.net; });
     if (!loadOwed(db, buddhistYear, &f, error))

@@ -172,6 +172,17 @@ void TestMoneyReport::linesInDocumentOrder()
     // Lines entered out of document order still come back grouped by document, in entry order.
     ReportsFixture::line(o.f.db(), QStringLiteral("invoice1"), QStringLiteral("RCPT1000001"), QStringLiteral("07"),
                          QStringLiteral("ค่าขยะ"), 1, 30);
+    // A lower number saved later on the same day comes first.
+    ReportsFixture::doc(o.f.db(), {QStringLiteral("invoice"),
+                                   QStringLiteral("RCPT1000000"),
+                                   QStringLiteral("31/12/2566"),
+                                   QStringLiteral("10/2"),
+                                   {},
+                                   {},
+                                   {},
+                                   0});
+    ReportsFixture::line(o.f.db(), QStringLiteral("invoice1"), QStringLiteral("RCPT1000000"), QStringLiteral("01"),
+                         QStringLiteral("ค่าส่วนกลาง"), 1, 500);
     QString error;
     const std::optional<MoneyReport::Result> r = MoneyReport::load(
         o.f.db(),
@@ -182,12 +193,12 @@ void TestMoneyReport::linesInDocumentOrder()
     for (const QVariantHash& row : r->rows)
         seen << row.value(QStringLiteral("inv_no")).toString() + QLatin1Char(':') +
                     row.value(QStringLiteral("pro_no")).toString();
-    QCOMPARE(seen, (QStringList{"RCPT1000001:01", "RCPT1000001:05", "RCPT1000001:05", "RCPT1000001:07",
-                                "RCPT1000002:999", "RCPT1000002:888", "RCPT1000003:888"}));
+    QCOMPARE(seen, (QStringList{"RCPT1000000:01", "RCPT1000001:01", "RCPT1000001:05", "RCPT1000001:05",
+                                "RCPT1000001:07", "RCPT1000002:999", "RCPT1000002:888", "RCPT1000003:888"}));
     // Every row carries its document's sums.
-    QCOMPARE(r->rows[0].value(QStringLiteral("grp_net")).toDouble(), 1000 + 54 + 49.95 + 30);
-    QCOMPARE(r->rows[0].value(QStringLiteral("grp_qty")).toDouble(), 7.5);
-    QCOMPARE(r->rows[4].value(QStringLiteral("grp_amount")).toDouble(), 600.0);
+    QCOMPARE(r->rows[1].value(QStringLiteral("grp_net")).toDouble(), 1000 + 54 + 49.95 + 30);
+    QCOMPARE(r->rows[4].value(QStringLiteral("grp_qty")).toDouble(), 7.5);
+    QCOMPARE(r->rows[5].value(QStringLiteral("grp_amount")).toDouble(), 600.0);
 }
 
 void TestMoneyReport::shareKeepsHouseOutOfRegister()

@@ -97,7 +97,13 @@ void TestReportScreens::incomeProcessReportExport()
     QVERIFY(!w->BitBtnReport1->isVisible());
     QVERIFY(!w->BitBtnExport->isEnabled());
     period(w.get(), QStringLiteral("31/12/2566"), QStringLiteral("31/01/2567"));
-    QTest::mouseClick(w->BitBtnProcess, Qt::LeftButton);
+    // Enter walks from date, to date, then the process button, which Enter presses.
+    w->DateFrom->setFocus();
+    QTest::keyClick(w->DateFrom, Qt::Key_Return);
+    QTRY_VERIFY(w->DateTo->hasFocus());
+    QTest::keyClick(w->DateTo, Qt::Key_Return);
+    QTRY_VERIFY(w->BitBtnProcess->hasFocus());
+    QTest::keyClick(w->BitBtnProcess, Qt::Key_Space);
     QCOMPARE(o.t.dialogs.shown, QStringList{});
     QCOMPARE(w->gridModel()->rowCount(), 6);
     QCOMPARE(headers(w->DBGrid1),
