@@ -116,6 +116,7 @@ Trep_money::Trep_money(AppContext& ctx, Screen screen, QWidget* parent) : QWidge
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->setDefaultSectionSize(24);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
     m_model = new QSqlQueryModel(this);
     DBGrid1->setModel(m_model);
     DBGrid1->setItemDelegate(new QStyledItemDelegate(DBGrid1));
@@ -314,7 +315,7 @@ void Trep_money::setupGrid()
         if (numbers.contains(field))
             DBGrid1->setItemDelegateForColumn(c, money);
         const bool wide = field == QStringLiteral("pro_name") || field == QStringLiteral("cust_name");
-        DBGrid1->setColumnWidth(c, wide ? 240 : 105);
+        DBGrid1->setColumnWidth(c, wide ? 210 : 105);
     }
 }
 
