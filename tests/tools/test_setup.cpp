@@ -134,10 +134,11 @@ void TestSetup::demoSizes()
     // receipt counter on the last of them.
     QCOMPARE(count(c.db(), "SELECT count(*) FROM invoice"), 250);
     QCOMPARE(count(c.db(), "SELECT count(*) FROM invoice1 WHERE pro_no = '01' AND total = pro_qty * unit_price"), 250);
-    QCOMPARE(count(c.db(), "SELECT count(*) FROM vehicle v, invoice h, invoice1 l WHERE h.house_no = v.house_no "
-                           "AND l.inv_no = h.inv_no AND substr(l.date_end, 1, 2) = substr(v.date_end, 9, 2) "
-                           "AND substr(l.date_end, 4, 2) = substr(v.date_end, 6, 2) "
-                           "AND CAST(substr(l.date_end, 7, 4) AS INTEGER) = CAST(substr(v.date_end, 1, 4) AS INTEGER) + 543"),
+    QCOMPARE(count(c.db(),
+                   "SELECT count(*) FROM vehicle v, invoice h, invoice1 l WHERE h.house_no = v.house_no "
+                   "AND l.inv_no = h.inv_no AND substr(l.date_end, 1, 2) = substr(v.date_end, 9, 2) "
+                   "AND substr(l.date_end, 4, 2) = substr(v.date_end, 6, 2) "
+                   "AND CAST(substr(l.date_end, 7, 4) AS INTEGER) = CAST(substr(v.date_end, 1, 4) AS INTEGER) + 543"),
              375);
     QSqlQuery q(c.db());
     QVERIFY(q.exec("SELECT que_inv_n FROM que") && q.next());
