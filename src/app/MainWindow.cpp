@@ -19,6 +19,7 @@ MainWindow::MainWindow(AppContext& context, const QString& workingFolder, QWidge
     : QMainWindow(parent), m_ctx(context), m_workingFolder(workingFolder)
 {
     setObjectName(QStringLiteral("MainWindow"));
+    m_ctx.session.workingFolder = workingFolder;
     setWindowTitle(windowCaption());
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));

@@ -118,7 +118,7 @@ public:
         bool searchClickSelectsRecord = false;   // clicking a list row also makes it the shown record
         bool searchOpensOnInitialChoice = false; // every opening of the panel starts on the initial choice
 
-        QString* pickerFlag = nullptr; // the session's picker flag, "1" while serving a document screen
+        bool* pickerFlag = nullptr; // the session's picker flag, true while serving a document screen
         bool cancelResetsPicker = false;
     };
 

@@ -38,7 +38,7 @@ void createGadgets(TestDataFolder& f)
 
 class GadgetScreen final : public QWidget, public RegistryHooks {
 public:
-    GadgetScreen(AppContext& ctx, QString* pickerFlag, RegistryPattern::Config config = {})
+    GadgetScreen(AppContext& ctx, bool* pickerFlag, RegistryPattern::Config config = {})
         : m_ctx(ctx), m_conn(ctx.session.DatabaseFile), m_store(m_conn.db(), gadgetTable())
     {
         config.helpVideo = QStringLiteral("vl_gadget.mp4");
@@ -97,7 +97,7 @@ private:
 };
 
 struct Harness : RegistryFixture {
-    QString flag = "0";
+    bool flag = false;
     std::unique_ptr<GadgetScreen> screen;
 
     explicit Harness(RegistryPattern::Config config = {})
@@ -762,7 +762,7 @@ void TestRegistryPattern::helpPictureOpensTheVideo()
     RegistryFixture other;
     QFile::remove(other.t.session.AppPath + "pict_help.jpg");
     createGadgets(other.folder);
-    QString flag = "0";
+    bool flag = false;
     GadgetScreen s(other.ctx(), &flag);
     QVERIFY(showActive(&s));
     QCOMPARE(s.pattern->currentKey(), QString("A1"));
@@ -771,14 +771,14 @@ void TestRegistryPattern::helpPictureOpensTheVideo()
 void TestRegistryPattern::pickerHandsOverAndResetsTheFlag()
 {
     Harness h;
-    h.flag = "1";
+    h.flag = true;
     QVERIFY(h.open());
     QCOMPARE(h.b("btnClose")->text(), QString("กลับใช้ข้อมูลนี้"));
     QTest::mouseClick(h.b("navNext"), Qt::LeftButton);
     QTest::mouseClick(h.b("navNext"), Qt::LeftButton);
     QTest::mouseClick(h.b("btnClose"), Qt::LeftButton);
     QCOMPARE(h.screen->handed, QStringList{"C3"});
-    QCOMPARE(h.flag, QString("0"));
+    QCOMPARE(h.flag, false);
     h.screen->close(); // a second close hands nothing more
     QCOMPARE(h.screen->handed.size(), 1);
 
@@ -790,11 +790,11 @@ void TestRegistryPattern::pickerHandsOverAndResetsTheFlag()
 
     // A plain screen on the same flag, opened and closed while a picker is open, leaves its hand-over be.
     Harness picker;
-    picker.flag = "1";
+    picker.flag = true;
     QVERIFY(picker.open());
     QVERIFY(picker.screen->pattern->isPicker());
     GadgetScreen other(picker.ctx(), &picker.flag);
-    picker.flag = "0"; // as the menu does before it opens a registry
+    picker.flag = false; // as the menu does before it opens a registry
     QVERIFY(showActive(&other));
     QVERIFY(!other.pattern->isPicker());
     other.close();
@@ -802,7 +802,7 @@ void TestRegistryPattern::pickerHandsOverAndResetsTheFlag()
     QVERIFY(showActive(picker.screen.get()));
     picker.screen->close();
     QCOMPARE(picker.screen->handed, QStringList{"A1"});
-    QCOMPARE(picker.flag, QString("0"));
+    QCOMPARE(picker.flag, false);
 }
 
 void TestRegistryPattern::cancelledPickHandsNothingOver()
@@ -810,22 +810,22 @@ void TestRegistryPattern::cancelledPickHandsNothingOver()
     RegistryPattern::Config c;
     c.cancelResetsPicker = true;
     Harness h(c);
-    h.flag = "1";
+    h.flag = true;
     QVERIFY(h.open());
     QTest::mouseClick(h.b("btnAdd"), Qt::LeftButton);
     QTest::mouseClick(h.b("btnCancel"), Qt::LeftButton);
-    QCOMPARE(h.flag, QString("0"));
+    QCOMPARE(h.flag, false);
     QCOMPARE(h.b("btnClose")->text(), QString("เ&ลิก"));
     h.screen->close();
     QVERIFY(h.screen->handed.isEmpty());
 
     // Destroyed without a close: the flag is still reset.
-    h.flag = "1";
+    h.flag = true;
     Harness gone;
-    gone.flag = "1";
+    gone.flag = true;
     QVERIFY(gone.open());
     gone.screen.reset();
-    QCOMPARE(gone.flag, QString("0"));
+    QCOMPARE(gone.flag, false);
 }
 
 void TestRegistryPattern::emptyTable()
