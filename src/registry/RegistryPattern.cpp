@@ -771,6 +771,11 @@ void RegistryPattern::openHelp()
         m_ctx.dialogs.info(QStringLiteral("ไม่สามารถเปิดแฟ้ม %1 ได้").arg(QDir::toNativeSeparators(path)));
 }
 
+QString RegistryPattern::discardQuestion()
+{
+    return QStringLiteral("ข้อมูลที่ป้อนไว้ยังไม่ได้บันทึก ต้องการยกเลิกและปิดหน้าจอนี้ หรือไม่ ?");
+}
+
 void RegistryPattern::closing()
 {
     if (m_closed)
@@ -789,8 +794,18 @@ bool RegistryPattern::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_screen) {
         if (event->type() == QEvent::Show && !m_activated)
             activate();
-        else if (event->type() == QEvent::Close)
+        else if (event->type() == QEvent::Close) {
+            // The window's own close in the middle of an add or edit: asked first, as leaving the typing
+            // behind by "ยกเลิก" is, and cancelled properly before the window goes.
+            if (m_mode != Mode::Normal && !m_closed) {
+                if (!m_ctx.dialogs.confirm(discardQuestion())) {
+                    event->ignore();
+                    return true;
+                }
+                cancel();
+            }
             closing();
+        }
         return false;
     }
     if (watched == m_helpPicture) {

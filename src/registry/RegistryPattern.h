@@ -127,6 +127,9 @@ public:
 
     // The entry fields in their Enter order; the first is the key.
     void setFields(const QList<Field>& fields);
+    // Asked when the window is closed in the middle of an add or edit; No keeps it open with the typing.
+    static QString discardQuestion();
+
     // The folder that holds help_korvane/ (the program's working folder).
     void setWorkingFolder(const QString& folder) { m_workingFolder = folder; }
 

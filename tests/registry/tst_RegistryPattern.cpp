@@ -141,6 +141,8 @@ private slots:
     void editToAnExistingKeyIsRefused();
     void failedSaveKeepsModeAndTyping();
     void cancelReturnsToRememberedOrLastRow();
+    void closingMidEditAsksFirst_data();
+    void closingMidEditAsksFirst();
     void deleteAsksThenShowsLastRow();
     void refreshRereadsTheRow();
     void badInputIsStoredAsTyped_data();
@@ -405,6 +407,47 @@ void TestRegistryPattern::failedSaveKeepsModeAndTyping()
     QCOMPARE(h.mode(), QString("edit"));
     QCOMPARE(h.screen->title->text(), QString("gone"));
     QCOMPARE(h.db("SELECT count(*) FROM gadget WHERE title = 'gone'").toInt(), 0);
+}
+
+void TestRegistryPattern::closingMidEditAsksFirst_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("add, No keeps the typing") << "add" << false;
+    QTest::newRow("add, Yes drops it and closes") << "add" << true;
+    QTest::newRow("edit, No keeps the typing") << "edit" << false;
+    QTest::newRow("edit, Yes drops it and closes") << "edit" << true;
+}
+
+void TestRegistryPattern::closingMidEditAsksFirst()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, yes);
+    RegistryPattern::Config c;
+    c.cancelMessage = "ข้อมูล ถูกยกเลิก... ";
+    Harness h(c);
+    QVERIFY(h.open());
+    QTest::mouseClick(h.b(mode == "add" ? "btnAdd" : "btnEdit"), Qt::LeftButton);
+    typeInto(mode == "add" ? h.screen->code : h.screen->title, "Z9");
+    yes ? h.t.dialogs.answerYes() : h.t.dialogs.answerNo();
+    QCOMPARE(h.screen->close(), yes);
+    QStringList expected{"confirm: " + RegistryPattern::discardQuestion()};
+    if (yes)
+        expected << "info: ข้อมูล ถูกยกเลิก... ";
+    QCOMPARE(h.t.dialogs.shown, expected);
+    QCOMPARE(h.screen->isVisible(), !yes);
+    QCOMPARE(h.mode(), yes ? QString("normal") : mode);
+    if (!yes)
+        QCOMPARE((mode == "add" ? h.screen->code : h.screen->title)->text().endsWith("Z9"), true);
+    QCOMPARE(h.db("SELECT count(*) FROM gadget WHERE code = 'Z9' OR title LIKE '%Z9'").toInt(), 0);
+    // In normal mode the window closes without a question.
+    h.t.dialogs.clear();
+    if (!yes) {
+        QTest::mouseClick(h.b("btnCancel"), Qt::LeftButton);
+        h.t.dialogs.clear();
+        QVERIFY(h.screen->close());
+        QCOMPARE(h.t.dialogs.shown, QStringList());
+    }
 }
 
 void TestRegistryPattern::cancelReturnsToRememberedOrLastRow()
