@@ -140,6 +140,14 @@ void TestWorkArea::everyButtonInsideTheWorkArea()
     QStringList faults = outside(w.mdiArea(), screen);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     const QSize opened = sub->size();
+    if (qEnvironmentVariableIsSet("KORVANE_GRAB")) {
+        w.grab().save(qEnvironmentVariable("KORVANE_GRAB") + item + ".png");
+        sub->showMaximized();
+        settle();
+        w.grab().save(qEnvironmentVariable("KORVANE_GRAB") + item + "-max.png");
+        sub->showNormal();
+        settle();
+    }
 
     // Each panel-opening button in turn: its panel keeps every button inside, and closing it brings the
     // window back to its size.
