@@ -22,12 +22,21 @@ function(korvane_ui_library name)
                                             <QPushButton>)
 endfunction()
 
-# korvane_test(name SOURCES ... LIBS ...): one QtTest executable, run by ctest offscreen with a private
-# HOME and runtime folder so that Qt and fontconfig write nothing outside the build tree.
+# korvane_test(name [LOGIC] SOURCES ... LIBS ...): one QtTest executable, run by ctest offscreen with a
+# private HOME and runtime folder so that Qt and fontconfig write nothing outside the build tree. LOGIC:
+# the tests of logic libraries, built without Qt Widgets (a widget include there fails to compile).
 function(korvane_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} korvane_testsupport Qt6::Test)
+  cmake_parse_arguments(ARG "LOGIC" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(ARG_LOGIC)
+    if(ARG_LIBS MATCHES "_ui|Widgets|PrintSupport")
+      message(FATAL_ERROR "${name} tests logic and may not link screens or Qt Widgets")
+    endif()
+    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMainGui.cpp)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} korvane_testsupport_core Qt6::Test)
+  else()
+    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMainWidgets.cpp)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} korvane_testsupport Qt6::Test)
+  endif()
   target_precompile_headers(${name} PRIVATE <QTest> <QString> <QSqlQuery> <QSqlDatabase> <QVariant>)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)

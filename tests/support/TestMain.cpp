@@ -1,6 +1,5 @@
 #include "TestMain.h"
 
-#include <QApplication>
 #include <QTest>
 
 #include <cstdio>
@@ -46,9 +45,3 @@ int runAll(int argc, char** argv, bool)
 }
 
 } // namespace TestMain
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    return TestMain::runAll(argc, argv, true);
-}
