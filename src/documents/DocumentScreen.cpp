@@ -11,6 +11,7 @@
 #include "documents/LineStore.h"
 #include "documents/Stock.h"
 #include "documents/Totals.h"
+#include "printing/ReceiptPrint.h"
 #include "registry/PictureFiles.h"
 #include "registry/RegistryScreens.h"
 
@@ -1820,7 +1821,17 @@ void DocumentScreen::coverVehicles(bool adjust)
 
 void DocumentScreen::print()
 {
-    // Wired to the receipt layouts once they exist; until then the button stays disabled.
+    // Only the document shown is printed; the purchase screen has no layout.
+    if (m_purchase || m_mode != kNormal || !m_header)
+        return;
+    AppSession& session = m_ctx.session;
+    session.PrintDocNo = m_header->inv_no;
+    session.PrintDocType = m_kind;
+    session.PrintVariant = 2;
+    session.HouseShares = CommonFee::houseShares(m_conn.db(), m_header->house_no);
+    QString error;
+    if (!ReceiptPrint::output(m_ctx, &error) && !error.isEmpty())
+        m_ctx.dialogs.info(error);
 }
 
 void DocumentScreen::openHelpVideo()

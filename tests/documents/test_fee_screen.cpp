@@ -1,6 +1,7 @@
 #include "DemoEstate.h"
 #include "Fakes.h"
 #include "Fixture.h"
+#include "PdfText.h"
 #include "TestData.h"
 #include "TestMain.h"
 #include "common/Rights.h"
@@ -9,6 +10,10 @@
 #include "documents/DocumentsScreens.h"
 #include "documents/Stock.h"
 #include "documents/Tmobile.h"
+#include "printing/ReceiptLayout.h"
+#include "printing/ReceiptPrint.h"
+#include "printing/Report.h"
+#include "printing/ReportPainter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,6 +44,7 @@ private slots:
     void flatDiscountTotals();
     void vatIncludedTotals();
     void pBillAndDates();
+    void printHandOff();
     void purchaseAddsStock();
     void typedProductCode();
 };
@@ -602,6 +608,56 @@ void TestFeeScreen::pBillAndDates()
     QVERIFY(!DocumentStore::isDocumentDate("00/02/2567"));
     QVERIFY(!DocumentStore::isDocumentDate("1a/02/2567"));
     QVERIFY(!DocumentStore::isDocumentDate("30/02/2567"));
+}
+
+void TestFeeScreen::printHandOff()
+{
+    Estate e;
+    e.f.exec("UPDATE vantosys SET line5 = '1', view1 = '0'");
+    // Shares bought on earlier documents of the house: 5 and 10.4 (a whole 10).
+    e.f.exec("INSERT INTO invoice (inv_no, inv_type, inv_date, house_no, cust_name) VALUES "
+             "('OLDX1000001', '1', '05/01/2566', '12', 'x'), ('OLDX1000002', '1', '05/02/2566', '12', 'x')");
+    e.f.exec("INSERT INTO invoice1 (inv_no, pro_no, pro_name, pro_qty, unit_price, stk_post) VALUES "
+             "('OLDX1000001', '888', 'หุ้น', 5, 100, 1), ('OLDX1000002', '888', 'หุ้น', 10.4, 100, 1)");
+    auto s = open<Tmobile>(e, "mout_stock");
+    newDocument(e, *s, "12");
+    addFeeMonths(*s, {3, 4, 5});
+    addLine(*s, "07", "1");
+    QVERIFY(s->SpeedButton10->isEnabled());
+    s->SpeedButton10->click();
+    QVERIFY2(e.t.dialogs.shown.isEmpty(), qPrintable(e.t.dialogs.shown.join('\n')));
+    QCOMPARE(e.t.session.PrintDocNo, QStringLiteral("RCPT1000007"));
+    QCOMPARE(e.t.session.PrintDocType, 1);
+    QCOMPARE(e.t.session.PrintVariant, 2);
+    QCOMPARE(e.t.session.HouseShares, 15.0);
+    QCOMPARE(e.t.desktop.previews.size(), 1);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("receipt.pdf");
+    QString error;
+    QVERIFY2(ReportPdf::write(*e.t.desktop.previews.first(), pdf, &error), qPrintable(error));
+    QVERIFY(PdfText::toPng(pdf, "Tmobile_receipt.png", 1, 60));
+    const QString printed = PdfText::read(pdf);
+    const auto has = [&printed](const QString& t) { return printed.contains(PdfText::normalize(t)); };
+    QVERIFY(has(ReceiptText::documentNumber("RCPT1000007")));
+    QVERIFY(has("บุญมี ศรีสุข"));
+    QVERIFY(has("3,500.00"));
+    QVERIFY(has(ReceiptText::sharesCaption(15)));
+
+    // A layout setting outside 0..4 is told, not silent.
+    e.f.exec("UPDATE vantosys SET line5 = '7'");
+    s->SpeedButton10->click();
+    QCOMPARE(e.t.dialogs.texts(), QStringList{ReceiptPrint::unknownLayoutMessage()});
+    QCOMPARE(e.t.desktop.previews.size(), 1);
+    e.t.dialogs.clear();
+
+    // No document shown: the button is off. While adding it is off too.
+    s->SpeedButton1->click();
+    QVERIFY(!s->SpeedButton10->isEnabled());
+    s->SpeedButton6->click();
+    e.f.exec("UPDATE vantosys SET have_vat = '1'");
+    auto v = open<Tmobile>(e, "mout_stock");
+    QVERIFY(v->currentNumber().isEmpty());
+    QVERIFY(!v->SpeedButton10->isEnabled());
 }
 
 void TestFeeScreen::purchaseAddsStock()
