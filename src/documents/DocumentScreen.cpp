@@ -578,6 +578,8 @@ QWidget* DocumentScreen::buildLinePanel()
     Image2->setFrameShape(QFrame::Box);
     PictureName = new QLabel(LinePanel);
     PictureName->setObjectName(QStringLiteral("PictureName"));
+    PictureName->setMinimumWidth(150);
+    PictureName->setAlignment(Qt::AlignCenter);
     right->addWidget(Image2, 0, Qt::AlignHCenter);
     right->addWidget(PictureName, 0, Qt::AlignHCenter);
 
@@ -822,6 +824,9 @@ void DocumentScreen::showDocument(const QString& invNo)
     DBEdit3->setText(h.ref_order);
     showTotals(h.total, h.discount, h.tax, h.sum_total);
     m_monthFee = m_purchase ? 0.0 : CommonFee::monthFee(m_conn.db(), h.house_no);
+    // The cover question belongs to the document it was asked on.
+    if (m_pendingCoverHouse != h.house_no)
+        VehiclePanel->hide();
     reloadLines();
     setBrowseState();
 }
@@ -1800,6 +1805,7 @@ void DocumentScreen::confirmCommonFee()
     reloadLines();
     closeLinePanel();
     if (r.vehiclesToAsk > 0) {
+        m_pendingCoverHouse = m_header->house_no;
         m_pendingCoverEnd = r.lastDateEnd;
         VehicleCount->setText(QString::number(r.vehiclesToAsk));
         VehiclePanel->show();
@@ -1809,14 +1815,17 @@ void DocumentScreen::confirmCommonFee()
 void DocumentScreen::coverVehicles(bool adjust)
 {
     VehiclePanel->hide();
-    if (!adjust || !m_header || m_pendingCoverEnd.isEmpty())
+    const QString house = m_pendingCoverHouse;
+    const QString endText = m_pendingCoverEnd;
+    m_pendingCoverHouse.clear();
+    m_pendingCoverEnd.clear();
+    if (!adjust || house.isEmpty() || endText.isEmpty())
         return;
     bool ok = false;
-    const QDate end = ParseThaiDate(m_pendingCoverEnd, &ok);
+    const QDate end = ParseThaiDate(endText, &ok);
     QString error;
-    if (!ok || !CommonFee::coverVehicles(m_conn.db(), m_header->house_no, end, &error))
+    if (!ok || !CommonFee::coverVehicles(m_conn.db(), house, end, &error))
         m_ctx.dialogs.info(DocumentMessages::lock());
-    m_pendingCoverEnd.clear();
 }
 
 void DocumentScreen::print()

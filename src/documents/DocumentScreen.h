@@ -249,8 +249,9 @@ private:
     std::optional<Product> m_product;      // the chosen product
     std::optional<DocumentLine> m_editing; // the line being edited
     double m_stockShown = 0;
-    double m_stockOnHand = 0;  // as stored, the edited line included
-    QString m_pendingCoverEnd; // date_end the vehicle panel's "ปรับ" covers to
+    double m_stockOnHand = 0;    // as stored, the edited line included
+    QString m_pendingCoverHouse; // the house and date_end the vehicle panel's "ปรับ" covers to
+    QString m_pendingCoverEnd;
 
     QSqlQueryModel* m_lines;
     QSqlQueryModel* m_products;

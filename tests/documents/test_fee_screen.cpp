@@ -14,11 +14,15 @@
 #include "printing/ReceiptPrint.h"
 #include "printing/Report.h"
 #include "printing/ReportPainter.h"
+#include "registry/TRef_Cust_Sql.h"
+#include "registry/TRef_Supply_Sql.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQueryModel>
@@ -45,6 +49,8 @@ private slots:
     void vatIncludedTotals();
     void pBillAndDates();
     void printHandOff();
+    void pickersHandThePartyOver();
+    void vehiclePanelAsks();
     void purchaseAddsStock();
     void typedProductCode();
 };
@@ -214,6 +220,10 @@ void TestFeeScreen::menuHandOff()
         s->NavLast->click();
         QCOMPARE(s->currentNumber(), QStringLiteral("RCPT1000006"));
         QVERIFY(s->grab().save("Tmobile.png"));
+        // Fits the office's 1366 x 768 screen with the menu, the frame and the task bar.
+        QVERIFY2(
+            s->minimumSizeHint().width() <= 1340 && s->minimumSizeHint().height() <= 620,
+            qPrintable(QStringLiteral("%1 x %2").arg(s->minimumSizeHint().width()).arg(s->minimumSizeHint().height())));
         // The help page and the video.
         QTest::mouseClick(s->Image1, Qt::LeftButton);
         QCOMPARE(s->Pages->currentIndex(), 3);
@@ -658,6 +668,81 @@ void TestFeeScreen::printHandOff()
     auto v = open<Tmobile>(e, "mout_stock");
     QVERIFY(v->currentNumber().isEmpty());
     QVERIFY(!v->SpeedButton10->isEnabled());
+}
+
+template <typename Picker> Picker* openPicker()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<Picker*>(w); p && p->isVisible())
+            return p;
+    return nullptr;
+}
+
+void TestFeeScreen::pickersHandThePartyOver()
+{
+    Estate e;
+    auto s = open<Tmobile>(e, "mout_stock");
+    QVERIFY(!s->Button10->isEnabled());
+    s->SpeedButton1->click();
+    s->Button10->click();
+    QCOMPARE(e.t.session.ResidentPickerFlag, QStringLiteral("1"));
+    auto* picker = openPicker<TRef_Cust_Sql>();
+    QVERIFY(picker);
+    picker->pattern().showKey("12");
+    QPointer<QWidget> gone(picker);
+    picker->close();
+    QTRY_VERIFY(gone.isNull());
+    QCOMPARE(s->Edit2->text(), QStringLiteral("12"));
+    QCOMPARE(s->Edit3->text(), QStringLiteral("บุญมี ศรีสุข"));
+    QCOMPARE(s->ComboBox1->currentText(), QStringLiteral("30 ว."));
+    QCOMPARE(s->DBEdit4->text(), QStringLiteral("04/04/2567"));
+    s->Button88->click();
+    QCOMPARE(text(e.db(), "SELECT house_no FROM invoice WHERE inv_no = 'RCPT1000007'"), QStringLiteral("12"));
+
+    auto p = open<TInstock>(e, "min_stock");
+    p->SpeedButton1->click();
+    p->Button10->click();
+    QCOMPARE(e.t.session.SupplierPickerFlag, QStringLiteral("1"));
+    auto* suppliers = openPicker<TRef_Supply_Sql>();
+    QVERIFY(suppliers);
+    QPointer<QWidget> gone2(suppliers);
+    suppliers->close();
+    QTRY_VERIFY(gone2.isNull());
+    QVERIFY(!p->Edit2->text().isEmpty());
+    QCOMPARE(p->Edit3->text(), text(e.db(), "SELECT cust_name FROM supply WHERE cust_no = '" + p->Edit2->text() + "'"));
+    QVERIFY(e.t.dialogs.shown.isEmpty());
+}
+
+void TestFeeScreen::vehiclePanelAsks()
+{
+    // CHECK_PUBLIC "1": the cover moves only when the clerk says so, after the line is saved.
+    Estate e;
+    e.f.exec("UPDATE vantosys SET check_public = '1'");
+    auto s = open<Tmobile>(e, "mout_stock");
+    newDocument(e, *s, "12");
+    addFeeMonths(*s, {3});
+    QVERIFY(s->VehiclePanel->isVisible());
+    QCOMPARE(s->VehicleCount->text(), QStringLiteral("2"));
+    QCOMPARE(Fixture::cover(e.db(), "700001"), QStringLiteral("2024-02-29"));
+    s->ButtonNoCover->click();
+    QVERIFY(!s->VehiclePanel->isVisible());
+    QCOMPARE(Fixture::cover(e.db(), "700001"), QStringLiteral("2024-02-29"));
+    addFeeMonths(*s, {4, 5});
+    QVERIFY(s->VehiclePanel->isVisible());
+    QVERIFY(s->grab().save("Tmobile_vehicles.png"));
+    s->ButtonCover->click();
+    QVERIFY(!s->VehiclePanel->isVisible());
+    QCOMPARE(Fixture::cover(e.db(), "700001"), QStringLiteral("2024-05-31"));
+    QCOMPARE(Fixture::cover(e.db(), "700002"), QStringLiteral("2024-05-31"));
+    // A house without vehicles: no panel.
+    Fixture::house(e.db(), "14", 40);
+    Fixture::payRow(e.db(), "14", "2567", 40, 20);
+    e.f.exec("UPDATE customer SET cust_cre = 'สด' WHERE house_no = '14'");
+    newDocument(e, *s, "14");
+    QCOMPARE(s->Edit2->text(), QStringLiteral("14"));
+    addFeeMonths(*s, {3});
+    QVERIFY(!s->VehiclePanel->isVisible());
+    QVERIFY(e.t.dialogs.shown.isEmpty());
 }
 
 void TestFeeScreen::purchaseAddsStock()
