@@ -448,6 +448,9 @@ QWidget* DocumentScreen::buildHeader()
     DBEdit4 = field(w, QStringLiteral("DBEdit4"), 10);
     ComboBox3 = new QComboBox(w);
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
+    // Never typed into (always disabled); editable so that a staff name no longer in the register still
+    // shows, and is written back, as the document holds it.
+    ComboBox3->setEditable(true);
     LabelReference = caption(QStringLiteral("อ้างถึงใบสั่งซื้อ"), w);
     DBEdit3 = field(w, QStringLiteral("DBEdit3"), 20);
     LabelDiscount = caption(QStringLiteral("ส่วนลดรวม (บาท)"), w);

@@ -208,7 +208,6 @@ void TestFeeScreen::menuHandOff()
         QVERIFY(s->Edit2->isReadOnly());
         QCOMPARE(s->Shape1->property("modeColour").toString(), QStringLiteral("yellow"));
         QCOMPARE(s->lineCount(), 1);
-        QCOMPARE(s->ComboBox3->currentText(), QStringLiteral("สมหญิง"));
         QCOMPARE(s->ComboBox1->count(), 16);
         // Browsing the series.
         s->NavFirst->click();
@@ -250,6 +249,12 @@ void TestFeeScreen::menuHandOff()
     QCOMPARE(p->LabelPartyCode->text(), QStringLiteral("รหัสผู้ขาย"));
     QVERIFY(!p->SpeedButton10->isVisible());
     QVERIFY(e.t.dialogs.shown.isEmpty());
+    p->SpeedButton1->click();
+    type(p->Edit2, "SP001");
+    e.t.dialogs.answerInput("000001");
+    p->Button88->click();
+    QCOMPARE(text(e.db(), "SELECT inv_no || '|' || tax_rate || '|' || p_bill FROM order0"),
+             QStringLiteral("BUYV4000001|7.0|067034SP001"));
 }
 
 void TestFeeScreen::feeDocumentRoad()
@@ -360,8 +365,11 @@ void TestFeeScreen::editKeepsStaffCodeAndLocksHouse()
     newDocument(e, *s, "12");
     QCOMPARE(s->currentNumber(), QStringLiteral("RCPT1000007"));
     addLine(*s, "07", "1");
-    // The staff register renames the clerk meanwhile: a re-save keeps the stored code.
+    // The staff register renames the clerk meanwhile: a re-save keeps the stored code and name.
     e.f.exec("UPDATE sale SET sale_name = 'สมหญิง ใหม่' WHERE sale_no = '001'");
+    s = open<Tmobile>(e, "mout_stock");
+    QCOMPARE(s->ComboBox3->findText("สมหญิง"), -1);
+    QCOMPARE(s->ComboBox3->currentText(), QStringLiteral("สมหญิง"));
     s->SpeedButton4->click();
     QCOMPARE(s->mode(), QStringLiteral("edit"));
     QCOMPARE(s->Shape1->property("modeColour").toString(), QStringLiteral("green"));
