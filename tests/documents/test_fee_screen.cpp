@@ -46,7 +46,8 @@ private slots:
     void search_data();
     void search();
     void flatDiscountTotals();
-    void vatIncludedTotals();
+    void vatTotals_data();
+    void vatTotals();
     void pBillAndDates();
     void printHandOff();
     void pickersHandThePartyOver();
@@ -596,12 +597,24 @@ void TestFeeScreen::flatDiscountTotals()
     QCOMPARE(s->PayableValue->text(), QStringLiteral("504.00"));
 }
 
-void TestFeeScreen::vatIncludedTotals()
+void TestFeeScreen::vatTotals_data()
 {
-    // Kind 2 with TYPE_VAT "1": one line of 107.00 at 7 % gives total 100, tax 7, payable 107.
+    QTest::addColumn<QString>("typeVat");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<QString>("line");
+    // VAT included: 107.00 at 7 % is 100.00 and 7.00 of tax; VAT on top: 100.00 at 7 % adds 7.00.
+    QTest::newRow("included") << "1" << 107.0 << "7.0|107.0|1";
+    QTest::newRow("on top") << "0" << 100.0 << "7.0|107.0|0";
+}
+
+void TestFeeScreen::vatTotals()
+{
+    QFETCH(QString, typeVat);
+    QFETCH(double, price);
+    QFETCH(QString, line);
     Estate e;
-    e.f.exec("UPDATE vantosys SET have_vat = '1', type_vat = '1'");
-    Fixture::product(e.db(), {"09", "ค่าซ่อมบำรุง", 107, 107, 107, 107, 107, 0, "0", 7, "", "ครั้ง"});
+    e.f.exec("UPDATE vantosys SET have_vat = '1', type_vat = '" + typeVat + "'");
+    Fixture::product(e.db(), {"09", "ค่าซ่อมบำรุง", price, price, price, price, price, 0, "0", 7, "", "ครั้ง"});
     auto s = open<Tmobile>(e, "mout_stock");
     QCOMPARE(s->kind(), 2);
     // The first document of the series asks for its first number.
@@ -612,10 +625,13 @@ void TestFeeScreen::vatIncludedTotals()
              QStringLiteral("7.0|2"));
     addLine(*s, "09", "1");
     QCOMPARE(text(e.db(), "SELECT tax || '|' || total || '|' || v_status FROM invoice1 WHERE inv_no = 'RCVT2000001'"),
-             QStringLiteral("7.0|107.0|1"));
+             line);
     QCOMPARE(s->TotalValue->text(), QStringLiteral("100.00"));
     QCOMPARE(s->TaxValue->text(), QStringLiteral("7.00"));
     QCOMPARE(s->PayableValue->text(), QStringLiteral("107.00"));
+    QCOMPARE(text(e.db(), "SELECT total || '|' || discount || '|' || tax || '|' || sum_total FROM invoice WHERE "
+                          "inv_no = 'RCVT2000001'"),
+             QStringLiteral("100.0|0.0|7.0|107.0"));
 }
 
 void TestFeeScreen::pBillAndDates()
