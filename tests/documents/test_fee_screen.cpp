@@ -5,6 +5,7 @@
 #include "TestData.h"
 #include "TestMain.h"
 #include "common/Rights.h"
+#include "data/Connection.h"
 #include "documents/DocumentMessages.h"
 #include "documents/DocumentStore.h"
 #include "documents/DocumentsScreens.h"
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlError>
 #include <QSqlQueryModel>
 #include <QStackedWidget>
 #include <QTableView>
@@ -52,6 +54,7 @@ private slots:
     void printHandOff();
     void pickersHandThePartyOver();
     void vehiclePanelAsks();
+    void listsLeaveNoReadLock();
     void purchaseAddsStock();
     void typedProductCode();
 };
@@ -767,6 +770,35 @@ void TestFeeScreen::vehiclePanelAsks()
     addFeeMonths(*s, {3});
     QVERIFY(!s->VehiclePanel->isVisible());
     QVERIFY(e.t.dialogs.shown.isEmpty());
+}
+
+void TestFeeScreen::listsLeaveNoReadLock()
+{
+    // Long lists on screen must not keep the file locked for reading: another workstation's save would
+    // then wait and fail.
+    Estate e;
+    e.f.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+             "INSERT INTO invoice (inv_no, inv_type, inv_date, house_no, cust_name) "
+             "SELECT 'RCPT1' || substr('00000' || (100 + i), -6), '1', '05/03/2567', '12', 'x' FROM n");
+    e.f.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+             "INSERT INTO product (pro_no, pro_name, cut_stock) SELECT 'X' || i, 'สินค้า ' || i, '0' FROM n");
+    Connection other(e.f.databaseFile());
+    QSqlQuery q(other.db());
+    QVERIFY(q.exec("PRAGMA busy_timeout = 0"));
+    const auto otherSaves = [&q] { return q.exec("UPDATE sale SET salary = salary + 1"); };
+    auto s = open<Tmobile>(e, "mout_stock");
+    s->SpeedButton5->click();
+    QVERIFY(s->SearchGrid->model()->rowCount() > 700);
+    QVERIFY2(otherSaves(), qPrintable(q.lastError().text()));
+    s->SearchBack->click();
+    s->BitBtn1->click();
+    QVERIFY(s->DBGrid3->model()->rowCount() > 700);
+    QVERIFY2(otherSaves(), qPrintable(q.lastError().text()));
+    s->Button1->click();
+    s->SpeedButton1->click();
+    type(s->Edit2, "");
+    QCOMPARE(s->Pages->currentIndex(), 2);
+    QVERIFY2(otherSaves(), qPrintable(q.lastError().text()));
 }
 
 void TestFeeScreen::purchaseAddsStock()
