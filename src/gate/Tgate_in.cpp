@@ -135,11 +135,18 @@ void Tgate_in::tick()
 
 void Tgate_in::moveTo(QWidget* target)
 {
-    // Inside the card field's focus-out the cursor is on its way elsewhere: move it once that is done.
-    if (m_leavingCard)
-        QTimer::singleShot(0, target, [target] { target->setFocus(); });
-    else
+    // Inside the card field's focus-out the cursor is on its way elsewhere: move it once that is done,
+    // unless a later step has placed it meanwhile.
+    m_pendingFocus = m_leavingCard ? target : nullptr;
+    if (!m_leavingCard) {
         target->setFocus();
+        return;
+    }
+    QTimer::singleShot(0, this, [this, target] {
+        if (m_pendingFocus == target)
+            target->setFocus();
+        m_pendingFocus = nullptr;
+    });
 }
 
 void Tgate_in::fill(QLineEdit* field, const QString& text)

@@ -133,10 +133,18 @@ void Tgate_out::tick()
 
 void Tgate_out::moveTo(QWidget* target)
 {
-    if (m_leavingCard)
-        QTimer::singleShot(0, target, [target] { target->setFocus(); });
-    else
+    // Inside the card field's focus-out the cursor is on its way elsewhere: move it once that is done,
+    // unless a later step has placed it meanwhile.
+    m_pendingFocus = m_leavingCard ? target : nullptr;
+    if (!m_leavingCard) {
         target->setFocus();
+        return;
+    }
+    QTimer::singleShot(0, this, [this, target] {
+        if (m_pendingFocus == target)
+            target->setFocus();
+        m_pendingFocus = nullptr;
+    });
 }
 
 void Tgate_out::setReference(std::optional<qint64> ref)

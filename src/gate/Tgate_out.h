@@ -49,6 +49,7 @@ private:
     GateStore m_store;
     std::optional<qint64> m_ref;
     bool m_leavingCard = false;
+    QWidget* m_pendingFocus = nullptr;   // where the cursor goes once the card field has been left
     QHash<QLineEdit*, QString> m_filled; // what the last resident search put in the fields
 
     QLabel* m_clock = nullptr;
