@@ -100,7 +100,11 @@ QString countText(qint64 n)
 
 bool prepareList(QSqlQuery& q, const Choice& choice)
 {
-    if (!q.prepare(QStringLiteral(" select ") + kColumns + QStringLiteral(" from in_out where ") + listWhere(choice)))
+    // In time order: by exit time for the vehicles that left, by entry time otherwise.
+    const QString order = choice.state == State::Left ? QStringLiteral(" order by time_out, auto_no ")
+                                                      : QStringLiteral(" order by time_in, auto_no ");
+    if (!q.prepare(QStringLiteral(" select ") + kColumns + QStringLiteral(" from in_out where ") + listWhere(choice) +
+                   order))
         return false;
     bindWhere(q, choice);
     return true;

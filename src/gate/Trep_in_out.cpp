@@ -109,6 +109,7 @@ Trep_in_out::Trep_in_out(AppContext& ctx, QWidget* parent)
     m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->verticalHeader()->hide();
 
     auto* counts = new QHBoxLayout;
     const auto count = [this, counts](QLabel** caption, QLabel** value, const QString& text, const QString& name) {
@@ -203,6 +204,9 @@ void Trep_in_out::process()
     const bool ok = GateReport::counts(m_conn.db(), c, &counts) && GateReport::prepareList(q, c) && q.exec();
     if (ok) {
         m_model->setQuery(std::move(q));
+        m_grid->setColumnWidth(5, 160);
+        m_grid->setColumnWidth(6, 160);
+        m_grid->setColumnWidth(7, 180);
         m_processed = c;
         m_counts = counts;
     } else {
