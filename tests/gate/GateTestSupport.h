@@ -213,5 +213,11 @@ struct GateFixture : RegistryFixture {
     QVariant scalar(const QString& sql) { return folder.scalar(sql); }
 };
 
+// A device name no process has: each test process its own, since the serial port's lock file is shared.
+inline QString missingDevice()
+{
+    return QStringLiteral("/dev/korvane-no-such-port-%1").arg(QCoreApplication::applicationPid());
+}
+
 inline const QByteArray kOpenBytes = QByteArrayLiteral("\x3A\x32\x31\x30\x30\x30\x30\x30\x30\x30\x0D");
 inline const QByteArray kCloseBytes = QByteArrayLiteral("\x3A\x32\x30\x30\x30\x30\x30\x30\x30\x30\x0D");

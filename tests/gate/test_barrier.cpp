@@ -170,10 +170,9 @@ void TestBarrier::missingAndBusyPorts()
 {
     GateFixture f;
     QString error;
-    f.t.ports.devices.insert("3", "/dev/korvane-no-such-port");
+    f.t.ports.devices.insert("3", missingDevice());
     QVERIFY(!Barrier::send(f.t.ports, Barrier::Gate::In, "3", Barrier::Command::Open, &error));
-    QVERIFY2(error.contains("/dev/korvane-no-such-port"), qPrintable(error));
-    QCOMPARE(error, QString("ไม่พบพอร์ตไม้กั้น /dev/korvane-no-such-port ..."));
+    QCOMPARE(error, QString("ไม่พบพอร์ตไม้กั้น %1 ...").arg(missingDevice()));
 
     // Another program holds the port.
     QSerialPort holder;

@@ -253,7 +253,7 @@ void TestGateOut::silentGateAndFailures()
     // failure told on its own, the screen cleared and the reference gone.
     f.t.session.Sound = "1";
     f.t.session.OpenGate = "1";
-    f.t.ports.devices.insert("2", "/dev/korvane-no-such-port");
+    f.t.ports.devices.insert("2", missingDevice());
     QFile::remove(f.folder.path() + "gate_out.wav");
     f.t.dialogs.clear();
     typeInto(s.f("Edit7"), "V001");
@@ -262,8 +262,7 @@ void TestGateOut::silentGateAndFailures()
     QCOMPARE(f.scalar("SELECT fg_in_out FROM in_out WHERE auto_no = 2").toString(), QString("2"));
     QCOMPARE(f.shown(),
              QStringList({"info: .... Pass ....",
-                          "error: บันทึกการผ่านออกแล้ว แต่เปิดไม้กั้นไม่ได้: ไม่พบพอร์ตไม้กั้น "
-                          "/dev/korvane-no-such-port ...",
+                          "error: บันทึกการผ่านออกแล้ว แต่เปิดไม้กั้นไม่ได้: ไม่พบพอร์ตไม้กั้น " + missingDevice() + " ...",
                           "error: บันทึกการผ่านออกแล้ว แต่เล่นเสียง " + f.folder.path() + "gate_out.wav ไม่ได้ ..."}));
     QCOMPARE(s.w.reference(), std::nullopt);
     QCOMPARE(s.fields(), QStringList({"", "", "", "", "", ""}));
