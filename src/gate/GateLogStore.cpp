@@ -19,8 +19,9 @@ std::optional<qint64> GateLogStore::edge(bool last)
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(last ? QStringLiteral(" select auto_no from in_out order by card_no desc, auto_no desc limit 1 ")
-                   : QStringLiteral(" select auto_no from in_out order by card_no, auto_no limit 1 "));
+    q.prepare(last ? QStringLiteral(" select auto_no from in_out order by card_no desc, fg_in_out desc, auto_no desc "
+                                    " limit 1 ")
+                   : QStringLiteral(" select auto_no from in_out order by card_no, fg_in_out, auto_no limit 1 "));
     if (!Sql::exec(q, nullptr, "gate log edge") || !q.next())
         return std::nullopt;
     return q.value(0).toLongLong();
@@ -40,35 +41,25 @@ std::optional<qint64> GateLogStore::step(qint64 autoNo, bool forward)
 {
     QSqlQuery k(m_db);
     k.setForwardOnly(true);
-    k.prepare(QStringLiteral(" select card_no from in_out where auto_no = :mauto_no "));
+    k.prepare(QStringLiteral(" select card_no, fg_in_out from in_out where auto_no = :mauto_no "));
     k.bindValue(QStringLiteral(":mauto_no"), autoNo);
     if (!Sql::exec(k, nullptr, "gate log key") || !k.next())
         return std::nullopt;
-    const QString card = nonNull(k.value(0).toString());
-    // Two lookups on the card-number index: the rest of this card's rows, then the next card number.
-    QSqlQuery same(m_db);
-    same.setForwardOnly(true);
-    same.prepare(forward
-                     ? QStringLiteral(" select auto_no from in_out where card_no = :mcard_no and auto_no > :mauto_no "
-                                      " order by auto_no limit 1 ")
-                     : QStringLiteral(" select auto_no from in_out where card_no = :mcard_no and auto_no < :mauto_no "
-                                      " order by auto_no desc limit 1 "));
-    same.bindValue(QStringLiteral(":mcard_no"), card);
-    same.bindValue(QStringLiteral(":mauto_no"), autoNo);
-    if (!Sql::exec(same, nullptr, "gate log step"))
+    // One seek on the (card_no, fg_in_out) index, whose entries end in the row's reference.
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(forward ? QStringLiteral(" select auto_no from in_out "
+                                       " where (card_no, fg_in_out, auto_no) > (:mcard_no, :mfg_in_out, :mauto_no) "
+                                       " order by card_no, fg_in_out, auto_no limit 1 ")
+                      : QStringLiteral(" select auto_no from in_out "
+                                       " where (card_no, fg_in_out, auto_no) < (:mcard_no, :mfg_in_out, :mauto_no) "
+                                       " order by card_no desc, fg_in_out desc, auto_no desc limit 1 "));
+    q.bindValue(QStringLiteral(":mcard_no"), nonNull(k.value(0).toString()));
+    q.bindValue(QStringLiteral(":mfg_in_out"), nonNull(k.value(1).toString()));
+    q.bindValue(QStringLiteral(":mauto_no"), autoNo);
+    if (!Sql::exec(q, nullptr, "gate log step") || !q.next())
         return std::nullopt;
-    if (same.next())
-        return same.value(0).toLongLong();
-    QSqlQuery other(m_db);
-    other.setForwardOnly(true);
-    other.prepare(forward ? QStringLiteral(" select auto_no from in_out where card_no > :mcard_no "
-                                           " order by card_no, auto_no limit 1 ")
-                          : QStringLiteral(" select auto_no from in_out where card_no < :mcard_no "
-                                           " order by card_no desc, auto_no desc limit 1 "));
-    other.bindValue(QStringLiteral(":mcard_no"), card);
-    if (!Sql::exec(other, nullptr, "gate log step") || !other.next())
-        return std::nullopt;
-    return other.value(0).toLongLong();
+    return q.value(0).toLongLong();
 }
 
 std::optional<qint64> GateLogStore::next(qint64 autoNo)

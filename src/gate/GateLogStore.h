@@ -7,8 +7,9 @@
 
 #include <optional>
 
-// The statements of the gate-log editor: the log in card-number order (ties by reference) walked one row
-// at a time with keyset lookups, so the first screen needs no scan of the log; the update and delete of
+// The statements of the gate-log editor: the log in card-number order (ties: the rows inside first, then
+// by reference), the order of the card-number index, walked one row at a time with keyset seeks, so no
+// screen needs a scan or a sort of the log; the update and delete of
 // one row by its reference; and the search list with its prefix lookup.
 class GateLogStore final {
 public:

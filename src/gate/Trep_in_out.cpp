@@ -2,10 +2,10 @@
 
 #include "common/Paths.h"
 #include "common/Rights.h"
+#include "common/ThaiDate.h"
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QDateEdit>
 #include <QDir>
 #include <QEvent>
 #include <QGridLayout>
@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -57,13 +58,14 @@ Trep_in_out::Trep_in_out(AppContext& ctx, QWidget* parent)
                        {QStringLiteral("0  คนนอก"), QStringLiteral("1  ลูกบ้าน"), QStringLiteral("ทั้งหมด")},
                        QStringLiteral("kind"));
     auto* dates = new QGridLayout;
-    m_from = new QDateEdit(m_ctx.clock.today(), this);
+    // Thai date texts, as on every office screen: dd/mm/yyyy with the Buddhist-era year.
+    m_from = new QLineEdit(FormatThaiDate(m_ctx.clock.today()), this);
     m_from->setObjectName(QStringLiteral("DateFrom"));
-    m_to = new QDateEdit(m_ctx.clock.today(), this);
+    m_to = new QLineEdit(FormatThaiDate(m_ctx.clock.today()), this);
     m_to->setObjectName(QStringLiteral("DateTo"));
-    for (QDateEdit* d : {m_from, m_to}) {
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
+    for (QLineEdit* d : {m_from, m_to}) {
+        d->setMaxLength(10);
+        d->setMaximumWidth(120);
     }
     dates->addWidget(new QLabel(QStringLiteral("ตั้งแต่วันที่"), this), 0, 0);
     dates->addWidget(m_from, 0, 1);
@@ -144,8 +146,8 @@ Trep_in_out::Trep_in_out(AppContext& ctx, QWidget* parent)
     });
     connect(m_state, &QButtonGroup::idClicked, this, &Trep_in_out::choicesChanged);
     connect(m_kind, &QButtonGroup::idClicked, this, &Trep_in_out::choicesChanged);
-    connect(m_from, &QDateEdit::dateChanged, this, &Trep_in_out::choicesChanged);
-    connect(m_to, &QDateEdit::dateChanged, this, &Trep_in_out::choicesChanged);
+    connect(m_from, &QLineEdit::textChanged, this, &Trep_in_out::choicesChanged);
+    connect(m_to, &QLineEdit::textChanged, this, &Trep_in_out::choicesChanged);
 
     m_report->hide();
     m_export->setEnabled(false);
@@ -157,8 +159,8 @@ GateReport::Choice Trep_in_out::choice() const
     GateReport::Choice c;
     c.state = static_cast<GateReport::State>(m_state->checkedId());
     c.kind = static_cast<GateReport::Kind>(m_kind->checkedId());
-    c.from = m_from->date();
-    c.to = m_to->date();
+    c.from = ParseThaiDate(m_from->text());
+    c.to = ParseThaiDate(m_to->text());
     return c;
 }
 
@@ -197,6 +199,13 @@ void Trep_in_out::process()
 {
     if (!Rights::check(Rights::Action::GateReport, m_ctx.session.UserLevel, m_ctx.dialogs))
         return;
+    for (QLineEdit* d : {m_from, m_to}) {
+        if (!IsValidThaiDate(d->text()) || !ParseThaiDate(d->text()).isValid()) {
+            ParseThaiDate(d->text(), m_ctx.dialogs); // says what is wrong with it
+            d->setFocus();
+            return;
+        }
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const GateReport::Choice c = choice();
     GateReport::Counts counts;

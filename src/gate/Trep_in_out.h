@@ -9,7 +9,7 @@
 #include <memory>
 
 class QButtonGroup;
-class QDateEdit;
+class QLineEdit;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -44,8 +44,8 @@ private:
 
     QButtonGroup* m_state = nullptr;
     QButtonGroup* m_kind = nullptr;
-    QDateEdit* m_from = nullptr;
-    QDateEdit* m_to = nullptr;
+    QLineEdit* m_from = nullptr; // from date, Thai date text
+    QLineEdit* m_to = nullptr;   // to date
     QTableView* m_grid = nullptr;
     GateReport::ListModel* m_model = nullptr;
     QLabel* m_title = nullptr;

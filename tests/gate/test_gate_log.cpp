@@ -65,20 +65,22 @@ void TestGateLog::navigatesInCardOrder()
     Screen s(f.ctx());
     QVERIFY(showActive(&s.w));
     QCOMPARE(s.w.windowTitle(), QString(" การเข้า - ออก"));
-    QCOMPARE(s.current(), 2);
-    QCOMPARE(s.times(), QString("05/03/2567 07:00:00 / 05/03/2567 09:00:00"));
+    QCOMPARE(s.current(), 4);                               // card order; the same card's rows inside first
+    QCOMPARE(s.times(), QString("05/03/2567 06:00:00 / ")); // inside: no exit time
     QVERIFY(s.f("card_no")->isReadOnly());
     QList<qint64> seen{s.current()};
     for (int i = 0; i < 4; ++i) {
         s.click("navNext");
         seen << s.current();
     }
-    QCOMPARE(seen, QList<qint64>({2, 4, 3, 1, 1}));
-    QCOMPARE(s.times(), QString("05/03/2567 08:00:00 / ")); // inside: no exit time
+    QCOMPARE(seen, QList<qint64>({4, 2, 3, 1, 1}));
     s.click("navPrior");
     QCOMPARE(s.current(), 3);
+    QCOMPARE(s.times(), QString("04/03/2567 08:00:00 / "));
     s.click("navFirst");
-    QCOMPARE(s.current(), 2);
+    QCOMPARE(s.current(), 4);
+    s.click("navNext");
+    QCOMPARE(s.times(), QString("05/03/2567 07:00:00 / 05/03/2567 09:00:00"));
     s.click("navLast");
     QCOMPARE(s.current(), 1);
     QCOMPARE(f.shown(), QStringList());
@@ -89,8 +91,7 @@ void TestGateLog::editTouchesOneRow()
     LogFixture f;
     Screen s(f.ctx());
     QVERIFY(showActive(&s.w));
-    s.click("navNext"); // row 4, the second "000"
-    QCOMPARE(s.current(), 4);
+    QCOMPARE(s.current(), 4); // one of the two "000" rows
     const QString other = f.row(2);
     s.click("btnEdit");
     QVERIFY(!s.f("card_no")->isReadOnly());
@@ -120,7 +121,7 @@ void TestGateLog::invalidCancelAndFailure()
     LogFixture f;
     Screen s(f.ctx());
     QVERIFY(showActive(&s.w));
-    const QString before = f.row(2);
+    const QString before = f.row(4);
     s.click("btnEdit");
     typeInto(s.f("fg_in_out"), "3");
     s.click("btnSave");
@@ -130,7 +131,7 @@ void TestGateLog::invalidCancelAndFailure()
     QCOMPARE(f.shown(), QStringList({"info: ข้อมูลไม่ถูกต้อง ... ", "info: ข้อมูลไม่ถูกต้อง ... "}));
     QCOMPARE(QApplication::focusWidget(), s.f("card_no"));
     QVERIFY(s.w.editing());
-    QCOMPARE(f.row(2), before);
+    QCOMPARE(f.row(4), before);
     // A failing update keeps the edit.
     typeInto(s.f("card_no"), "000");
     f.folder.exec("CREATE TRIGGER log_locked BEFORE UPDATE ON in_out BEGIN SELECT RAISE(ABORT, 'locked'); END");
@@ -144,7 +145,7 @@ void TestGateLog::invalidCancelAndFailure()
     s.click("btnCancel");
     QCOMPARE(f.shown(), QStringList{"info: ข้อมูล ถูกยกเลิก... "});
     QCOMPARE(s.current(), 1);
-    QCOMPARE(f.row(2), before);
+    QCOMPARE(f.row(4), before);
 }
 
 void TestGateLog::deleteAndRights()
@@ -154,12 +155,11 @@ void TestGateLog::deleteAndRights()
     QVERIFY(showActive(&s.w));
     f.t.dialogs.answerNo();
     s.click("btnDelete");
-    QCOMPARE(f.row(2).isEmpty(), false);
-    QVERIFY(f.row(2) != "gone");
+    QVERIFY(f.row(4) != "gone");
     f.t.dialogs.answerYes();
     s.click("btnDelete");
-    QCOMPARE(f.row(2), QString("gone"));
-    QCOMPARE(f.row(4).startsWith("000|"), true); // the other "000" row stays
+    QCOMPARE(f.row(4), QString("gone"));
+    QVERIFY(f.row(2).startsWith("000|")); // the other "000" row stays
     QCOMPARE(s.current(), 1);
     // The front counter may not correct the log, also with the screen open.
     f.t.session.UserLevel = 5;

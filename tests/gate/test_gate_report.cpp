@@ -1,9 +1,9 @@
 #include "GateTestSupport.h"
 #include "TestMain.h"
+#include "common/ThaiDate.h"
 #include "gate/GateReport.h"
 #include "gate/Trep_in_out.h"
 
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -108,12 +108,13 @@ void TestGateReport::listsCountsAndFiles()
     Screen s(f.ctx());
     QVERIFY(showActive(&s.w));
     QCOMPARE(s.w.windowTitle(), QString("  รายงานการผ่านเข้า - ออก"));
-    QCOMPARE(child<QDateEdit>(&s.w, "DateFrom")->date(), QDate(2024, 3, 5));
+    QCOMPARE(line(&s.w, "DateFrom")->text(), QString("05/03/2567"));
+    QCOMPARE(line(&s.w, "DateTo")->text(), QString("05/03/2567"));
     QVERIFY(!button(&s.w, "btnReport")->isVisible());
     QVERIFY(!button(&s.w, "btnExport")->isEnabled());
     s.pick(state);
     s.pick(kind);
-    QCOMPARE(child<QDateEdit>(&s.w, "DateFrom")->isEnabled(), state != "state0");
+    QCOMPARE(line(&s.w, "DateFrom")->isEnabled(), state != "state0");
     s.click("btnProcess");
     QCOMPARE(s.column(0), refs);
     QStringList shown;
@@ -163,11 +164,16 @@ void TestGateReport::choicesChangedWaitForProcessing()
     s.pick("kind2");
     s.click("btnProcess");
     QVERIFY(button(&s.w, "btnExport")->isEnabled());
-    child<QDateEdit>(&s.w, "DateTo")->setDate(QDate(2024, 3, 6));
+    typeInto(line(&s.w, "DateTo"), "06/03/2567");
     QVERIFY(!button(&s.w, "btnExport")->isEnabled());
     s.click("btnProcess");
     QCOMPARE(s.column(0), QStringList({"2", "5", "4"}));
     QCOMPARE(f.shown(), QStringList());
+    // A date that is no date stops the run with the date message.
+    typeInto(line(&s.w, "DateTo"), "31/02/2567");
+    s.click("btnProcess");
+    QCOMPARE(f.shown(), QStringList{"info: " + kMsgDateInvalid});
+    QVERIFY(!button(&s.w, "btnExport")->isEnabled());
 }
 
 void TestGateReport::printedList()
