@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -126,6 +127,18 @@ bool Tgate_in::eventFilter(QObject* watched, QEvent* event)
         m_leavingCard = false;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Tgate_in::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The guard's screens open at their own place in the main window, so that entry and exit can be
+    // told apart at a glance when both are open.
+    if (!m_placed) {
+        m_placed = true;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->move(130, 30);
+    }
 }
 
 void Tgate_in::tick()

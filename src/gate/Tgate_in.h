@@ -33,6 +33,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void setResident(bool on);
@@ -47,6 +48,7 @@ private:
     GateStore m_store;
     bool m_resident = false;
     bool m_leavingCard = false;
+    bool m_placed = false;
     QWidget* m_pendingFocus = nullptr; // where the cursor goes once the card field has been left
     // What the last resident lookup put in the fields, so that an outsider lookup can take it out.
     QHash<QLineEdit*, QString> m_filled;

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -124,6 +125,18 @@ bool Tgate_out::eventFilter(QObject* watched, QEvent* event)
         m_leavingCard = false;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Tgate_out::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The guard's screens open at their own place in the main window, so that entry and exit can be
+    // told apart at a glance when both are open.
+    if (!m_placed) {
+        m_placed = true;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->move(140, 40);
+    }
 }
 
 void Tgate_out::tick()

@@ -34,6 +34,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void setReference(std::optional<qint64> ref);
@@ -49,6 +50,7 @@ private:
     GateStore m_store;
     std::optional<qint64> m_ref;
     bool m_leavingCard = false;
+    bool m_placed = false;
     QWidget* m_pendingFocus = nullptr;   // where the cursor goes once the card field has been left
     QHash<QLineEdit*, QString> m_filled; // what the last resident search put in the fields
 

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <memory>
 
@@ -396,6 +398,20 @@ void TestGateIn::looksRight()
     const QString shots = qEnvironmentVariable("KORVANE_GATE_SHOTS");
     if (!shots.isEmpty())
         shot.save(QDir(shots).filePath("gate_in.png"));
+
+    // In the main window's area on a 1366 x 768 display (less the menu and the task bar), at its place.
+    QMdiArea area;
+    area.resize(1366, 690);
+    QMdiSubWindow* sub = area.addSubWindow(new Tgate_in(f.ctx()));
+    area.show();
+    sub->show();
+    sub->resize(sub->sizeHint());
+    settle();
+    QCOMPARE(sub->pos(), QPoint(130, 30));
+    QVERIFY2(QRect(QPoint(0, 0), area.size()).contains(sub->geometry()),
+             qPrintable(QString("%1x%2").arg(sub->width()).arg(sub->height())));
+    if (!shots.isEmpty())
+        area.grab().save(QDir(shots).filePath("gate_in_area.png"));
 }
 
 KORVANE_TEST_CLASS(TestGateIn)
