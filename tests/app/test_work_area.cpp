@@ -72,6 +72,9 @@ QStringList outside(QMdiArea* mdi, QWidget* screen)
     for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) {
         if (!b->isVisibleTo(screen) || !b->isEnabled() || !b->isVisible())
             continue;
+        // A grid's corner button has no size when the grid hides a header: nothing there can be pressed.
+        if (b->size().isEmpty())
+            continue;
         const QRect r(b->mapTo(mdi->viewport(), QPoint(0, 0)), b->size());
         if (!area.contains(r))
             out << QStringLiteral("%1 \"%2\" at %3,%4 %5x%6 (area %7x%8)")
