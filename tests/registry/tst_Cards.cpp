@@ -206,6 +206,20 @@ void TestCards::menuEntriesAndTheirHelpVideos()
         QCOMPARE(c.t.desktop.opened.last(), path);
     }
     QCOMPARE(c.t.desktop.opened.size(), 5);
+    // The pickers that document screens open look for their videos in the same working folder.
+    c.t.session.workingFolder = work.path();
+    struct Receiver final : QObject, PartyReceiver {
+        void takeResident(const ResidentParty&) override {}
+        void takeSupplier(const SupplierParty&) override {}
+    } receiver;
+    for (const auto& [create, video] :
+         {std::pair{&createResidentPicker, QString("vl_ref_cust.mp4")}, {&createSupplierPicker, "vl_ref_supply.mp4"}}) {
+        std::unique_ptr<QWidget> w(create(c.ctx(), {&receiver, &receiver}));
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        QVERIFY(showActive(w.get()));
+        QTest::mouseClick(child<QLabel>(w.get(), "helpPicture"), Qt::LeftButton);
+        QCOMPARE(c.t.desktop.opened.last(), QDir(work.path()).filePath("help_korvane/" + video));
+    }
     QVERIFY(c.shown().isEmpty());
 }
 
