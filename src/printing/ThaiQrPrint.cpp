@@ -5,7 +5,7 @@
 namespace ThaiQrPrint {
 
 bool addTo(ReportBand& band, double xMm, double yMm, const ThaiQr::Target& target, double amount, const QString& ref1,
-           const QString& ref2, QString* error)
+           const QString& ref2, QString* error, double side)
 {
     if (error)
         error->clear();
@@ -14,18 +14,46 @@ bool addTo(ReportBand& band, double xMm, double yMm, const ThaiQr::Target& targe
     const std::optional<QString> payload = ThaiQr::payload(target, amount, ref1, ref2, error);
     if (!payload)
         return false;
-    const double quiet = (blockWidthMm - symbolMm) / 2;
-    band.items.append(ReportItem::qrCode(symbolName(), QRectF(xMm + quiet, yMm + 2, symbolMm, symbolMm), *payload));
+    const double width = blockWidthFor(side);
+    band.items.append(
+        ReportItem::qrCode(symbolName(), QRectF(xMm + (width - side) / 2, yMm + 2, side, side), *payload));
     const ReportFont font{QStringLiteral("Angsana New"), 14};
-    const double textTop = yMm + 2 + symbolMm + 2.5;
-    ReportItem sum = ReportItem::label(amountName(), QRectF(xMm, textTop, blockWidthMm, 5),
+    const double textTop = yMm + 2 + side + 2.5;
+    ReportItem sum = ReportItem::label(amountName(), QRectF(xMm, textTop, width, 5),
                                        QStringLiteral("ยอดชำระ %1 บาท").arg(FormatNumber(amount, NumberMask::Money)),
                                        font.withBold(), Qt::AlignHCenter | Qt::AlignTop);
     sum.shrinkToFit = true;
     band.items.append(sum);
     ReportItem caption =
-        ReportItem::label(captionName(), QRectF(xMm, textTop + 5, blockWidthMm, 5),
-                          QStringLiteral("สแกนจ่ายด้วยแอปธนาคาร"), font, Qt::AlignHCenter | Qt::AlignTop);
+        ReportItem::label(captionName(), QRectF(xMm, textTop + 5, width, 5), QStringLiteral("สแกนจ่ายด้วยแอปธนาคาร"),
+                          font, Qt::AlignHCenter | Qt::AlignTop);
+    caption.shrinkToFit = true;
+    band.items.append(caption);
+    return true;
+}
+
+bool addBeside(ReportBand& band, double rightMm, double yMm, const ThaiQr::Target& target, double amount,
+               const QString& ref1, const QString& ref2, QString* error, double side)
+{
+    if (error)
+        error->clear();
+    if (!target.isOn())
+        return true;
+    const std::optional<QString> payload = ThaiQr::payload(target, amount, ref1, ref2, error);
+    if (!payload)
+        return false;
+    const double symbolLeft = rightMm - side - 2;
+    band.items.append(ReportItem::qrCode(symbolName(), QRectF(symbolLeft, yMm + 1.5, side, side), *payload));
+    const ReportFont font{QStringLiteral("Angsana New"), 14};
+    const double textRight = symbolLeft - 4, textWidth = blockBesideWidthFor(side) - side - 6;
+    const double middle = yMm + 1.5 + side / 2;
+    ReportItem sum = ReportItem::label(amountName(), QRectF(textRight - textWidth, middle - 5, textWidth, 5),
+                                       QStringLiteral("ยอดชำระ %1 บาท").arg(FormatNumber(amount, NumberMask::Money)),
+                                       font.withBold(), Qt::AlignRight | Qt::AlignTop);
+    sum.shrinkToFit = true;
+    band.items.append(sum);
+    ReportItem caption = ReportItem::label(captionName(), QRectF(textRight - textWidth, middle, textWidth, 5),
+                                           QStringLiteral("สแกนจ่ายด้วยแอปธนาคาร"), font, Qt::AlignRight | Qt::AlignTop);
     caption.shrinkToFit = true;
     band.items.append(caption);
     return true;
