@@ -4,13 +4,16 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 namespace ReceiptQr {
 
 namespace {
 Q_LOGGING_CATEGORY(lcPrint, "korvane.print")
 
 constexpr double kBandWidth = 200; // the width the receipt family's bands are drawn for, mm
-constexpr double kNoteSide = 26;   // fits the note's footer between the words frame and its bottom
+constexpr double kNoteSide = 30;
+constexpr double kSmallestSide = 18; // still read well by a phone
 constexpr double kLongSide = 30;
 constexpr double kShortSide = 24; // short paper leaves about 40 mm for the lines and this block
 } // namespace
@@ -42,11 +45,19 @@ void addTo(ReportDefinition& def, ReceiptMember member, const ReceiptData& d, co
     QString error;
     bool added = false;
     if (note) {
-        // The note hides the middle sign-offs: the block stands centred in their place.
+        // The note hides the middle sign-offs: the block stands centred in their place, below the frames
+        // of the words and the grand total, its texts beside the symbol so that it fits the footer.
         if (ReportBand* footer = def.band(QStringLiteral("PageFooter"))) {
-            const double w = ThaiQrPrint::blockWidthFor(kNoteSide);
-            added = ThaiQrPrint::addTo(*footer, (kBandWidth - w) / 2, 41, d.paymentQr, totals.payable, ref1, ref2,
-                                       &error, kNoteSide);
+            double top = 0;
+            for (const ReportItem& i : footer->items)
+                if (i.kind == ItemKind::Frame) // hidden on pre-printed forms, but their place is taken
+                    top = std::max(top, i.rectMm.bottom());
+            const double side = std::min(kNoteSide, footer->heightMm - top - 1.5 - 3);
+            if (side >= kSmallestSide) {
+                const double right = (kBandWidth + ThaiQrPrint::blockBesideWidthFor(side)) / 2;
+                added = ThaiQrPrint::addBeside(*footer, right, top + 1.5, d.paymentQr, totals.payable, ref1, ref2,
+                                               &error, side);
+            }
         }
     } else {
         ReportBand band;

@@ -127,7 +127,7 @@ private slots:
         const PlacedItem* words = page.find(QStringLiteral("FrameWords"));
         const PlacedItem* caption = page.find(ThaiQrPrint::captionName());
         QVERIFY(symbol && words && caption);
-        QVERIFY(symbol->rectMm.top() - words->rectMm.bottom() >= 2);
+        QVERIFY(symbol->rectMm.top() - words->rectMm.bottom() >= 1.5);
         QVERIFY(caption->rectMm.bottom() <= r->page.sheetMm().height() - r->page.marginsMm.bottom() + 0.05);
         for (const char* sign : {"SignPayer", "SignManager"}) {
             const PlacedItem* s = page.find(QString::fromLatin1(sign));
