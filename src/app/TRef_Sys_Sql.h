@@ -52,6 +52,7 @@ private:
     bool allowed();
     ThaiQr::Target typedQrTarget() const;
     void showQrTarget(const ThaiQr::Target& target);
+    void warnUnusableHouseNumbers();
 
     AppContext& m_ctx;
     Connection m_conn;

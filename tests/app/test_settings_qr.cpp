@@ -51,6 +51,7 @@ private slots:
     void refusedTargets();
     void otherLevelsCannotChangeIt();
     void clearingTurnsItOff();
+    void billPaymentWarnsOfHouseNumbers();
 };
 
 void TestSettingsQr::savedAndReadBack_data()
@@ -209,6 +210,33 @@ void TestSettingsQr::clearingTurnsItOff()
     click(s.ButtonCancel);
     QVERIFY(s.ThaiQrId->text().isEmpty());
     QVERIFY(!x.stored().isOn());
+}
+
+void TestSettingsQr::billPaymentWarnsOfHouseNumbers()
+{
+    Fixture x(1);
+    x.f.exec("DELETE FROM customer");
+    x.f.exec("INSERT INTO customer (house_no, cust_name) VALUES ('12', 'ก'), ('99/3', 'ข'), ('A1', 'ค'), ('b7', 'ง')");
+    TRef_Sys_Sql s(x.t.ctx);
+    s.show();
+    click(s.ButtonEdit);
+    kind(s, 1)->click();
+    s.ThaiQrId->setText("0105536000313");
+    s.ThaiQrSuffix->setText("01");
+    click(s.ButtonSave);
+    // Saved all the same, with a word on the two houses that will get no QR.
+    QCOMPARE(x.t.dialogs.shown,
+             (QStringList{kRestart, "info: บ้าน 2 หลัง มีบ้านเลขที่ที่ใช้เป็นเลขอ้างอิงของ QR ชำระบิลไม่ได้ (เช่น 99/3) "
+                                    "ใช้ได้เฉพาะตัวเลขและอักษรภาษาอังกฤษตัวใหญ่ : เอกสารของบ้านเหล่านี้จะไม่มี QR "
+                                    "ชำระเงิน ถ้าต้องการ QR ทุกหลังให้ใช้พร้อมเพย์แทน ..."}));
+    QVERIFY(x.stored().isOn());
+    // PromptPay carries no house number: no word.
+    click(s.ButtonEdit);
+    kind(s, 0)->click();
+    s.ThaiQrId->setText("0812345678");
+    x.t.dialogs.clear();
+    click(s.ButtonSave);
+    QCOMPARE(x.t.dialogs.shown, QStringList{kRestart});
 }
 
 KORVANE_TEST_CLASS(TestSettingsQr)
