@@ -297,6 +297,8 @@ private slots:
         r = env.print();
         QVERIFY(r);
         QVERIFY(namesOfKind(*r, ItemKind::Frame).isEmpty());
+        QVERIFY(!writePdf(m_dir, *r, QStringLiteral("receipt-form-") + QString::fromLatin1(QTest::currentDataTag()))
+                     .isEmpty());
         for (const char* hidden : {"CapDocNo", "CapDate", "CapName", "CapAddress", "CapTerm", "CapDue", "HeadName",
                                    "HeadAmount", "CapVat", "CapVatPercent", "CapGrandTotal", "InvDate", "DueDate"})
             QVERIFY2(!item(*r, QLatin1String(hidden)), hidden);
@@ -366,6 +368,35 @@ private slots:
         // Only attrib2 set: two sub-lines, the first one empty.
         QCOMPARE(sub1, (QStringList{QStringLiteral("สีขาว"), QStringLiteral("สีขาว"), QString()}));
         QCOMPARE(sub2, (QStringList{QStringLiteral("รุ่น 2"), QStringLiteral("รุ่น 2")}));
+    }
+
+    // A document longer than a page: every page has the header and the full totals; no line runs into
+    // the footer.
+    void longDocument()
+    {
+        Env env;
+        env.addDocument(1, QStringLiteral("0"));
+        for (int i = 0; i < 38; ++i)
+            env.folder.exec(
+                QStringLiteral("insert into invoice1 (inv_no, pro_no, pro_name, pro_qty, unit_price, "
+                               "price, discount, attrib, attrib2) values ('RCPT1000001', '05', 'งาน %1', 1, "
+                               "10, 10, 0, '', '')")
+                    .arg(i));
+        const std::shared_ptr<const Report> r = env.print();
+        QVERIFY(r);
+        QVERIFY(r->pageCount() >= 2);
+        int lines = 0;
+        for (const ReportPage& p : r->pages) {
+            QVERIFY(p.find(QStringLiteral("TitleThai")));
+            QCOMPARE(p.find(QStringLiteral("GrandTotal"))->text, QStringLiteral("1,510.00"));
+            const double footerTop = p.find(QStringLiteral("GoodsLine"))->rectMm.top();
+            for (const PlacedItem& i : p.items)
+                if (i.name == QLatin1String("LineName")) {
+                    ++lines;
+                    QVERIFY(i.rectMm.bottom() <= footerTop + 0.01);
+                }
+        }
+        QCOMPARE(lines, 40);
     }
 
     void chooseAndSend()
