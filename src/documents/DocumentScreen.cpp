@@ -95,6 +95,15 @@ QTableView* makeGrid(QWidget* parent, const QString& name)
     return grid;
 }
 
+// Fills a list with every row at once. A statement left half-read keeps a read lock on the file, and
+// with a rollback journal that stops every other workstation from committing a save.
+void loadWhole(QSqlQueryModel* model, QSqlQuery query)
+{
+    model->setQuery(std::move(query));
+    while (model->canFetchMore())
+        model->fetchMore();
+}
+
 void setHeaders(QSqlQueryModel* model, const QStringList& captions, int from = 0)
 {
     for (int i = 0; i < captions.size(); ++i)
@@ -453,6 +462,9 @@ QWidget* DocumentScreen::buildHeader()
     DBEdit4 = field(w, QStringLiteral("DBEdit4"), 10);
     ComboBox3 = new QComboBox(w);
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
+    // Never typed into (always disabled); editable so that a staff name no longer in the register still
+    // shows, and is written back, as the document holds it.
+    ComboBox3->setEditable(true);
     LabelReference = caption(QStringLiteral("อ้างถึงใบสั่งซื้อ"), w);
     DBEdit3 = field(w, QStringLiteral("DBEdit3"), 20);
     LabelDiscount = caption(QStringLiteral("ส่วนลดรวม (บาท)"), w);
@@ -875,9 +887,7 @@ void DocumentScreen::reloadLines()
         m_lines->clear();
         return;
     }
-    m_lines->setQuery(DocumentStore::linesGrid(m_conn.db(), m_kind, m_header->inv_no));
-    while (m_lines->canFetchMore())
-        m_lines->fetchMore();
+    loadWhole(m_lines, DocumentStore::linesGrid(m_conn.db(), m_kind, m_header->inv_no));
     if (m_purchase)
         setHeaders(m_lines,
                    {QStringLiteral("รหัสสินค้า"), QStringLiteral("ชื่อสินค้า"), QStringLiteral("จำนวน"),
@@ -1318,7 +1328,7 @@ void DocumentScreen::searchListChanged()
     if (!m_conn.isOpen() || m_seriesKey.isEmpty())
         return;
     const DocumentStore::SearchColumn c = searchColumn();
-    m_search->setQuery(DocumentStore::searchList(m_conn.db(), m_kind, m_seriesKey, c));
+    loadWhole(m_search, DocumentStore::searchList(m_conn.db(), m_kind, m_seriesKey, c));
     setHeaders(m_search,
                {QStringLiteral("เลขใบสำคัญ"), QStringLiteral("วันที่"), QStringLiteral("ชื่อ"), QStringLiteral("บ้านเลขที่")});
     switch (c) {
@@ -1345,8 +1355,6 @@ void DocumentScreen::searchEntered()
     if (m_purchase) {
         // The purchase list is not queried again: it moves to the first row that begins with the text.
         const int column = int(c);
-        while (m_search->canFetchMore())
-            m_search->fetchMore();
         for (int row = 0; row < m_search->rowCount(); ++row) {
             const QString v = m_search->record(row).value(column).toString();
             if (v.startsWith(text)) {
@@ -1357,9 +1365,7 @@ void DocumentScreen::searchEntered()
         }
         return;
     }
-    m_search->setQuery(DocumentStore::searchMatches(m_conn.db(), m_kind, c, text));
-    while (m_search->canFetchMore())
-        m_search->fetchMore();
+    loadWhole(m_search, DocumentStore::searchMatches(m_conn.db(), m_kind, c, text));
     setHeaders(m_search,
                {QStringLiteral("เลขใบสำคัญ"), QStringLiteral("วันที่"), QStringLiteral("ชื่อ"), QStringLiteral("บ้านเลขที่")});
     if (m_search->rowCount() > 0)
@@ -1385,11 +1391,12 @@ void DocumentScreen::searchBack()
     }
     m_toolbar->setEnabled(true);
     Pages->setCurrentIndex(MainPage);
+    m_search->clear();
 }
 
 void DocumentScreen::openPartySearch()
 {
-    m_parties->setQuery(DocumentStore::partyList(m_conn.db(), m_purchase));
+    loadWhole(m_parties, DocumentStore::partyList(m_conn.db(), m_purchase));
     setHeaders(m_parties, m_purchase ? QStringList{QStringLiteral("รหัส"), QStringLiteral("ชื่อ")}
                                      : QStringList{QStringLiteral("บ้านเลขที่"), QStringLiteral("ชื่อเจ้าบ้าน")});
     PartyText->clear();
@@ -1401,8 +1408,6 @@ void DocumentScreen::partyListEntered()
 {
     const QString text = PartyText->text().trimmed();
     const int column = PartyByCode->isChecked() ? 0 : 1;
-    while (m_parties->canFetchMore())
-        m_parties->fetchMore();
     for (int row = 0; row < m_parties->rowCount(); ++row) {
         if (m_parties->record(row).value(column).toString().startsWith(text)) {
             PartyGrid->selectRow(row);
@@ -1453,7 +1458,7 @@ void DocumentScreen::productListChanged()
     if (!m_conn.isOpen())
         return;
     const bool byName = RadioByName->isChecked();
-    m_products->setQuery(DocumentStore::productList(m_conn.db(), byName));
+    loadWhole(m_products, DocumentStore::productList(m_conn.db(), byName));
     setHeaders(m_products, {QStringLiteral("รหัสสินค้า"), QStringLiteral("ชื่อสินค้า")});
     LabelCode->setText(byName ? QStringLiteral("ชื่อสินค้า ") : QStringLiteral("รหัสสินค้า "));
     DBGrid3->setColumnWidth(0, 90);
@@ -1665,8 +1670,6 @@ void DocumentScreen::typedProductCode()
         MaskEdit1->setFocus();
         return;
     }
-    while (m_products->canFetchMore())
-        m_products->fetchMore();
     for (int row = 0; row < m_products->rowCount(); ++row) {
         if (m_products->record(row).value(0).toString() == code) {
             DBGrid3->selectRow(row);

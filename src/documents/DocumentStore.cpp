@@ -21,6 +21,20 @@ QString beginsWith(const QString& column, const QString& parameter)
     return QStringLiteral(" substr(%1, 1, length(%2)) = %2 ").arg(column, parameter);
 }
 
+// The same series condition as a range on inv_no, so that its unique index serves it: every number of
+// a series lies between its key and the key followed by "~" (above every digit).
+QString seriesRange()
+{
+    return QStringLiteral(" and inv_no >=:m_series_lo and inv_no <:m_series_hi ");
+}
+
+void bindSeries(QSqlQuery& q, const QString& seriesKey)
+{
+    q.bindValue(QStringLiteral(":mPrefix"), seriesKey);
+    q.bindValue(QStringLiteral(":m_series_lo"), seriesKey);
+    q.bindValue(QStringLiteral(":m_series_hi"), seriesKey + QLatin1Char('~'));
+}
+
 DocumentParty partyFrom(const QSqlRecord& r, bool supplier)
 {
     const auto text = [&r](const char* column) { return r.value(QString::fromLatin1(column)).toString(); };
@@ -87,9 +101,9 @@ QString neighbour(QSqlDatabase& db, int kind, const QString& seriesKey, const QS
         break;
     }
     QSqlQuery q(db);
-    q.prepare(QStringLiteral(" select inv_no from %1 where substr(inv_no,1,5) =:mPrefix %2 order by %3 limit 1 ")
-                  .arg(headerTable(kind), condition, order));
-    q.bindValue(QStringLiteral(":mPrefix"), seriesKey);
+    q.prepare(QStringLiteral(" select inv_no from %1 where substr(inv_no,1,5) =:mPrefix %2 %3 order by %4 limit 1 ")
+                  .arg(headerTable(kind), seriesRange(), condition, order));
+    bindSeries(q, seriesKey);
     if (!condition.isEmpty())
         q.bindValue(QStringLiteral(":m_from"), from);
     return Sql::exec(q, nullptr, "document list") && q.next() ? q.value(0).toString() : QString();
@@ -114,9 +128,10 @@ QSqlQuery searchList(QSqlDatabase& db, int kind, const QString& seriesKey, Searc
         orderBy = SearchColumn::Number;
     QSqlQuery q(db);
     q.prepare(QStringLiteral(" select inv_no , inv_date, cust_name%1 from %2 "
-                             " where substr(inv_no,1,5) =:mPrefix order by %3, inv_no ")
-                  .arg(sale ? QStringLiteral(", house_no") : QString(), headerTable(kind), columnName(orderBy)));
-    q.bindValue(QStringLiteral(":mPrefix"), seriesKey);
+                             " where substr(inv_no,1,5) =:mPrefix %3 order by %4, inv_no ")
+                  .arg(sale ? QStringLiteral(", house_no") : QString(), headerTable(kind), seriesRange(),
+                       columnName(orderBy)));
+    bindSeries(q, seriesKey);
     Sql::exec(q, nullptr, "document search list");
     return q;
 }

@@ -5,6 +5,7 @@
 #include "TestData.h"
 #include "TestMain.h"
 #include "common/Rights.h"
+#include "data/Connection.h"
 #include "documents/DocumentMessages.h"
 #include "documents/DocumentStore.h"
 #include "documents/DocumentsScreens.h"
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlError>
 #include <QSqlQueryModel>
 #include <QStackedWidget>
 #include <QTableView>
@@ -46,11 +48,13 @@ private slots:
     void search_data();
     void search();
     void flatDiscountTotals();
-    void vatIncludedTotals();
+    void vatTotals_data();
+    void vatTotals();
     void pBillAndDates();
     void printHandOff();
     void pickersHandThePartyOver();
     void vehiclePanelAsks();
+    void listsLeaveNoReadLock();
     void purchaseAddsStock();
     void typedProductCode();
 };
@@ -208,7 +212,6 @@ void TestFeeScreen::menuHandOff()
         QVERIFY(s->Edit2->isReadOnly());
         QCOMPARE(s->Shape1->property("modeColour").toString(), QStringLiteral("yellow"));
         QCOMPARE(s->lineCount(), 1);
-        QCOMPARE(s->ComboBox3->currentText(), QStringLiteral("สมหญิง"));
         QCOMPARE(s->ComboBox1->count(), 16);
         // Browsing the series.
         s->NavFirst->click();
@@ -250,6 +253,12 @@ void TestFeeScreen::menuHandOff()
     QCOMPARE(p->LabelPartyCode->text(), QStringLiteral("รหัสผู้ขาย"));
     QVERIFY(!p->SpeedButton10->isVisible());
     QVERIFY(e.t.dialogs.shown.isEmpty());
+    p->SpeedButton1->click();
+    type(p->Edit2, "SP001");
+    e.t.dialogs.answerInput("000001");
+    p->Button88->click();
+    QCOMPARE(text(e.db(), "SELECT inv_no || '|' || tax_rate || '|' || p_bill FROM order0"),
+             QStringLiteral("BUYV4000001|7.0|067034SP001"));
 }
 
 void TestFeeScreen::feeDocumentRoad()
@@ -360,8 +369,11 @@ void TestFeeScreen::editKeepsStaffCodeAndLocksHouse()
     newDocument(e, *s, "12");
     QCOMPARE(s->currentNumber(), QStringLiteral("RCPT1000007"));
     addLine(*s, "07", "1");
-    // The staff register renames the clerk meanwhile: a re-save keeps the stored code.
+    // The staff register renames the clerk meanwhile: a re-save keeps the stored code and name.
     e.f.exec("UPDATE sale SET sale_name = 'สมหญิง ใหม่' WHERE sale_no = '001'");
+    s = open<Tmobile>(e, "mout_stock");
+    QCOMPARE(s->ComboBox3->findText("สมหญิง"), -1);
+    QCOMPARE(s->ComboBox3->currentText(), QStringLiteral("สมหญิง"));
     s->SpeedButton4->click();
     QCOMPARE(s->mode(), QStringLiteral("edit"));
     QCOMPARE(s->Shape1->property("modeColour").toString(), QStringLiteral("green"));
@@ -588,12 +600,24 @@ void TestFeeScreen::flatDiscountTotals()
     QCOMPARE(s->PayableValue->text(), QStringLiteral("504.00"));
 }
 
-void TestFeeScreen::vatIncludedTotals()
+void TestFeeScreen::vatTotals_data()
 {
-    // Kind 2 with TYPE_VAT "1": one line of 107.00 at 7 % gives total 100, tax 7, payable 107.
+    QTest::addColumn<QString>("typeVat");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<QString>("line");
+    // VAT included: 107.00 at 7 % is 100.00 and 7.00 of tax; VAT on top: 100.00 at 7 % adds 7.00.
+    QTest::newRow("included") << "1" << 107.0 << "7.0|107.0|1";
+    QTest::newRow("on top") << "0" << 100.0 << "7.0|107.0|0";
+}
+
+void TestFeeScreen::vatTotals()
+{
+    QFETCH(QString, typeVat);
+    QFETCH(double, price);
+    QFETCH(QString, line);
     Estate e;
-    e.f.exec("UPDATE vantosys SET have_vat = '1', type_vat = '1'");
-    Fixture::product(e.db(), {"09", "ค่าซ่อมบำรุง", 107, 107, 107, 107, 107, 0, "0", 7, "", "ครั้ง"});
+    e.f.exec("UPDATE vantosys SET have_vat = '1', type_vat = '" + typeVat + "'");
+    Fixture::product(e.db(), {"09", "ค่าซ่อมบำรุง", price, price, price, price, price, 0, "0", 7, "", "ครั้ง"});
     auto s = open<Tmobile>(e, "mout_stock");
     QCOMPARE(s->kind(), 2);
     // The first document of the series asks for its first number.
@@ -604,10 +628,13 @@ void TestFeeScreen::vatIncludedTotals()
              QStringLiteral("7.0|2"));
     addLine(*s, "09", "1");
     QCOMPARE(text(e.db(), "SELECT tax || '|' || total || '|' || v_status FROM invoice1 WHERE inv_no = 'RCVT2000001'"),
-             QStringLiteral("7.0|107.0|1"));
+             line);
     QCOMPARE(s->TotalValue->text(), QStringLiteral("100.00"));
     QCOMPARE(s->TaxValue->text(), QStringLiteral("7.00"));
     QCOMPARE(s->PayableValue->text(), QStringLiteral("107.00"));
+    QCOMPARE(text(e.db(), "SELECT total || '|' || discount || '|' || tax || '|' || sum_total FROM invoice WHERE "
+                          "inv_no = 'RCVT2000001'"),
+             QStringLiteral("100.0|0.0|7.0|107.0"));
 }
 
 void TestFeeScreen::pBillAndDates()
@@ -743,6 +770,35 @@ void TestFeeScreen::vehiclePanelAsks()
     addFeeMonths(*s, {3});
     QVERIFY(!s->VehiclePanel->isVisible());
     QVERIFY(e.t.dialogs.shown.isEmpty());
+}
+
+void TestFeeScreen::listsLeaveNoReadLock()
+{
+    // Long lists on screen must not keep the file locked for reading: another workstation's save would
+    // then wait and fail.
+    Estate e;
+    e.f.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+             "INSERT INTO invoice (inv_no, inv_type, inv_date, house_no, cust_name) "
+             "SELECT 'RCPT1' || substr('00000' || (100 + i), -6), '1', '05/03/2567', '12', 'x' FROM n");
+    e.f.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+             "INSERT INTO product (pro_no, pro_name, cut_stock) SELECT 'X' || i, 'สินค้า ' || i, '0' FROM n");
+    Connection other(e.f.databaseFile());
+    QSqlQuery q(other.db());
+    QVERIFY(q.exec("PRAGMA busy_timeout = 0"));
+    const auto otherSaves = [&q] { return q.exec("UPDATE sale SET salary = salary + 1"); };
+    auto s = open<Tmobile>(e, "mout_stock");
+    s->SpeedButton5->click();
+    QVERIFY(s->SearchGrid->model()->rowCount() > 700);
+    QVERIFY2(otherSaves(), qPrintable(q.lastError().text()));
+    s->SearchBack->click();
+    s->BitBtn1->click();
+    QVERIFY(s->DBGrid3->model()->rowCount() > 700);
+    QVERIFY2(otherSaves(), qPrintable(q.lastError().text()));
+    s->Button1->click();
+    s->SpeedButton1->click();
+    type(s->Edit2, "");
+    QCOMPARE(s->Pages->currentIndex(), 2);
+    QVERIFY2(otherSaves(), qPrintable(q.lastError().text()));
 }
 
 void TestFeeScreen::purchaseAddsStock()
