@@ -84,3 +84,16 @@ bool SettingsStore::save(const SystemSettings& s, const QString& ofNo, QString* 
     return runUpdate(
         q, QStringLiteral("ไม่พบแถวข้อมูลการตั้งค่าระบบรหัสสาขา \"%1\" อาจมีผู้อื่นแก้ไขไปแล้ว กรุณากด Refresh").arg(ofNo), error);
 }
+
+std::optional<QStringList> SettingsStore::houseNumbers(QString* error)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral(" select house_no from customer order by house_no "));
+    if (!Sql::exec(q, error, "house numbers for the QR reference check"))
+        return std::nullopt;
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString().trimmed();
+    return out;
+}

@@ -1,4 +1,5 @@
 #include "printing/ReceiptLayout.h"
+#include "printing/ReceiptQr.h"
 
 #include "common/BahtText.h"
 #include "common/NumberFormat.h"
@@ -66,6 +67,7 @@ bool readCommon(QSqlDatabase& db, const QString& appPath, ReceiptData& d, QStrin
     // The logo is read only when it is printed; a missing or unreadable file prints without it.
     if (d.setting(QStringLiteral("line4")) != QStringLiteral("0"))
         d.logo = ReportPicture::load(dataFile(appPath, QStringLiteral("logo.bmp")));
+    d.paymentQr = ThaiQr::load(appPath);
     return true;
 }
 
@@ -404,6 +406,7 @@ ReportDefinition ReceiptLayout::definition() const
         buildShort(def);
     else
         buildLong(def);
+    ReceiptQr::addTo(def, m_member, m_data, m_totals);
     return def;
 }
 

@@ -3,6 +3,7 @@
 #include "common/NumberFormat.h"
 #include "common/ThaiDate.h"
 #include "printing/Code128.h"
+#include "printing/QrCode.h"
 #include "printing/ReportPainter.h"
 #include "printing/ThaiFonts.h"
 
@@ -81,6 +82,13 @@ ReportItem ReportItem::barcode(const QString& name, const QRectF& rectMm, const 
     i.name = name;
     i.rectMm = rectMm;
     i.barcodeData = data;
+    return i;
+}
+
+ReportItem ReportItem::qrCode(const QString& name, const QRectF& rectMm, const QString& data)
+{
+    ReportItem i = barcode(name, rectMm, data);
+    i.symbology = BarcodeSymbology::QrCode;
     return i;
 }
 
@@ -359,7 +367,17 @@ private:
                 break;
             case ItemKind::Barcode: {
                 p.barcodeData = item.field.isEmpty() ? item.barcodeData : ctx.value(item.field).toString();
+                p.symbology = item.symbology;
                 QString err;
+                if (item.symbology == BarcodeSymbology::QrCode) {
+                    const std::optional<QrSymbol> qr = QrCode::encode(p.barcodeData, &err);
+                    if (!qr) {
+                        m_error = err;
+                        return;
+                    }
+                    p.bars = QrCode::place(*qr, p.rectMm);
+                    break;
+                }
                 const std::optional<Code128Symbol> symbol = Code128::encode(p.barcodeData, &err);
                 if (!symbol) {
                     m_error = err;

@@ -58,6 +58,7 @@ struct ReportItem final {
     bool keepAspect = true;
 
     QString barcodeData; // Code 128 of this text (or of the field's value when field is set)
+    BarcodeSymbology symbology = BarcodeSymbology::Code128;
 
     // Builders for the common cases.
     static ReportItem label(const QString& name, const QRectF& rectMm, const QString& text, const ReportFont& font,
@@ -72,6 +73,9 @@ struct ReportItem final {
     static ReportItem frame(const QString& name, const QRectF& rectMm, double penMm = 0.2);
     static ReportItem picture(const QString& name, const QRectF& rectMm, const QImage& image, bool keepAspect = true);
     static ReportItem barcode(const QString& name, const QRectF& rectMm, const QString& data);
+    // A QR Code of the text, drawn as a square of side min(width, height) at the box's top-left corner;
+    // the layout leaves the quiet zone (four modules) blank around it.
+    static ReportItem qrCode(const QString& name, const QRectF& rectMm, const QString& data);
 };
 
 // The rows a report runs over. Values are read by field name.
