@@ -1,6 +1,7 @@
 #include "app/AccountStore.h"
 
 #include "app/Passwords.h"
+#include "data/Sql.h"
 #include "data/Transaction.h"
 
 #include <QSqlError>
@@ -10,6 +11,7 @@ namespace {
 
 bool fail(QString* error, const QSqlQuery& q)
 {
+    Sql::logFailure(q, "account statement");
     if (error)
         *error = q.lastError().text();
     return false;

@@ -1,5 +1,7 @@
 #include "data/Settings.h"
 
+#include "data/Sql.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -9,9 +11,7 @@ namespace Settings {
 bool loadIntoSession(QSqlDatabase& db, AppSession& s, QString* error)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral(" select * from vantosys "))) {
-        if (error)
-            *error = q.lastError().text();
+    if (!Sql::exec(q, QStringLiteral(" select * from vantosys "), error, "reading the settings row")) {
         return false;
     }
     if (!q.next()) {

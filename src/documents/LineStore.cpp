@@ -4,6 +4,7 @@
 #include "common/ThaiDate.h"
 #include "data/Connection.h"
 #include "data/DocumentKind.h"
+#include "data/Sql.h"
 #include "data/Transaction.h"
 #include "documents/CommonFee.h"
 #include "documents/DocumentHeader.h"
@@ -86,10 +87,8 @@ bool writeLine(QSqlDatabase& db, int kind, const DocumentLine& l, qint64* autoId
         const bool nullText = v.metaType().id() == QMetaType::QString && v.toString().isNull();
         q.bindValue(QStringLiteral(":p") + c, nullText ? QVariant(QStringLiteral("")) : v);
     }
-    if (!q.exec()) {
-        *error = q.lastError().text();
+    if (!Sql::exec(q, error, "writing a document line"))
         return false;
-    }
     if (l.autoId != 0 && q.numRowsAffected() < 1) {
         *error = QStringLiteral("ไม่พบรายการที่ %1 อาจถูกลบจากเครื่องอื่นแล้ว").arg(l.autoId);
         return false;
@@ -310,8 +309,8 @@ Outcome removeInTransaction(QSqlDatabase& db, int kind, const QString& typeVat, 
     QSqlQuery q(db);
     q.prepare(QStringLiteral(" delete from %1 where auto =:q_inv_id ").arg(DocumentKinds::info(kind).lineTable));
     q.bindValue(QStringLiteral(":q_inv_id"), autoId);
-    if (!q.exec())
-        return failed(db, shown, q.lastError().text());
+    if (!Sql::exec(q, &error, "deleting a document line"))
+        return failed(db, shown, error);
 
     if (line->isCommonFee() && DocumentKinds::isSale(kind)) {
         const std::optional<QString> house = houseOf(db, kind, line->inv_no);
