@@ -184,6 +184,9 @@ public:
     void confirmSearch();
 
     // The rights check of a write; false after the refusal message.
+    // False when the database could not be opened: every action is refused (the screen said why on
+    // opening).
+    bool isConnected();
     bool checkRights();
     // A write the database refused: the screen's failure message (the read-only message on a file that
     // can only be read), with the engine's text in the log.
