@@ -26,11 +26,11 @@ public:
     // The box of choices of a switch column; its choices are named column + "_" + stored index.
     QGroupBox* group(const QString& column) const;
 
-    QPushButton* ButtonEdit;    // "แ&ก้ไข"
-    QPushButton* ButtonRefresh; // "Refresh"
-    QPushButton* ButtonCancel;  // "&ยกเลิก"
-    QPushButton* ButtonSave;    // "บัน&ทึก"
-    QPushButton* ButtonClose;   // "เ&ลิก"
+    QPushButton* ButtonEdit = nullptr;    // "แ&ก้ไข"
+    QPushButton* ButtonRefresh = nullptr; // "Refresh"
+    QPushButton* ButtonCancel = nullptr;  // "&ยกเลิก"
+    QPushButton* ButtonSave = nullptr;    // "บัน&ทึก"
+    QPushButton* ButtonClose = nullptr;   // "เ&ลิก"
 
 protected:
     // Closing in the middle of an add or edit asks first; No keeps the window and the typing.

@@ -217,7 +217,7 @@ private:
     AppContext& m_ctx;
     RegistryStore& m_store;
     RegistryHooks& m_hooks;
-    QWidget* m_screen;
+    QWidget* m_screen = nullptr;
     Config m_config;
     QString m_workingFolder;
 

@@ -47,8 +47,10 @@ void TestEveryScreen::opensAndCloses()
 {
     QFETCH(QString, item);
     TestDataFolder f;
-    f.exec("INSERT INTO customer (house_no, cust_name, cust_land, cust_cre, cust_disc) VALUES ('99/1', 'สมชาย ใจดี', 50, 'สด', 0)");
-    f.exec("INSERT INTO vehicle (card_no, car_no, house_no, date_end) VALUES ('000001', 'กข 1234', '99/1', '2024-03-31')");
+    f.exec("INSERT INTO customer (house_no, cust_name, cust_land, cust_cre, cust_disc) VALUES ('99/1', 'สมชาย ใจดี', "
+           "50, 'สด', 0)");
+    f.exec(
+        "INSERT INTO vehicle (card_no, car_no, house_no, date_end) VALUES ('000001', 'กข 1234', '99/1', '2024-03-31')");
     f.exec("INSERT INTO sale (sale_no, sale_name, sale_com, salary) VALUES ('001', 'สมหญิง', 0, 0)");
     f.exec("INSERT INTO supply (cust_no, cust_name, cust_cre, cust_disc) VALUES ('S001', 'ร้านวัสดุ', 'สด', 0)");
     f.exec("INSERT INTO card (pro_no, pro_name) VALUES ('V001', 'บัตร 1')");
@@ -57,6 +59,13 @@ void TestEveryScreen::opensAndCloses()
     QVERIFY(p.open(QIODevice::WriteOnly));
     p.write(f.path().toUtf8());
     p.close();
+    // The help files, which the help items hand to the desktop.
+    QDir(work.path()).mkpath("Thai_Langque");
+    QDir(work.path()).mkpath("help_korvane");
+    for (const char* name : {"HB_korvane20.html", "Thai_Langque/index.html", "help_korvane/vl_start.mp4"}) {
+        QFile h(QDir(work.path()).filePath(name));
+        QVERIFY(h.open(QIODevice::WriteOnly));
+    }
 
     TestContext t;
     MainWindow w(t.ctx, work.path());
@@ -74,7 +83,8 @@ void TestEveryScreen::opensAndCloses()
         QTRY_VERIFY(!screen->grab().isNull());
     } else {
         QCOMPARE(w.mdiArea()->subWindowList().size(), 0);
-        QCOMPARE(t.desktop.previews.size() + t.desktop.prints.size(), 1);  // a report straight to preview
+        // A report straight to preview, or a help file handed to the desktop.
+        QCOMPARE(t.desktop.previews.size() + t.desktop.prints.size() + t.desktop.opened.size(), 1);
     }
     for (const QString& s : t.dialogs.shown)
         QVERIFY2(!s.startsWith("error: "), qPrintable(s));
