@@ -54,11 +54,13 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("korvane-setup"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KORVANE_VERSION));
     QTextStream err(stderr);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Prepares a Korvane data folder."));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("the data folder to prepare"));
     const QCommandLineOption admin(QStringLiteral("admin"), QStringLiteral("login name of the first level-1 account"),
                                    QStringLiteral("name"));

@@ -91,6 +91,13 @@ QList<Table> build()
         t << parse(h, kHeaderColumns);
     for (const QString& l : lineTables())
         t << parse(l, kLineColumns);
+    // A billing note is numbered "IV" + year + month + house number, never cut so that two houses never
+    // share a number: room for a year and a house number of ten characters each, on header and lines.
+    for (Table& table : t)
+        if (table.name == QLatin1String("bill_note") || table.name == QLatin1String("bill_note1"))
+            for (Column& c : table.columns)
+                if (c.name == QLatin1String("inv_no"))
+                    c.length = 24;
     t << parse(QStringLiteral("pay"), QStringLiteral("house_no:T10 period:T10 land:R per_unit:R") +
                                           repeat(QStringLiteral("m%1_pay"), 1, 12, QStringLiteral("I")) +
                                           repeat(QStringLiteral("m%1_price"), 1, 12, QStringLiteral("R")));

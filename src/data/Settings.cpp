@@ -11,10 +11,17 @@ namespace Settings {
 bool loadIntoSession(QSqlDatabase& db, AppSession& s, QString* error)
 {
     QSqlQuery q(db);
-    if (!Sql::exec(q, QStringLiteral(" select * from vantosys "), error, "reading the settings row")) {
+    // A damaged or cut-short file fails here: the user reads a Thai message with the engine's text after it.
+    const bool read = q.exec(QStringLiteral(" select * from vantosys "));
+    const bool found = read && q.next();
+    if (!read || (!found && q.lastError().isValid())) {
+        Sql::logFailure(q, "settings row");
+        if (error)
+            *error =
+                QStringLiteral("ไม่สามารถอ่านข้อมูลการตั้งค่าระบบจากฐานข้อมูลได้ แฟ้มอาจเสียหาย (%1)").arg(q.lastError().text());
         return false;
     }
-    if (!q.next()) {
+    if (!found) {
         if (error)
             *error = QStringLiteral("ไม่พบข้อมูลการตั้งค่าระบบในฐานข้อมูล");
         return false;

@@ -38,6 +38,7 @@ private slots:
     void barcodeFollowsTheCardNumber();
     void addCopyAndChecks();
     void failedSaveIsReported();
+    void cardWithoutBarcodeIsSavedWithAWarning();
     void visitorCardPrint();
     void menuEntriesAndTheirHelpVideos();
 };
@@ -123,6 +124,29 @@ void TestCards::failedSaveIsReported()
     QCOMPARE(c.shown(), QStringList{"info: ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ "});
     QCOMPARE(s.mode(), QString("edit"));
     QCOMPARE(s.field("pro_name")->text(), QString("ใหม่"));
+}
+
+void TestCards::cardWithoutBarcodeIsSavedWithAWarning()
+{
+    Cards c;
+    Screen s(c.ctx());
+    QVERIFY(s.open());
+    s.click("btnAdd");
+    typeInto(s.field("pro_no"), "บัตร9");
+    pressEnter(s.field("pro_no"));
+    typeInto(s.field("pro_name"), "บัตรเขียนมือ");
+    s.click("btnSave");
+    QCOMPARE(c.shown(), QStringList{"info: " + TRef_Card_Sql::cannotPrintBarcodeMessage("บัตร9")});
+    QCOMPARE(c.folder.scalar("SELECT pro_name FROM card WHERE pro_no = 'บัตร9'").toString(), QString("บัตรเขียนมือ"));
+    QCOMPARE(s.mode(), QString("normal"));
+    // A number Code 128 holds saves without a word.
+    c.t.dialogs.clear();
+    s.click("btnEdit");
+    typeInto(s.field("pro_name"), "แก้ไข");
+    s.w->pattern().setValue("pro_no", "V009");
+    s.click("btnSave");
+    QVERIFY(c.shown().isEmpty());
+    QCOMPARE(c.folder.scalar("SELECT count(*) FROM card WHERE pro_no = 'V009'").toInt(), 1);
 }
 
 void TestCards::visitorCardPrint()

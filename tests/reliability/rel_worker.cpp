@@ -1,0 +1,237 @@
+// A second workstation for the reliability tests: runs one kind of work on a database file in a loop, as
+// another office computer would, until its count is done or it is killed. It prints "ready" once its
+// connection is open, then one line per finished step, flushed at once so that the test sees how far it
+// got before a kill.
+//
+//   rel_worker read FILE HOLD_MS             read transactions held HOLD_MS each, until stdin closes
+//   rel_worker write FILE                    header inserts with numbers, until stdin closes
+//   rel_worker post FILE HOUSE COUNT         common-fee receipts: a header, then the unpaid months of a
+//                                            year posted one line each; every 4th step deletes a line
+//   rel_worker generate FILE FIRST_YEAR COUNT estate-wide debtor years generated and deleted again
+//   rel_worker backup FILE APPPATH DAY COUNT  exit backups of the day
+#include "app/Backup.h"
+#include "common/Seams.h"
+#include "data/Connection.h"
+#include "documents/CommonFee.h"
+#include "documents/DocumentHeader.h"
+#include "documents/LineStore.h"
+#include "receivables/DebtorTable.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QSocketNotifier>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QThread>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Records every message; the series is started already, so the first-number prompt never opens, and a
+// cover question is answered No.
+class NoDialogs final : public Dialogs {
+public:
+    void info(const QString& text) override { shown << text; }
+    void error(const QString& text) override { shown << text; }
+    bool confirm(const QString&) override { return false; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    QStringList shown;
+};
+
+void say(const QString& text)
+{
+    std::fputs(qPrintable(text + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+// Set once stdin reaches its end: the test closes the write channel to stop a looping worker.
+std::atomic<bool> g_stop{false};
+void watchStdin()
+{
+    std::thread([] {
+        char c;
+        while (::read(0, &c, 1) > 0) {
+        }
+        g_stop = true;
+    }).detach();
+}
+
+int readLoop(Connection& conn, int holdMs)
+{
+    watchStdin();
+    say(QStringLiteral("ready"));
+    int n = 0;
+    while (!g_stop) {
+        QSqlQuery q(conn.db());
+        if (!q.exec(QStringLiteral("BEGIN")))
+            continue;
+        q.exec(QStringLiteral("SELECT count(*), max(inv_no) FROM invoice"));
+        q.next();
+        QThread::msleep(static_cast<unsigned long>(holdMs));
+        q.finish();
+        q.exec(QStringLiteral("COMMIT"));
+        ++n;
+        QThread::msleep(5);
+    }
+    say(QStringLiteral("reads %1").arg(n));
+    return 0;
+}
+
+int writeLoop(Connection& conn)
+{
+    watchStdin();
+    NoDialogs dialogs;
+    say(QStringLiteral("ready"));
+    int n = 0;
+    while (!g_stop) {
+        DocumentHeader h;
+        h.inv_type = QStringLiteral("1");
+        h.inv_date = QStringLiteral("05/03/2567");
+        h.house_no = QStringLiteral("W");
+        h.cust_name = QString(200, QChar(0x0E01));
+        if (HeaderStore::insertNew(conn.db(), dialogs, 1, QStringLiteral("RCPT"), h) == HeaderStore::SaveResult::Saved)
+            ++n;
+    }
+    say(QStringLiteral("writes %1").arg(n));
+    return 0;
+}
+
+// The first year of the house's debtor rows with a month still open, and those months.
+bool openMonths(QSqlDatabase& db, const QString& house, QString* year, QList<int>* months)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT * FROM pay WHERE house_no = :h ORDER BY period"));
+    q.bindValue(QStringLiteral(":h"), house);
+    if (!q.exec())
+        return false;
+    while (q.next()) {
+        months->clear();
+        for (int k = 1; k <= 12; ++k)
+            if (q.value(QStringLiteral("m%1_pay").arg(k)).toInt() == 0)
+                months->append(k);
+        if (!months->isEmpty()) {
+            *year = q.value(QStringLiteral("period")).toString();
+            return true;
+        }
+    }
+    return false;
+}
+
+int postLoop(Connection& conn, const QString& house, int count)
+{
+    NoDialogs dialogs;
+    QSqlDatabase& db = conn.db();
+    const std::optional<Product> fee = Product::byCode(db, CommonFee::code());
+    if (!fee) {
+        say(QStringLiteral("no fee product"));
+        return 3;
+    }
+    say(QStringLiteral("ready"));
+    for (int step = 1; step <= count; ++step) {
+        if (step % 4 == 0) {
+            // Delete the newest "01" line: its month opens again and the totals are rewritten.
+            QSqlQuery last(db);
+            last.exec(QStringLiteral("SELECT max(auto) FROM invoice1 WHERE pro_no = '01'"));
+            if (last.next() && !last.value(0).isNull()) {
+                const qint64 id = last.value(0).toLongLong();
+                last.finish();
+                LineStore::remove(db, dialogs, 1, QStringLiteral("0"), 1, id);
+            }
+            say(QStringLiteral("step %1").arg(step));
+            continue;
+        }
+        QString year;
+        QList<int> months;
+        if (!openMonths(db, house, &year, &months))
+            break;
+        DocumentHeader h;
+        h.inv_type = QStringLiteral("1");
+        h.inv_date = QStringLiteral("05/03/2567");
+        h.house_no = house;
+        if (HeaderStore::insertNew(db, dialogs, 1, QStringLiteral("RCPT"), h) != HeaderStore::SaveResult::Saved)
+            continue;
+        CommonFee::Confirm r;
+        r.kind = 1;
+        r.typeVat = QStringLiteral("0");
+        r.checkPublic = QStringLiteral("0");
+        r.userLevel = 1;
+        r.invNo = h.inv_no;
+        r.houseNo = house;
+        r.year = year;
+        r.months = months.mid(0, 3);
+        r.product = *fee;
+        const CommonFee::LineDefaults d = CommonFee::lineDefaults(db, house);
+        r.entry.pro_no = CommonFee::code();
+        r.entry.pro_name = fee->pro_name;
+        r.entry.quantity = d.quantity;
+        r.entry.unitPrice = d.unitPrice;
+        r.entry.unit = fee->pro_unit;
+        r.today = QDate(2024, 3, 5);
+        CommonFee::confirm(db, dialogs, r);
+        say(QStringLiteral("step %1").arg(step));
+    }
+    say(QStringLiteral("done"));
+    return 0;
+}
+
+int generateLoop(Connection& conn, int firstYear, int count)
+{
+    say(QStringLiteral("ready"));
+    for (int i = 0; i < count; ++i) {
+        const QString year = QString::number(firstYear + i % 10);
+        const DebtorTable::Result r = DebtorTable::generateYear(conn.db(), year);
+        if (r.status == DebtorTable::Status::YearExists) {
+            int rows = 0;
+            QString error;
+            DebtorTable::deleteYear(conn.db(), year, &rows, &error);
+        }
+        say(QStringLiteral("year %1 %2").arg(year).arg(r.rows));
+    }
+    say(QStringLiteral("done"));
+    return 0;
+}
+
+int backupLoop(const QString& file, const QString& appPath, int day, int count)
+{
+    say(QStringLiteral("ready"));
+    for (int i = 0; i < count; ++i) {
+        QString error;
+        say(Backup::take(file, appPath, day, &error) ? QStringLiteral("ok") : QStringLiteral("failed ") + error);
+    }
+    say(QStringLiteral("done"));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() < 3) {
+        std::fprintf(stderr, "usage: rel_worker read|write|post|generate|backup FILE ...\n");
+        return 2;
+    }
+    const QString mode = a.at(1);
+    if (mode == QLatin1String("backup") && a.size() == 6)
+        return backupLoop(a.at(2), a.at(3), a.at(4).toInt(), a.at(5).toInt());
+    Connection conn(a.at(2));
+    if (!conn.isOpen()) {
+        std::fprintf(stderr, "%s\n", qPrintable(conn.lastError()));
+        return 3;
+    }
+    if (mode == QLatin1String("read") && a.size() == 4)
+        return readLoop(conn, a.at(3).toInt());
+    if (mode == QLatin1String("write") && a.size() == 3)
+        return writeLoop(conn);
+    if (mode == QLatin1String("post") && a.size() == 5)
+        return postLoop(conn, a.at(3), a.at(4).toInt());
+    if (mode == QLatin1String("generate") && a.size() == 5)
+        return generateLoop(conn, a.at(3).toInt(), a.at(4).toInt());
+    std::fprintf(stderr, "bad arguments\n");
+    return 2;
+}

@@ -1,0 +1,178 @@
+#include "Fakes.h"
+#include "FaultVfs.h"
+#include "Fixture.h"
+#include "Rel.h"
+#include "TestData.h"
+#include "TestMain.h"
+#include "documents/CommonFee.h"
+#include "documents/DocumentHeader.h"
+#include "documents/DocumentMessages.h"
+#include "receivables/DebtorTable.h"
+#include "registry/TRef_Sale_Sql.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+
+// The disk fails under a save: an I/O error, or no room left (the file system full, or the file at the
+// size the engine may give it). The save must say so in Thai, leave nothing half-written, and the same
+// save must go through once the fault has cleared.
+class TestWriteFaults final : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void faultOnSave_data();
+    void faultOnSave();
+    void cleanupTestCase();
+};
+
+namespace {
+enum Fault { IoError, DiskFull, FileAtMaxSize };
+const QString kLong = QString(3000, QChar(0x0E01)); // needs new pages wherever it is written
+int g_passed = 0;
+int g_refused = 0;
+} // namespace
+
+void TestWriteFaults::initTestCase()
+{
+    QVERIFY(FaultVfs::install());
+}
+
+void TestWriteFaults::faultOnSave_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("what");
+    const QList<QPair<int, const char*>> faults{
+        {IoError, "I/O error"}, {DiskFull, "disk full"}, {FileAtMaxSize, "max size"}};
+    for (const auto& fault : faults)
+        for (const char* what : {"header", "fee line", "debtor year", "staff screen"})
+            if (fault.first != FileAtMaxSize || qstrcmp(what, "staff screen") != 0)
+                QTest::addRow("%s, %s", what, fault.second) << fault.first << QString::fromLatin1(what);
+}
+
+void TestWriteFaults::faultOnSave()
+{
+    QFETCH(int, fault);
+    QFETCH(QString, what);
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    TestContext t;
+    f.fillSession(t.session);
+    t.session.UserLevel = 1;
+    Fixture::counter(f.db(), QStringLiteral("que_inv_n"), QStringLiteral("RCPT1000007"));
+    Fixture::house(f.db(), QStringLiteral("12/3"), 50);
+    Fixture::feeRate(f.db(), 20);
+    Fixture::payRow(f.db(), QStringLiteral("12/3"), QStringLiteral("2567"), 50, 20);
+    Fixture::document(f.db(), 1, QStringLiteral("RCPT1000007"), QStringLiteral("12/3"));
+    for (int h = 1; h <= 200; ++h)
+        Fixture::house(f.db(), QStringLiteral("H%1").arg(h), 40, kLong.left(200));
+    const QByteArray before = Rel::fileBytes(f.databaseFile());
+
+    std::unique_ptr<TRef_Sale_Sql> screen;
+    if (what == QLatin1String("staff screen")) {
+        screen = std::make_unique<TRef_Sale_Sql>(t.ctx);
+        screen->show();
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("btnAdd")), Qt::LeftButton);
+        screen->findChild<QLineEdit*>(QStringLiteral("sale_no"))->setText(QStringLiteral("007"));
+        screen->findChild<QLineEdit*>(QStringLiteral("sale_name"))->setText(kLong.left(40));
+        screen->findChild<QLineEdit*>(QStringLiteral("sale_add1"))->setText(kLong.left(50));
+    }
+    const auto save = [&]() -> bool {
+        if (what == QLatin1String("header")) {
+            DocumentHeader h;
+            h.inv_type = QStringLiteral("1");
+            h.inv_date = QStringLiteral("05/03/2567");
+            h.house_no = QStringLiteral("12/3");
+            h.cust_name = kLong;
+            return HeaderStore::insertNew(f.db(), t.dialogs, 1, QStringLiteral("RCPT"), h) ==
+                   HeaderStore::SaveResult::Saved;
+        }
+        if (what == QLatin1String("fee line")) {
+            CommonFee::Confirm r;
+            r.kind = 1;
+            r.typeVat = QStringLiteral("0");
+            r.checkPublic = QStringLiteral("0");
+            r.userLevel = 1;
+            r.invNo = QStringLiteral("RCPT1000007");
+            r.houseNo = QStringLiteral("12/3");
+            r.year = QStringLiteral("2567");
+            r.months = {3};
+            r.product = *Product::byCode(f.db(), QStringLiteral("01"));
+            r.entry.pro_no = QStringLiteral("01");
+            r.entry.pro_name = r.product.pro_name;
+            r.entry.attrib = kLong;
+            r.entry.quantity = 50;
+            r.entry.unitPrice = 20;
+            r.today = QDate(2024, 3, 5);
+            return CommonFee::confirm(f.db(), t.dialogs, r).saved == 1;
+        }
+        if (what == QLatin1String("debtor year"))
+            return DebtorTable::generateYear(f.db(), QStringLiteral("2568")).status == DebtorTable::Status::Done;
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+        return t.dialogs.shown.isEmpty();
+    };
+
+    if (fault == FileAtMaxSize) {
+        QSqlQuery q(f.db());
+        QVERIFY(q.exec(QStringLiteral("PRAGMA page_count")) && q.next());
+        const int pages = q.value(0).toInt();
+        QVERIFY(q.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages)));
+    } else {
+        FaultVfs::set(fault == IoError ? FaultVfs::Fault::IoError : FaultVfs::Fault::DiskFull);
+    }
+    const bool savedUnderFault = save();
+    const int refused = FaultVfs::refused();
+    FaultVfs::clear();
+    if (fault == FileAtMaxSize)
+        QSqlQuery(f.db()).exec(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+    QVERIFY(!savedUnderFault);
+    if (fault != FileAtMaxSize)
+        QVERIFY(refused > 0);
+    g_refused += refused;
+    if (what == QLatin1String("debtor year"))
+        QCOMPARE(t.dialogs.shown, QStringList()); // the screen words a failed run (a store has no box)
+    else if (what == QLatin1String("staff screen"))
+        QCOMPARE(t.dialogs.shown, QStringList{QStringLiteral("info: ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ ")});
+    else
+        QCOMPARE(t.dialogs.texts().last(), DocumentMessages::lock());
+
+    // Nothing of it is in the file: every table as before, the engine finds it whole.
+    QCOMPARE(Rel::quickCheck(f.databaseFile()), QStringLiteral("ok"));
+    QCOMPARE(Fixture::value(f.db(), "SELECT que_inv_n FROM que").toString(), QStringLiteral("RCPT1000007"));
+    QCOMPARE(Fixture::value(f.db(), "SELECT count(*) FROM invoice").toInt(), 1);
+    QCOMPARE(Fixture::value(f.db(), "SELECT count(*) FROM invoice1").toInt(), 0);
+    QCOMPARE(Fixture::value(f.db(), "SELECT count(*) FROM pay").toInt(), 1);
+    QCOMPARE(Fixture::value(f.db(), "SELECT count(*) FROM sale WHERE sale_no = '007'").toInt(), 0);
+    QCOMPARE(Fixture::month(f.db(), QStringLiteral("12/3"), QStringLiteral("2567"), 3), qMakePair(0, -1000.0));
+    QCOMPARE(Fixture::value(f.db(), "SELECT total FROM invoice").toDouble(), 0.0);
+    QCOMPARE(Rel::fileBytes(f.databaseFile()).size(), before.size());
+
+    // The fault has cleared: the same save goes through, with the number that was not used.
+    t.dialogs.clear();
+    QVERIFY2(save(), qPrintable(t.dialogs.shown.join(QLatin1Char('|'))));
+    if (what == QLatin1String("header"))
+        QCOMPARE(Fixture::value(f.db(), "SELECT max(inv_no) FROM invoice").toString(), QStringLiteral("RCPT1000008"));
+    if (what == QLatin1String("fee line"))
+        QCOMPARE(Fixture::month(f.db(), QStringLiteral("12/3"), QStringLiteral("2567"), 3), qMakePair(1, 1000.0));
+    if (what == QLatin1String("debtor year"))
+        QCOMPARE(Fixture::value(f.db(), "SELECT count(*) FROM pay WHERE period = '2568'").toInt(), 201);
+    if (what == QLatin1String("staff screen"))
+        QCOMPARE(Fixture::value(f.db(), "SELECT sale_add1 FROM sale WHERE sale_no = '007'").toString(), kLong.left(50));
+    QCOMPARE(Rel::quickCheck(f.databaseFile()), QStringLiteral("ok"));
+    ++g_passed;
+}
+
+void TestWriteFaults::cleanupTestCase()
+{
+    Rel::figure("R3",
+                QStringLiteral("%1 of 11 saves (header, fee line, debtor year, staff screen) under an I/O error, a "
+                               "full disk and a file at its size limit (%2 writes refused): Thai message, file "
+                               "unchanged, quick_check ok, the save goes through once the fault clears")
+                    .arg(g_passed)
+                    .arg(g_refused));
+}
+
+KORVANE_TEST_CLASS(TestWriteFaults)
+#include "test_faults.moc"

@@ -1,0 +1,158 @@
+#include "Fakes.h"
+#include "Fixture.h"
+#include "Rel.h"
+#include "TestData.h"
+#include "TestMain.h"
+#include "data/Connection.h"
+#include "documents/CommonFee.h"
+#include "documents/DocumentHeader.h"
+#include "documents/DocumentMessages.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTest>
+
+// Several workstations saving documents on one file while another reads it.
+class TestConcurrentSaves final : public QObject {
+    Q_OBJECT
+private slots:
+    void twoWritersAndAReader();
+    void saveWaitingPastTheTimeout_data();
+    void saveWaitingPastTheTimeout();
+};
+
+void TestConcurrentSaves::twoWritersAndAReader()
+{
+    const int count = Rel::count("R1_SAVES", 150);
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    Fixture::counter(f.db(), QStringLiteral("que_inv_n"), QStringLiteral("RCPT1000000"));
+
+    // The reader holds each read transaction 20 ms, which keeps a writer's commit waiting as long.
+    auto reader = Rel::startWorker({QStringLiteral("read"), f.databaseFile(), QStringLiteral("20")});
+    QVERIFY(Rel::waitForLine(*reader, "ready"));
+    QElapsedTimer timer;
+    timer.start();
+    QProcess a;
+    QProcess b;
+    const QStringList args{f.databaseFile(), QStringLiteral("1"), QStringLiteral("RCPT"), QString::number(count),
+                           QStringLiteral("1")};
+    a.start(QStringLiteral(KORVANE_ALLOC_WORKER), args);
+    b.start(QStringLiteral(KORVANE_ALLOC_WORKER), args);
+    QVERIFY(a.waitForStarted());
+    QVERIFY(b.waitForStarted());
+    QVERIFY(a.waitForFinished(600000));
+    QVERIFY(b.waitForFinished(600000));
+    const QByteArray errA = a.readAllStandardError();
+    const QByteArray errB = b.readAllStandardError();
+    QVERIFY2(a.exitStatus() == QProcess::NormalExit && a.exitCode() == 0, errA.constData());
+    QVERIFY2(b.exitStatus() == QProcess::NormalExit && b.exitCode() == 0, errB.constData());
+    QVERIFY(Rel::stopWorker(*reader));
+    const QByteArray reads = reader->readAllStandardOutput().trimmed();
+
+    QStringList numbers = QString::fromUtf8(a.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(numbers.size(), count);
+    numbers += QString::fromUtf8(b.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(numbers.size(), 2 * count);
+    const QSet<QString> distinct(numbers.begin(), numbers.end());
+    QCOMPARE(distinct.size(), 2 * count);
+    for (int n = 1; n <= 2 * count; ++n)
+        QVERIFY2(distinct.contains(QStringLiteral("RCPT1%1").arg(n, 6, 10, QLatin1Char('0'))),
+                 qPrintable(QString::number(n)));
+    QCOMPARE(Fixture::value(f.db(), "SELECT count(DISTINCT inv_no) FROM invoice").toInt(), 2 * count);
+    QCOMPARE(Rel::quickCheck(f.databaseFile()), QStringLiteral("ok"));
+    Rel::figure("R1", QStringLiteral("%1 saves by two processes under a reader (%2) in %3 ms: %4 distinct numbers, "
+                                     "0 lost; %5; %6")
+                          .arg(2 * count)
+                          .arg(QString::fromUtf8(reads))
+                          .arg(timer.elapsed())
+                          .arg(distinct.size())
+                          .arg(QString::fromUtf8(errA.trimmed()), QString::fromUtf8(errB.trimmed())));
+}
+
+void TestConcurrentSaves::saveWaitingPastTheTimeout_data()
+{
+    QTest::addColumn<bool>("otherWrites"); // the other workstation holds the write lock, else a read
+    QTest::addColumn<bool>("feeLine");     // the save is a common-fee line, else a new header
+    QTest::newRow("header behind a reader") << false << false;
+    QTest::newRow("header behind a writer") << true << false;
+    QTest::newRow("fee line behind a reader") << false << true;
+    QTest::newRow("fee line behind a writer") << true << true;
+}
+
+// The other workstation holds the file past the busy timeout: the save tells the user with the lock
+// message, writes nothing (no number used, no month posted), and the same save goes through afterwards.
+void TestConcurrentSaves::saveWaitingPastTheTimeout()
+{
+    QFETCH(bool, otherWrites);
+    QFETCH(bool, feeLine);
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    Fixture::counter(f.db(), QStringLiteral("que_inv_n"), QStringLiteral("RCPT1000007"));
+    Fixture::house(f.db(), QStringLiteral("12/3"), 50);
+    Fixture::feeRate(f.db(), 20);
+    Fixture::payRow(f.db(), QStringLiteral("12/3"), QStringLiteral("2567"), 50, 20);
+    Fixture::document(f.db(), 1, QStringLiteral("RCPT1000007"), QStringLiteral("12/3"));
+    QSqlQuery(f.db()).exec(QStringLiteral("PRAGMA busy_timeout = 300"));
+
+    Connection other(f.databaseFile());
+    QVERIFY(other.isOpen());
+    QSqlQuery hold(other.db());
+    if (otherWrites) {
+        QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    } else {
+        QVERIFY(hold.exec(QStringLiteral("BEGIN")));
+        QVERIFY(hold.exec(QStringLiteral("SELECT count(*) FROM invoice")) && hold.next());
+    }
+
+    FakeDialogs dialogs;
+    CommonFee::Confirm r;
+    r.kind = 1;
+    r.typeVat = QStringLiteral("0");
+    r.checkPublic = QStringLiteral("0");
+    r.userLevel = 1;
+    r.invNo = QStringLiteral("RCPT1000007");
+    r.houseNo = QStringLiteral("12/3");
+    r.year = QStringLiteral("2567");
+    r.months = {3};
+    r.product = *Product::byCode(f.db(), QStringLiteral("01"));
+    r.entry.pro_no = QStringLiteral("01");
+    r.entry.pro_name = r.product.pro_name;
+    r.entry.quantity = 50;
+    r.entry.unitPrice = 20;
+    r.today = QDate(2024, 3, 5);
+    DocumentHeader h;
+    h.inv_type = QStringLiteral("1");
+    h.inv_date = QStringLiteral("05/03/2567");
+    h.house_no = QStringLiteral("12/3");
+    const auto save = [&] {
+        if (feeLine)
+            return CommonFee::confirm(f.db(), dialogs, r).saved == 1;
+        return HeaderStore::insertNew(f.db(), dialogs, 1, QStringLiteral("RCPT"), h) == HeaderStore::SaveResult::Saved;
+    };
+
+    QVERIFY(!save());
+    QCOMPARE(dialogs.texts().last(), DocumentMessages::lock());
+    hold.finish();
+    QVERIFY(hold.exec(QStringLiteral("ROLLBACK")));
+    QCOMPARE(Fixture::value(f.db(), "SELECT que_inv_n FROM que").toString(), QStringLiteral("RCPT1000007"));
+    QCOMPARE(Fixture::value(f.db(), "SELECT count(*) FROM invoice").toInt(), 1);
+    QCOMPARE(Fixture::value(f.db(), "SELECT count(*) FROM invoice1").toInt(), 0);
+    QCOMPARE(Fixture::month(f.db(), QStringLiteral("12/3"), QStringLiteral("2567"), 3), qMakePair(0, -1000.0));
+    QCOMPARE(Fixture::value(f.db(), "SELECT total FROM invoice").toDouble(), 0.0);
+
+    dialogs.clear();
+    QVERIFY(save());
+    if (feeLine) {
+        QCOMPARE(Fixture::month(f.db(), QStringLiteral("12/3"), QStringLiteral("2567"), 3), qMakePair(1, 1000.0));
+        QCOMPARE(Fixture::value(f.db(), "SELECT total FROM invoice").toDouble(), 1000.0);
+    } else {
+        QCOMPARE(h.inv_no, QStringLiteral("RCPT1000008"));
+    }
+    QCOMPARE(Rel::quickCheck(f.databaseFile()), QStringLiteral("ok"));
+}
+
+KORVANE_TEST_CLASS(TestConcurrentSaves)
+#include "test_saves.moc"
