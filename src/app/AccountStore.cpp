@@ -242,13 +242,8 @@ bool AccountStore::update(const QString& oldName, const Account& a, const QStrin
     q.bindValue(QStringLiteral(":pper_no"), a.perNo);
     q.bindValue(QStringLiteral(":pac1"), a.ac1);
     q.bindValue(QStringLiteral(":pousrname"), oldName);
-    if (!q.exec())
-        return fail(error, q);
-    if (q.numRowsAffected() != 1) {
-        if (error)
-            *error = QStringLiteral("ไม่พบบัญชีผู้ใช้ %1 ในฐานข้อมูล").arg(oldName);
+    if (!Sql::change(q, error, QStringLiteral("ไม่พบบัญชีผู้ใช้ %1 ในฐานข้อมูล").arg(oldName), "updating an account"))
         return false;
-    }
     return true;
 }
 

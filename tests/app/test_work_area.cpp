@@ -70,7 +70,8 @@ QStringList outside(QMdiArea* mdi, QWidget* screen)
                    .arg(needed.width())
                    .arg(needed.height());
     for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) {
-        if (!b->isVisibleTo(screen) || !b->isEnabled() || !b->isVisible())
+        // Hidden, disabled or without size (a grid's corner button), it is nothing a clerk must press.
+        if (!b->isVisibleTo(screen) || !b->isEnabled() || !b->isVisible() || b->size().isEmpty())
             continue;
         const QRect r(b->mapTo(mdi->viewport(), QPoint(0, 0)), b->size());
         if (!area.contains(r))
