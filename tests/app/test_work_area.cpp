@@ -188,6 +188,20 @@ void TestWorkArea::everyButtonInsideTheWorkArea()
         if (!sub->isVisible())
             break;
     }
+    // Maximised, the entry fields keep readable widths: a short code is not stretched across the window.
+    if (sub->isVisible()) {
+        sub->showMaximized();
+        settle();
+        for (QLineEdit* e : screen->findChildren<QLineEdit*>()) {
+            if (!e->isVisible() || e->maxLength() <= 0 || e->maxLength() > 10 || !e->parent() ||
+                e->parent()->inherits("QAbstractSpinBox") || e->parent()->inherits("QComboBox"))
+                continue;
+            QVERIFY2(e->width() <= 300, qPrintable(QStringLiteral("%1 (%2 characters) is %3 pixels wide")
+                                                       .arg(e->objectName())
+                                                       .arg(e->maxLength())
+                                                       .arg(e->width())));
+        }
+    }
     t.dialogs.clear();
     while (t.dialogs.pendingAnswers())
         t.dialogs.confirm(QString());
