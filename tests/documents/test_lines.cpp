@@ -422,8 +422,8 @@ void TestLines::readOnlyDatabaseSaysSoInsteadOfTheLock()
     r.line = s.line(1, "RCPT1000001", "02", 3, 18);
     QCOMPARE(LineStore::save(readOnly.db(), s.t.dialogs, r).status, LineStore::Status::Failed);
     QCOMPARE(LineStore::remove(readOnly.db(), s.t.dialogs, 1, "0", 1, o.autoId).status, LineStore::Status::Failed);
-    QCOMPARE(s.t.dialogs.shown, (QStringList{info(Connection::readOnlySaveMessage()),
-                                             info(Connection::readOnlySaveMessage())}));
+    QCOMPARE(s.t.dialogs.shown,
+             (QStringList{info(Connection::readOnlySaveMessage()), info(Connection::readOnlySaveMessage())}));
     QVERIFY(Lines::byId(s.f.db(), 1, o.autoId).has_value());
 }
 
