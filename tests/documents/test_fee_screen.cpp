@@ -10,7 +10,6 @@
 #include "documents/DocumentStore.h"
 #include "documents/DocumentsScreens.h"
 #include "documents/Stock.h"
-#include "documents/TInstock.h"
 #include "documents/Tmobile.h"
 #include "printing/ReceiptLayout.h"
 #include "printing/ReceiptPrint.h"
@@ -713,7 +712,7 @@ void TestFeeScreen::pickersHandThePartyOver()
     QVERIFY(!s->Button10->isEnabled());
     s->SpeedButton1->click();
     s->Button10->click();
-    QVERIFY(e.t.session.ResidentPickerFlag);
+    QCOMPARE(e.t.session.ResidentPickerFlag, true);
     auto* picker = openPicker<TRef_Cust_Sql>();
     QVERIFY(picker);
     picker->pattern().showKey("12");
@@ -730,7 +729,7 @@ void TestFeeScreen::pickersHandThePartyOver()
     auto p = open<TInstock>(e, "min_stock");
     p->SpeedButton1->click();
     p->Button10->click();
-    QVERIFY(e.t.session.SupplierPickerFlag);
+    QCOMPARE(e.t.session.SupplierPickerFlag, true);
     auto* suppliers = openPicker<TRef_Supply_Sql>();
     QVERIFY(suppliers);
     QPointer<QWidget> gone2(suppliers);
