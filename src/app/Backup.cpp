@@ -1,7 +1,10 @@
 #include "app/Backup.h"
 
+#include "common/FileSync.h"
 #include "common/Paths.h"
 #include "data/Connection.h"
+#include "data/Log.h"
+#include "data/Schema.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -39,6 +42,12 @@ QString fileName(const QString& appPath, int dayOfMonth)
 
 bool take(const QString& databaseFile, const QString& appPath, int dayOfMonth, QString* error)
 {
+    return takeChecked(databaseFile, appPath, dayOfMonth, error, {});
+}
+
+bool takeChecked(const QString& databaseFile, const QString& appPath, int dayOfMonth, QString* error,
+                 const std::function<void(const QString& snapshot)>& beforeCheck)
+{
     const auto fail = [error](const QString& why) {
         if (error)
             *error = why;
@@ -66,6 +75,8 @@ bool take(const QString& databaseFile, const QString& appPath, int dayOfMonth, Q
             return fail(QStringLiteral("ไม่สามารถสำรองข้อมูลได้ (%1)").arg(why));
         }
     }
+    if (beforeCheck)
+        beforeCheck(temp);
     {
         Connection copy;
         bool ok = copy.open(temp);
@@ -76,6 +87,12 @@ bool take(const QString& databaseFile, const QString& appPath, int dayOfMonth, Q
                  q.value(0).toString() == QLatin1String("ok");
             if (!ok)
                 why = q.lastError().isValid() ? q.lastError().text() : q.value(0).toString();
+            // Any SQLite file passes the check: the snapshot must also be this program's database (an
+            // empty or foreign live file would otherwise replace a good backup).
+            if (ok && !Schema::isProgramDatabase(copy.db())) {
+                ok = false;
+                why = Connection::notProgramDatabaseMessage(databaseFile);
+            }
         }
         if (!ok) {
             copy.close();
@@ -87,8 +104,11 @@ bool take(const QString& databaseFile, const QString& appPath, int dayOfMonth, Q
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(temp.toStdU16String()),
                             std::filesystem::path(target.toStdU16String()), ec);
-    if (!ec)
+    if (!ec) {
+        if (!syncFolder(dir))
+            qCWarning(lcDb).noquote() << "flushing the backup folder" << dir << "failed";
         return true;
+    }
     QFile::remove(temp);
     return fail(QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 ได้").arg(target));
 }

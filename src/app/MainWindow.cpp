@@ -3,6 +3,7 @@
 #include "app/Backup.h"
 #include "app/MainMenu.h"
 #include "app/StartUp.h"
+#include "data/Connection.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -30,6 +31,21 @@ MainWindow::MainWindow(AppContext& context, const QString& workingFolder, QWidge
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainWindow::showWhere);
     setCentralWidget(m_mdi);
     buildMenu();
+    connect(m_ctx.session.events.get(), &SessionEvents::dataFolderChanged, this, &MainWindow::dataFolderChanged);
+    connect(m_ctx.session.events.get(), &SessionEvents::officeChanged, this, &MainWindow::showWhere);
+}
+
+void MainWindow::dataFolderChanged()
+{
+    // After a failed start-up the chosen folder's database is now open for work: the program is in the
+    // state a successful start-up leaves it in.
+    if (!m_startedUp) {
+        for (QAction* a : std::as_const(m_items))
+            a->setEnabled(true);
+        applyLoggedOut();
+        m_startedUp = true;
+    }
+    showWhere();
 }
 
 MainWindow::~MainWindow()
@@ -87,7 +103,8 @@ void MainWindow::showWhere()
 bool MainWindow::startUp()
 {
     QString error;
-    if (!StartUp::loadSession(m_workingFolder, m_ctx.session, &error)) {
+    bool readOnly = false;
+    if (!StartUp::loadSession(m_workingFolder, m_ctx.session, &error, &readOnly)) {
         applyFailureState();
         m_ctx.dialogs.error(error);
         m_startedUp = false;
@@ -96,6 +113,8 @@ bool MainWindow::startUp()
     applyLoggedOut();
     showWhere();
     m_startedUp = true;
+    if (readOnly)
+        m_ctx.dialogs.info(Connection::readOnlyStartMessage(m_ctx.session.DatabaseFile));
     return true;
 }
 
@@ -197,6 +216,9 @@ bool MainWindow::confirmExit()
 {
     if (!m_ctx.dialogs.confirm(QStringLiteral("ต้องการเลิกการทำงาน ?")))
         return false;
+    // No database was opened (a failed start-up): there is nothing to back up, and no folder is made.
+    if (!m_startedUp)
+        return true;
     m_ctx.dialogs.info(QStringLiteral("วันนี้คุณ.. สำรองข้อมูล หรือยัง...<< ควรสำรองทุกวัน เพื่อความไม่ประมาท >>\n"
                                       "อ่านวิธีสำรองข้อมูลได้ที่ Help"));
     const QString folder = Backup::folder(m_ctx.session.AppPath);

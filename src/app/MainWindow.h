@@ -48,6 +48,7 @@ protected:
 private:
     void buildMenu();
     void applyFailureState();
+    void dataFolderChanged();
     void showWhere();
     void openHelpFile(const QString& relative);
     // The exit sequence; true when the program may end.

@@ -2,6 +2,7 @@
 
 #include "common/Paths.h"
 #include "data/Connection.h"
+#include "data/Schema.h"
 #include "data/Settings.h"
 
 #include <QDir>
@@ -38,20 +39,40 @@ bool writeAppPath(const QString& workingFolder, const QString& appPath, QString*
     return true;
 }
 
-bool loadSession(const QString& workingFolder, AppSession& session, QString* error)
+bool loadSession(const QString& workingFolder, AppSession& session, QString* error, bool* readOnly)
 {
     QString path;
     if (!readAppPath(workingFolder, &path, error))
         return false;
     session.AppPath = path;
     session.DatabaseFile = path + databaseFileName();
+    return loadDataFolder(path, session, error, readOnly);
+}
+
+bool loadDataFolder(const QString& appPath, AppSession& session, QString* error, bool* readOnly)
+{
+    const QString file = appPath + databaseFileName();
     Connection c;
-    if (!c.open(session.DatabaseFile)) {
+    if (!c.open(file)) {
         if (error)
             *error = c.lastError();
         return false;
     }
-    return Settings::loadIntoSession(c.db(), session, error);
+    const std::optional<QStringList> missing = Schema::missingTables(c.db());
+    if (!missing || !missing->isEmpty()) {
+        if (error)
+            *error = Connection::notProgramDatabaseMessage(file);
+        return false;
+    }
+    AppSession read = session;
+    if (!Settings::loadIntoSession(c.db(), read, error))
+        return false;
+    read.AppPath = appPath;
+    read.DatabaseFile = file;
+    session = read;
+    if (readOnly)
+        *readOnly = c.isReadOnly();
+    return true;
 }
 
 } // namespace StartUp

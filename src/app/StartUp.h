@@ -15,7 +15,12 @@ bool readAppPath(const QString& workingFolder, QString* appPath, QString* error)
 bool writeAppPath(const QString& workingFolder, const QString& appPath, QString* error);
 
 // Steps 2 and 3 of start-up: AppPath and DatabaseFile, then the settings row into the session.
-// False with the failing step's error in *error; the session keeps what was read before it.
-bool loadSession(const QString& workingFolder, AppSession& session, QString* error);
+// False with the failing step's error in *error; the session keeps what was read before it. A file that
+// is not this program's database is refused with its Thai message. *readOnly (when given) tells whether
+// the database opened for reading only.
+bool loadSession(const QString& workingFolder, AppSession& session, QString* error, bool* readOnly = nullptr);
+// Step 3 alone on a given data folder: AppPath, DatabaseFile and the settings row into the session, all
+// or nothing (the session is left as it was on failure).
+bool loadDataFolder(const QString& appPath, AppSession& session, QString* error, bool* readOnly = nullptr);
 
 } // namespace StartUp

@@ -7,6 +7,7 @@
 #include "app/StartUp.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
+#include "data/Connection.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -133,8 +134,18 @@ void TRef_Database::store()
         m_ctx.dialogs.error(error);
         return;
     }
-    // Screens opened from now on use the new folder.
-    m_ctx.session.AppPath = path;
-    m_ctx.session.DatabaseFile = path + databaseFileName();
+    // Screens opened from now on use the new folder, with that folder's settings in the session.
+    bool readOnly = false;
+    if (StartUp::loadDataFolder(path, m_ctx.session, &error, &readOnly)) {
+        emit m_ctx.session.events->dataFolderChanged();
+        if (readOnly)
+            m_ctx.dialogs.info(Connection::readOnlyStartMessage(m_ctx.session.DatabaseFile));
+    } else {
+        m_ctx.session.AppPath = path;
+        m_ctx.session.DatabaseFile = path + databaseFileName();
+        m_ctx.dialogs.info(QStringLiteral("บันทึกโฟลเดอร์แล้ว แต่ยังเปิดฐานข้อมูลในโฟลเดอร์นี้ไม่ได้\n%1\n"
+                                          "กรุณาตรวจสอบโฟลเดอร์ แล้วเริ่มโปรแกรมใหม่อีกครั้ง ...")
+                               .arg(error));
+    }
     closeScreen(this);
 }

@@ -223,6 +223,7 @@ void TRef_Office_Sql::save()
     s.OfficeAdd4 = p.value(QStringLiteral("of_add4"));
     s.OfficeZip = p.value(QStringLiteral("of_zip"));
     s.OfficeTel = p.value(QStringLiteral("of_tel"));
+    emit s.events->officeChanged();
     refresh();
     setMode(QStringLiteral("normal"));
 }

@@ -1,6 +1,19 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+
+#include <memory>
+
+// What screens hear from the session: the data folder now in use, or the office name, has changed.
+class SessionEvents final : public QObject {
+    Q_OBJECT
+signals:
+    // The session holds another data folder and that folder's settings.
+    void dataFolderChanged();
+    // The office profile (name, address) or the settings in the session were saved anew.
+    void officeChanged();
+};
 
 // The process-wide session record: paths, settings values read at start-up, the logged-in user, picker
 // flags, the report mode and the print hand-off values. One instance lives as long as the program.
@@ -41,6 +54,9 @@ struct AppSession final {
     int PrintDocType = 0;
     int PrintVariant = 0;
     double HouseShares = 0;
+
+    // Screens connect here to follow the data folder and the office; copies of the record share it.
+    std::shared_ptr<SessionEvents> events = std::make_shared<SessionEvents>();
 
     // The level as text, for screens that compare it as text.
     QString userLevelText() const { return QString::number(UserLevel); }

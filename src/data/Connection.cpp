@@ -1,5 +1,7 @@
 #include "data/Connection.h"
 
+#include "data/Log.h"
+
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -74,8 +76,8 @@ bool Connection::openWith(const QString& databaseFile, bool create)
             m_error = QStringLiteral("ฐานข้อมูล %1 กำลังถูกใช้งานโดยเครื่องอื่น รอสักครู่แล้วลองใหม่อีกครั้ง (%2)")
                           .arg(databaseFile, q.lastError().text());
         else
-            m_error =
-                QStringLiteral("แฟ้ม %1 ไม่ใช่ฐานข้อมูลของโปรแกรม หรือเสียหาย (%2)").arg(databaseFile, q.lastError().text());
+            m_error = notProgramDatabaseMessage(databaseFile);
+        qCWarning(lcDb).noquote() << "opening" << databaseFile << "failed:" << q.lastError().text();
         q = QSqlQuery();
         close();
         return false;
@@ -106,4 +108,37 @@ sqlite3* Connection::handle() const
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(v.data());
+}
+
+bool Connection::isReadOnly(const QSqlDatabase& db)
+{
+    if (!db.isOpen())
+        return false;
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* h = *static_cast<sqlite3* const*>(v.data());
+    return h && sqlite3_db_readonly(h, "main") == 1;
+}
+
+QString Connection::notProgramDatabaseMessage(const QString& databaseFile)
+{
+    return QStringLiteral("แฟ้ม %1 ไม่ใช่ฐานข้อมูลของโปรแกรม หรือเสียหาย").arg(databaseFile);
+}
+
+QString Connection::readOnlyStartMessage(const QString& databaseFile)
+{
+    return QStringLiteral("แฟ้มฐานข้อมูล %1 เปิดได้เพื่ออ่านอย่างเดียว จึงบันทึกข้อมูลไม่ได้\n"
+                          "กรุณาให้สิทธิ์เขียนแฟ้มนี้ แล้วเริ่มโปรแกรมใหม่อีกครั้ง ...")
+        .arg(databaseFile);
+}
+
+QString Connection::readOnlySaveMessage()
+{
+    return QStringLiteral("ไม่สามารถบันทึกได้ แฟ้มฐานข้อมูลเปิดได้เพื่ออ่านอย่างเดียว ...");
+}
+
+QString Connection::refusal(const QSqlDatabase& db, const QString& usual)
+{
+    return isReadOnly(db) ? readOnlySaveMessage() : usual;
 }

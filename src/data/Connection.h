@@ -27,6 +27,19 @@ public:
     const QString& lastError() const { return m_error; }
     // The engine's own handle, for what QtSql lacks.
     sqlite3* handle() const;
+    // True when the engine opened the file for reading only (a write-protected file): every save fails.
+    bool isReadOnly() const { return isReadOnly(m_db); }
+    static bool isReadOnly(const QSqlDatabase& db);
+
+    // What the user is told about a file that opens but is not this program's database (an empty file,
+    // another program's database, random bytes).
+    static QString notProgramDatabaseMessage(const QString& databaseFile);
+    // At start-up, when the database can only be read.
+    static QString readOnlyStartMessage(const QString& databaseFile);
+    // Instead of the lock message, when a save failed on a database that can only be read.
+    static QString readOnlySaveMessage();
+    // The message of a refused write: the read-only message on a read-only database, else usual.
+    static QString refusal(const QSqlDatabase& db, const QString& usual);
 
     // Opens a fresh file for korvane-setup and the tests: the one place that may create it.
     static bool createFile(const QString& databaseFile, QString* error);

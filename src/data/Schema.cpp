@@ -4,6 +4,7 @@
 #include "data/Sql.h"
 #include "data/Transaction.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -90,6 +91,13 @@ QList<Table> build()
         t << parse(h, kHeaderColumns);
     for (const QString& l : lineTables())
         t << parse(l, kLineColumns);
+    // A billing note is numbered "IV" + year + month + house number, never cut so that two houses never
+    // share a number: room for a year and a house number of ten characters each, on header and lines.
+    for (Table& table : t)
+        if (table.name == QLatin1String("bill_note") || table.name == QLatin1String("bill_note1"))
+            for (Column& c : table.columns)
+                if (c.name == QLatin1String("inv_no"))
+                    c.length = 24;
     t << parse(QStringLiteral("pay"), QStringLiteral("house_no:T10 period:T10 land:R per_unit:R") +
                                           repeat(QStringLiteral("m%1_pay"), 1, 12, QStringLiteral("I")) +
                                           repeat(QStringLiteral("m%1_price"), 1, 12, QStringLiteral("R")));
@@ -250,6 +258,32 @@ QStringList createStatements()
         out << QStringLiteral("CREATE INDEX %1_ix_inv_date ON %1 (%2)")
                    .arg(h, SortableDate::sql(QStringLiteral("inv_date")));
     return out;
+}
+
+std::optional<QStringList> missingTables(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(" select name from sqlite_master where type = 'table' "));
+    if (!Sql::exec(q, nullptr, "reading the tables of a database"))
+        return std::nullopt;
+    QSet<QString> present;
+    while (q.next())
+        present.insert(q.value(0).toString().toLower());
+    QStringList missing;
+    for (const Table& t : tables())
+        if (!present.contains(t.name.toLower()))
+            missing << t.name;
+    return missing;
+}
+
+bool isProgramDatabase(QSqlDatabase& db)
+{
+    const std::optional<QStringList> missing = missingTables(db);
+    if (!missing || !missing->isEmpty())
+        return false;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(" select count(*) from vantosys "));
+    return Sql::exec(q, nullptr, "counting the settings rows") && q.next() && q.value(0).toInt() >= 1;
 }
 
 bool create(QSqlDatabase& db, QString* error)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The database's tables, columns, keys, indexes and seed rows. Only korvane-setup and the tests create
 // tables; the program itself never does.
 namespace Schema {
@@ -34,6 +36,12 @@ QStringList lineTables();
 
 // The SQL that creates everything, in order (tables, keys, indexes).
 QStringList createStatements();
+
+// The tables of this program missing from a database (all of them in an empty file or another
+// program's database); empty when every table is there. nullopt when the catalogue cannot be read.
+std::optional<QStringList> missingTables(QSqlDatabase& db);
+// Whether a database is this program's: every table is there and the settings row exists.
+bool isProgramDatabase(QSqlDatabase& db);
 
 // Creates the tables and indexes on an empty database and inserts the seed rows; false with *error.
 bool create(QSqlDatabase& db, QString* error);

@@ -1,5 +1,6 @@
 #include "documents/DocumentHeader.h"
 
+#include "data/Connection.h"
 #include "data/DocumentKind.h"
 #include "data/Transaction.h"
 #include "documents/DocumentMessages.h"
@@ -185,7 +186,7 @@ SaveResult insertNew(QSqlDatabase& db, Dialogs& dialogs, int kind, const QString
     case NumberAllocation::StoreResult::DbError:
         break;
     }
-    dialogs.info(DocumentMessages::lock());
+    dialogs.info(Connection::refusal(db, DocumentMessages::lock()));
     return SaveResult::Failed;
 }
 
@@ -193,7 +194,7 @@ SaveResult update(QSqlDatabase& db, Dialogs& dialogs, int kind, const DocumentHe
 {
     if (updateRow(db, kind, header))
         return SaveResult::Saved;
-    dialogs.info(DocumentMessages::lock());
+    dialogs.info(Connection::refusal(db, DocumentMessages::lock()));
     return SaveResult::Failed;
 }
 

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "data/PriceScales.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
 #include <array>
-
-// Price-level thresholds SCALE1..SCALE5 of the one-row table scale.
-struct PriceScales final {
-    std::array<double, 5> threshold{}; // [0] = SCALE1 .. [4] = SCALE5
-};
 
 // The settings a document screen reads once, when it first activates.
 struct DocumentSettings final {

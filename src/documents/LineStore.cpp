@@ -2,6 +2,7 @@
 
 #include "common/Rights.h"
 #include "common/ThaiDate.h"
+#include "data/Connection.h"
 #include "data/DocumentKind.h"
 #include "data/Transaction.h"
 #include "documents/CommonFee.h"
@@ -108,9 +109,9 @@ std::optional<QString> houseOf(QSqlDatabase& db, int kind, const QString& invNo)
 
 // The messages of a save or delete are collected while its transaction is open and shown once it has
 // ended: a message box never stands open while this workstation holds the write lock.
-Outcome failed(QStringList* shown, const QString& why)
+Outcome failed(const QSqlDatabase& db, QStringList* shown, const QString& why)
 {
-    shown->append(DocumentMessages::lock());
+    shown->append(Connection::refusal(db, DocumentMessages::lock()));
     Outcome o;
     o.status = Status::Failed;
     o.error = why;
@@ -140,6 +141,22 @@ bool coverFor(QSqlDatabase& db, const QString& house, const DocumentLine& l, QSt
         return false;
     }
     return CommonFee::coverVehicles(db, house, end, error);
+}
+
+// Whether a stored purchase line's goods may leave its code's stock (the line deleted or moved to
+// another code): the stock without them may not go below zero. False with *error empty when it would,
+// with the reason in *error when the stock cannot be read.
+bool purchaseMayLeave(QSqlDatabase& db, int kind, const DocumentLine& stored, QString* error)
+{
+    error->clear();
+    if (stored.cut_stock != QLatin1String("1"))
+        return true;
+    const std::optional<double> onHand = Stock::onHand(db, stored.pro_no);
+    if (!onHand) {
+        *error = QStringLiteral("stock of %1 cannot be read").arg(stored.pro_no);
+        return false;
+    }
+    return Stock::check(kind, true, true, 0.0, *onHand, stored.pro_qty);
 }
 
 } // namespace
@@ -186,14 +203,14 @@ Outcome saveInTransaction(QSqlDatabase& db, const Save& r, QStringList* shown)
     const bool editing = r.line.autoId != 0;
     Transaction tx(db);
     if (!tx.isActive())
-        return failed(shown, tx.lastError());
+        return failed(db, shown, tx.lastError());
     QString error;
 
     std::optional<DocumentLine> before;
     if (editing) {
         before = Lines::byId(db, r.kind, r.line.autoId);
         if (!before)
-            return failed(shown, lineGone(r.line.autoId));
+            return failed(db, shown, lineGone(r.line.autoId));
     }
 
     // The stock check once more, on the figures as they are now, so that two workstations cannot both
@@ -202,10 +219,18 @@ Outcome saveInTransaction(QSqlDatabase& db, const Save& r, QStringList* shown)
     if (stockKept && (DocumentKinds::isSale(r.kind) || (DocumentKinds::isPurchase(r.kind) && editing))) {
         const std::optional<double> onHand = Stock::onHand(db, r.line.pro_no);
         if (!onHand)
-            return failed(shown, QStringLiteral("stock of %1 cannot be read").arg(r.line.pro_no));
+            return failed(db, shown, QStringLiteral("stock of %1 cannot be read").arg(r.line.pro_no));
         const double old = before && before->pro_no == r.line.pro_no ? before->pro_qty : 0.0;
         if (!Stock::check(r.kind, true, editing, r.line.pro_qty, *onHand, old))
             return refused(shown, Status::StockShort, Stock::shortMessage(r.kind));
+    }
+    // A purchase line moved to another code takes its old quantity out of the old code's stock: that may
+    // not go below what has already left stock.
+    if (editing && DocumentKinds::isPurchase(r.kind) && before->pro_no != r.line.pro_no &&
+        !purchaseMayLeave(db, r.kind, *before, &error)) {
+        if (!error.isEmpty())
+            return failed(db, shown, error);
+        return refused(shown, Status::StockShort, Stock::shortMessage(r.kind));
     }
 
     const bool posts = r.line.isCommonFee() && DocumentKinds::isSale(r.kind);
@@ -217,7 +242,7 @@ Outcome saveInTransaction(QSqlDatabase& db, const Save& r, QStringList* shown)
     if (posts) {
         const std::optional<QString> h = houseOf(db, r.kind, r.line.inv_no);
         if (!h)
-            return failed(shown, QStringLiteral("document %1 not found").arg(r.line.inv_no));
+            return failed(db, shown, QStringLiteral("document %1 not found").arg(r.line.inv_no));
         house = *h;
         month = CommonFee::monthOf(r.line.date_beg);
         if (month.month == 0 || !CommonFee::hasDebtorRow(db, house, month.yearText()))
@@ -232,7 +257,7 @@ Outcome saveInTransaction(QSqlDatabase& db, const Save& r, QStringList* shown)
             // Already paid, checked inside the transaction: two workstations cannot both sell one month.
             const std::optional<bool> paid = CommonFee::monthPaid(db, house, month, r.line.autoId);
             if (!paid)
-                return failed(shown, QStringLiteral("paid months of %1 cannot be read").arg(house));
+                return failed(db, shown, QStringLiteral("paid months of %1 cannot be read").arg(house));
             if (*paid)
                 return refused(shown, Status::MonthPaid, r.showMonthPaid ? paidMessage : QString());
         }
@@ -240,29 +265,29 @@ Outcome saveInTransaction(QSqlDatabase& db, const Save& r, QStringList* shown)
 
     Outcome o;
     if (!writeLine(db, r.kind, r.line, &o.autoId, &error))
-        return failed(shown, error);
+        return failed(db, shown, error);
 
     if (posts) {
         // An edited line that moved to another month gives its old month back first.
         if (oldMonth.month != 0 && (oldMonth.month != month.month || oldMonth.year != month.year) &&
             !CommonFee::undoMonth(db, house, oldMonth, r.line.autoId, &error))
-            return failed(shown, error);
+            return failed(db, shown, error);
         const double fee =
             r.monthFee ? *r.monthFee : (editing ? r.line.pro_qty * r.line.unit_price : CommonFee::monthFee(db, house));
         int rows = 0;
         if (!CommonFee::postMonth(db, house, month, fee, true, &rows, &error))
-            return failed(shown, error);
+            return failed(db, shown, error);
     }
 
     o.totals = rewriteTotals(db, r.kind, r.typeVat, r.line.inv_no, &error);
     if (!o.totals)
-        return failed(shown, error);
+        return failed(db, shown, error);
 
     if (posts && r.checkPublic != QLatin1String("1") && !coverFor(db, house, r.line, &error))
-        return failed(shown, error);
+        return failed(db, shown, error);
 
     if (!tx.commit())
-        return failed(shown, tx.lastError());
+        return failed(db, shown, tx.lastError());
     o.status = Status::Saved;
     return o;
 }
@@ -271,35 +296,40 @@ Outcome removeInTransaction(QSqlDatabase& db, int kind, const QString& typeVat, 
 {
     Transaction tx(db);
     if (!tx.isActive())
-        return failed(shown, tx.lastError());
+        return failed(db, shown, tx.lastError());
     QString error;
     const std::optional<DocumentLine> line = Lines::byId(db, kind, autoId);
     if (!line)
-        return failed(shown, lineGone(autoId));
+        return failed(db, shown, lineGone(autoId));
+    if (DocumentKinds::isPurchase(kind) && !purchaseMayLeave(db, kind, *line, &error)) {
+        if (!error.isEmpty())
+            return failed(db, shown, error);
+        return refused(shown, Status::StockShort, Stock::shortMessage(kind));
+    }
 
     QSqlQuery q(db);
     q.prepare(QStringLiteral(" delete from %1 where auto =:q_inv_id ").arg(DocumentKinds::info(kind).lineTable));
     q.bindValue(QStringLiteral(":q_inv_id"), autoId);
     if (!q.exec())
-        return failed(shown, q.lastError().text());
+        return failed(db, shown, q.lastError().text());
 
     if (line->isCommonFee() && DocumentKinds::isSale(kind)) {
         const std::optional<QString> house = houseOf(db, kind, line->inv_no);
         if (!house)
-            return failed(shown, QStringLiteral("document %1 not found").arg(line->inv_no));
+            return failed(db, shown, QStringLiteral("document %1 not found").arg(line->inv_no));
         // The month of the line's own date_beg, whatever year the panel shows.
         const CommonFee::LineMonth m = CommonFee::monthOf(line->date_beg);
         if (m.month != 0 && !CommonFee::undoMonth(db, *house, m, autoId, &error))
-            return failed(shown, error);
+            return failed(db, shown, error);
     }
 
     Outcome o;
     o.autoId = autoId;
     o.totals = rewriteTotals(db, kind, typeVat, line->inv_no, &error);
     if (!o.totals)
-        return failed(shown, error);
+        return failed(db, shown, error);
     if (!tx.commit())
-        return failed(shown, tx.lastError());
+        return failed(db, shown, tx.lastError());
     o.status = Status::Saved;
     return o;
 }

@@ -62,4 +62,35 @@ inline QString cannotSave()
     return QStringLiteral("Cannot Save Data.....");
 }
 
+inline QString badMonth()
+{
+    return QStringLiteral("ถึงเดือน ต้องเป็นตัวเลข 1 ถึง 12 ...");
+}
+inline QString badFine()
+{
+    return QStringLiteral("ค่าชำระล่าช้า ต้องเป็นตัวเลข ...");
+}
+inline QString negativeFine()
+{
+    return QStringLiteral("ค่าชำระล่าช้า ต้องไม่ติดลบ ...");
+}
+inline QString rowGone()
+{
+    return QStringLiteral("ไม่พบรายการนี้ในตารางลูกหนี้ อาจถูกลบจากเครื่องอื่นแล้ว ...");
+}
+inline QString cannotRead()
+{
+    return QStringLiteral("ขณะนี้ ไม่สามารถอ่านข้อมูลได้ ...");
+}
+// The billing work tables could not be written (most often another workstation holds the lock).
+inline QString lockMessage()
+{
+    return QStringLiteral("ยังไม่สามารถบันทึกได้ตอนนี้ USER อื่น กำลัง  LOCK  ข้อมูลอยู่ รอสักครู่.  แล้วลองใหม่อีกครั้ง ... ");
+}
+// The note is written; only its print failed.
+inline QString notePrintFailed(const QString& reason)
+{
+    return QStringLiteral("บันทึกใบแจ้งหนี้แล้ว แต่พิมพ์ไม่ได้ ...\n") + reason;
+}
+
 } // namespace ReceivablesMessages

@@ -2,6 +2,8 @@
 
 #include "common/Paths.h"
 #include "common/Rights.h"
+#include "data/Connection.h"
+#include "data/Log.h"
 #include "registry/PictureFiles.h"
 #include "registry/RegistryListModel.h"
 #include "registry/RegistryWidgets.h"
@@ -517,8 +519,7 @@ void RegistryPattern::save()
     if (m_mode == Mode::Add || key != m_oldKey) {
         const std::optional<bool> taken = m_store.exists(key);
         if (!taken) {
-            if (!m_config.saveFailedMessage.isEmpty())
-                m_ctx.dialogs.info(m_config.saveFailedMessage);
+            saveFailed(m_config.saveFailedMessage);
             return;
         }
         if (*taken) {
@@ -531,14 +532,21 @@ void RegistryPattern::save()
     }
     const SaveResult r = m_mode == Mode::Add ? m_store.insert(v) : m_store.update(m_oldKey, v);
     if (r != SaveResult::Saved) {
-        if (!m_config.saveFailedMessage.isEmpty())
-            m_ctx.dialogs.info(m_config.saveFailedMessage);
+        saveFailed(m_config.saveFailedMessage);
         return;
     }
     setMode(Mode::Normal);
     showKey(key);
     if (m_searchModel)
         m_searchModel->reload();
+}
+
+void RegistryPattern::saveFailed(const QString& message)
+{
+    qCWarning(lcDb).noquote() << m_screen->objectName() << "write refused:" << m_store.lastError();
+    const QString shown = Connection::refusal(m_store.db(), message);
+    if (!shown.isEmpty())
+        m_ctx.dialogs.info(shown);
 }
 
 void RegistryPattern::cancel()
@@ -576,8 +584,8 @@ void RegistryPattern::remove()
         return;
     }
     if (!m_store.remove(key)) {
-        m_ctx.dialogs.info(m_config.saveFailedMessage.isEmpty() ? QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ ")
-                                                                : m_config.saveFailedMessage);
+        saveFailed(m_config.saveFailedMessage.isEmpty() ? QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ ")
+                                                        : m_config.saveFailedMessage);
         return;
     }
     if (m_searchModel)

@@ -182,6 +182,9 @@ public:
 
     // The rights check of a write; false after the refusal message.
     bool checkRights();
+    // A write the database refused: the screen's failure message (the read-only message on a file that
+    // can only be read), with the engine's text in the log.
+    void saveFailed(const QString& message);
     // Moves the cursor to the field of this column.
     void focusField(const QString& column);
 

@@ -1,6 +1,7 @@
 #include "registry/RegistryStore.h"
 
 #include "common/NumberFormat.h"
+#include "data/Sql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -41,10 +42,7 @@ RegistryStore::~RegistryStore() = default;
 
 bool RegistryStore::run(QSqlQuery& query)
 {
-    if (query.exec())
-        return true;
-    m_error = query.lastError().text();
-    return false;
+    return Sql::exec(query, &m_error, "registry statement");
 }
 
 std::optional<QString> RegistryStore::firstString(QSqlQuery& query)

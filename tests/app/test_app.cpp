@@ -4,12 +4,14 @@
 #include "app/Backup.h"
 #include "app/MainMenu.h"
 #include "app/MainWindow.h"
+#include "app/TRef_Database.h"
 #include "data/Connection.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -17,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -67,6 +70,8 @@ private slots:
     void loggedOutState();
     void failurePaths_data();
     void failurePaths();
+    void readOnlyDatabaseIsToldAtStart();
+    void choosingTheFolderAfterAFailedStartLoadsItsSettings();
     void helpFiles();
     void singleInstanceScreens();
     void childGrowsWhenAPanelAppears();
@@ -185,6 +190,8 @@ void TestStartUp::failurePaths_data()
     QTest::newRow("database missing") << "nodb";
     QTest::newRow("folder without trailing separator") << "noslash";
     QTest::newRow("not a database") << "notdb";
+    QTest::newRow("empty file") << "empty";
+    QTest::newRow("another program's database") << "foreign";
     QTest::newRow("no settings row") << "norow";
 }
 
@@ -204,6 +211,19 @@ void TestStartUp::failurePaths()
         appPath = empty.path() + "/";
         writeFile(empty.filePath("dat_korvane20.abs"), "plain text, not a database");
     }
+    if (kind == "empty") {
+        appPath = empty.path() + "/";
+        writeFile(empty.filePath("dat_korvane20.abs"), QByteArray());
+    }
+    if (kind == "foreign") {
+        appPath = empty.path() + "/";
+        QString error;
+        QVERIFY(Connection::createFile(empty.filePath("dat_korvane20.abs"), &error));
+        Connection other(empty.filePath("dat_korvane20.abs"));
+        QSqlQuery q(other.db());
+        QVERIFY(q.exec("CREATE TABLE ledger (id INTEGER PRIMARY KEY, note TEXT)"));
+    }
+    const bool fileThere = kind == "notdb" || kind == "empty" || kind == "foreign";
     if (kind == "norow")
         f.exec("DELETE FROM vantosys");
     const QByteArray before = kind == "notdb" ? QByteArray("plain text, not a database") : QByteArray();
@@ -214,6 +234,10 @@ void TestStartUp::failurePaths()
     QCOMPARE(h.t.dialogs.shown.size(), 1);
     QVERIFY(h.t.dialogs.shown.first().startsWith("error: "));
     QVERIFY(h.t.dialogs.shown.first().size() > 12);
+    // Never the engine's English: a file that is not this program's database gets the Thai message.
+    if (fileThere)
+        QCOMPARE(h.t.dialogs.shown.first(),
+                 "error: " + Connection::notProgramDatabaseMessage(empty.path() + "/dat_korvane20.abs"));
 
     const QStringList on{"mlogin", "mdatatools", "mchoose_database", "mabout", "N19", "CannotReadTHAI1"};
     for (const QString& n : allMenuNames()) {
@@ -223,14 +247,70 @@ void TestStartUp::failurePaths()
     }
     // Nothing created or changed.
     QCOMPARE(h.fileNames(), workBefore);
-    QCOMPARE(QDir(empty.path()).entryList(QDir::Files),
-             kind == "notdb" ? QStringList{"dat_korvane20.abs"} : QStringList{});
+    QCOMPARE(QDir(empty.path()).entryList(QDir::Files), fileThere ? QStringList{"dat_korvane20.abs"} : QStringList{});
     if (kind == "notdb") {
         QFile file(empty.filePath("dat_korvane20.abs"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
     }
     QVERIFY(!QFile::exists(f.path().chopped(1) + "dat_korvane20.abs"));
+
+    // With no database opened, exit asks only whether to end: no backup question, no backup folder.
+    const QString backupDir = h.t.session.AppPath + "backup";
+    const bool backupDirBefore = QFileInfo::exists(backupDir);
+    h.t.dialogs.clear();
+    h.t.dialogs.answerYes();
+    QVERIFY(h.window->close());
+    QCOMPARE(h.t.dialogs.shown, QStringList{"confirm: ต้องการเลิกการทำงาน ?"});
+    QCOMPARE(QFileInfo::exists(backupDir), backupDirBefore);
+    QVERIFY(!QFileInfo::exists(h.work.filePath("backup")));
+}
+
+void TestStartUp::readOnlyDatabaseIsToldAtStart()
+{
+    TestDataFolder f;
+    const WriteProtect guard(f.databaseFile());
+    QVERIFY(guard.isValid());
+    Harness h(f.path());
+    QVERIFY(h.window->startUp());
+    QCOMPARE(h.t.dialogs.shown, QStringList{"info: " + Connection::readOnlyStartMessage(f.databaseFile())});
+    Connection c(f.databaseFile());
+    QVERIFY(c.isReadOnly());
+    QCOMPARE(Connection::refusal(c.db(), "lock"), Connection::readOnlySaveMessage());
+    QCOMPARE(Connection::refusal(f.db(), "lock"), "lock");
+}
+
+void TestStartUp::choosingTheFolderAfterAFailedStartLoadsItsSettings()
+{
+    TestDataFolder f;
+    f.exec("UPDATE vantosys SET of_name = 'นิติบุคคลหมู่บ้านทดสอบ', view1 = '1', check_public = '1'");
+    QTemporaryDir wrong;
+    Harness h(wrong.path() + "/");
+    ScreenTable table;
+    table.insert(
+        "mchoose_database",
+        ScreenEntry{[&h](AppContext& ctx) { return new TRef_Database(ctx, *h.window, h.work.path()); }, false});
+    h.window->setScreens(table);
+    QVERIFY(!h.window->startUp());
+    h.t.dialogs.clear();
+    auto* screen = qobject_cast<TRef_Database*>(h.window->openScreen("mchoose_database"));
+    QVERIFY(screen);
+    screen->EditPath->setText(f.path());
+    screen->ButtonStore->click();
+    QCOMPARE(h.t.dialogs.shown, QStringList());
+    QCOMPARE(h.t.session.AppPath, f.path());
+    QCOMPARE(h.t.session.OfficeName, QStringLiteral("นิติบุคคลหมู่บ้านทดสอบ"));
+    QCOMPARE(h.t.session.View1, "1");
+    QCOMPARE(h.t.session.CheckPublic, "1");
+    // The program now works on an opened database: the logged-out menu, and the exit backup.
+    QVERIFY(h.window->startedUp());
+    QVERIFY(h.window->isItemEnabled("N4"));
+    QVERIFY(h.window->isItemEnabled("mmshow_pay"));
+    h.t.clock.set(QDate(2024, 3, 9));
+    h.t.dialogs.answerYes();
+    h.t.dialogs.answerYes();
+    QVERIFY(h.window->close());
+    QVERIFY(QFile::exists(f.path() + "backup/dat_korvane209.abs"));
 }
 
 void TestStartUp::helpFiles()
@@ -335,7 +415,9 @@ private slots:
     void sequenceAndBackup();
     void backupNames_data();
     void backupNames();
+    void failedBackupKeepsLastGood_data();
     void failedBackupKeepsLastGood();
+    void snapshotFailingItsCheckReplacesNothing();
     void backupWhileAnotherProcessWrites();
     void busyScreenKeepsTheProgramOpen();
 };
@@ -430,8 +512,17 @@ void TestExit::backupNames()
     QCOMPARE(q.value(0).toInt(), 1);
 }
 
+void TestExit::failedBackupKeepsLastGood_data()
+{
+    QTest::addColumn<QString>("live");
+    QTest::newRow("damaged file") << "damaged";
+    QTest::newRow("empty file") << "empty";
+    QTest::newRow("another program's database") << "foreign";
+}
+
 void TestExit::failedBackupKeepsLastGood()
 {
+    QFETCH(QString, live);
     TestDataFolder f;
     QString error;
     QVERIFY(Backup::take(f.databaseFile(), f.path(), 5, &error));
@@ -440,28 +531,85 @@ void TestExit::failedBackupKeepsLastGood()
     QVERIFY(g.open(QIODevice::ReadOnly));
     const QByteArray goodBytes = g.readAll();
     g.close();
-    // The live file is damaged: the snapshot fails and the old backup stays as it was.
-    QFile live(f.databaseFile());
-    QVERIFY(live.open(QIODevice::ReadWrite));
-    live.seek(0);
-    live.write(QByteArray(100, 'x'));
-    live.close();
+    // The program started on the good file; then the live file went bad under it.
+    Harness h(f.path());
+    QVERIFY(h.window->startUp());
+    if (live == "damaged") {
+        QFile file(f.databaseFile());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(0);
+        file.write(QByteArray(100, 'x'));
+    } else {
+        QVERIFY(QFile::remove(f.databaseFile()));
+        if (live == "empty") {
+            writeFile(f.databaseFile(), QByteArray());
+        } else {
+            QVERIFY(Connection::createFile(f.databaseFile(), &error));
+            Connection other(f.databaseFile());
+            QSqlQuery q(other.db());
+            QVERIFY(q.exec("CREATE TABLE vantosys (x TEXT)"));
+            QVERIFY(q.exec("INSERT INTO vantosys VALUES ('a')"));
+        }
+    }
+    // The snapshot is refused and the old backup stays as it was.
     QVERIFY(!Backup::take(f.databaseFile(), f.path(), 5, &error));
     QVERIFY(!error.isEmpty());
+    if (live != "damaged")
+        QVERIFY2(error.contains(Connection::notProgramDatabaseMessage(f.databaseFile())), qPrintable(error));
     QVERIFY(g.open(QIODevice::ReadOnly));
     QCOMPARE(g.readAll(), goodBytes);
+    g.close();
     QCOMPARE(QDir(f.path() + "backup").entryList(QDir::Files), QStringList{"dat_korvane205.abs"});
 
     // The exit sequence reports it in Thai.
-    Harness h(f.path());
-    h.t.session.AppPath = f.path();
-    h.t.session.DatabaseFile = f.databaseFile();
     h.t.clock.set(QDate(2024, 1, 5));
+    h.t.dialogs.clear();
     h.t.dialogs.answerYes();
     h.t.dialogs.answerYes();
     QVERIFY(h.window->close());
     QCOMPARE(h.t.dialogs.shown.size(), 4);
     QVERIFY(h.t.dialogs.shown[3].startsWith(QStringLiteral("error: สำรองข้อมูลไม่สำเร็จ แฟ้มสำรองเดิมยังอยู่ครบ")));
+    QVERIFY(g.open(QIODevice::ReadOnly));
+    QCOMPARE(g.readAll(), goodBytes);
+}
+
+void TestExit::snapshotFailingItsCheckReplacesNothing()
+{
+    TestDataFolder f;
+    QString error;
+    QVERIFY(Backup::take(f.databaseFile(), f.path(), 6, &error));
+    const QString good = f.path() + "backup/dat_korvane206.abs";
+    QFile g(good);
+    QVERIFY(g.open(QIODevice::ReadOnly));
+    const QByteArray goodBytes = g.readAll();
+    g.close();
+    // One index page of the snapshot (not the catalogue, not the settings row) is overwritten before it
+    // is checked: only the integrity check can tell.
+    bool damaged = false;
+    const auto damageAnIndex = [&damaged](const QString& snapshot) {
+        qint64 page = 0;
+        qint64 pageSize = 0;
+        {
+            Connection c(snapshot);
+            QSqlQuery q(c.db());
+            if (!q.exec("SELECT max(rootpage) FROM sqlite_master WHERE type = 'index'") || !q.next())
+                return;
+            page = q.value(0).toLongLong();
+            if (!q.exec("PRAGMA page_size") || !q.next())
+                return;
+            pageSize = q.value(0).toLongLong();
+        }
+        QFile file(snapshot);
+        if (page < 2 || !file.open(QIODevice::ReadWrite) || !file.seek((page - 1) * pageSize))
+            return;
+        damaged = file.write(QByteArray(pageSize, '\x5a')) == pageSize;
+    };
+    QVERIFY(!Backup::takeChecked(f.databaseFile(), f.path(), 6, &error, damageAnIndex));
+    QVERIFY(damaged);
+    QVERIFY(error.startsWith(QStringLiteral("แฟ้มสำรองข้อมูลที่ได้ไม่สมบูรณ์")));
+    QVERIFY(g.open(QIODevice::ReadOnly));
+    QCOMPARE(g.readAll(), goodBytes);
+    QCOMPARE(QDir(f.path() + "backup").entryList(QDir::Files), QStringList{"dat_korvane206.abs"});
 }
 
 void TestExit::backupWhileAnotherProcessWrites()

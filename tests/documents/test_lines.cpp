@@ -76,6 +76,8 @@ private slots:
     void headerTotalsFollowEachSave();
     void stockCheckedAgainAtSave();
     void purchaseEditMayNotCutBelowSold();
+    void purchaseLineMayNotTakeSoldGoodsAway_data();
+    void purchaseLineMayNotTakeSoldGoodsAway();
     void rights_data();
     void rights();
     void deletingOnlyLineZeroesTotals();
@@ -294,6 +296,42 @@ void TestLines::purchaseEditMayNotCutBelowSold()
     QCOMPARE(s.t.dialogs.shown, QStringList{info(purchaseStockShort())});
     QCOMPARE(s.save(3, s.line(3, "BUYM3000001", "06", 8, 300, "0", &stored)).status, LineStore::Status::Saved);
     QCOMPARE(s.stock("06"), 0.0);
+}
+
+void TestLines::purchaseLineMayNotTakeSoldGoodsAway_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<double>("sold");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("moved to another code, goods sold") << "move" << 8.0 << false;
+    QTest::newRow("moved to another code, nothing sold") << "move" << 0.0 << true;
+    QTest::newRow("deleted, goods sold") << "delete" << 8.0 << false;
+    QTest::newRow("deleted, nothing sold") << "delete" << 0.0 << true;
+}
+
+void TestLines::purchaseLineMayNotTakeSoldGoodsAway()
+{
+    QFETCH(QString, action);
+    QFETCH(double, sold);
+    QFETCH(bool, allowed);
+    Shop s;
+    Fixture::product(s.f.db(), {"03", "กุญแจ", 100, 100, 100, 100, 100, 60, "1", 7, "", "ดอก"});
+    const LineStore::Outcome bought = s.save(3, s.line(3, "BUYM3000001", "03", 10, 60));
+    QCOMPARE(bought.status, LineStore::Status::Saved);
+    if (sold > 0)
+        QCOMPARE(s.save(1, s.line(1, "RCPT1000001", "03", sold, 100)).status, LineStore::Status::Saved);
+    s.t.dialogs.clear();
+    const DocumentLine stored = *Lines::byId(s.f.db(), 3, bought.autoId);
+    const LineStore::Outcome o = action == "move" ? s.save(3, s.line(3, "BUYM3000001", "06", 1, 300, "0", &stored))
+                                                  : LineStore::remove(s.f.db(), s.t.dialogs, 3, "0", 1, bought.autoId);
+    QCOMPARE(o.status, allowed ? LineStore::Status::Saved : LineStore::Status::StockShort);
+    QCOMPARE(s.t.dialogs.shown, allowed ? QStringList() : QStringList{info(purchaseStockShort())});
+    QCOMPARE(s.stock("03"), allowed ? 0.0 : 10.0 - sold);
+    QCOMPARE(s.stock("06"), allowed && action == "move" ? 1.0 : 0.0);
+    const std::optional<DocumentLine> after = Lines::byId(s.f.db(), 3, bought.autoId);
+    QCOMPARE(after.has_value(), !(allowed && action == "delete"));
+    if (after)
+        QCOMPARE(after->pro_no, allowed ? "06" : "03");
 }
 
 void TestLines::rights_data()

@@ -6,6 +6,9 @@
 #include "data/Settings.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -65,6 +68,24 @@ QVariant TestDataFolder::scalar(const QString& sql)
         return {};
     }
     return q.value(0);
+}
+
+WriteProtect::WriteProtect(const QString& file) : m_file(file)
+{
+    QFile f(file);
+    m_valid = f.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (m_valid && QFileInfo(file).isWritable()) {
+        m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), file}) == 0;
+        m_valid = m_immutable;
+    }
+}
+
+WriteProtect::~WriteProtect()
+{
+    if (m_immutable)
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_file});
+    QFile(m_file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                 QFileDevice::ReadOther);
 }
 
 QString sourceDir()

@@ -34,5 +34,21 @@ private:
     bool m_valid = false;
 };
 
+// Makes a file impossible to write for as long as it lives, also for root (the tests may run as root,
+// who ignores the permission bits: the file is then made immutable with chattr).
+class WriteProtect final {
+public:
+    explicit WriteProtect(const QString& file);
+    ~WriteProtect();
+    WriteProtect(const WriteProtect&) = delete;
+    WriteProtect& operator=(const WriteProtect&) = delete;
+    bool isValid() const { return m_valid; }
+
+private:
+    QString m_file;
+    bool m_immutable = false;
+    bool m_valid = false;
+};
+
 // The source tree, for test fixtures.
 QString sourceDir();

@@ -1,4 +1,4 @@
-#include "documents/Totals.h"
+#include "data/Totals.h"
 
 #include "data/DocumentKind.h"
 
@@ -36,21 +36,25 @@ DocumentTotals document(int kind, const QString& typeVat, const QList<TotalsLine
 {
     DocumentTotals t;
     const bool vat = DocumentKinds::isVat(kind);
+    double vatInside = 0; // the VAT held in VAT-inclusive prices, taken out of the total after the pass
     for (const TotalsLine& l : lines) {
         const double gross = l.quantity * l.unitPrice;
         const double lineDiscount = l.discount > 0 ? gross * l.discount / 100.0 : 0.0;
         const double net = gross - lineDiscount;
+        const QString& mode = l.vatMode.isEmpty() ? typeVat : l.vatMode;
         if (vat && l.taxRate > 0) {
-            if (addsVat(typeVat))
+            if (addsVat(mode)) {
                 t.tax += net * l.taxRate / 100.0;
-            else if (includesVat(typeVat))
-                t.tax += net - net / ((l.taxRate + 100.0) / 100.0);
+            } else if (includesVat(mode)) {
+                const double inside = net - net / ((l.taxRate + 100.0) / 100.0);
+                t.tax += inside;
+                vatInside += inside;
+            }
         }
         t.total += net;
     }
     if (vat) {
-        if (includesVat(typeVat))
-            t.total -= t.tax;
+        t.total -= vatInside;
         t.payable = t.total + t.tax;
         t.discount = 0;
     } else {

@@ -1,3 +1,0 @@
-#include "common/Seams.h"
-
-// Out-of-line anchors for the seam interfaces.

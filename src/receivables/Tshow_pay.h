@@ -1,0 +1,94 @@
+#pragma once
+
+#include "common/AppContext.h"
+#include "data/Connection.h"
+#include "receivables/DebtorView.h"
+
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSqlQueryModel;
+class QTableView;
+
+// "แสดงตารางลูกหนี้": the debtor table by year, house and payment state, the owed months of one house,
+// its billing note, the list report and the CSV export.
+class Tshow_pay final : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tshow_pay(AppContext& ctx, QWidget* parent = nullptr);
+    ~Tshow_pay() override;
+
+    QGroupBox* RadioGroup1;     // " กำหนดปี พ.ศ. ": all years / one year
+    QRadioButton* YearAll;      // "ทั้งหมด"
+    QRadioButton* YearOne;      // "เฉพาะปี"
+    QComboBox* ComboBox1;       // the year, "2555" .. "2580"
+    QGroupBox* RadioGroup2;     // " กำหนดบ้านเลขที่": all houses / one house
+    QRadioButton* HouseAll;     // "ทั้งหมด"
+    QRadioButton* HouseOne;     // "เฉพาะบ้านเลขที่"
+    QComboBox* ComboBox2;       // the house, each house of pay once
+    QGroupBox* RadioGroup3;     // " จัดเรียงโดย "
+    QRadioButton* OrderHouse;   // "บ้านเลขที่"
+    QRadioButton* OrderYear;    // "ปี พ.ศ."
+    QGroupBox* RadioGroup4;     // " การชำระ   "
+    QRadioButton* PayOwesAll;   // "ค้างทั้งหมด"
+    QRadioButton* PayOwesSome;  // "ค้างบางเดือน"
+    QRadioButton* PayPaidAll;   // "ชำระแล้วทุกเดือน"
+    QRadioButton* PayAll;       // "ทั้งหมด"
+    QPushButton* Button1;       // "ประมวลผล"
+    QPushButton* Button3;       // "Export to CSV"
+    QPushButton* Button4;       // "รายงาน"
+    QPushButton* Button2;       // "เลิก"
+    QProgressBar* ProgressBar1; // rows written by the export
+    QLabel* SignCaption;        // "<<<  เครื่องหมาย - = ค้างชำระ   >>>"
+    QTableView* DBGrid1;        // the rows of the last query
+    QFrame* Panel2;             // the detail panel
+    QPlainTextEdit* Memo1;      // the detail text
+    QComboBox* ComboBox3;       // "ถึงเดือน": 1 .. 12
+    QCheckBox* CheckBox1;       // "พิมพ์ 999 ค่าชำระล่าช้า"
+    QLineEdit* Edit1;           // the fine in baht
+    QPushButton* Button5;       // "พิมพ์ใบแจ้งหนี้"
+    QPushButton* Button6;       // "Close"
+    QTableView* DBGrid2;        // the note header just written
+    QTableView* DBGrid3;        // its lines
+
+    QSqlQueryModel* gridModel() const { return m_model; }
+    // The filter of the last query: the report and the export run on it.
+    const DebtorView::Filter& lastFilter() const { return m_lastFilter; }
+    // The row the detail panel shows (empty when none).
+    QString panelHouse() const { return m_panelHouse; }
+    QString panelPeriod() const { return m_panelPeriod; }
+    double detailTotal() const { return m_detailTotal; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    DebtorView::Filter filterFromControls() const;
+    void runQuery();
+    void showDetail(int row);
+    void billingNote();
+    void listReport();
+    void exportCsv();
+    void closeScreen();
+
+    AppContext& m_ctx;
+    Connection m_conn;
+    QSqlQueryModel* m_model = nullptr;
+    QSqlQueryModel* m_headerModel = nullptr;
+    QSqlQueryModel* m_linesModel = nullptr;
+    DebtorView::Filter m_lastFilter;
+    QString m_panelHouse; // the row last clicked, by key
+    QString m_panelPeriod;
+    double m_detailTotal = 0;
+    bool m_placed = false;
+};

@@ -1,0 +1,675 @@
+#include "../documents/Fixture.h"
+#include "Fakes.h"
+#include "PdfText.h"
+#include "TestData.h"
+#include "TestMain.h"
+#include "common/CsvExport.h"
+#include "common/Rights.h"
+#include "data/Schema.h"
+#include "printing/ReportPainter.h"
+#include "receivables/DebtorView.h"
+#include "receivables/ReceivablesMessages.h"
+#include "receivables/ReceivablesScreens.h"
+#include "receivables/Tshow_pay.h"
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTest>
+
+using namespace ReceivablesMessages;
+using DebtorView::Order;
+using DebtorView::PayFilter;
+
+Q_DECLARE_METATYPE(DebtorView::Order)
+Q_DECLARE_METATYPE(DebtorView::PayFilter)
+
+namespace {
+
+// A pay row with its twelve month amounts.
+void payRow(QSqlDatabase& db, const QString& house, const QString& year, const std::array<double, 12>& months)
+{
+    Fixture::payRow(db, house, year, 50, 20);
+    QSqlQuery q(db);
+    QString set;
+    for (int k = 1; k <= 12; ++k)
+        set += QStringLiteral("%1m%2_price = %3")
+                   .arg(k > 1 ? QStringLiteral(", ") : QString())
+                   .arg(k)
+                   .arg(months[size_t(k - 1)]);
+    QVERIFY(q.exec(QStringLiteral("UPDATE pay SET %1 WHERE house_no = '%2' AND period = '%3'").arg(set, house, year)));
+}
+
+std::array<double, 12> filled(double v)
+{
+    std::array<double, 12> a{};
+    a.fill(v);
+    return a;
+}
+
+// The estate of the examples: house 12 (land 50, rate 20) has paid January to March of 2567 and owes
+// April to December; around it rows that owe all, have paid all and owe nothing.
+struct Estate {
+    TestDataFolder f;
+    TestContext t;
+    Estate()
+    {
+        f.fillSession(t.session);
+        t.session.UserLevel = 4;
+        Fixture::feeRate(f.db(), 20);
+        for (const char* h : {"12", "13", "14", "15"})
+            Fixture::house(f.db(), QString::fromLatin1(h), 50);
+        std::array<double, 12> twelve = filled(-1000);
+        twelve[0] = twelve[1] = twelve[2] = 1000;
+        payRow(f.db(), "12", "2567", twelve);
+        payRow(f.db(), "12", "2566", filled(-1000));
+        payRow(f.db(), "13", "2567", filled(-1000));
+        payRow(f.db(), "14", "2566", filled(1000));
+        payRow(f.db(), "14", "2567", filled(1000));
+        payRow(f.db(), "15", "2567", filled(0));
+    }
+};
+
+QStringList gridKeys(const Tshow_pay& s)
+{
+    QSqlQueryModel* m = s.gridModel();
+    while (m->canFetchMore())
+        m->fetchMore();
+    QStringList out;
+    for (int r = 0; r < m->rowCount(); ++r)
+        out << m->record(r).value("house_no").toString() + '/' + m->record(r).value("period").toString();
+    return out;
+}
+
+int rowOf(const Tshow_pay& s, const QString& house, const QString& period)
+{
+    return static_cast<int>(gridKeys(s).indexOf(house + '/' + period));
+}
+
+// Clicks a grid row as the user does.
+void clickRow(Tshow_pay& s, int row)
+{
+    const QRect r = s.DBGrid1->visualRect(s.gridModel()->index(row, 0));
+    QTest::mouseClick(s.DBGrid1->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+void query(Tshow_pay& s, QRadioButton* pay)
+{
+    pay->setChecked(true);
+    QTest::mouseClick(s.Button1, Qt::LeftButton);
+}
+
+struct WorkLine {
+    QString invNo, proNo, proName, unit, attrib;
+    double qty, unitPrice, price;
+};
+
+QList<WorkLine> workLines(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    q.exec("SELECT * FROM bill_note1 ORDER BY auto");
+    QList<WorkLine> out;
+    while (q.next())
+        out.append({q.value("inv_no").toString(), q.value("pro_no").toString(), q.value("pro_name").toString(),
+                    q.value("pro_unit").toString(), q.value("attrib").toString(), q.value("pro_qty").toDouble(),
+                    q.value("unit_price").toDouble(), q.value("price").toDouble()});
+    return out;
+}
+
+QString info(const QString& text)
+{
+    return QStringLiteral("info: ") + text;
+}
+
+} // namespace
+
+class TestShowPay final : public QObject {
+    Q_OBJECT
+private slots:
+    void registeredAndInitialState();
+    void filters_data();
+    void filters();
+    void sumColumnAndGridCaptions();
+    void detailText();
+    void detailOfRowOwingNothing();
+    void billingNote_data();
+    void billingNote();
+    void noteForRowLastClickedAfterRequery();
+    void badInputsWriteNothing_data();
+    void badInputsWriteNothing();
+    void rowOwingNothingGivesEmptyNote();
+    void noteNumbersNeverShared();
+    void failedWriteKeepsEarlierNote();
+    void rightsAtEachAction();
+    void csvBytes();
+    void exportDisabledWithoutRows();
+    void listReport();
+    void screenshot();
+};
+
+void TestShowPay::registeredAndInitialState()
+{
+    ScreenTable table;
+    addReceivablesScreens(table);
+    Estate e;
+    for (const char* item : {"mmshow_pay", "mmrep_unpay"}) {
+        QVERIFY(table.contains(item));
+        std::unique_ptr<QWidget> w(table.value(item).create(e.t.ctx));
+        auto* s = qobject_cast<Tshow_pay*>(w.get());
+        QVERIFY(s);
+        QCOMPARE(s->windowTitle(), QStringLiteral("แสดงตารางลูกหนี้"));
+        QVERIFY(s->YearAll->isChecked() && s->HouseAll->isChecked());
+        QVERIFY(!s->ComboBox1->isEnabled() && !s->ComboBox2->isEnabled());
+        QVERIFY(s->OrderHouse->isChecked() && s->PayOwesAll->isChecked());
+        QVERIFY(!s->Button3->isEnabled() && !s->Button4->isEnabled());
+        QVERIFY(s->Panel2->isHidden());
+        QCOMPARE(s->SignCaption->text(), QStringLiteral("<<<  เครื่องหมาย - = ค้างชำระ   >>>"));
+        QCOMPARE(s->ComboBox1->itemText(0), QStringLiteral("2555"));
+        QCOMPARE(s->ComboBox1->itemText(s->ComboBox1->count() - 1), QStringLiteral("2580"));
+        // Each house once, in order.
+        QStringList houses;
+        for (int i = 0; i < s->ComboBox2->count(); ++i)
+            houses << s->ComboBox2->itemText(i);
+        QCOMPARE(houses, QStringList({"12", "13", "14", "15"}));
+        QCOMPARE(s->ComboBox3->count(), 12);
+        QCOMPARE(s->ComboBox3->currentText(), QStringLiteral("1"));
+        QCOMPARE(s->Edit1->text(), QStringLiteral("0"));
+        s->YearOne->setChecked(true);
+        s->HouseOne->setChecked(true);
+        QVERIFY(s->ComboBox1->isEnabled() && s->ComboBox2->isEnabled());
+        s->YearAll->setChecked(true);
+        QVERIFY(!s->ComboBox1->isEnabled());
+    }
+    QVERIFY(table.contains("N9"));
+}
+
+void TestShowPay::filters_data()
+{
+    QTest::addColumn<QString>("year"); // empty: all years
+    QTest::addColumn<QString>("house");
+    QTest::addColumn<Order>("order");
+    QTest::addColumn<PayFilter>("pay");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("owes every month") << ""
+                                      << "" << Order::House << PayFilter::OwesAll << QStringList{"12/2566", "13/2567"};
+    QTest::newRow("owes some months") << ""
+                                      << "" << Order::House << PayFilter::OwesSome
+                                      << QStringList{"12/2566", "12/2567", "13/2567"};
+    QTest::newRow("paid every month") << ""
+                                      << "" << Order::House << PayFilter::PaidAll << QStringList{"14/2566", "14/2567"};
+    QTest::newRow("all, by house") << ""
+                                   << "" << Order::House << PayFilter::All
+                                   << QStringList{"12/2566", "12/2567", "13/2567", "14/2566", "14/2567", "15/2567"};
+    QTest::newRow("all, by year") << ""
+                                  << "" << Order::Year << PayFilter::All
+                                  << QStringList{"12/2566", "14/2566", "12/2567", "13/2567", "14/2567", "15/2567"};
+    QTest::newRow("one year") << "2567"
+                              << "" << Order::House << PayFilter::OwesSome << QStringList{"12/2567", "13/2567"};
+    QTest::newRow("one house") << ""
+                               << "12" << Order::Year << PayFilter::All << QStringList{"12/2566", "12/2567"};
+    QTest::newRow("year and house") << "2567"
+                                    << "12" << Order::House << PayFilter::OwesAll << QStringList{};
+    QTest::newRow("typed text is a value") << ""
+                                           << "12' or '1'='1" << Order::House << PayFilter::All << QStringList{};
+}
+
+void TestShowPay::filters()
+{
+    QFETCH(QString, year);
+    QFETCH(QString, house);
+    QFETCH(Order, order);
+    QFETCH(PayFilter, pay);
+    QFETCH(QStringList, rows);
+    Estate e;
+    Tshow_pay s(e.t.ctx);
+    QAbstractItemModelTester tester(s.gridModel());
+    if (!year.isEmpty()) {
+        s.YearOne->setChecked(true);
+        s.ComboBox1->setEditText(year);
+    }
+    if (!house.isEmpty()) {
+        s.HouseOne->setChecked(true);
+        s.ComboBox2->setEditText(house);
+    }
+    (order == Order::Year ? s.OrderYear : s.OrderHouse)->setChecked(true);
+    QRadioButton* option = pay == PayFilter::OwesAll    ? s.PayOwesAll
+                           : pay == PayFilter::OwesSome ? s.PayOwesSome
+                           : pay == PayFilter::PaidAll  ? s.PayPaidAll
+                                                        : s.PayAll;
+    query(s, option);
+    QCOMPARE(gridKeys(s), rows);
+    QCOMPARE(s.Button3->isEnabled(), !rows.isEmpty());
+    QCOMPARE(s.Button4->isEnabled(), !rows.isEmpty());
+    QVERIFY(e.t.dialogs.shown.isEmpty());
+}
+
+void TestShowPay::sumColumnAndGridCaptions()
+{
+    Estate e;
+    Tshow_pay s(e.t.ctx);
+    query(s, s.PayAll);
+    QSqlQueryModel* m = s.gridModel();
+    const QSqlRecord r = m->record();
+    QStringList shown;
+    for (int c = 0; c < r.count(); ++c)
+        if (!s.DBGrid1->isColumnHidden(c))
+            shown << m->headerData(c, Qt::Horizontal).toString();
+    QStringList expected{"บ้านเลขที่", "ปี พ.ศ.", "พื้นที่", "หน่วยละ"};
+    for (int k = 1; k <= 12; ++k)
+        expected << QStringLiteral("เดือน %1").arg(k);
+    expected << "รวม";
+    QCOMPARE(shown, expected);
+    const int sum = r.indexOf("sum");
+    QCOMPARE(m->record(rowOf(s, "12", "2567")).value("sum").toDouble(), -9000.0);
+    QCOMPARE(m->record(rowOf(s, "12", "2566")).value("sum").toDouble(), -12000.0);
+    // A row that owes nothing has an empty sum.
+    QVERIFY(m->record(rowOf(s, "14", "2567")).value("sum").isNull());
+    QVERIFY(m->record(rowOf(s, "15", "2567")).value("sum").isNull());
+    QCOMPARE(m->index(rowOf(s, "12", "2567"), sum).data().toString(), QStringLiteral("-9,000.00"));
+    QCOMPARE(m->index(rowOf(s, "12", "2567"), r.indexOf("m1_price")).data().toString(), QStringLiteral("1,000.00"));
+    QCOMPARE(m->index(rowOf(s, "15", "2567"), r.indexOf("m1_price")).data().toString(), QStringLiteral("0.00"));
+}
+
+void TestShowPay::detailText()
+{
+    Estate e;
+    Tshow_pay s(e.t.ctx);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    query(s, s.PayOwesSome);
+    clickRow(s, rowOf(s, "12", "2567"));
+    QVERIFY(s.Panel2->isVisible());
+    QVERIFY(!s.DBGrid2->isVisible() && !s.DBGrid3->isVisible());
+    const QString expected = QStringLiteral("บ้านเลขที่  12\n"
+                                            "ปี่ พ.ศ.  2567     พื้นที่  50\n"
+                                            "\n"
+                                            "ค่าส่วนกลาง เดือน : เมย. -1,000.00\n"
+                                            "ค่าส่วนกลาง เดือน : พค.  -1,000.00\n"
+                                            "ค่าส่วนกลาง เดือน : มิย.  -1,000.00\n"
+                                            "ค่าส่วนกลาง เดือน : กค.  -1,000.00\n"
+                                            "ค่าส่วนกลาง เดือน : สค.  -1,000.00\n"
+                                            "ค่าส่วนกลาง เดือน : กย.  -1,000.00\n"
+                                            "ค่าส่วนกลาง เดือน : ตค.  -1,000.00\n"
+                                            "ค่าส่วนกลาง เดือน : พย.  -1,000.00\n"
+                                            "ค่าส่วนกลาง เดือน : ธค.  -1,000.00\n"
+                                            "รวม  -9,000.00");
+    QCOMPARE(s.Memo1->toPlainText(), expected);
+    QCOMPARE(s.detailTotal(), -9000.0);
+    QCOMPARE(s.panelHouse(), QStringLiteral("12"));
+    QCOMPARE(s.panelPeriod(), QStringLiteral("2567"));
+    QTest::mouseClick(s.Button6, Qt::LeftButton);
+    QVERIFY(!s.Panel2->isVisible());
+}
+
+void TestShowPay::detailOfRowOwingNothing()
+{
+    Estate e;
+    Tshow_pay s(e.t.ctx);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    query(s, s.PayAll);
+    clickRow(s, rowOf(s, "15", "2567"));
+    const QStringList lines = s.Memo1->toPlainText().split('\n');
+    QCOMPARE(lines.size(), 3 + 12 + 1);
+    QCOMPARE(lines[3], QStringLiteral("ค่าส่วนกลาง เดือน : มค.  0.00"));
+    QCOMPARE(lines[14], QStringLiteral("ค่าส่วนกลาง เดือน : ธค.  0.00"));
+    QCOMPARE(lines.last(), QStringLiteral("รวม  0.00"));
+    // A paid row lists no month.
+    clickRow(s, rowOf(s, "14", "2567"));
+    QCOMPARE(s.Memo1->toPlainText().split('\n').size(), 4);
+    QVERIFY(s.Memo1->toPlainText().endsWith(QStringLiteral("รวม  0.00")));
+}
+
+void TestShowPay::billingNote_data()
+{
+    QTest::addColumn<bool>("fine");
+    QTest::addColumn<QString>("fineText");
+    QTest::addColumn<QString>("panelTotal");
+    QTest::newRow("no fine") << false << "200"
+                             << "รวม  -3,000.00";
+    QTest::newRow("fine 200") << true << "200"
+                              << "รวม  -3,200.00";
+    QTest::newRow("fine 0") << true << "0"
+                            << "รวม  -3,000.00";
+}
+
+void TestShowPay::billingNote()
+{
+    QFETCH(bool, fine);
+    QFETCH(QString, fineText);
+    QFETCH(QString, panelTotal);
+    Estate e;
+    e.t.clock.set(QDate(2024, 3, 5));
+    Tshow_pay s(e.t.ctx);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    query(s, s.PayOwesSome);
+    clickRow(s, rowOf(s, "12", "2567"));
+    s.ComboBox3->setCurrentIndex(5); // up to June
+    s.CheckBox1->setChecked(fine);
+    s.Edit1->setText(fineText);
+    QTest::mouseClick(s.Button5, Qt::LeftButton);
+    QCOMPARE(e.t.dialogs.shown, QStringList());
+
+    // The header: the note's number, today, the house and the total of every owed month.
+    QSqlQuery h(e.f.db());
+    QVERIFY(h.exec("SELECT inv_no, inv_date, house_no, total FROM bill_note"));
+    QVERIFY(h.next());
+    QCOMPARE(h.value(0).toString(), QStringLiteral("IV25670612"));
+    QCOMPARE(h.value(1).toString(), QStringLiteral("05/03/2567"));
+    QCOMPARE(h.value(2).toString(), QStringLiteral("12"));
+    QCOMPARE(h.value(3).toDouble(), -9000.0);
+    QVERIFY(!h.next());
+
+    const QList<WorkLine> lines = workLines(e.f.db());
+    QCOMPARE(lines.size(), fine ? 4 : 3);
+    const QStringList names{"ค่าส่วนกลาง เดือน : เมย./2567", "ค่าส่วนกลาง เดือน : พค./2567", "ค่าส่วนกลาง เดือน : มิย./2567"};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(lines[i].proNo, QStringLiteral("01"));
+        QCOMPARE(lines[i].proName, names[i]);
+        QCOMPARE(lines[i].qty, 50.0);
+        QCOMPARE(lines[i].unitPrice, 20.0);
+        QCOMPARE(lines[i].price, 1000.0);
+    }
+    if (fine) {
+        QCOMPARE(lines[3].proNo, QStringLiteral("999"));
+        QCOMPARE(lines[3].proName, QStringLiteral("ค่าปรับชำระล่าช้า"));
+        QCOMPARE(lines[3].qty, 1.0);
+        QCOMPARE(lines[3].unitPrice, 1.0);
+        QCOMPARE(lines[3].price, fineText.toDouble());
+        QVERIFY(!std::signbit(lines[3].price));
+    }
+    for (const WorkLine& l : lines) {
+        QCOMPARE(l.invNo, QStringLiteral("IV25670612"));
+        QCOMPARE(l.unit, QStringLiteral("ต.ร.ว."));
+        QCOMPARE(l.attrib, QString());
+    }
+
+    const QStringList panel = s.Memo1->toPlainText().split('\n');
+    QCOMPARE(panel.mid(0, 3), QStringList({"บ้านเลขที่  12", "ปี่ พ.ศ.  2567     พื้นที่  50", ""}));
+    QCOMPARE(panel.mid(3, 3), QStringList({"ค่าส่วนกลาง เดือน : เมย.  -1,000.00", "ค่าส่วนกลาง เดือน : พค.  -1,000.00",
+                                           "ค่าส่วนกลาง เดือน : มิย.  -1,000.00"}));
+    QCOMPARE(panel.last(), panelTotal);
+    QCOMPARE(panel.size(), 7);
+    // The small grids show the note just written.
+    QVERIFY(s.DBGrid2->isVisible() && s.DBGrid3->isVisible());
+    QCOMPARE(s.DBGrid2->model()->rowCount(), 1);
+    QCOMPARE(s.DBGrid3->model()->rowCount(), lines.size());
+}
+
+void TestShowPay::noteForRowLastClickedAfterRequery()
+{
+    Estate e;
+    Tshow_pay s(e.t.ctx);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    query(s, s.PayOwesSome);
+    clickRow(s, rowOf(s, "12", "2567"));
+    // A new query and an export move the grid; the current row is now another house.
+    s.OrderYear->setChecked(true);
+    query(s, s.PayAll);
+    s.DBGrid1->selectRow(rowOf(s, "13", "2567"));
+    s.DBGrid1->setCurrentIndex(s.gridModel()->index(rowOf(s, "13", "2567"), 0));
+    QTest::mouseClick(s.Button3, Qt::LeftButton);
+    e.t.dialogs.clear();
+    s.ComboBox3->setCurrentIndex(11);
+    QTest::mouseClick(s.Button5, Qt::LeftButton);
+    QCOMPARE(e.f.scalar("SELECT house_no FROM bill_note").toString(), QStringLiteral("12"));
+    QCOMPARE(e.f.scalar("SELECT inv_no FROM bill_note").toString(), QStringLiteral("IV25671212"));
+    QCOMPARE(e.f.scalar("SELECT count(*) FROM bill_note1").toInt(), 9);
+    QCOMPARE(e.f.scalar("SELECT sum(price) FROM bill_note1").toDouble(), 9000.0);
+}
+
+void TestShowPay::badInputsWriteNothing_data()
+{
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<bool>("fine");
+    QTest::addColumn<QString>("fineText");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("month 13") << "13" << false << "0" << badMonth();
+    QTest::newRow("month 0") << "0" << false << "0" << badMonth();
+    QTest::newRow("month text") << "มิย" << false << "0" << badMonth();
+    QTest::newRow("fine not a number") << "6" << true << "2OO" << badFine();
+    QTest::newRow("fine empty") << "6" << true << "" << badFine();
+    QTest::newRow("fine negative") << "6" << true << "-200" << negativeFine();
+}
+
+void TestShowPay::badInputsWriteNothing()
+{
+    QFETCH(QString, month);
+    QFETCH(bool, fine);
+    QFETCH(QString, fineText);
+    QFETCH(QString, message);
+    Estate e;
+    e.f.exec("INSERT INTO bill_note (inv_no, house_no, total) VALUES ('IV25670113', '13', -12000)");
+    e.f.exec("INSERT INTO bill_note1 (inv_no, pro_no, price) VALUES ('IV25670113', '01', 1000)");
+    Tshow_pay s(e.t.ctx);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    query(s, s.PayOwesSome);
+    clickRow(s, rowOf(s, "12", "2567"));
+    s.ComboBox3->setEditText(month);
+    s.CheckBox1->setChecked(fine);
+    s.Edit1->setText(fineText);
+    QTest::mouseClick(s.Button5, Qt::LeftButton);
+    QCOMPARE(e.t.dialogs.shown, QStringList{info(message)});
+    // The earlier note is untouched.
+    QCOMPARE(e.f.scalar("SELECT inv_no FROM bill_note").toString(), QStringLiteral("IV25670113"));
+    QCOMPARE(e.f.scalar("SELECT count(*) FROM bill_note1").toInt(), 1);
+}
+
+void TestShowPay::rowOwingNothingGivesEmptyNote()
+{
+    Estate e;
+    Tshow_pay s(e.t.ctx);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    query(s, s.PayPaidAll);
+    clickRow(s, rowOf(s, "14", "2567"));
+    s.ComboBox3->setCurrentIndex(11);
+    s.CheckBox1->setChecked(true);
+    s.Edit1->setText("200");
+    QTest::mouseClick(s.Button5, Qt::LeftButton);
+    QCOMPARE(e.f.scalar("SELECT inv_no FROM bill_note").toString(), QStringLiteral("IV25671214"));
+    QCOMPARE(e.f.scalar("SELECT total FROM bill_note").toDouble(), 0.0);
+    QCOMPARE(e.f.scalar("SELECT count(*) FROM bill_note1").toInt(), 0);
+    QCOMPARE(s.Memo1->toPlainText().split('\n').last(), QStringLiteral("รวม  0.00"));
+}
+
+void TestShowPay::noteNumbersNeverShared()
+{
+    // Houses "12/5" and "12/6" up to June: two numbers, stored whole on header and lines.
+    TestDataFolder f;
+    QStringList numbers;
+    for (const char* house : {"12/5", "12/6"}) {
+        DebtorTable::Row row;
+        row.house_no = QString::fromLatin1(house);
+        row.period = "2567";
+        row.land = 50;
+        row.per_unit = 20;
+        row.price.fill(-1000);
+        DebtorView::Inputs in;
+        in.month = 6;
+        const DebtorView::BillingNote note = DebtorView::buildNote(row, in, QDate(2024, 3, 5));
+        QString error;
+        QVERIFY2(DebtorView::writeNote(f.db(), note, &error), qPrintable(error));
+        numbers << f.scalar("SELECT inv_no FROM bill_note").toString();
+        QCOMPARE(f.scalar("SELECT count(DISTINCT inv_no) FROM bill_note1").toInt(), 1);
+        QCOMPARE(f.scalar("SELECT inv_no FROM bill_note1").toString(), numbers.last());
+    }
+    QCOMPARE(numbers, QStringList({"IV25670612/5", "IV25670612/6"}));
+    // The widest number (a ten-character year and house) fits the columns' entry limit.
+    const QString widest = DebtorView::noteNumber("2567      ", 12, "ABCDEFGHIJ");
+    QCOMPARE(widest.size(), DebtorView::noteNumberWidth);
+    QCOMPARE(Schema::textLimit("bill_note", "inv_no"), DebtorView::noteNumberWidth);
+    QCOMPARE(Schema::textLimit("bill_note1", "inv_no"), DebtorView::noteNumberWidth);
+    QCOMPARE(Schema::textLimit("invoice", "inv_no"), 11);
+}
+
+void TestShowPay::failedWriteKeepsEarlierNote()
+{
+    // Emptying and refilling is one transaction: a statement failing half-way leaves the earlier note.
+    TestDataFolder f;
+    f.exec("INSERT INTO bill_note (inv_no, house_no, total) VALUES ('IV25670113', '13', -12000)");
+    f.exec("CREATE TRIGGER no_lines BEFORE INSERT ON bill_note1 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    DebtorTable::Row row;
+    row.house_no = "12";
+    row.period = "2567";
+    row.price.fill(-1000);
+    DebtorView::Inputs in;
+    in.month = 3;
+    QString error;
+    QVERIFY(!DebtorView::writeNote(f.db(), DebtorView::buildNote(row, in, QDate(2024, 3, 5)), &error));
+    QVERIFY(error.contains("refused"));
+    QCOMPARE(f.scalar("SELECT inv_no FROM bill_note").toString(), QStringLiteral("IV25670113"));
+    QCOMPARE(f.scalar("SELECT count(*) FROM bill_note").toInt(), 1);
+}
+
+void TestShowPay::rightsAtEachAction()
+{
+    Estate e;
+    e.t.session.UserLevel = 1;
+    Tshow_pay s(e.t.ctx);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    query(s, s.PayOwesSome);
+    clickRow(s, rowOf(s, "12", "2567"));
+    QVERIFY(e.t.dialogs.shown.isEmpty());
+    // Logged out (or a level outside the office menu) with the screen still open: every action refuses.
+    for (int level : {0, 5}) {
+        e.t.session.UserLevel = level;
+        e.t.dialogs.clear();
+        QTest::mouseClick(s.Button5, Qt::LeftButton);
+        QTest::mouseClick(s.Button3, Qt::LeftButton);
+        QTest::mouseClick(s.Button4, Qt::LeftButton);
+        QTest::mouseClick(s.Button1, Qt::LeftButton);
+        QCOMPARE(e.t.dialogs.shown, QStringList(4, info(Rights::refusedMessage())));
+        QCOMPARE(e.f.scalar("SELECT count(*) FROM bill_note").toInt(), 0);
+        QVERIFY(!QFile::exists(e.f.path() + "csv/pay.csv"));
+        QVERIFY(e.t.desktop.previews.isEmpty());
+    }
+}
+
+void TestShowPay::csvBytes()
+{
+    Estate e;
+    payRow(e.f.db(), QStringLiteral("ก7"), "2567", filled(-1000.5));
+    Tshow_pay s(e.t.ctx);
+    s.YearOne->setChecked(true);
+    s.ComboBox1->setEditText("2567");
+    query(s, s.PayOwesSome);
+    QCOMPARE(gridKeys(s), QStringList({"12/2567", "13/2567", "ก7/2567"}));
+    QTest::mouseClick(s.Button3, Qt::LeftButton);
+    const QString path = e.f.path() + "csv/pay.csv";
+    QCOMPARE(e.t.dialogs.shown, QStringList{info(csvSavedMessage(path))});
+    QVERIFY(s.ProgressBar1->isHidden());
+    QVERIFY(s.Button1->isEnabled() && s.Button3->isEnabled());
+
+    auto line = [](const QStringList& fields) {
+        QStringList quoted;
+        for (const QString& f : fields)
+            quoted << "'" + f + "'";
+        return quoted.join(',') + "\r\n";
+    };
+    QStringList head{"house_no", "period", "land", "per_unit"};
+    for (int k = 1; k <= 12; ++k)
+        head << QStringLiteral("m%1_pay").arg(k);
+    for (int k = 1; k <= 12; ++k)
+        head << QStringLiteral("m%1_price").arg(k);
+    head << "sum";
+    auto row = [&](const QString& house, const QStringList& months, const QString& sum) {
+        return line(QStringList{house, "2567", "50", "20"} + QStringList(12, "0") + months + QStringList{sum});
+    };
+    const QString expected = line(head) + row("12", QStringList(3, "1000") + QStringList(9, "-1000"), "-9000") +
+                             row("13", QStringList(12, "-1000"), "-12000") +
+                             row(QStringLiteral("ก7"), QStringList(12, "-1000.5"), "-12006");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    // CP874: "ก" is the single byte 0xA1; everything else is ASCII.
+    const QByteArray want = expected.toUtf8().replace(QStringLiteral("ก").toUtf8(), QByteArray("\xA1"));
+    QCOMPARE(bytes, want);
+    QVERIFY(bytes.contains("\r\n'\xA1"
+                           "7','2567'"));
+}
+
+void TestShowPay::exportDisabledWithoutRows()
+{
+    Estate e;
+    Tshow_pay s(e.t.ctx);
+    s.HouseOne->setChecked(true);
+    s.ComboBox2->setEditText("99");
+    query(s, s.PayAll);
+    QVERIFY(!s.Button3->isEnabled() && !s.Button4->isEnabled());
+    query(s, s.PayPaidAll);
+    QVERIFY(!s.Button3->isEnabled());
+    s.HouseOne->setChecked(false);
+    s.HouseAll->setChecked(true);
+    query(s, s.PayPaidAll);
+    QVERIFY(s.Button3->isEnabled() && s.Button4->isEnabled());
+}
+
+void TestShowPay::listReport()
+{
+    Estate e;
+    Tshow_pay s(e.t.ctx);
+    query(s, s.PayOwesSome);
+    // The report is of the last query, whatever the options say now.
+    s.PayPaidAll->setChecked(true);
+    QTest::mouseClick(s.Button4, Qt::LeftButton);
+    QCOMPARE(e.t.desktop.previews.size(), 1);
+    const Report& r = *e.t.desktop.previews.first();
+    QCOMPARE(r.page.paperMm, PageSetup::letter());
+    QCOMPARE(r.page.marginsMm, QMarginsF(6, 10, 7, 10));
+    const QStringList texts = r.pages.first().texts();
+    for (const char* t : {"รายงานลูกหนี้", "บ้านเลขที่", "พ.ศ.", "พื้นที่", "หน่วยละ", "เดือน 1", "เดือน 12", "รวม",
+                          "เครื่องหมาย -  หมายถึง ค้างชำระ", "หน้า 1", "-9,000.00", "-12,000.00", "1,000.00", "20.00"})
+        QVERIFY2(texts.contains(QString::fromUtf8(t)), t);
+    QCOMPARE(texts.count("12"), 2);
+    QCOMPARE(texts.count("13"), 1);
+    QVERIFY(!texts.contains("14"));
+    // On paper: the PDF shows the title and the owed sum.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("list.pdf");
+    QString error;
+    QVERIFY2(ReportPdf::write(r, pdf, &error), qPrintable(error));
+    QVERIFY(PdfText::contains(pdf, QStringLiteral("รายงานลูกหนี้")));
+    QVERIFY(PdfText::contains(pdf, QStringLiteral("-9,000.00")));
+    QVERIFY(PdfText::toPng(pdf, "Tshow_pay_list.png", 1, 60));
+}
+
+void TestShowPay::screenshot()
+{
+    Estate e;
+    Tshow_pay s(e.t.ctx);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    query(s, s.PayAll);
+    clickRow(s, rowOf(s, "12", "2567"));
+    s.ComboBox3->setCurrentIndex(5);
+    s.CheckBox1->setChecked(true);
+    s.Edit1->setText("200");
+    QTest::mouseClick(s.Button5, Qt::LeftButton);
+    s.resize(s.sizeHint());
+    QVERIFY(s.grab().save("Tshow_pay.png"));
+    // With the panel and its grids open the screen fits the office area of a 1366 x 768 desktop.
+    QVERIFY2(s.sizeHint().width() <= 1340 && s.sizeHint().height() <= 620,
+             qPrintable(QStringLiteral("%1 x %2").arg(s.sizeHint().width()).arg(s.sizeHint().height())));
+}
+
+KORVANE_TEST_CLASS(TestShowPay)
+#include "test_show_pay.moc"
