@@ -2,9 +2,9 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -28,11 +28,14 @@ inline void application()
     (void)app;
 }
 
-// The folder, ending with its separator, as AppPath does.
+// The folder, ending with its separator, as AppPath does: under the working folder (not /tmp, which other
+// programs may clear during a long run), made again whenever it has gone.
 inline QString folder()
 {
-    static QTemporaryDir dir;
-    return dir.path() + QLatin1Char('/');
+    static const QString path =
+        QDir::currentPath() + QStringLiteral("/fuzz-files-%1/").arg(QCoreApplication::applicationPid());
+    QDir().mkpath(path);
+    return path;
 }
 
 inline void writeFile(const QString& name, const QByteArray& content)
