@@ -555,17 +555,17 @@ void ReceiptLayout::buildLong(ReportDefinition& def) const
     Items f(footer);
     constexpr double tx = 130, tc = 40, tvW = kWidth - tx - tc - 1;
     f.frame(QStringLiteral("FrameTotals"), tx - 1, 0.5, kWidth - tx + 1, 30);
-    f.label(QStringLiteral("GoodsLine"), 1, 1, 125, 6, s("** ได้รับสินค้าตามรายการข้างบนนี้แล้ว"), cap);
-    f.label(QStringLiteral("PayBy"), 1, 8, 125, 6, s("ชำระเงินโดย"), cap);
-    f.label(QStringLiteral("PayCash"), 6, 14, 120, 6, s("(  ) เงินสด"), cap);
-    f.label(QStringLiteral("PayCard"), 6, 20, 28, 6, s("(  ) บัตรเครดิต  "), cap);
-    f.label(QStringLiteral("PayCardLine"), 34, 20, 92, 6,
+    f.label(QStringLiteral("GoodsLine"), 1, 0.5, 125, 6, s("** ได้รับสินค้าตามรายการข้างบนนี้แล้ว"), cap);
+    f.label(QStringLiteral("PayBy"), 1, 6.5, 125, 5.8, s("ชำระเงินโดย"), cap);
+    f.label(QStringLiteral("PayCash"), 6, 12.3, 120, 5.8, s("(  ) เงินสด"), cap);
+    f.label(QStringLiteral("PayCard"), 6, 18.1, 28, 5.8, s("(  ) บัตรเครดิต  "), cap);
+    f.label(QStringLiteral("PayCardLine"), 34, 18.1, 92, 5.8,
             QStringLiteral("......................................................................"), cap);
-    f.label(QStringLiteral("PayCheque"), 6, 26, 120, 6,
+    f.label(QStringLiteral("PayCheque"), 6, 23.9, 120, 5.8,
             s("(  ) เช็คธนาคาร ......................... สาขา .................. เลขที่ ................ ลงวันที่ "
               "................"),
             cap);
-    f.label(QStringLiteral("PayChequeNote"), 6, 32, 120, 6,
+    f.label(QStringLiteral("PayChequeNote"), 6, 29.7, 120, 5.8,
             s("( ในกรณีชำระด้วยเช็ค โปรดสั่งจ่ายและขีดคร่อมในนาม บริษัทฯ เท่านั้น )"), cap);
 
     f.label(QStringLiteral("CapSum"), tx, 1.5, tc, 6.5, s("รวมเงิน "), cap);
@@ -584,13 +584,13 @@ void ReceiptLayout::buildLong(ReportDefinition& def) const
     f.label(QStringLiteral("CapVatPercent"), tx + 30.5, 22.5, 5, 6.5, QStringLiteral("%"), cap);
     f.label(QStringLiteral("Vat"), tx + tc, 22.5, tvW, 6.5, vat ? money(m_totals.tax) : QString(), cap, kRight);
 
-    f.frame(QStringLiteral("FrameWords"), 0, 31.5, tx - 2, 9);
-    f.frame(QStringLiteral("FrameGrandTotal"), tx - 1, 31.5, kWidth - tx + 1, 9);
-    ReportItem& words = f.label(QStringLiteral("Words"), 1, 32.5, tx - 4, 7,
+    f.frame(QStringLiteral("FrameWords"), 0, 37, tx - 2, 9);
+    f.frame(QStringLiteral("FrameGrandTotal"), tx - 1, 37, kWidth - tx + 1, 9);
+    ReportItem& words = f.label(QStringLiteral("Words"), 1, 38, tx - 4, 7,
                                 ReceiptText::amountInWords(m_totals.payable, bill), cap, kCentre);
     words.font.italic = true;
-    f.label(QStringLiteral("CapGrandTotal"), tx, 32.5, tc, 7, s("รวมเงินทั้งสิ้น"), capBold);
-    f.label(QStringLiteral("GrandTotal"), tx + tc, 32.5, tvW, 7, money(m_totals.payable), capBold, kRight);
+    f.label(QStringLiteral("CapGrandTotal"), tx, 38, tc, 7, s("รวมเงินทั้งสิ้น"), capBold);
+    f.label(QStringLiteral("GrandTotal"), tx + tc, 38, tvW, 7, money(m_totals.payable), capBold, kRight);
 
     // Sign-offs side by side: payer, deliverer, receiver of money, manager.
     const double sw = kWidth / 4;

@@ -5,6 +5,7 @@
 #include "common/Paths.h"
 #include "common/Rights.h"
 #include "data/Sql.h"
+#include "printing/Tbill_note8.h"
 #include "receivables/ReceivablesMessages.h"
 
 #include <QApplication>
@@ -455,6 +456,10 @@ void Tshow_pay::billingNote()
         grid->resizeColumnsToContents();
         grid->show();
     }
+    // The note is saved: a print that fails is reported on its own.
+    QString printError;
+    if (!Tbill_note8::output(m_ctx, note.invNo, &printError))
+        m_ctx.dialogs.info(ReceivablesMessages::notePrintFailed(printError));
 }
 
 void Tshow_pay::listReport()

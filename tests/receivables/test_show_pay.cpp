@@ -3,7 +3,9 @@
 #include "PdfText.h"
 #include "TestData.h"
 #include "TestMain.h"
+#include "common/BahtText.h"
 #include "common/CsvExport.h"
+#include "common/NumberFormat.h"
 #include "common/Rights.h"
 #include "data/Schema.h"
 #include "printing/ReportPainter.h"
@@ -157,6 +159,7 @@ private slots:
     void rightsAtEachAction();
     void csvBytes();
     void exportDisabledWithoutRows();
+    void exportShowsProgress();
     void listReport();
     void screenshot();
 };
@@ -354,6 +357,7 @@ void TestShowPay::billingNote()
     QFETCH(QString, panelTotal);
     Estate e;
     e.t.clock.set(QDate(2024, 3, 5));
+    e.f.exec("UPDATE vantosys SET hide_date = '1'"); // the note prints its date
     Tshow_pay s(e.t.ctx);
     s.show();
     QVERIFY(QTest::qWaitForWindowExposed(&s));
@@ -409,6 +413,38 @@ void TestShowPay::billingNote()
     QVERIFY(s.DBGrid2->isVisible() && s.DBGrid3->isVisible());
     QCOMPARE(s.DBGrid2->model()->rowCount(), 1);
     QCOMPARE(s.DBGrid3->model()->rowCount(), lines.size());
+
+    // The note printed: one preview of this note, read back from its PDF.
+    QCOMPARE(e.t.desktop.previews.size(), 1);
+    QCOMPARE(e.t.session.PrintDocNo, QStringLiteral("IV25670612"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("note.pdf");
+    QString error;
+    QVERIFY2(ReportPdf::write(*e.t.desktop.previews.first(), pdf, &error), qPrintable(error));
+    const double total = fine ? 3000 + fineText.toDouble() : 3000;
+    QStringList wanted{"ใบแจ้งหนี้",
+                       "Billing Note",
+                       "IV25670612",
+                       "05/03/2567",
+                       "สมชาย ใจดี",
+                       names[0],
+                       names[1],
+                       names[2],
+                       "ต.ร.ว.",
+                       "50.00",
+                       "20.00",
+                       "1,000.00",
+                       FormatNumber(total, NumberMask::Money),
+                       "<" + BahtText(total) + ">"};
+    if (fine)
+        wanted << "ค่าปรับชำระล่าช้า"
+               << "999";
+    for (const QString& w : wanted)
+        QVERIFY2(PdfText::contains(pdf, w), qPrintable(w + " in " + PdfText::read(pdf)));
+    if (!fine)
+        QVERIFY(!PdfText::contains(pdf, "ค่าปรับชำระล่าช้า"));
+    else if (fineText == "200")
+        QVERIFY(PdfText::toPng(pdf, "Tbill_note8_fine.png", 1, 60));
 }
 
 void TestShowPay::noteForRowLastClickedAfterRequery()
@@ -432,6 +468,8 @@ void TestShowPay::noteForRowLastClickedAfterRequery()
     QCOMPARE(e.f.scalar("SELECT inv_no FROM bill_note").toString(), QStringLiteral("IV25671212"));
     QCOMPARE(e.f.scalar("SELECT count(*) FROM bill_note1").toInt(), 9);
     QCOMPARE(e.f.scalar("SELECT sum(price) FROM bill_note1").toDouble(), 9000.0);
+    QCOMPARE(e.t.desktop.previews.size(), 1);
+    QVERIFY(e.t.desktop.previews.first()->texts().contains(QStringLiteral("IV25671212")));
 }
 
 void TestShowPay::badInputsWriteNothing_data()
@@ -470,6 +508,7 @@ void TestShowPay::badInputsWriteNothing()
     // The earlier note is untouched.
     QCOMPARE(e.f.scalar("SELECT inv_no FROM bill_note").toString(), QStringLiteral("IV25670113"));
     QCOMPARE(e.f.scalar("SELECT count(*) FROM bill_note1").toInt(), 1);
+    QVERIFY(e.t.desktop.previews.isEmpty());
 }
 
 void TestShowPay::rowOwingNothingGivesEmptyNote()
@@ -488,6 +527,14 @@ void TestShowPay::rowOwingNothingGivesEmptyNote()
     QCOMPARE(e.f.scalar("SELECT total FROM bill_note").toDouble(), 0.0);
     QCOMPARE(e.f.scalar("SELECT count(*) FROM bill_note1").toInt(), 0);
     QCOMPARE(s.Memo1->toPlainText().split('\n').last(), QStringLiteral("รวม  0.00"));
+    // The empty note is still printed, with the words for zero.
+    QCOMPARE(e.t.desktop.previews.size(), 1);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("empty.pdf");
+    QString error;
+    QVERIFY2(ReportPdf::write(*e.t.desktop.previews.first(), pdf, &error), qPrintable(error));
+    QVERIFY(PdfText::contains(pdf, "IV25671214"));
+    QVERIFY(PdfText::contains(pdf, "<" + BahtText(0.0) + ">"));
 }
 
 void TestShowPay::noteNumbersNeverShared()
@@ -621,6 +668,45 @@ void TestShowPay::exportDisabledWithoutRows()
     s.HouseAll->setChecked(true);
     query(s, s.PayPaidAll);
     QVERIFY(s.Button3->isEnabled() && s.Button4->isEnabled());
+}
+
+void TestShowPay::exportShowsProgress()
+{
+    TestDataFolder f;
+    TestContext t;
+    f.fillSession(t.session);
+    t.session.UserLevel = 1;
+    QString months;
+    for (int k = 1; k <= 12; ++k)
+        months += QStringLiteral(", m%1_pay, m%1_price").arg(k);
+    QString values;
+    for (int k = 1; k <= 12; ++k)
+        values += QStringLiteral(", 0, -1000");
+    f.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+                          "INSERT INTO pay (house_no, period, land, per_unit%1) "
+                          "SELECT printf('%05d', i), '2567', 50, 20%2 FROM n")
+               .arg(months, values));
+    Tshow_pay s(t.ctx);
+    query(s, s.PayOwesAll);
+    // The grid has read only its first rows.
+    QVERIFY(s.gridModel()->rowCount() < 12000);
+    QVERIFY(s.gridModel()->canFetchMore());
+    QList<int> seen;
+    bool shownWhileRunning = true;
+    connect(s.ProgressBar1, &QProgressBar::valueChanged, &s, [&](int v) {
+        if (v > 0) {
+            seen << v;
+            shownWhileRunning = shownWhileRunning && s.ProgressBar1->isVisibleTo(&s) && !s.Button1->isEnabled();
+        }
+    });
+    QTest::mouseClick(s.Button3, Qt::LeftButton);
+    QCOMPARE(s.ProgressBar1->maximum(), 12000);
+    QCOMPARE(seen, QList<int>({5000, 10000}));
+    QVERIFY(shownWhileRunning);
+    QVERIFY(s.ProgressBar1->isHidden() && s.Button1->isEnabled());
+    QFile file(f.path() + "csv/pay.csv");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().count("\r\n"), 12001);
 }
 
 void TestShowPay::listReport()
