@@ -39,10 +39,19 @@ void enterField(QWidget* e)
         line->selectAll();
 }
 
+// A field's length limit counts UTF-16 units, so an emoji typed at the limit keeps only its first half;
+// that half is no character and would be stored as U+FFFD. It is left out, as if it had not fitted.
+QString withoutHalfCharacter(QString text)
+{
+    if (!text.isEmpty() && text.back().isHighSurrogate())
+        text.chop(1);
+    return text;
+}
+
 QString editorText(const QWidget* editor)
 {
     if (const auto* e = qobject_cast<const QLineEdit*>(editor))
-        return e->text();
+        return withoutHalfCharacter(e->text());
     if (const auto* e = qobject_cast<const QPlainTextEdit*>(editor))
         return e->toPlainText();
     if (const auto* e = qobject_cast<const QComboBox*>(editor))
