@@ -10,7 +10,7 @@ namespace CommandLine {
 struct Options {
     QString workingFolder; // where app_path.txt and the help files are
     bool exitNow = false;  // --help or --version answered
-    QString output; // what to print: the help or the version before exiting, or a warning on an unknown option
+    QString output;        // what to print: the help or the version before exiting, or a warning on an unknown option
 };
 
 // The working folder when none is named: the current folder when it holds app_path.txt; otherwise,

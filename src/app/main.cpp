@@ -47,6 +47,7 @@ int main(int argc, char* argv[])
     mainWindow.setScreens(allScreens(mainWindow, workingFolder));
     dialogs.setParent(&mainWindow);
     desktop.setMdiArea(mainWindow.mdiArea());
+    desktop.setDialogs(&dialogs);
     mainWindow.showMaximized();
     mainWindow.startUp();
     return app.exec();
