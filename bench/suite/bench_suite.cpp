@@ -4,7 +4,6 @@
 // and calls one row at a time; every row prints a ROW line that the script puts into the table.
 //
 // Usage: bench_suite <row> [arguments]   (see the functions below and scripts/bench)
-#include "GatePass.h"
 #include "Measure.h"
 
 #include "DemoEstate.h"
@@ -19,12 +18,15 @@
 #include "data/Transaction.h"
 #include "documents/CommonFee.h"
 #include "documents/DocumentHeader.h"
+#include "gate/GateStore.h"
+#include "gate/Tedit_in_out.h"
 #include "printing/ReportPainter.h"
 #include "printing/TPrnSaleList.h"
 #include "printing/ThaiFonts.h"
 #include "receivables/DebtorTable.h"
 #include "receivables/Tshow_pay.h"
 #include "registry/TRef_Cust_Sql.h"
+#include "reports/MoneyReport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -130,12 +132,12 @@ int rowP1(const QStringList& args)
     QList<qint64> sizes;
     for (int i = 2; i < args.size(); ++i)
         sizes << args.at(i).toLongLong();
+    // The floor's connection has the program's settings (rollback journal, synchronous=FULL): the gate
+    // store opens its own connection for every step, and each pass in is one committed transaction.
     Connection conn(file);
     if (!conn.isOpen())
         die(conn.lastError());
     sqlite3* db = conn.handle();
-    // Disk flushes off on both sides: they would be the same on both and hide the work.
-    Measure::exec(db, "PRAGMA synchronous=OFF");
     Measure::exec(db, "UPDATE in_out SET fg_in_out = '2' WHERE fg_in_out = '1'");
     QStringList cards;
     {
@@ -147,88 +149,115 @@ int rowP1(const QStringList& args)
     if (cards.size() < 2 * passes)
         die(QStringLiteral("too few vehicles for %1 passes a side").arg(passes));
     const QDateTime now(QDate(2024, 3, 5), QTime(8, 0));
+    GateStore store(file);
 
-    Stmt vehicle(db, " select house_no, car_no, date_end from vehicle where card_no =?1 ");
-    Stmt inside(db, " select auto_no from in_out where card_no =?1 and fg_in_out = '1' ");
+    // What the entry screen does for a resident's card with CheckPublic and CheckDub on: card lookup,
+    // cover check, duplicate check, and the pass in (the check again and the insert, one transaction).
+    auto programPass = [&](const QString& card) {
+        QString error;
+        std::optional<GateStore::VehicleCard> vehicle;
+        bool inside = false;
+        if (!store.vehicleByCard(card, &vehicle, &error) || !store.isInside(card, &inside, &error))
+            die(QStringLiteral("gate lookup: %1").arg(error));
+        const bool covered = vehicle && GateStore::covered(vehicle->dateEnd, now);
+        if (inside)
+            return covered;
+        GateStore::Entry e;
+        e.cardNo = card;
+        e.resident = vehicle.has_value();
+        e.carNo = vehicle ? vehicle->carNo : QString();
+        e.houseNo = vehicle ? vehicle->houseNo : QString();
+        e.timeIn = now;
+        e.houseFor = QStringLiteral("ลูกบ้าน");
+        qint64 autoNo = 0;
+        if (store.insert(e, &autoNo, &error) != GateStore::Insert::Written)
+            die(QStringLiteral("gate pass in: %1").arg(error));
+        return covered;
+    };
+
+    Stmt vehicle(db, " select house_no, car_no, date_end from vehicle where card_no = ?1 ");
+    Stmt inside(db, " select auto_no from in_out where card_no = ?1 and fg_in_out = '1' limit 1 ");
     Stmt insert(db, " insert into in_out (gate_id, access_no, card_no, card_type, car_no, house_no, time_in, "
-                    " cust_name, cust_card, house_for, fg_in_out, status) values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
-                    " ?9, ?10, ?11, ?12) ");
+                    " cust_name, cust_card, house_for, fg_in_out, status) values ('1', '', ?1, ?2, ?3, ?4, ?5, ?6, "
+                    " ?7, ?8, '1', ?9) ");
     const QByteArray nowText = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
     const QByteArray resident = QStringLiteral("ลูกบ้าน").toUtf8();
-    const QDate today = now.date();
     auto floorPass = [&](const QByteArray& card) {
         vehicle.text(1, card);
         const bool found = vehicle.step();
         QByteArray house, plate;
-        bool covered = true;
+        bool covered = false;
         if (found) {
             house = vehicle.columnText(0);
             plate = vehicle.columnText(1);
             const QDate end = QDate::fromString(QString::fromUtf8(vehicle.columnText(2)), Qt::ISODate);
-            covered = end.isValid() && today < end.addDays(1);
+            covered = end.isValid() && now < QDateTime(end.addDays(1), QTime(0, 0));
         }
         vehicle.reset();
         inside.text(1, card);
         const bool in = inside.step();
         inside.reset();
         if (in)
-            return false;
-        const QByteArray type = found ? "1" : "0";
-        insert.text(1, "1").text(2, "").text(3, card).text(4, type).text(5, plate).text(6, house).text(7, nowText);
-        insert.text(8, "").text(9, "").text(10, found ? resident : QByteArray()).text(11, "1").text(12, type);
-        insert.step();
-        insert.reset();
-        return covered || !covered;
+            return covered;
+        Measure::exec(db, "BEGIN IMMEDIATE");
+        inside.text(1, card);
+        const bool inNow = inside.step();
+        inside.reset();
+        if (!inNow) {
+            const QByteArray type = found ? "1" : "0";
+            insert.text(1, card).text(2, type).text(3, plate).text(4, house).text(5, nowText).text(6, "");
+            insert.text(7, "").text(8, resident).text(9, type);
+            insert.step();
+            insert.reset();
+        }
+        Measure::exec(db, "COMMIT");
+        return covered;
     };
 
     int scans = 0;
-    QStringList plans;
-    for (const char* sql : {" select house_no, car_no, date_end from vehicle where card_no ='000001' ",
-                            " select auto_no from in_out where card_no ='000001' and fg_in_out = '1' "})
-        plans << QString::fromLatin1(sql).simplified() + QStringLiteral(": ") +
-                     Measure::plan(db, QString::fromLatin1(sql), {QStringLiteral("in_out"), QStringLiteral("vehicle")},
-                                   &scans)
-                         .join(QStringLiteral("; "));
-    for (const QString& p : plans)
-        std::printf("  plan: %s\n", qPrintable(p));
+    for (const char* sql : {" select house_no, car_no, date_end from vehicle where card_no = '000001' ",
+                            " select auto_no from in_out where card_no = '000001' and fg_in_out = '1' limit 1 "})
+        std::printf("  plan: %s: %s\n", qPrintable(QString::fromLatin1(sql).simplified()),
+                    qPrintable(Measure::plan(db, QString::fromLatin1(sql),
+                                             {QStringLiteral("in_out"), QStringLiteral("vehicle")}, &scans)
+                                   .join(QStringLiteral("; "))));
 
-    std::vector<double> programUs, floorUs;
+    std::vector<double> programUs;
     for (const qint64 size : sizes) {
         growLog(db, size);
-        // Program and floor alternate in blocks of 100 passes, each with cards of its own.
+        // Program and floor alternate in blocks of 50 passes, each with cards of its own.
         std::vector<double> p, f;
-        for (int block = 0; block < passes / 100; ++block) {
+        for (int block = 0; block < passes / 50; ++block) {
             for (int side = 0; side < 2; ++side) {
                 const bool program = (side == 0) == (block % 2 == 0);
                 QElapsedTimer t;
                 t.start();
-                for (int k = 0; k < 100; ++k) {
-                    const QString& card = cards.at((program ? 0 : passes) + block * 100 + k);
-                    if (program) {
-                        if (GatePass::passIn(conn.db(), card, now) == GatePass::Outcome::Failed)
-                            die(QStringLiteral("gate pass failed"));
-                    } else {
+                for (int k = 0; k < 50; ++k) {
+                    const QString& card = cards.at((program ? 0 : passes) + block * 50 + k);
+                    if (program)
+                        programPass(card);
+                    else
                         floorPass(card.toUtf8());
-                    }
                 }
-                (program ? p : f).push_back(Measure::msSince(t) * 10); // µs a pass
+                (program ? p : f).push_back(Measure::msSince(t) * 20); // µs a pass
             }
         }
         // The passes leave again, so that the next size starts with every card outside.
         Measure::exec(db, "UPDATE in_out SET fg_in_out = '2' WHERE fg_in_out = '1'");
         const double pm = Measure::median(p), fm = Measure::median(f);
         programUs.push_back(pm);
-        floorUs.push_back(fm);
         const double growth = pm / programUs.front();
         const bool met = pm / fm <= 1.5 && growth <= 1.5 && scans == 0;
-        Measure::row(QStringLiteral("P1"),
-                     QStringLiteral("gate pass in by card, 15,000 vehicles, log of %L1 passes").arg(size),
-                     QStringLiteral("%1 µs").arg(pm, 0, 'f', 1), QStringLiteral("%1 µs").arg(fm, 0, 'f', 1), pm / fm,
-                     QStringLiteral("≤ 1.5×, flat"), met,
-                     QStringLiteral("%1× the first size; median of %2 blocks of 100 passes; no full scan: %3")
-                         .arg(growth, 0, 'f', 2)
-                         .arg(p.size())
-                         .arg(scans == 0 ? QStringLiteral("yes") : QStringLiteral("NO")));
+        Measure::row(
+            QStringLiteral("P1"),
+            QStringLiteral("gate pass in by card, %L1 vehicles, log of %L2 passes").arg(cards.size()).arg(size),
+            QStringLiteral("%1 µs").arg(pm, 0, 'f', 0), QStringLiteral("%1 µs").arg(fm, 0, 'f', 0), pm / fm,
+            QStringLiteral("≤ 1.5×, flat"), met,
+            QStringLiteral("GateStore (a connection opened per step, as the gate screens do); %1× the first "
+                           "size; median of %2 blocks of 50 passes; synchronous=FULL on both; no full scan: %3")
+                .arg(growth, 0, 'f', 2)
+                .arg(p.size())
+                .arg(scans == 0 ? QStringLiteral("yes") : QStringLiteral("NO")));
     }
     return 0;
 }
@@ -307,6 +336,81 @@ int rowP2(const QStringList& args)
 }
 
 // ---------------------------------------------------------------------------------------------------
+// P3: a month's income report over the document lines left by P8, against the same statement bare.
+
+int rowP3(const QStringList& args)
+{
+    const QString file = databaseIn(arg(args, 0));
+    const int runs = arg(args, 1, QStringLiteral("5")).toInt();
+    Connection conn(file);
+    if (!conn.isOpen())
+        die(conn.lastError());
+    sqlite3* db = conn.handle();
+    const qint64 lines = scalar(db, "SELECT count(*) FROM invoice1");
+    MoneyReport::Filter filter;
+    filter.screen = MoneyReport::Screen::IncomeExpense;
+    filter.side = MoneyReport::Side::Income;
+    filter.from = QStringLiteral("01/03/2566");
+    filter.to = QStringLiteral("31/03/2566");
+    QString sql = MoneyReport::linesSql(filter);
+    int scans = 0;
+    const QStringList plan = Measure::plan(db, sql, {QStringLiteral("invoice"), QStringLiteral("invoice1")}, &scans);
+    std::printf("  plan of the report lines:\n    %s\n", qPrintable(plan.join(QStringLiteral("\n    "))));
+    int listed = 0;
+    const Measure::Pair pair = Measure::alternate(
+        runs,
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            QString error;
+            const std::optional<MoneyReport::Result> r = MoneyReport::load(conn.db(), filter, &error);
+            if (!r)
+                die(error);
+            listed = r->totals.lines;
+            return Measure::msSince(t);
+        },
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            // The same statements bare: the lines with every column read, and the header discounts.
+            QByteArray text = sql.toUtf8();
+            Stmt q(db, text.constData());
+            for (int i = 1; i <= sqlite3_bind_parameter_count(q.handle()); ++i) {
+                const QByteArray name = sqlite3_bind_parameter_name(q.handle(), i);
+                q.text(i, name == ":m_from" ? "25660301" : name == ":m_to" ? "25660331" : "1");
+            }
+            double sum = 0;
+            int n = 0;
+            const int columns = sqlite3_column_count(q.handle());
+            while (q.step()) {
+                for (int c = 0; c < columns; ++c)
+                    if (sqlite3_column_type(q.handle(), c) == SQLITE_TEXT)
+                        sum += double(sqlite3_column_bytes(q.handle(), c));
+                sum += q.columnReal(19);
+                ++n;
+            }
+            const QByteArray discount = MoneyReport::discountSql(filter).toUtf8();
+            Stmt d(db, discount.constData());
+            for (int i = 1; i <= sqlite3_bind_parameter_count(d.handle()); ++i) {
+                const QByteArray name = sqlite3_bind_parameter_name(d.handle(), i);
+                d.text(i, name == ":m_from" ? "25660301" : name == ":m_to" ? "25660331" : "1");
+            }
+            d.step();
+            if (n != listed && listed != 0)
+                die(QStringLiteral("floor listed %1 lines, the report %2").arg(n).arg(listed));
+            return Measure::msSince(t) + (sum < 0 ? 1 : 0);
+        });
+    Measure::row(QStringLiteral("P3"),
+                 QStringLiteral("income report of a month (%L1 lines listed) over %L2 lines").arg(listed).arg(lines),
+                 Measure::ms(pair.program), Measure::ms(pair.floor), pair.ratio(), QStringLiteral("no full scan, ≤ 2×"),
+                 pair.ratio() <= 2 && scans == 0,
+                 QStringLiteral("MoneyReport::load (rows and totals); plan: %1; median of %2")
+                     .arg(plan.join(QStringLiteral("; ")))
+                     .arg(runs));
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------------
 // P4: cold open in a fresh process. The child opens one screen, prints its time from the start of
 // main and the peak resident memory; the parent runs it several times.
 
@@ -328,6 +432,8 @@ int childOpen(const QStringList& args, QElapsedTimer& sinceMain)
         w = std::make_unique<TRef_Cust_Sql>(ctx);
     else if (which == QLatin1String("debtors"))
         w = std::make_unique<Tshow_pay>(ctx);
+    else if (which == QLatin1String("gatelog"))
+        w = std::make_unique<Tedit_in_out>(ctx);
     else
         die(QStringLiteral("no screen %1").arg(which));
     w->resize(1000, 700);
@@ -634,7 +740,8 @@ void history(sqlite3* db, const QList<QByteArray>& houses, qint64 fromDoc, qint6
                "total, cut_stock, stk_post, date_beg, date_end) VALUES (?1, ?2, 'x', ?3, ?4, 0, ?5, 0, 0, ?5, '0', 1, "
                "?6, ?7)");
     for (qint64 d = fromDoc; d < toDoc; ++d) {
-        const QByteArray no = "HIST" + QByteArray::number(d).rightJustified(9, '0');
+        // Fifth character "1": the flat-tax receipts the income report lists.
+        const QByteArray no = "HIST1" + QByteArray::number(d).rightJustified(8, '0');
         const qint64 perHouse = d / houses.size(); // the house's n-th earlier receipt
         const int month = 1 + int(perHouse % 12);
         const int year = 2566 - int((perHouse / 12) % 10); // 2566 back to 2557
@@ -782,6 +889,8 @@ int main(int argc, char** argv)
         return rowP1(args);
     if (row == QLatin1String("p2"))
         return rowP2(args);
+    if (row == QLatin1String("p3"))
+        return rowP3(args);
     if (row == QLatin1String("p2-years")) {
         // The debtor table of several years, for the debtor view's cold open.
         Connection conn(databaseIn(arg(args, 0)));
