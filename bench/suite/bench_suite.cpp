@@ -44,6 +44,9 @@
 #include <QTimer>
 
 #include <cmath>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 #include <cstdio>
 #include <memory>
 
@@ -103,6 +106,14 @@ QString arg(const QStringList& args, int i, const QString& fallback = {})
 // ---------------------------------------------------------------------------------------------------
 // P1: gate pass in by card, as the gate log grows. Arguments: data folder, passes per side, log sizes.
 
+// Lets the disk write out what was just set up: otherwise the timed commits wait behind that write-back.
+void settle()
+{
+#ifdef Q_OS_UNIX
+    ::sync();
+#endif
+}
+
 // Grows the log to `rows` by copying closed passes, as years of use would leave them.
 void growLog(sqlite3* db, qint64 rows)
 {
@@ -123,6 +134,7 @@ void growLog(sqlite3* db, qint64 rows)
         have += add;
     }
     Measure::exec(db, "COMMIT");
+    settle();
 }
 
 int rowP1(const QStringList& args)
@@ -766,6 +778,7 @@ void history(sqlite3* db, const QList<QByteArray>& houses, qint64 fromDoc, qint6
         }
     }
     Measure::exec(db, "COMMIT");
+    settle();
 }
 
 struct FeeDoc {
