@@ -5,6 +5,7 @@
 #include "common/Paths.h"
 #include "printing/PrintoutSupport.h"
 #include "printing/ReportPicture.h"
+#include "printing/ThaiFonts.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -277,6 +278,8 @@ QString money(double v)
     return FormatNumber(v, NumberMask::Money);
 }
 
+// A text that runs on over more lines is set no smaller than this part of its size.
+constexpr double kReadableScale = 0.85;
 const QString kQtyMask = QStringLiteral("###,###,##0.00");
 const QString kPriceMask = QStringLiteral("##,###,##0.00");
 const QString kAmountMask = QStringLiteral("###,###,##0.00");
@@ -464,10 +467,16 @@ void ReceiptLayout::buildLong(ReportDefinition& def) const
     h.label(QStringLiteral("CustName"), lv, top + 1 + rowH, leftW - lv - 1, rowH,
             bill ? d.cust(QStringLiteral("cust_name")) : d.head(QStringLiteral("cust_name")), cap);
     h.label(QStringLiteral("CapAddress"), lc, top + 1 + 2 * rowH, 23, rowH, s("ที่อยู่"), cap);
-    h.label(QStringLiteral("CustAddress1"), lv, top + 1 + 2 * rowH, leftW - lv - 1, rowH, ReceiptText::residentLine1(d),
-            cap);
-    h.label(QStringLiteral("CustAddress2"), lv, top + 1 + 3 * rowH, leftW - lv - 1, rowH, ReceiptText::residentLine2(d),
-            cap);
+    // An address longer than its row runs on over both address rows, broken between words.
+    const QString address1 = ReceiptText::residentLine1(d), address2 = ReceiptText::residentLine2(d);
+    const bool runOn = ThaiFonts::textWidthMm(cap, address1) > leftW - lv - 1;
+    ReportItem& address = h.label(QStringLiteral("CustAddress1"), lv, top + 1 + 2 * rowH, leftW - lv - 1,
+                                  runOn ? 2 * rowH : rowH, runOn ? address1 + address2 : address1, cap);
+    address.wrap = runOn;
+    address.minimumPointSize = cap.pointSize * kReadableScale;
+    h.label(QStringLiteral("CustAddress2"), lv, top + 1 + 3 * rowH, leftW - lv - 1, rowH, runOn ? QString() : address2,
+            cap)
+        .visible = !runOn;
     h.label(QStringLiteral("CapRef"), lc, top + 1 + 4 * rowH, 23, rowH, s("อ้างถึง"), cap);
     h.label(QStringLiteral("RefOrder"), lv, top + 1 + 4 * rowH, leftW - lv - 1, rowH,
             d.head(QStringLiteral("ref_order")), cap);
@@ -543,6 +552,18 @@ void ReceiptLayout::buildLong(ReportDefinition& def) const
             line.insert(QLatin1String(c), ctx.value(QLatin1String(c)));
         ctx.setText(QStringLiteral("LineName"), bill ? line.value(QStringLiteral("pro_name")).toString()
                                                      : ReceiptText::lineDescription(line, false));
+        // A name longer than its column runs on into a second line, the sub-lines below it.
+        ReportItem* name = ctx.item(QStringLiteral("LineName"));
+        if (name && ThaiFonts::textWidthMm(name->font, name->text) > name->rectMm.width()) {
+            const double extra = name->rectMm.height();
+            name->rectMm.setHeight(2 * extra);
+            name->wrap = true;
+            name->minimumPointSize = name->font.pointSize * kReadableScale;
+            for (const char* c : {"LineAttrib1", "LineAttrib2"})
+                if (ReportItem* sub = ctx.item(QLatin1String(c)))
+                    sub->rectMm.translate(0, extra);
+            ctx.heightMm += extra;
+        }
         // The fine of a billing note is an amount only.
         if (bill && line.value(QStringLiteral("pro_no")).toString() == QStringLiteral("999"))
             for (const char* c : {"LineQty", "LineUnit", "LineUnitPrice"})
