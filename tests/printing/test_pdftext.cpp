@@ -6,8 +6,10 @@
 #include "printing/PdfTextMap.h"
 #include "printing/ReceiptPrint.h"
 #include "printing/ReportDefinition.h"
+#include "printing/ReportOutput.h"
 
 #include <QImage>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -122,6 +124,19 @@ private slots:
         QFETCH(QString, family);
         const QString pdf = writePdf(m_dir, wordsReport(family), QStringLiteral("words-") + family);
         QCOMPARE(lines(plainText(pdf)), words());
+    }
+
+    // Printed to a PDF file from the print dialog, the text is as exact as in a saved PDF.
+    void printedToFileExact()
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString path = m_dir.filePath(QStringLiteral("printed-words.pdf"));
+        printer.setOutputFileName(path);
+        QString error;
+        QVERIFY2(ReportOutput::printReport(wordsReport(QStringLiteral("Angsana New")), printer, &error),
+                 qPrintable(error));
+        QCOMPARE(lines(plainText(path)), words());
     }
 
     // The fixed text maps change nothing that is drawn: the page rasterises to the same pixels.
