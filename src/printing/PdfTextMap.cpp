@@ -472,7 +472,8 @@ QByteArray fix(const QByteArray& pdf, QString* error)
         writer.setOutputMemory();
         writer.setCompressStreams(true);
         writer.setDeterministicID(true);
-        writer.setStreamDataMode(qpdf_s_compress);
+        // Streams Qt compressed are copied as they are; the new ones are compressed.
+        writer.setDecodeLevel(qpdf_dl_none);
         writer.write();
         const std::shared_ptr<Buffer> result = writer.getBufferSharedPointer();
         return QByteArray(reinterpret_cast<const char*>(result->getBuffer()),
