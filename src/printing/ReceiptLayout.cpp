@@ -533,7 +533,7 @@ void ReceiptLayout::buildLong(ReportDefinition& def) const
         .visible = !bill;
     dt.field(QStringLiteral("LineAmount"), cAmount.x, 0, cAmount.w, textH, QStringLiteral("price"), row, kRight,
              kAmountMask);
-    detail.beforePrint = [bill, tallRows](BandContext& ctx) {
+    detail.beforePrint = [bill, tallRows, lineH, textH](BandContext& ctx) {
         const QString a1 = ctx.value(QStringLiteral("attrib")).toString();
         const QString a2 = ctx.value(QStringLiteral("attrib2")).toString();
         int px = tallRows ? 25 : 22;
@@ -552,18 +552,25 @@ void ReceiptLayout::buildLong(ReportDefinition& def) const
             line.insert(QLatin1String(c), ctx.value(QLatin1String(c)));
         ctx.setText(QStringLiteral("LineName"), bill ? line.value(QStringLiteral("pro_name")).toString()
                                                      : ReceiptText::lineDescription(line, false));
-        // A name longer than its column runs on into a second line, the sub-lines below it.
-        ReportItem* name = ctx.item(QStringLiteral("LineName"));
-        if (name && ThaiFonts::textWidthMm(name->font, name->text) > name->rectMm.width()) {
-            const double extra = name->rectMm.height();
-            name->rectMm.setHeight(2 * extra);
-            name->wrap = true;
-            name->minimumPointSize = name->font.pointSize * kReadableScale;
-            for (const char* c : {"LineAttrib1", "LineAttrib2"})
-                if (ReportItem* sub = ctx.item(QLatin1String(c)))
-                    sub->rectMm.translate(0, extra);
-            ctx.heightMm += extra;
+        // A name or attribute longer than its column runs on into a second line, the lines after it move
+        // down, and the band grows where they would pass its bottom.
+        double shift = 0, bottom = 0;
+        for (const char* c : {"LineName", "LineAttrib1", "LineAttrib2"}) {
+            ReportItem* item = ctx.item(QLatin1String(c));
+            if (!item || !item->visible)
+                continue;
+            item->rectMm.translate(0, shift);
+            if (ThaiFonts::textWidthMm(item->font, item->text) > item->rectMm.width()) {
+                const double extra = item->rectMm.height();
+                item->rectMm.setHeight(2 * extra);
+                item->wrap = true;
+                item->minimumPointSize = item->font.pointSize * kReadableScale;
+                shift += extra;
+            }
+            bottom = std::max(bottom, item->rectMm.bottom());
         }
+        if (shift > 0)
+            ctx.heightMm = std::max(ctx.heightMm, bottom + (lineH - textH));
         // The fine of a billing note is an amount only.
         if (bill && line.value(QStringLiteral("pro_no")).toString() == QStringLiteral("999"))
             for (const char* c : {"LineQty", "LineUnit", "LineUnitPrice"})

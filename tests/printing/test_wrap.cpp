@@ -121,8 +121,8 @@ private slots:
         QCOMPARE(pdfLines(pdf), lines);
     }
 
-    // A receipt with a long resident address and a long product name: both run on over two lines, broken
-    // between words and set no smaller than 85 % of their size; the line's band grows for it.
+    // A receipt with a long resident address, a long product name and a long attribute: each runs on over
+    // two lines, broken between words and set no smaller than 85 % of its size; the line's band grows.
     void receipt()
     {
         TestDataFolder folder;
@@ -146,12 +146,13 @@ private slots:
             "sale_name, ref_order, tax_rate, total, discount, tax, sum_total, cust_cre, cust_disc) values "
             "('RCPT1000001', 1, '05/06/2567', '05/07/2567', '12', '00012', 'นายสมชาย ใจดี', 'S01', 'สมศรี', '', 7, "
             "0, 0, 0, 0, '', 0)"));
+        const QString longAttrib = QStringLiteral("ท่อขนาดสองนิ้วพร้อมข้อต่อและวาล์วปิดเปิดน้ำสำหรับอาคารสำนักงานด้านหลัง");
         const QString longName = QStringLiteral("ค่าซ่อมแซมปั๊มน้ำประปาและเปลี่ยนท่อน้ำทิ้งของอาคารสำนักงานนิติบุคคลหมู่บ้าน");
         folder.exec(
             QStringLiteral("insert into invoice1 (inv_no, pro_no, pro_name, attrib, attrib2, pro_qty, pro_unit, "
                            "unit_price, discount, v_status, price, tax_rate, date_beg, date_end) values "
-                           "('RCPT1000001', '05', '%1', 'ชุดที่ 4', '', 1, 'ครั้ง', 100, 0, '0', 100, 7, '', '')")
-                .arg(longName));
+                           "('RCPT1000001', '05', '%1', '%2', '', 1, 'ครั้ง', 100, 0, '0', 100, 7, '', '')")
+                .arg(longName, longAttrib));
         session.PrintDocNo = QStringLiteral("RCPT1000001");
         session.PrintDocType = 1;
         session.PrintVariant = 2;
@@ -177,6 +178,12 @@ private slots:
         QCOMPARE(name->text.count(QLatin1Char('\n')), 1);
         QCOMPARE(QString(name->text).remove(QLatin1Char('\n')), longName);
         QVERIFY(attrib->rectMm.top() >= name->rectMm.bottom() - 1e-6);
+        QCOMPARE(attrib->text.count(QLatin1Char('\n')), 1);
+        QCOMPARE(QString(attrib->text).remove(QLatin1Char('\n')), longAttrib);
+        // The band grew for both: the footer's first item starts below the wrapped attribute.
+        const PlacedItem* goods = page.find(QStringLiteral("GoodsLine"));
+        QVERIFY(goods);
+        QVERIFY(goods->rectMm.top() >= attrib->rectMm.bottom());
 
         // The lines as the PDF gives them back.
         const QStringList lines = pdfLines(writePdf(m_dir, r, QStringLiteral("wrap-receipt")));
