@@ -312,61 +312,276 @@ private:
     std::map<QPDFObjGen, FontInfo> m_fonts;
 };
 
+// An operand of a content-stream operator, as far as finding the shown text needs it: names (the font
+// of Tf), strings (the glyph codes of Tj) and arrays of strings (TJ).
+struct Operand {
+    enum Kind { Name, String, Array, Other } kind = Other;
+    std::string value;                // the name without its slash, or the string's bytes
+    std::vector<std::string> strings; // the strings of an array
+};
+
+bool isWhite(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+}
+bool isDelimiter(char c)
+{
+    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' || c == '/' ||
+           c == '%';
+}
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 // Collects the words shown in the text objects (BT ... ET) of a content stream: where each starts and
 // ends and the text its glyphs stand for. Qt shows one glyph per operator; a blank glyph ends a word, and
-// is left outside the words so that readers see the gap and put their own blank there.
-class TextWords final : public QPDFObjectHandle::ParserCallbacks {
+// is left outside the words so that readers see the gap and put their own blank there. A content stream
+// it cannot read (or one with an inline image) gives no words: the page is then left as it is.
+class TextWords final {
 public:
     struct Word {
         size_t begin = 0;
         size_t end = 0;
         QString glyphText;
-        bool usable = true;
     };
 
     TextWords(QPDFObjectHandle fonts, FontTable& table) : m_fonts(fonts), m_table(table) {}
 
-    void handleObject(QPDFObjectHandle obj, size_t offset, size_t length) override
+    bool scan(const std::string& s)
     {
-        if (!obj.isOperator()) {
-            if (m_operands.empty())
-                m_operandsBegin = offset;
-            m_operands.push_back(obj);
+        size_t i = 0;
+        std::vector<Operand*> arrays; // open arrays, innermost last
+        while (i < s.size()) {
+            const char c = s[i];
+            if (isWhite(c)) {
+                ++i;
+            } else if (c == '%') {
+                while (i < s.size() && s[i] != '\n' && s[i] != '\r')
+                    ++i;
+            } else if (c == '/') {
+                const size_t start = i++;
+                std::string name;
+                while (i < s.size() && !isWhite(s[i]) && !isDelimiter(s[i])) {
+                    if (s[i] == '#' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 && hexValue(s[i + 2]) >= 0) {
+                        name += static_cast<char>(hexValue(s[i + 1]) * 16 + hexValue(s[i + 2]));
+                        i += 3;
+                    } else {
+                        name += s[i++];
+                    }
+                }
+                operand(start, Operand{Operand::Name, std::move(name), {}}, arrays);
+            } else if (c == '(') {
+                const size_t start = i;
+                std::string bytes;
+                if (!literalString(s, i, bytes))
+                    return false;
+                operand(start, Operand{Operand::String, std::move(bytes), {}}, arrays);
+            } else if (c == '<' && i + 1 < s.size() && s[i + 1] == '<') {
+                // A dictionary (marked-content properties): an operand of its own, read to its end.
+                const size_t start = i;
+                if (!skipDictionary(s, i))
+                    return false;
+                operand(start, Operand{}, arrays);
+            } else if (c == '<') {
+                const size_t start = i++;
+                std::string bytes;
+                int high = -1;
+                while (i < s.size() && s[i] != '>') {
+                    const int v = hexValue(s[i]);
+                    if (v >= 0) {
+                        if (high < 0) {
+                            high = v;
+                        } else {
+                            bytes += static_cast<char>(high * 16 + v);
+                            high = -1;
+                        }
+                    } else if (!isWhite(s[i])) {
+                        return false;
+                    }
+                    ++i;
+                }
+                if (i >= s.size())
+                    return false;
+                ++i;
+                if (high >= 0)
+                    bytes += static_cast<char>(high * 16);
+                operand(start, Operand{Operand::String, std::move(bytes), {}}, arrays);
+            } else if (c == '[') {
+                if (m_operands.empty())
+                    m_operandsBegin = i;
+                if (!arrays.empty())
+                    return false; // nested arrays: not in a content stream's text operators
+                m_operands.push_back(Operand{Operand::Array, {}, {}});
+                arrays.push_back(&m_operands.back());
+                ++i;
+            } else if (c == ']') {
+                if (arrays.empty())
+                    return false;
+                arrays.pop_back();
+                ++i;
+            } else if (c == ')' || c == '>' || c == '{' || c == '}') {
+                return false;
+            } else {
+                const size_t start = i;
+                while (i < s.size() && !isWhite(s[i]) && !isDelimiter(s[i]))
+                    ++i;
+                const std::string token = s.substr(start, i - start);
+                const char first = token.front();
+                const bool number = (first >= '0' && first <= '9') || first == '-' || first == '+' || first == '.';
+                if (number || token == "true" || token == "false" || token == "null") {
+                    operand(start, Operand{}, arrays);
+                } else {
+                    if (!arrays.empty())
+                        return false;
+                    if (token == "ID" || token == "BI")
+                        return false; // inline image data is not text: leave the page alone
+                    op(token, start, i);
+                }
+            }
+        }
+        endWord();
+        return arrays.empty();
+    }
+
+    std::vector<Word> words;
+
+private:
+    static bool literalString(const std::string& s, size_t& i, std::string& out)
+    {
+        int depth = 0;
+        ++i; // "("
+        while (i < s.size()) {
+            const char c = s[i++];
+            if (c == '\\') {
+                if (i >= s.size())
+                    return false;
+                const char e = s[i++];
+                switch (e) {
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case '\r':
+                    if (i < s.size() && s[i] == '\n')
+                        ++i;
+                    break;
+                case '\n':
+                    break;
+                default:
+                    if (e >= '0' && e <= '7') {
+                        int v = e - '0';
+                        for (int k = 0; k < 2 && i < s.size() && s[i] >= '0' && s[i] <= '7'; ++k)
+                            v = v * 8 + (s[i++] - '0');
+                        out += static_cast<char>(v & 0xFF);
+                    } else {
+                        out += e;
+                    }
+                }
+            } else if (c == '(') {
+                ++depth;
+                out += c;
+            } else if (c == ')') {
+                if (depth == 0)
+                    return true;
+                --depth;
+                out += c;
+            } else {
+                out += c;
+            }
+        }
+        return false;
+    }
+    static bool skipDictionary(const std::string& s, size_t& i)
+    {
+        int depth = 0;
+        while (i < s.size()) {
+            if (s.compare(i, 2, "<<") == 0) {
+                ++depth;
+                i += 2;
+            } else if (s.compare(i, 2, ">>") == 0) {
+                i += 2;
+                if (--depth == 0)
+                    return true;
+            } else if (s[i] == '(') {
+                std::string ignored;
+                if (!literalString(s, i, ignored))
+                    return false;
+            } else {
+                ++i;
+            }
+        }
+        return false;
+    }
+
+    void operand(size_t start, Operand o, std::vector<Operand*>& arrays)
+    {
+        if (!arrays.empty()) {
+            if (o.kind == Operand::String)
+                arrays.back()->strings.push_back(std::move(o.value));
             return;
         }
-        const std::string op = obj.getOperatorValue();
-        const size_t begin = m_operands.empty() ? offset : m_operandsBegin;
-        if (op == "BT") {
+        if (m_operands.empty())
+            m_operandsBegin = start;
+        m_operands.push_back(std::move(o));
+    }
+
+    void op(const std::string& name, size_t start, size_t end)
+    {
+        const size_t begin = m_operands.empty() ? start : m_operandsBegin;
+        if (name == "BT") {
             m_inText = true;
-        } else if (op == "ET") {
+        } else if (name == "ET") {
             endWord();
             m_inText = false;
-        } else if (op == "Tf" && m_operands.size() >= 2 && m_operands[m_operands.size() - 2].isName()) {
+        } else if (name == "Tf" && m_operands.size() >= 2 && m_operands[m_operands.size() - 2].kind == Operand::Name) {
             endWord();
-            const std::string name = m_operands[m_operands.size() - 2].getName();
-            m_font = m_fonts.isDictionary() ? &m_table.info(m_fonts.getKey(name)) : nullptr;
-        } else if (op == "q") {
+            m_font = font(m_operands[m_operands.size() - 2].value);
+        } else if (name == "q") {
             m_saved.push_back(m_font);
-        } else if (op == "Q") {
+        } else if (name == "Q") {
             endWord();
             if (!m_saved.empty()) {
                 m_font = m_saved.back();
                 m_saved.pop_back();
             }
-        } else if (m_inText && (op == "Tj" || op == "'" || op == "\"" || op == "TJ") && !m_operands.empty()) {
-            show(m_operands.back(), begin, offset + length);
-        } else if (op == "BDC" || op == "BMC" || op == "EMC" || op == "Do" || op == "BI" || op == "ID" || op == "EI") {
+        } else if (m_inText && (name == "Tj" || name == "'" || name == "\"" || name == "TJ") && !m_operands.empty()) {
+            show(m_operands.back(), begin, end);
+        } else if (name == "BDC" || name == "BMC" || name == "EMC" || name == "Do") {
             // Marked content or an object of its own: no word spans over it.
             endWord();
         }
         m_operands.clear();
     }
-    void handleEOF() override { endWord(); }
 
-    std::vector<Word> words;
+    const FontInfo* font(const std::string& name)
+    {
+        auto found = m_byName.find(name);
+        if (found != m_byName.end())
+            return found->second;
+        const FontInfo* fi = m_fonts.isDictionary() ? &m_table.info(m_fonts.getKey("/" + name)) : nullptr;
+        m_byName.emplace(name, fi);
+        return fi;
+    }
 
-private:
-    void show(QPDFObjectHandle shown, size_t begin, size_t end)
+    void show(const Operand& shown, size_t begin, size_t end)
     {
         QString text;
         bool usable = m_font && m_font->usable;
@@ -379,23 +594,20 @@ private:
                 text += m_font->map.value(cid);
             }
         };
-        if (shown.isArray()) {
-            for (QPDFObjectHandle item : shown.getArrayAsVector())
-                if (item.isString())
-                    add(item.getStringValue());
-        } else if (shown.isString()) {
-            add(shown.getStringValue());
+        if (shown.kind == Operand::Array) {
+            for (const std::string& item : shown.strings)
+                add(item);
+        } else if (shown.kind == Operand::String) {
+            add(shown.value);
+        } else {
+            usable = false;
         }
-        if (!usable) {
-            endWord();
-            return;
-        }
-        if (text.trimmed().isEmpty()) {
-            endWord(); // a blank: between words
+        if (!usable || text.trimmed().isEmpty()) {
+            endWord(); // a glyph without a known text, or a blank: between words
             return;
         }
         if (!m_inWord) {
-            m_word = Word{begin, end, {}, true};
+            m_word = Word{begin, end, {}};
             m_inWord = true;
         }
         m_word.end = end;
@@ -412,9 +624,10 @@ private:
 
     QPDFObjectHandle m_fonts;
     FontTable& m_table;
+    std::map<std::string, const FontInfo*> m_byName;
     const FontInfo* m_font = nullptr;
     std::vector<const FontInfo*> m_saved;
-    std::vector<QPDFObjectHandle> m_operands;
+    std::vector<Operand> m_operands;
     size_t m_operandsBegin = 0;
     Word m_word;
     bool m_inWord = false;
@@ -445,16 +658,16 @@ QByteArray fix(const QByteArray& pdf, QString* error)
                 content.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
                 content += '\n';
             }
-            QPDFObjectHandle whole = QPDFObjectHandle::newStream(&doc, content);
             TextWords words(fontDict, fonts);
-            QPDFObjectHandle::parseContentStream(whole, &words);
+            if (!words.scan(content))
+                continue;
 
             std::string out;
             out.reserve(content.size() + words.words.size() * 64);
             size_t at = 0;
             bool changed = false;
             for (const TextWords::Word& word : words.words) {
-                if (!word.usable || !hasThai(word.glyphText) || word.begin < at)
+                if (!hasThai(word.glyphText) || word.begin < at)
                     continue;
                 out.append(content, at, word.begin - at);
                 out += "/Span <</ActualText <FEFF" + toUtf16Hex(typedText(word.glyphText)) + ">>> BDC\n";
