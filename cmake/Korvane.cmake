@@ -22,19 +22,46 @@ function(korvane_ui_library name)
                                             <QPushButton>)
 endfunction()
 
-# korvane_test(name SOURCES ... LIBS ...): one QtTest executable, run by ctest offscreen with a private
-# HOME and runtime folder so that Qt and fontconfig write nothing outside the build tree.
+# korvane_test(name [LOGIC] SOURCES ... LIBS ...): one QtTest executable, run by ctest offscreen with a
+# private HOME and runtime folder so that Qt and fontconfig write nothing outside the build tree. LOGIC:
+# the tests of logic libraries, built without Qt Widgets (a widget include there fails to compile).
 function(korvane_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} korvane_testsupport Qt6::Test)
+  cmake_parse_arguments(ARG "LOGIC" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(ARG_LOGIC)
+    if(ARG_LIBS MATCHES "_ui|Widgets|PrintSupport")
+      message(FATAL_ERROR "${name} tests logic and may not link screens or Qt Widgets")
+    endif()
+    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMainGui.cpp)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} korvane_testsupport_core Qt6::Test)
+  else()
+    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMainWidgets.cpp)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} korvane_testsupport Qt6::Test)
+  endif()
   target_precompile_headers(${name} PRIVATE <QTest> <QString> <QSqlQuery> <QSqlDatabase> <QVariant>)
-  set(_home ${CMAKE_CURRENT_BINARY_DIR}/${name}.home)
-  file(MAKE_DIRECTORY ${_home} ${_home}/run)
-  add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT
-    "QT_QPA_PLATFORM=offscreen;HOME=${_home};XDG_RUNTIME_DIR=${_home}/run;XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;KORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # One ctest entry per test class, so that a crash in one class does not hide the others. The classes
+  # are read from the sources' KORVANE_TEST_CLASS(Name) lines; a changed source configures again.
+  set(_classes "")
+  foreach(_src IN LISTS ARG_SOURCES)
+    get_filename_component(_path ${_src} ABSOLUTE)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_path})
+    file(STRINGS ${_path} _lines REGEX "^KORVANE_TEST_CLASS\\([A-Za-z0-9_]+\\)")
+    foreach(_line IN LISTS _lines)
+      string(REGEX REPLACE "^KORVANE_TEST_CLASS\\(([A-Za-z0-9_]+)\\).*" "\\1" _class "${_line}")
+      list(APPEND _classes ${_class})
+    endforeach()
+  endforeach()
+  if(NOT _classes)
+    message(FATAL_ERROR "${name}: no KORVANE_TEST_CLASS(Name) line in its sources")
+  endif()
+  foreach(_class IN LISTS _classes)
+    # Each class gets its own HOME, so that classes running side by side do not share Qt's files.
+    set(_home ${CMAKE_CURRENT_BINARY_DIR}/${name}.home/${_class})
+    file(MAKE_DIRECTORY ${_home} ${_home}/run)
+    add_test(NAME ${name}.${_class} COMMAND ${name} -class ${_class})
+    set_tests_properties(${name}.${_class} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS ${name} ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;HOME=${_home};XDG_RUNTIME_DIR=${_home}/run;XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;KORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  endforeach()
 endfunction()

@@ -1,6 +1,8 @@
 #include "DemoEstate.h"
 
 #include "data/Transaction.h"
+#include "documents/CommonFee.h"
+#include "receivables/DebtorTable.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -8,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QTimeZone>
 
 namespace DemoEstate {
 namespace {
@@ -54,7 +57,7 @@ public:
             return false;
         if (!tx.commit())
             return fail(tx.lastError());
-        return true;
+        return debtorTable();
     }
 
 private:
@@ -242,6 +245,7 @@ private:
                 l.addBindValue(value);
             if (!exec(l))
                 return false;
+            m_paid.append({house, CommonFee::monthOf(thai(monthStart)), land * rate});
             // Whole vehicles per house, so that 1.5 per house gives one or two.
             owed += m_s.vehiclesPerHouse;
             const int count = int(owed);
@@ -277,6 +281,32 @@ private:
         return true;
     }
 
+    // The debtor table of the current year, as the office generates it, with the month of every sample
+    // receipt of that year marked paid: the fee screen, the debtor screens and the reports agree.
+    bool debtorTable()
+    {
+        const QDate today = m_s.today.isValid() ? m_s.today : QDate::currentDate();
+        const int buddhistYear = today.year() + 543;
+        const DebtorTable::Result generated = DebtorTable::generateYear(m_db, QString::number(buddhistYear));
+        if (generated.status != DebtorTable::Status::Done)
+            return fail(generated.error.isEmpty() ? QStringLiteral("debtor table %1 not generated").arg(buddhistYear)
+                                                  : generated.error);
+        Transaction tx(m_db);
+        if (!tx.isActive())
+            return fail(tx.lastError());
+        QString error;
+        for (const Paid& p : std::as_const(m_paid)) {
+            if (p.month.year != buddhistYear)
+                continue;
+            int rows = 0;
+            if (!CommonFee::postMonth(m_db, p.house, p.month, p.fee, true, &rows, &error))
+                return fail(error);
+        }
+        if (!tx.commit())
+            return fail(tx.lastError());
+        return true;
+    }
+
     bool passes(const std::function<void(int, int)>& progress)
     {
         if (m_s.passes <= 0)
@@ -287,7 +317,9 @@ private:
                            "time_live, cust_name, cust_card, house_for, fg_in_out, card_type, status) "
                            "VALUES ('1', '', ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)"));
         const int year = (m_s.today.isValid() ? m_s.today : QDate::currentDate()).year();
-        const QDateTime start(QDate(year, 1, 1), QTime(6, 0));
+        // Pass times are wall-clock texts: computed in UTC, which needs no time-zone lookup per row (a
+        // local-time conversion makes the C library look at the zone file each time).
+        const QDateTime start(QDate(year, 1, 1), QTime(6, 0), QTimeZone::utc());
         const qint64 span = qint64(QDate(year, 1, 1).daysTo(QDate(year, 12, 31))) * 86400;
         const qint64 step = std::max<qint64>(1, span / m_s.passes);
         for (int i = 0; i < m_s.passes; ++i) {
@@ -328,6 +360,11 @@ private:
         return true;
     }
 
+    struct Paid {
+        QString house;
+        CommonFee::LineMonth month;
+        double fee = 0;
+    };
     struct Vehicle {
         QString card;
         QString plate;
@@ -341,6 +378,7 @@ private:
     int m_cardNo = 0;
     QStringList m_houses;
     QList<Vehicle> m_vehicles;
+    QList<Paid> m_paid;
 };
 
 } // namespace

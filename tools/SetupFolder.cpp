@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QSaveFile>
@@ -125,16 +126,25 @@ bool writeDataFiles(const QString& dataFolder, QString* error)
     for (const char* sub : {"backup", "csv", "picture"})
         if (!dir.mkpath(QString::fromLatin1(sub)))
             return fail(error, QStringLiteral("สร้างโฟลเดอร์ %1 ไม่ได้").arg(dir.filePath(QString::fromLatin1(sub))));
-    return saveImage(picture(160, 160, QColor(0x2e, 0x6b, 0x9e), QColor(0x1b, 0x3f, 0x5e)),
-                     dir.filePath(QStringLiteral("logo.bmp")), "BMP", error) &&
-           saveImage(picture(640, 120, QColor(0x4f, 0x9d, 0x69), QColor(0x2f, 0x5d, 0x3e)),
-                     dir.filePath(QStringLiteral("business.jpg")), "JPEG", error) &&
-           saveImage(picture(96, 96, QColor(0xf2, 0xa6, 0x3b), QColor(0xb8, 0x6b, 0x12)),
-                     dir.filePath(QStringLiteral("pict_help.jpg")), "JPEG", error) &&
-           saveImage(picture(320, 240, QColor(0xbb, 0xbb, 0xbb), QColor(0x88, 0x88, 0x88)),
-                     dir.filePath(QStringLiteral("picture/temp.jpg")), "JPEG", error) &&
-           saveBytes(dir.filePath(QStringLiteral("gate_in.wav")), tone(880, 0.35), error) &&
-           saveBytes(dir.filePath(QStringLiteral("gate_out.wav")), tone(523, 0.5), error);
+    // Only the files that are missing: an office's own logo, pictures and sounds stay as they are.
+    const auto image = [&dir, error](const QString& name, const QImage& img, const char* format) {
+        const QString path = dir.filePath(name);
+        return QFileInfo::exists(path) || saveImage(img, path, format, error);
+    };
+    const auto sound = [&dir, error](const QString& name, const QByteArray& wav) {
+        const QString path = dir.filePath(name);
+        return QFileInfo::exists(path) || saveBytes(path, wav, error);
+    };
+    return image(QStringLiteral("logo.bmp"), picture(160, 160, QColor(0x2e, 0x6b, 0x9e), QColor(0x1b, 0x3f, 0x5e)),
+                 "BMP") &&
+           image(QStringLiteral("business.jpg"), picture(640, 120, QColor(0x4f, 0x9d, 0x69), QColor(0x2f, 0x5d, 0x3e)),
+                 "JPEG") &&
+           image(QStringLiteral("pict_help.jpg"), picture(96, 96, QColor(0xf2, 0xa6, 0x3b), QColor(0xb8, 0x6b, 0x12)),
+                 "JPEG") &&
+           image(QStringLiteral("picture/temp.jpg"),
+                 picture(320, 240, QColor(0xbb, 0xbb, 0xbb), QColor(0x88, 0x88, 0x88)), "JPEG") &&
+           sound(QStringLiteral("gate_in.wav"), tone(880, 0.35)) &&
+           sound(QStringLiteral("gate_out.wav"), tone(523, 0.5));
 }
 
 bool writeHelpFiles(const QString& workingFolder, QString* error)
@@ -150,7 +160,53 @@ bool writeHelpFiles(const QString& workingFolder, QString* error)
                         dir.filePath(QStringLiteral("help_korvane/README.txt")), error);
 }
 
-bool run(const Options& o, QString* error)
+namespace {
+
+// A free name beside the database for the old one that --force replaces.
+QString asideName(const QString& dbFile)
+{
+    for (int i = 1;; ++i) {
+        const QString name = dbFile + (i == 1 ? QStringLiteral(".old") : QStringLiteral(".old%1").arg(i));
+        if (!QFileInfo::exists(name))
+            return name;
+    }
+}
+
+// The new database, complete with its first account (and the sample estate when asked for), in temp.
+bool build(const Options& o, const QString& temp, QString* error)
+{
+    if (!Connection::createFile(temp, error))
+        return false;
+    Connection c(temp);
+    if (!c.isOpen())
+        return fail(error, c.lastError());
+    if (!Schema::create(c.db(), error))
+        return false;
+    const QString hash = Passwords::hash(o.adminPassword);
+    if (hash.isEmpty())
+        return fail(error, QStringLiteral("สร้างรหัสผ่านไม่ได้"));
+    Transaction tx(c.db());
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("INSERT INTO sale (sale_no, sale_name, sale_com, salary) VALUES ('001', :name, 0, 0)"));
+    q.bindValue(QStringLiteral(":name"), o.adminName.isEmpty() ? o.adminLogin : o.adminName);
+    if (!q.exec())
+        return fail(error, q.lastError().text());
+    q.prepare(QStringLiteral("INSERT INTO market (usrname, passwd, name, position, ac1, per_no) "
+                             "VALUES (:u, :p, :n, :pos, 1, '001')"));
+    q.bindValue(QStringLiteral(":u"), o.adminLogin);
+    q.bindValue(QStringLiteral(":p"), hash);
+    q.bindValue(QStringLiteral(":n"), o.adminName.isEmpty() ? o.adminLogin : o.adminName);
+    q.bindValue(QStringLiteral(":pos"), QStringLiteral("ผู้ดูแลระบบ"));
+    if (!q.exec() || !tx.commit())
+        return fail(error, q.lastError().text());
+    if (o.fill && !o.fill(c.db(), error))
+        return false;
+    return true;
+}
+
+} // namespace
+
+bool run(const Options& o, QString* error, QString* oldDatabase)
 {
     if (o.adminLogin.trimmed().isEmpty() || o.adminPassword.isEmpty())
         return fail(error, QStringLiteral("ต้องกำหนดชื่อผู้ใช้และรหัสผ่านของผู้ดูแลระบบ (--admin และ --password)"));
@@ -165,38 +221,23 @@ bool run(const Options& o, QString* error)
             return fail(error, QStringLiteral("โฟลเดอร์ %1 มีฐานข้อมูลอยู่แล้ว ไม่ได้เปลี่ยนแปลงสิ่งใด "
                                               "(ใช้ --force หากต้องการสร้างใหม่ทับของเดิม)")
                                    .arg(o.dataFolder));
-        if (!QFile::remove(dbFile))
-            return fail(error, QStringLiteral("ลบฐานข้อมูลเดิม %1 ไม่ได้").arg(dbFile));
     }
     // Build the database beside its final name and move it in place only when complete.
     const QString temp = dbFile + QStringLiteral(".new");
     QFile::remove(temp);
-    {
-        if (!Connection::createFile(temp, error))
-            return false;
-        Connection c(temp);
-        if (!c.isOpen())
-            return fail(error, c.lastError());
-        if (!Schema::create(c.db(), error))
-            return false;
-        const QString hash = Passwords::hash(o.adminPassword);
-        if (hash.isEmpty())
-            return fail(error, QStringLiteral("สร้างรหัสผ่านไม่ได้"));
-        Transaction tx(c.db());
-        QSqlQuery q(c.db());
-        q.prepare(
-            QStringLiteral("INSERT INTO sale (sale_no, sale_name, sale_com, salary) VALUES ('001', :name, 0, 0)"));
-        q.bindValue(QStringLiteral(":name"), o.adminName.isEmpty() ? o.adminLogin : o.adminName);
-        if (!q.exec())
-            return fail(error, q.lastError().text());
-        q.prepare(QStringLiteral("INSERT INTO market (usrname, passwd, name, position, ac1, per_no) "
-                                 "VALUES (:u, :p, :n, :pos, 1, '001')"));
-        q.bindValue(QStringLiteral(":u"), o.adminLogin);
-        q.bindValue(QStringLiteral(":p"), hash);
-        q.bindValue(QStringLiteral(":n"), o.adminName.isEmpty() ? o.adminLogin : o.adminName);
-        q.bindValue(QStringLiteral(":pos"), QStringLiteral("ผู้ดูแลระบบ"));
-        if (!q.exec() || !tx.commit())
-            return fail(error, q.lastError().text());
+    if (!build(o, temp, error)) {
+        QFile::remove(temp);
+        return false;
+    }
+    // Only now that the new database is complete does the old one move aside, under a name of its own.
+    if (QFileInfo::exists(dbFile)) {
+        const QString aside = asideName(dbFile);
+        if (!QFile::rename(dbFile, aside)) {
+            QFile::remove(temp);
+            return fail(error, QStringLiteral("ย้ายฐานข้อมูลเดิม %1 ไม่ได้").arg(dbFile));
+        }
+        if (oldDatabase)
+            *oldDatabase = aside;
     }
     if (!QFile::rename(temp, dbFile))
         return fail(error, QStringLiteral("ย้ายฐานข้อมูลไปที่ %1 ไม่ได้").arg(dbFile));

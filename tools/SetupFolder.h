@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
+
+#include <functional>
 
 // Prepares a data folder: the database with its tables and seed rows, the subfolders and the picture
 // and sound files the program reads there, and the first level-1 account.
@@ -12,10 +15,15 @@ struct Options {
     QString adminLogin;
     QString adminPassword;
     QString adminName;  // display name; the login name when empty
-    bool force = false; // replace a database that is already there
+    bool force = false; // replace a database that is already there: it is moved aside, never deleted
+    // Runs on the new database before it takes its place (the sample estate); false with *error stops.
+    std::function<bool(QSqlDatabase& db, QString* error)> fill;
 };
 
-bool run(const Options& options, QString* error);
+// Builds the new database beside its final name and moves it in place only once complete; with force an
+// old database is renamed then to "dat_korvane20.abs.old" (".old2", ... when taken), named in
+// *oldDatabase. The logo, pictures and sounds are written only where missing.
+bool run(const Options& options, QString* error, QString* oldDatabase = nullptr);
 
 // The data folder path as app_path.txt holds it: absolute, ending with the platform's separator.
 QString asAppPath(const QString& folder);

@@ -54,11 +54,13 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("korvane-setup"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KORVANE_VERSION));
     QTextStream err(stderr);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Prepares a Korvane data folder."));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("the data folder to prepare"));
     const QCommandLineOption admin(QStringLiteral("admin"), QStringLiteral("login name of the first level-1 account"),
                                    QStringLiteral("name"));
@@ -102,11 +104,6 @@ int main(int argc, char* argv[])
     else
         o.adminPassword = promptLine(QStringLiteral("Password: "), true);
 
-    QString error;
-    if (!SetupFolder::run(o, &error)) {
-        err << error << '\n';
-        return 1;
-    }
     if (parser.isSet(demo)) {
         DemoEstate::Sizes s;
         bool ok1 = false, ok2 = false, ok3 = false, ok4 = false;
@@ -121,12 +118,17 @@ int main(int argc, char* argv[])
             err << "bad sample size, seed or date\n";
             return 2;
         }
-        Connection c(QDir(o.dataFolder).filePath(databaseFileName()));
-        if (!c.isOpen() || !DemoEstate::fill(c.db(), s, &error)) {
-            err << (c.isOpen() ? error : c.lastError()) << '\n';
-            return 1;
-        }
+        // The sample goes into the new database before it takes its place.
+        o.fill = [s](QSqlDatabase& db, QString* error) { return DemoEstate::fill(db, s, error); };
     }
+    QString error;
+    QString oldDatabase;
+    if (!SetupFolder::run(o, &error, &oldDatabase)) {
+        err << error << '\n';
+        return 1;
+    }
+    if (!oldDatabase.isEmpty())
+        QTextStream(stdout) << "The previous database was kept as: " << oldDatabase << '\n';
     QTextStream(stdout) << "Data folder ready: " << SetupFolder::asAppPath(o.dataFolder) << '\n';
     return 0;
 }

@@ -29,7 +29,7 @@ ScreenTable allScreens(MenuState& menu, const QString& workingFolder)
                  ScreenEntry{[workingFolder](AppContext& ctx) { return new Tdata_tools(ctx, workingFolder); }, false});
     table.insert(QStringLiteral("mlan"), ScreenEntry{[](AppContext& ctx) { return new TLan(ctx); }, false});
     addRegistryScreens(table, workingFolder);
-    addDocumentsScreens(table);
+    addDocumentsScreens(table, workingFolder);
     addReceivablesScreens(table);
     addGateScreens(table);
     addReportsScreens(table);

@@ -7,9 +7,12 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -36,6 +39,23 @@ std::optional<QString> AppDialogs::input(const QString& title, const QString& pr
     if (!ok)
         return std::nullopt;
     return text;
+}
+
+std::optional<QString> AppDialogs::saveFileName(const QString& title, const QString& suggested, const QString& filter)
+{
+    QFileDialog dialog(m_parent, title, suggested, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+bool AppDialogs::printSetup(QPrinter& printer, int pages)
+{
+    QPrintDialog dialog(&printer, m_parent);
+    dialog.setMinMax(1, pages);
+    dialog.setWindowTitle(QStringLiteral("พิมพ์"));
+    return dialog.exec() == QDialog::Accepted;
 }
 
 AppDesktop::~AppDesktop()
@@ -68,7 +88,7 @@ bool AppDesktop::playSound(const QString& path)
 
 void AppDesktop::preview(std::shared_ptr<const Report> report)
 {
-    ReportOutput::showPreview(m_area, std::move(report));
+    ReportOutput::showPreview(m_area, std::move(report), m_dialogs);
 }
 
 bool AppDesktop::print(std::shared_ptr<const Report> report, QString* error)

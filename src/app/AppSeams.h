@@ -20,6 +20,8 @@ public:
     void error(const QString& text) override;
     bool confirm(const QString& text) override;
     std::optional<QString> input(const QString& title, const QString& prompt, const QString& preset) override;
+    std::optional<QString> saveFileName(const QString& title, const QString& suggested, const QString& filter) override;
+    bool printSetup(QPrinter& printer, int pages) override;
 
 private:
     QPointer<QWidget> m_parent;
@@ -29,6 +31,8 @@ class AppDesktop final : public Desktop {
 public:
     ~AppDesktop() override;
     void setMdiArea(QMdiArea* area) { m_area = area; }
+    // The boxes the preview window asks through (its save and print).
+    void setDialogs(Dialogs* dialogs) { m_dialogs = dialogs; }
     bool openFile(const QString& path) override;
     bool playSound(const QString& path) override;
     void preview(std::shared_ptr<const Report> report) override;
@@ -36,6 +40,7 @@ public:
 
 private:
     QPointer<QMdiArea> m_area;
+    Dialogs* m_dialogs = nullptr;
     QHash<QString, QSoundEffect*> m_sounds; // loaded once per file, reused for every pass
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/Backup.h"
 #include "app/MainMenu.h"
+#include "app/ScreenHelpers.h"
 #include "app/StartUp.h"
 #include "data/Connection.h"
 
@@ -13,12 +14,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 
 MainWindow::MainWindow(AppContext& context, const QString& workingFolder, QWidget* parent)
     : QMainWindow(parent), m_ctx(context), m_workingFolder(workingFolder)
 {
     setObjectName(QStringLiteral("MainWindow"));
+    m_ctx.session.workingFolder = workingFolder;
     setWindowTitle(windowCaption());
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
@@ -173,6 +176,7 @@ QWidget* MainWindow::openScreen(const QString& menuName)
     if (!screen)
         return nullptr;
     screen->setAttribute(Qt::WA_DeleteOnClose);
+    readableWidths(screen);
     QMdiSubWindow* sub = m_mdi->addSubWindow(screen);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setProperty("menuName", menuName);
@@ -187,18 +191,40 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         auto* screen = qobject_cast<QWidget*>(watched);
         auto* sub = screen ? qobject_cast<QMdiSubWindow*>(screen->parentWidget()) : nullptr;
         if (sub && !sub->isMaximized() && !sub->isMinimized()) {
-            // Post-pone until the layout has run, then grow to at least the screen's wanted size.
+            // Post-poned until the layout has run.
+            QPointer<QMdiSubWindow> guard(sub);
             QMetaObject::invokeMethod(
-                sub,
-                [sub] {
-                    const QSize wanted = sub->size().expandedTo(sub->sizeHint());
-                    if (wanted != sub->size())
-                        sub->resize(wanted);
+                this,
+                [this, guard] {
+                    if (guard && !guard->isMaximized() && !guard->isMinimized())
+                        fitToWorkArea(guard);
                 },
                 Qt::QueuedConnection);
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::fitToWorkArea(QMdiSubWindow* sub)
+{
+    // The size the window has without its panels: as it opened, or as the user last sized it.
+    QSize base = sub->property("baseSize").toSize();
+    const QSize autoSize = sub->property("autoSize").toSize();
+    if (!base.isValid() || (autoSize.isValid() && sub->size() != autoSize))
+        base = sub->size();
+    // Grow for a panel that appears, back to the base once it has gone; never past the work area.
+    const QSize area = m_mdi->viewport()->size();
+    const QSize wanted = base.expandedTo(sub->sizeHint()).boundedTo(area);
+    if (wanted != sub->size())
+        sub->resize(wanted);
+    // Moved back inside when it now reaches past the right or bottom edge.
+    QPoint pos = sub->pos();
+    pos.setX(std::max(0, std::min(pos.x(), area.width() - sub->width())));
+    pos.setY(std::max(0, std::min(pos.y(), area.height() - sub->height())));
+    if (pos != sub->pos())
+        sub->move(pos);
+    sub->setProperty("baseSize", base);
+    sub->setProperty("autoSize", sub->size());
 }
 
 void MainWindow::openHelpFile(const QString& relative)

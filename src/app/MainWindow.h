@@ -49,6 +49,8 @@ private:
     void buildMenu();
     void applyFailureState();
     void dataFolderChanged();
+    // Sizes a child window for what its screen shows now, inside the work area.
+    void fitToWorkArea(QMdiSubWindow* sub);
     void showWhere();
     void openHelpFile(const QString& relative);
     // The exit sequence; true when the program may end.

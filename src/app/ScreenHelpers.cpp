@@ -5,6 +5,7 @@
 #include "common/Rights.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +14,8 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+
+#include <algorithm>
 
 EnterOrder::EnterOrder(QObject* parent, const QList<QWidget*>& order, QWidget* last) : QObject(parent), m_last(last)
 {
@@ -127,4 +130,18 @@ bool allowedNow(AppContext& context, const QString& menuItem)
         return true;
     context.dialogs.info(Rights::refusedMessage());
     return false;
+}
+
+void readableWidths(QWidget* screen)
+{
+    for (QLineEdit* e : screen->findChildren<QLineEdit*>()) {
+        // The line edits inside spin boxes, combo boxes and grids size with their owner.
+        if (!qobject_cast<QWidget*>(e->parent()) || e->parent()->inherits("QAbstractSpinBox") ||
+            e->parent()->inherits("QComboBox") || e->maximumWidth() < QWIDGETSIZE_MAX)
+            continue;
+        const int limit = e->maxLength();
+        const int chars = limit > 0 && limit < 32767 ? std::clamp(limit, 4, 40) : 40;
+        const QFontMetrics fm(e->font());
+        e->setMaximumWidth(fm.horizontalAdvance(QLatin1Char('0')) * chars + 24);
+    }
 }

@@ -46,3 +46,8 @@ void keepReadableWhenDisabled(QWidget* box);
 // True when the logged-in level may use the menu item now; otherwise says so and returns false.
 // Screens call it at each write, so a screen left open after Logout refuses.
 bool allowedNow(AppContext& context, const QString& menuItem);
+
+// Entry fields no wider than what they hold: a field with an entry limit is about that many characters
+// wide (at most 40), so that a maximised screen keeps its fields readable instead of stretching a
+// five-character code across the window.
+void readableWidths(QWidget* screen);

@@ -4,7 +4,9 @@
 #include "common/Paths.h"
 #include "common/Rights.h"
 #include "data/Schema.h"
+#include "registry/RegistryPattern.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -232,4 +234,16 @@ void TRef_Office_Sql::cancel()
 {
     // The fields keep what was typed until the next refresh.
     setMode(QStringLiteral("normal"));
+}
+
+void TRef_Office_Sql::closeEvent(QCloseEvent* event)
+{
+    if (m_mode != QLatin1String("normal")) {
+        if (!m_ctx.dialogs.confirm(RegistryPattern::discardQuestion())) {
+            event->ignore();
+            return;
+        }
+        cancel();
+    }
+    QWidget::closeEvent(event);
 }

@@ -31,6 +31,8 @@ public:
     QLabel* ImageHelp;          // AppPath + "pict_help.jpg"
 
 protected:
+    // Closing in the middle of an add or edit asks first; No keeps the window and the typing.
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

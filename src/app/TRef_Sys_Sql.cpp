@@ -2,8 +2,10 @@
 
 #include "app/ScreenHelpers.h"
 #include "common/Rights.h"
+#include "registry/RegistryPattern.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,7 +26,10 @@ public:
         : QGroupBox(title, parent), m_buttons(new QButtonGroup(this))
     {
         setObjectName(column);
-        auto* layout = new QVBoxLayout(this);
+        // Two short choices side by side, longer lists one under the other: the screen fits a 768-pixel
+        // display.
+        QBoxLayout* layout = options.size() <= 2 ? static_cast<QBoxLayout*>(new QHBoxLayout(this))
+                                                 : static_cast<QBoxLayout*>(new QVBoxLayout(this));
         for (int i = 0; i < options.size(); ++i) {
             auto* r = new QRadioButton(options.at(i), this);
             r->setObjectName(column + QLatin1Char('_') + QString::number(i));
@@ -360,4 +365,16 @@ void TRef_Sys_Sql::cancel()
 {
     reload();
     setMode(QStringLiteral("normal"));
+}
+
+void TRef_Sys_Sql::closeEvent(QCloseEvent* event)
+{
+    if (m_mode != QLatin1String("normal")) {
+        if (!m_ctx.dialogs.confirm(RegistryPattern::discardQuestion())) {
+            event->ignore();
+            return;
+        }
+        cancel();
+    }
+    QWidget::closeEvent(event);
 }

@@ -33,6 +33,8 @@ public:
     QPushButton* ButtonClose;   // "เ&ลิก"
 
 protected:
+    // Closing in the middle of an add or edit asks first; No keeps the window and the typing.
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -4,8 +4,10 @@
 #include "app/MenuState.h"
 #include "app/ScreenHelpers.h"
 #include "common/Rights.h"
+#include "registry/RegistryPattern.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -142,7 +144,8 @@ Tpasswd_full::Tpasswd_full(AppContext& context, MenuState& menu, QWidget* parent
     GridStaff->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridStaff->verticalHeader()->hide();
     GridStaff->horizontalHeader()->setStretchLastSection(true);
-    GridStaff->setMinimumHeight(GridStaff->verticalHeader()->defaultSectionSize() * 8);
+    GridStaff->setMinimumHeight(GridStaff->verticalHeader()->defaultSectionSize() * 10);
+    GridStaff->setMinimumWidth(320);
     m_staffModel = new QSqlQueryModel(this);
     GridStaff->setModel(m_staffModel);
     auto* searchBy = new QGroupBox(QStringLiteral(" ค้นหาโดย "), PanelStaff);
@@ -164,10 +167,15 @@ Tpasswd_full::Tpasswd_full(AppContext& context, MenuState& menu, QWidget* parent
     sg->addWidget(EditSearch, 1, 1);
     sg->addWidget(ButtonCloseStaff, 1, 2);
 
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(loginBox);
-    main->addWidget(PanelAccount);
-    main->addWidget(PanelStaff);
+    // The staff search opens beside the account panel, not below it: on a 768-pixel display there is no
+    // room for it underneath.
+    auto* left = new QVBoxLayout;
+    left->addWidget(loginBox);
+    left->addWidget(PanelAccount);
+    left->addStretch();
+    auto* main = new QHBoxLayout(this);
+    main->addLayout(left);
+    main->addWidget(PanelStaff, 0, Qt::AlignTop);
     main->addStretch();
 
     new EnterOrder(this, {EditLoginName, EditPassword}, ButtonLogin);
@@ -495,4 +503,16 @@ void Tpasswd_full::closeStaffSearch()
     }
     PanelStaff->hide();
     EditDisplayName->setFocus();
+}
+
+void Tpasswd_full::closeEvent(QCloseEvent* event)
+{
+    if (m_mode != QLatin1String("normal")) {
+        if (!m_ctx.dialogs.confirm(RegistryPattern::discardQuestion())) {
+            event->ignore();
+            return;
+        }
+        cancelAccount();
+    }
+    QWidget::closeEvent(event);
 }

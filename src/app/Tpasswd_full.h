@@ -62,6 +62,10 @@ public:
     QLineEdit* EditSearch;
     QPushButton* ButtonCloseStaff; // "ปิด"
 
+protected:
+    // Closing in the middle of an add or edit asks first; No keeps the window and the typing.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void login();
     void onDuty();

@@ -1,16 +1,40 @@
 #include "app/AppScreens.h"
 #include "app/AppSeams.h"
+#include "app/CommandLine.h"
 #include "app/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
+#include <QTextStream>
 
 int main(int argc, char* argv[])
 {
+    QCoreApplication::setApplicationVersion(QStringLiteral(KORVANE_VERSION));
+    // The options are read before the window system is started, so --help and --version work anywhere.
+    QString workingFolder;
+    {
+        const QCoreApplication core(argc, argv);
+        const CommandLine::Options options =
+            CommandLine::parse(QCoreApplication::arguments(), QDir::currentPath(), QDir::homePath());
+        if (options.exitNow) {
+            QTextStream(stdout) << options.output;
+            return 0;
+        }
+        if (!options.output.isEmpty())
+            QTextStream(stderr) << options.output;
+        workingFolder = options.workingFolder;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(MainWindow::applicationTitle());
+    // The desktop entry's name and the installed icon, for the task bar and the window list.
+    QGuiApplication::setDesktopFileName(QStringLiteral("th.korvane.Korvane"));
+    QIcon fallback;
+    for (const char* size : {"16x16", "32x32", "48x48", "256x256"})
+        fallback.addFile(QStringLiteral(":/icons/%1/korvane.png").arg(QLatin1String(size)));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("korvane"), fallback));
 
-    const QString workingFolder = QDir::currentPath();
     AppSession session;
     AppDialogs dialogs;
     AppDesktop desktop;
@@ -23,6 +47,7 @@ int main(int argc, char* argv[])
     mainWindow.setScreens(allScreens(mainWindow, workingFolder));
     dialogs.setParent(&mainWindow);
     desktop.setMdiArea(mainWindow.mdiArea());
+    desktop.setDialogs(&dialogs);
     mainWindow.showMaximized();
     mainWindow.startUp();
     return app.exec();

@@ -20,6 +20,8 @@ signals:
 struct AppSession final {
     QString AppPath;      // data folder, ending with the platform's separator
     QString DatabaseFile; // AppPath + "dat_korvane20.abs"
+    // The program's working folder (app_path.txt, the manual, help_korvane/), for screens that open help.
+    QString workingFolder;
 
     QString OfficeName;
     QString OfficeAdd1;
@@ -47,8 +49,8 @@ struct AppSession final {
 
     QString ReportMode;
     int StartDocumentKind = 0;
-    QString ResidentPickerFlag = QStringLiteral("0");
-    QString SupplierPickerFlag = QStringLiteral("0");
+    bool ResidentPickerFlag = false; // the residents registry serves a document screen as its picker
+    bool SupplierPickerFlag = false; // the same for the supplier registry
 
     QString PrintDocNo;
     int PrintDocType = 0;

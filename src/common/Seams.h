@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+class QPrinter;
 class Report;
 
 // Message boxes. The application shows real boxes; tests answer from a script and record every text.
@@ -18,6 +19,23 @@ public:
     virtual bool confirm(const QString& text) = 0;
     // One-line input box; nullopt when cancelled.
     virtual std::optional<QString> input(const QString& title, const QString& prompt, const QString& preset) = 0;
+    // Save-file box: the path chosen, nullopt when cancelled. suggested is the folder and name offered,
+    // filter the file types ("PDF (*.pdf)"). By default nothing is chosen.
+    virtual std::optional<QString> saveFileName(const QString& title, const QString& suggested, const QString& filter)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(suggested);
+        Q_UNUSED(filter);
+        return std::nullopt;
+    }
+    // Print box for a printer and a document of `pages` pages: true to print as set up there. By default
+    // the printer is used as it is.
+    virtual bool printSetup(QPrinter& printer, int pages)
+    {
+        Q_UNUSED(printer);
+        Q_UNUSED(pages);
+        return true;
+    }
 };
 
 // What the program asks of the desktop: open files, play sounds, show and print reports.

@@ -43,11 +43,11 @@ QString noPrinterMessage()
     return QStringLiteral("ไม่พบเครื่องพิมพ์");
 }
 
-void showPreview(QMdiArea* area, std::shared_ptr<const Report> report)
+void showPreview(QMdiArea* area, std::shared_ptr<const Report> report, Dialogs* dialogs)
 {
     if (!area || !report)
         return;
-    auto* preview = new ReportPreview(std::move(report));
+    auto* preview = new ReportPreview(std::move(report), nullptr, dialogs);
     QMdiSubWindow* sub = area->addSubWindow(preview);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(preview->windowTitle());

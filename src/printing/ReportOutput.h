@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class Dialogs;
 class QMdiArea;
 class QPrinter;
 class Report;
@@ -16,7 +17,7 @@ namespace ReportOutput {
 QString noPrinterMessage();
 
 // Opens the preview window for the report as a child of the main window's MDI area.
-void showPreview(QMdiArea* area, std::shared_ptr<const Report> report);
+void showPreview(QMdiArea* area, std::shared_ptr<const Report> report, Dialogs* dialogs = nullptr);
 // Prints without preview on the default printer; false with a Thai message in *error (no printer,
 // printing failed).
 bool printNow(std::shared_ptr<const Report> report, QString* error);

@@ -1,11 +1,13 @@
 #include "printing/ReportPreview.h"
 
+#include "common/Seams.h"
 #include "printing/Report.h"
 #include "printing/ReportOutput.h"
 #include "printing/ReportPainter.h"
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -79,8 +81,41 @@ QPushButton* button(const QString& text, const QString& name, QWidget* parent)
 
 } // namespace
 
-ReportPreview::ReportPreview(std::shared_ptr<const Report> report, QWidget* parent)
-    : QWidget(parent), m_report(std::move(report))
+namespace {
+// The toolkit's own boxes, for a preview opened without the program's dialogs.
+class WidgetDialogs final : public Dialogs {
+public:
+    explicit WidgetDialogs(QWidget* parent) : m_parent(parent) {}
+    void info(const QString& text) override { QMessageBox::information(m_parent, QStringLiteral("ข้อความ"), text); }
+    void error(const QString& text) override { QMessageBox::critical(m_parent, QStringLiteral("ผิดพลาด"), text); }
+    bool confirm(const QString& text) override
+    {
+        return QMessageBox::question(m_parent, QStringLiteral("ยืนยัน"), text) == QMessageBox::Yes;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> saveFileName(const QString& title, const QString& suggested, const QString& filter) override
+    {
+        QFileDialog dialog(m_parent, title, suggested, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    }
+    bool printSetup(QPrinter& printer, int pages) override
+    {
+        QPrintDialog dialog(&printer, m_parent);
+        dialog.setMinMax(1, pages);
+        dialog.setWindowTitle(QStringLiteral("พิมพ์"));
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+private:
+    QWidget* m_parent;
+};
+} // namespace
+
+ReportPreview::ReportPreview(std::shared_ptr<const Report> report, QWidget* parent, Dialogs* dialogs)
+    : QWidget(parent), m_report(std::move(report)), m_dialogs(dialogs)
 {
     Q_ASSERT(m_report);
     setObjectName(QStringLiteral("ReportPreview"));
@@ -283,30 +318,38 @@ void ReportPreview::saveWithDialog()
         name = QStringLiteral("report");
     const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') +
                           name + QStringLiteral(".pdf");
-    QFileDialog dialog(this, QStringLiteral("บันทึกเป็น PDF"), start, QStringLiteral("PDF (*.pdf)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("pdf")); // a name typed without it still gives a PDF file
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::optional<QString> chosen =
+        dialogs().saveFileName(QStringLiteral("บันทึกเป็น PDF"), start, QStringLiteral("PDF (*.pdf)"));
+    if (!chosen || chosen->isEmpty())
         return;
-    const QString path = dialog.selectedFiles().first();
+    // A name typed without ".pdf" still gives a PDF file.
+    QString path = *chosen;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
     QString error;
     if (!saveAsPdf(path, &error))
-        QMessageBox::critical(this, QStringLiteral("ผิดพลาด"), error);
+        dialogs().error(error);
+}
+
+Dialogs& ReportPreview::dialogs()
+{
+    if (m_dialogs)
+        return *m_dialogs;
+    if (!m_ownDialogs)
+        m_ownDialogs = std::make_unique<WidgetDialogs>(this);
+    return *m_ownDialogs;
 }
 
 void ReportPreview::printWithDialog()
 {
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        QMessageBox::information(this, QStringLiteral("ข้อความ"), ReportOutput::noPrinterMessage());
+        dialogs().info(ReportOutput::noPrinterMessage());
         return;
     }
     QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, pageCount());
-    dialog.setWindowTitle(QStringLiteral("พิมพ์"));
-    if (dialog.exec() != QDialog::Accepted)
+    if (!dialogs().printSetup(printer, pageCount()))
         return;
     QString error;
     if (!ReportOutput::printReport(*m_report, printer, &error))
-        QMessageBox::critical(this, QStringLiteral("ผิดพลาด"), error);
+        dialogs().error(error);
 }

@@ -10,6 +10,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
+class Dialogs;
 class Report;
 class ReportPageView;
 
@@ -22,7 +23,8 @@ class ReportPreview final : public QWidget {
 public:
     enum class Zoom { FitWidth, FitPage, Percent };
 
-    explicit ReportPreview(std::shared_ptr<const Report> report, QWidget* parent = nullptr);
+    // dialogs: the boxes that saving and printing ask through; the toolkit's own boxes when none is given.
+    explicit ReportPreview(std::shared_ptr<const Report> report, QWidget* parent = nullptr, Dialogs* dialogs = nullptr);
     ~ReportPreview() override;
 
     const Report& report() const { return *m_report; }
@@ -47,7 +49,11 @@ private:
     void saveWithDialog();
     void updateView();
 
+    Dialogs& dialogs();
+
     std::shared_ptr<const Report> m_report;
+    Dialogs* m_dialogs = nullptr;
+    std::unique_ptr<Dialogs> m_ownDialogs; // the toolkit's boxes, when no dialogs were given
     int m_page = 0;
     Zoom m_zoom = Zoom::FitWidth;
     int m_percent = 100;

@@ -1,6 +1,7 @@
 #include "printing/TPrnSlipIn.h"
 
 #include "common/Paths.h"
+#include "printing/Code128.h"
 #include "printing/PrintoutSupport.h"
 #include "printing/ReportPicture.h"
 #include "printing/ReportRequest.h"
@@ -52,7 +53,11 @@ std::shared_ptr<Report> TPrnSlipIn::layOut(QString* error) const
     ReportBand& header = def.addBand(BandKind::PageHeader, headerH, QStringLiteral("Header"));
     if (m_data.printLogo && !m_data.logo.isNull())
         header.items << ReportItem::picture(QStringLiteral("Logo"), QRectF(3.2, 1.3, 13, 13), m_data.logo);
-    header.items << ReportItem::barcode(QStringLiteral("CardBarcode"), QRectF(26.2, 1.3, 32, 7.4), m_data.pass.cardNo);
+    // A card number that Code 128 cannot hold (Thai digits or letters) prints as text alone: the visitor
+    // is already in and still gets the slip.
+    if (Code128::encode(m_data.pass.cardNo, nullptr))
+        header.items << ReportItem::barcode(QStringLiteral("CardBarcode"), QRectF(26.2, 1.3, 32, 7.4),
+                                            m_data.pass.cardNo);
     header.items << ReportItem::label(QStringLiteral("CardCaption"), QRectF(26.2, 8.7, 16, 4.8),
                                       QStringLiteral("เลขบัตร"), text);
     header.items << fitted(

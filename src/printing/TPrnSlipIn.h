@@ -43,7 +43,8 @@ public:
     // one blank, then " โทร. " and the telephone when there is one.
     static QString addressLine(const SlipInData& data);
 
-    // A card number that Code 128 cannot hold (Thai) gives nullptr and a Thai message.
+    // A card number that Code 128 cannot hold (Thai) prints without the barcode. nullptr with a Thai
+    // message when the slip cannot be laid out.
     std::shared_ptr<Report> layOut(QString* error) const;
 
     // What gate entry calls after the visitor's row is written: with View1 "0" the slip goes to the

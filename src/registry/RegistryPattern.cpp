@@ -210,7 +210,7 @@ RegistryPattern::~RegistryPattern()
 {
     // A screen destroyed without closing still leaves the picker flag reset.
     if (!m_closed && m_config.pickerFlag)
-        *m_config.pickerFlag = QStringLiteral("0");
+        *m_config.pickerFlag = false;
 }
 
 QString RegistryPattern::screenMode() const
@@ -383,7 +383,7 @@ void RegistryPattern::activate()
     m_activated = true;
     // Picker use is decided when the screen opens: another registry opened or closed meanwhile, which
     // sets the session's flag as well, does not take this one's hand-over away.
-    m_picker = m_config.pickerFlag && *m_config.pickerFlag == QLatin1String("1");
+    m_picker = m_config.pickerFlag && *m_config.pickerFlag;
     m_close->setText(m_picker ? m_config.pickerCloseCaption : m_config.closeCaption);
     const bool help = m_config.showHelpPicture && (m_config.helpPictureInPickerUse || !m_picker);
     m_helpPicture->setVisible(help);
@@ -548,7 +548,7 @@ void RegistryPattern::cancel()
         m_ctx.dialogs.info(m_config.cancelMessage);
     if (m_config.cancelResetsPicker && m_config.pickerFlag) {
         // A cancelled pick hands nothing over; the close button says so.
-        *m_config.pickerFlag = QStringLiteral("0");
+        *m_config.pickerFlag = false;
         m_picker = false;
         m_close->setText(m_config.closeCaption);
     }
@@ -771,6 +771,11 @@ void RegistryPattern::openHelp()
         m_ctx.dialogs.info(QStringLiteral("ไม่สามารถเปิดแฟ้ม %1 ได้").arg(QDir::toNativeSeparators(path)));
 }
 
+QString RegistryPattern::discardQuestion()
+{
+    return QStringLiteral("ข้อมูลที่ป้อนไว้ยังไม่ได้บันทึก ต้องการยกเลิกและปิดหน้าจอนี้ หรือไม่ ?");
+}
+
 void RegistryPattern::closing()
 {
     if (m_closed)
@@ -780,7 +785,7 @@ void RegistryPattern::closing()
         if (m_picker && m_current)
             m_hooks.handOver(*m_current);
         m_picker = false;
-        *m_config.pickerFlag = QStringLiteral("0");
+        *m_config.pickerFlag = false;
     }
 }
 
@@ -789,8 +794,18 @@ bool RegistryPattern::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_screen) {
         if (event->type() == QEvent::Show && !m_activated)
             activate();
-        else if (event->type() == QEvent::Close)
+        else if (event->type() == QEvent::Close) {
+            // The window's own close in the middle of an add or edit: asked first, as leaving the typing
+            // behind by "ยกเลิก" is, and cancelled properly before the window goes.
+            if (m_mode != Mode::Normal && !m_closed) {
+                if (!m_ctx.dialogs.confirm(discardQuestion())) {
+                    event->ignore();
+                    return true;
+                }
+                cancel();
+            }
             closing();
+        }
         return false;
     }
     if (watched == m_helpPicture) {

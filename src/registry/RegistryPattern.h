@@ -118,7 +118,7 @@ public:
         bool searchClickSelectsRecord = false;   // clicking a list row also makes it the shown record
         bool searchOpensOnInitialChoice = false; // every opening of the panel starts on the initial choice
 
-        QString* pickerFlag = nullptr; // the session's picker flag, "1" while serving a document screen
+        bool* pickerFlag = nullptr; // the session's picker flag, true while serving a document screen
         bool cancelResetsPicker = false;
     };
 
@@ -127,6 +127,9 @@ public:
 
     // The entry fields in their Enter order; the first is the key.
     void setFields(const QList<Field>& fields);
+    // Asked when the window is closed in the middle of an add or edit; No keeps it open with the typing.
+    static QString discardQuestion();
+
     // The folder that holds help_korvane/ (the program's working folder).
     void setWorkingFolder(const QString& folder) { m_workingFolder = folder; }
 

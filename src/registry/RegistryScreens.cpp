@@ -18,10 +18,12 @@ template <typename Screen> QWidget* made(Screen* screen, const QString& workingF
 
 // A registry opened by a document screen as its picker: the flag says so to the registry, which hands
 // its shown row to the target when it closes.
-template <typename Screen> QWidget* picker(AppContext& ctx, QString& flag, const PickerTarget& target)
+template <typename Screen> QWidget* picker(AppContext& ctx, bool& flag, const PickerTarget& target)
 {
-    flag = QStringLiteral("1");
+    flag = true;
     auto* screen = new Screen(ctx);
+    if (!ctx.session.workingFolder.isEmpty())
+        screen->setWorkingFolder(ctx.session.workingFolder);
     screen->setAttribute(Qt::WA_DeleteOnClose);
     screen->setReceiver(target);
     return screen;
@@ -34,7 +36,7 @@ void addRegistryScreens(ScreenTable& table, const QString& workingFolder)
     const QString wf = workingFolder;
     table.insert(QStringLiteral("mref_cust"), {[wf](AppContext& ctx) -> QWidget* {
                      // From the menu the registry is never a picker.
-                     ctx.session.ResidentPickerFlag = QStringLiteral("0");
+                     ctx.session.ResidentPickerFlag = false;
                      return made(new TRef_Cust_Sql(ctx), wf);
                  }});
     table.insert(QStringLiteral("mref_public"),
@@ -42,7 +44,7 @@ void addRegistryScreens(ScreenTable& table, const QString& workingFolder)
     table.insert(QStringLiteral("mref_sale"),
                  {[wf](AppContext& ctx) -> QWidget* { return made(new TRef_Sale_Sql(ctx), wf); }});
     table.insert(QStringLiteral("mref_supply"), {[wf](AppContext& ctx) -> QWidget* {
-                     ctx.session.SupplierPickerFlag = QStringLiteral("0");
+                     ctx.session.SupplierPickerFlag = false;
                      return made(new TRef_Supply_Sql(ctx), wf);
                  }});
     table.insert(QStringLiteral("mprint_card"),

@@ -1,5 +1,6 @@
 #include "registry/TRef_Card_Sql.h"
 
+#include "printing/Code128.h"
 #include "registry/BarcodePreview.h"
 #include "registry/RegistryPrints.h"
 #include "registry/RegistryWidgets.h"
@@ -69,7 +70,18 @@ bool TRef_Card_Sql::checkSave(const FieldValues& values)
         m_pattern->focusField(QStringLiteral("pro_no"));
         return false;
     }
+    // The card is saved all the same; its printouts show the number without a barcode.
+    const QString card = values.value(QStringLiteral("pro_no")).trimmed();
+    if (!Code128::encode(card, nullptr))
+        m_ctx.dialogs.info(cannotPrintBarcodeMessage(card));
     return true;
+}
+
+QString TRef_Card_Sql::cannotPrintBarcodeMessage(const QString& cardNo)
+{
+    return QStringLiteral("เลขบัตร \"%1\" พิมพ์เป็นบาร์โค้ด Code 128 ไม่ได้ (ใช้ได้เฉพาะตัวเลข อักษรภาษาอังกฤษ "
+                          "และเครื่องหมาย) บัตรและ Slip จะพิมพ์โดยไม่มีบาร์โค้ด ...")
+        .arg(cardNo);
 }
 
 void TRef_Card_Sql::showDerived(const QString& key, const QSqlRecord& row)

@@ -22,6 +22,8 @@ public:
     ~TRef_Card_Sql() override;
 
     RegistryPattern& pattern() { return *m_pattern; }
+    // The warning shown when a card number is saved that Code 128 cannot hold.
+    static QString cannotPrintBarcodeMessage(const QString& cardNo);
     void setWorkingFolder(const QString& folder) { m_pattern->setWorkingFolder(folder); }
 
 private:

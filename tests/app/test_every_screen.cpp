@@ -47,8 +47,10 @@ void TestEveryScreen::opensAndCloses()
 {
     QFETCH(QString, item);
     TestDataFolder f;
-    f.exec("INSERT INTO customer (house_no, cust_name, cust_land, cust_cre, cust_disc) VALUES ('99/1', 'สมชาย ใจดี', 50, 'สด', 0)");
-    f.exec("INSERT INTO vehicle (card_no, car_no, house_no, date_end) VALUES ('000001', 'กข 1234', '99/1', '2024-03-31')");
+    f.exec("INSERT INTO customer (house_no, cust_name, cust_land, cust_cre, cust_disc) VALUES ('99/1', 'สมชาย ใจดี', "
+           "50, 'สด', 0)");
+    f.exec(
+        "INSERT INTO vehicle (card_no, car_no, house_no, date_end) VALUES ('000001', 'กข 1234', '99/1', '2024-03-31')");
     f.exec("INSERT INTO sale (sale_no, sale_name, sale_com, salary) VALUES ('001', 'สมหญิง', 0, 0)");
     f.exec("INSERT INTO supply (cust_no, cust_name, cust_cre, cust_disc) VALUES ('S001', 'ร้านวัสดุ', 'สด', 0)");
     f.exec("INSERT INTO card (pro_no, pro_name) VALUES ('V001', 'บัตร 1')");
@@ -74,7 +76,7 @@ void TestEveryScreen::opensAndCloses()
         QTRY_VERIFY(!screen->grab().isNull());
     } else {
         QCOMPARE(w.mdiArea()->subWindowList().size(), 0);
-        QCOMPARE(t.desktop.previews.size() + t.desktop.prints.size(), 1);  // a report straight to preview
+        QCOMPARE(t.desktop.previews.size() + t.desktop.prints.size(), 1); // a report straight to preview
     }
     for (const QString& s : t.dialogs.shown)
         QVERIFY2(!s.startsWith("error: "), qPrintable(s));

@@ -8,6 +8,7 @@
 #include "app/Passwords.h"
 #include "app/Tpasswd_full.h"
 #include "data/Connection.h"
+#include "registry/RegistryPattern.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -393,6 +394,7 @@ private slots:
     void staffSearch();
     void refusedAfterLogout();
     void nameRuleHoldsInsideTheSave();
+    void closingMidAddAsksFirst();
 };
 
 namespace {
@@ -562,6 +564,22 @@ void TestAccounts::refusedAfterLogout()
     x.screen->EditNewPassword2->setText("x");
     QTest::mouseClick(x.screen->ButtonSave, Qt::LeftButton);
     QCOMPARE(x.t.dialogs.shown, QStringList{QStringLiteral("info: ไม่ได้รับอนุญาตให้ดำเนินการ...")});
+    QCOMPARE(x.accounts(), 1);
+}
+
+void TestAccounts::closingMidAddAsksFirst()
+{
+    AdminFixture x;
+    QTest::mouseClick(x.screen->ButtonAdd, Qt::LeftButton);
+    x.screen->EditUserName->setText("half typed");
+    x.t.dialogs.answerNo();
+    QVERIFY(!x.screen->close());
+    QCOMPARE(x.t.dialogs.shown, QStringList{"confirm: " + RegistryPattern::discardQuestion()});
+    QCOMPARE(x.screen->mode(), QString("add"));
+    QCOMPARE(x.screen->EditUserName->text(), QString("half typed"));
+    x.t.dialogs.answerYes();
+    QVERIFY(x.screen->close());
+    QCOMPARE(x.screen->mode(), QString("normal"));
     QCOMPARE(x.accounts(), 1);
 }
 

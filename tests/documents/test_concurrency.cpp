@@ -36,6 +36,13 @@ void TestConcurrentNumbering::twoWorkstationsNeverShareANumber()
     b.start(QStringLiteral(KORVANE_ALLOC_WORKER), args);
     QVERIFY(a.waitForStarted());
     QVERIFY(b.waitForStarted());
+    // Both are up: they start saving together.
+    a.write("go\n");
+    b.write("go\n");
+    QVERIFY(a.waitForBytesWritten(5000));
+    QVERIFY(b.waitForBytesWritten(5000));
+    a.closeWriteChannel();
+    b.closeWriteChannel();
     QVERIFY(a.waitForFinished(300000));
     QVERIFY(b.waitForFinished(300000));
     const QByteArray errA = a.readAllStandardError();
@@ -63,6 +70,9 @@ void TestConcurrentNumbering::twoWorkstationsNeverShareANumber()
         switches += setA.contains(QStringLiteral("RCPT1%1").arg(n, 6, 10, QLatin1Char('0'))) !=
                     setA.contains(QStringLiteral("RCPT1%1").arg(n - 1, 6, 10, QLatin1Char('0')));
     qInfo("the series changed hands %d times", switches);
+    // The saves took turns: each workstation held the series more than once (one switch would only mean
+    // that one ran after the other).
+    QVERIFY2(switches >= 3, qPrintable(QStringLiteral("the series changed hands %1 times").arg(switches)));
     QCOMPARE(Fixture::value(f.db(), "SELECT count(*) FROM invoice").toInt(), 2 * count);
     QCOMPARE(Fixture::value(f.db(), "SELECT count(DISTINCT inv_no) FROM invoice").toInt(), 2 * count);
     QCOMPARE(Fixture::value(f.db(), "SELECT que_inv_n FROM que").toString(),

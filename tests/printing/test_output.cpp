@@ -1,3 +1,4 @@
+#include "Fakes.h"
 #include "PrintTestUtil.h"
 #include "TestMain.h"
 #include "printing/ReportDefinition.h"
@@ -7,11 +8,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -19,7 +18,6 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
 
 // The preview window and direct printing.
 class TestReportOutput final : public QObject {
@@ -136,25 +134,33 @@ private slots:
         QVERIFY(!error.isEmpty());
     }
 
-    // The button asks for a file name; one typed without ".pdf" still gives a PDF file.
+    // The button asks for a file name through the dialogs; one typed without ".pdf" still gives a PDF
+    // file, and a cancelled box writes nothing.
     void saveButtonAsksForTheFile()
     {
-        ReportPreview preview(threePages());
+        FakeDialogs dialogs;
+        ReportPreview preview(threePages(), nullptr, &dialogs);
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
         const QString typed = m_dir.filePath(QStringLiteral("typed-name"));
-        bool answered = false;
-        QTimer::singleShot(0, &preview, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            dialog->selectFile(typed);
-            QMetaObject::invokeMethod(dialog, "accept");
-            answered = true;
-        });
+        dialogs.answerSaveFile(typed);
         QTest::mouseClick(child<QPushButton>(&preview, "SavePdf"), Qt::LeftButton);
-        QVERIFY(answered);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY2(dialogs.shown.first().startsWith(QStringLiteral("save: บันทึกเป็น PDF | ")),
+                 qPrintable(dialogs.shown.first()));
+        QVERIFY(dialogs.shown.first().endsWith(QStringLiteral(".pdf")));
         QVERIFY(PdfText::contains(typed + QStringLiteral(".pdf"), QStringLiteral("แถวที่ 6"), 3));
+        // A folder that does not exist: the failure is told through the same dialogs.
+        dialogs.clear();
+        dialogs.answerSaveFile(m_dir.filePath(QStringLiteral("missing/x.pdf")));
+        QTest::mouseClick(child<QPushButton>(&preview, "SavePdf"), Qt::LeftButton);
+        QCOMPARE(dialogs.shown.size(), 2);
+        QVERIFY(dialogs.shown.at(1).startsWith(QStringLiteral("error: ไม่สามารถบันทึกแฟ้ม PDF ได้")));
+        dialogs.clear();
+        dialogs.cancelSaveFile();
+        QTest::mouseClick(child<QPushButton>(&preview, "SavePdf"), Qt::LeftButton);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("report.pdf"))));
     }
 
     // With no printer set up, the print button says so at once instead of opening the print dialog.
@@ -162,18 +168,12 @@ private slots:
     {
         if (!QPrinterInfo::availablePrinterNames().isEmpty())
             QSKIP("a printer is set up on this machine");
-        ReportPreview preview(threePages());
+        FakeDialogs dialogs;
+        ReportPreview preview(threePages(), nullptr, &dialogs);
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
-        QString shown;
-        QTimer::singleShot(0, &preview, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown = box->text();
-                box->close();
-            }
-        });
         QTest::mouseClick(child<QPushButton>(&preview, "Print"), Qt::LeftButton);
-        QCOMPARE(shown, QStringLiteral("ไม่พบเครื่องพิมพ์"));
+        QCOMPARE(dialogs.shown, QStringList{QStringLiteral("info: ไม่พบเครื่องพิมพ์")});
     }
 
     void previewIsAChildOfTheMainWindowAndFreesTheReport()

@@ -187,16 +187,18 @@ private slots:
         t.session.View1 = QStringLiteral("2");
         QVERIFY(TPrnSlipIn::output(t.ctx, pass, &error));
         QCOMPARE(t.desktop.previews.size() + t.desktop.prints.size(), 2);
-        // A failed print comes back with the desktop's message; a Thai card number with the barcode's.
+        // A failed print comes back with the desktop's message; a Thai card number prints without a barcode.
         t.session.View1 = QStringLiteral("1");
         t.desktop.printerMissing = true;
         QVERIFY(!TPrnSlipIn::output(t.ctx, pass, &error));
         QCOMPARE(error, QStringLiteral("ไม่พบเครื่องพิมพ์"));
         t.desktop.printerMissing = false;
         const GatePass thai{QStringLiteral("บัตรหนึ่ง"), {}, {}, QDateTime::currentDateTime()};
-        QVERIFY(!TPrnSlipIn::output(t.ctx, thai, &error));
-        QVERIFY2(error.startsWith(QStringLiteral("พิมพ์บาร์โค้ดไม่ได้")), qPrintable(error));
-        QCOMPARE(t.desktop.prints.size(), 1);
+        QVERIFY(TPrnSlipIn::output(t.ctx, thai, &error));
+        QCOMPARE(t.desktop.prints.size(), 2);
+        const ReportPage& printed = t.desktop.prints.last()->pages.first();
+        QVERIFY(!printed.find(QStringLiteral("CardBarcode")));
+        QCOMPARE(printed.find(QStringLiteral("CardNo"))->text, QStringLiteral("บัตรหนึ่ง"));
     }
 
     void barcodesDecode_data()

@@ -3,8 +3,14 @@
 #include "TestMain.h"
 #include "receivables/DebtorTable.h"
 
+#include "data/Connection.h"
+
 #include <QSqlQuery>
 #include <QTest>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 // Every row of a year as "house: land rate flags amounts".
@@ -51,6 +57,7 @@ class TestDebtorTable final : public QObject {
 private slots:
     void estateWideYear();
     void secondRunWritesNothing();
+    void yearMadeMeanwhileElsewhereIsCheckedUnderTheLock();
     void withoutFeeServiceAmountsAreZero();
     void deleteAndRegenerateOpensPaidMonths();
     void failureMidRunLeavesYearEmpty();
@@ -90,6 +97,31 @@ void TestDebtorTable::secondRunWritesNothing()
     QCOMPARE(DebtorTable::generateYear(r.f.db(), "2567").status, DebtorTable::Status::YearExists);
     QCOMPARE(r.count("2567"), 3);
     QCOMPARE(DebtorTable::generateYear(r.f.db(), "2568").rows, 4);
+}
+
+void TestDebtorTable::yearMadeMeanwhileElsewhereIsCheckedUnderTheLock()
+{
+    Register r;
+    // Another office is generating the year: its row is written but not committed when this run looks
+    // first, and committed while this run waits for the write lock.
+    std::promise<void> written;
+    std::thread other([&r, &written] {
+        Connection c(r.f.databaseFile());
+        QSqlQuery q(c.db());
+        const bool ok = q.exec("BEGIN IMMEDIATE") &&
+                        q.exec("INSERT INTO pay (house_no, period, land, per_unit) VALUES ('77/7', '2567', 1, 1)");
+        written.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        if (ok)
+            q.exec("COMMIT");
+    });
+    written.get_future().wait();
+    QCOMPARE(r.count("2567"), 0); // not visible yet: the first look finds the year free
+    const DebtorTable::Result res = DebtorTable::generateYear(r.f.db(), "2567");
+    other.join();
+    QCOMPARE(res.status, DebtorTable::Status::YearExists);
+    QCOMPARE(res.rows, 0);
+    QCOMPARE(rowsOf(r.f.db(), "2567").size(), 1);
 }
 
 void TestDebtorTable::withoutFeeServiceAmountsAreZero()

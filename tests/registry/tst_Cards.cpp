@@ -38,6 +38,7 @@ private slots:
     void barcodeFollowsTheCardNumber();
     void addCopyAndChecks();
     void failedSaveIsReported();
+    void cardWithoutBarcodeIsSavedWithAWarning();
     void visitorCardPrint();
     void menuEntriesAndTheirHelpVideos();
 };
@@ -125,6 +126,29 @@ void TestCards::failedSaveIsReported()
     QCOMPARE(s.field("pro_name")->text(), QString("ใหม่"));
 }
 
+void TestCards::cardWithoutBarcodeIsSavedWithAWarning()
+{
+    Cards c;
+    Screen s(c.ctx());
+    QVERIFY(s.open());
+    s.click("btnAdd");
+    typeInto(s.field("pro_no"), "บัตร9");
+    pressEnter(s.field("pro_no"));
+    typeInto(s.field("pro_name"), "บัตรเขียนมือ");
+    s.click("btnSave");
+    QCOMPARE(c.shown(), QStringList{"info: " + TRef_Card_Sql::cannotPrintBarcodeMessage("บัตร9")});
+    QCOMPARE(c.folder.scalar("SELECT pro_name FROM card WHERE pro_no = 'บัตร9'").toString(), QString("บัตรเขียนมือ"));
+    QCOMPARE(s.mode(), QString("normal"));
+    // A number Code 128 holds saves without a word.
+    c.t.dialogs.clear();
+    s.click("btnEdit");
+    typeInto(s.field("pro_name"), "แก้ไข");
+    s.w->pattern().setValue("pro_no", "V009");
+    s.click("btnSave");
+    QVERIFY(c.shown().isEmpty());
+    QCOMPARE(c.folder.scalar("SELECT count(*) FROM card WHERE pro_no = 'V009'").toInt(), 1);
+}
+
 void TestCards::visitorCardPrint()
 {
     Cards c;
@@ -182,6 +206,20 @@ void TestCards::menuEntriesAndTheirHelpVideos()
         QCOMPARE(c.t.desktop.opened.last(), path);
     }
     QCOMPARE(c.t.desktop.opened.size(), 5);
+    // The pickers that document screens open look for their videos in the same working folder.
+    c.t.session.workingFolder = work.path();
+    struct Receiver final : QObject, PartyReceiver {
+        void takeResident(const ResidentParty&) override {}
+        void takeSupplier(const SupplierParty&) override {}
+    } receiver;
+    for (const auto& [create, video] :
+         {std::pair{&createResidentPicker, QString("vl_ref_cust.mp4")}, {&createSupplierPicker, "vl_ref_supply.mp4"}}) {
+        std::unique_ptr<QWidget> w(create(c.ctx(), {&receiver, &receiver}));
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        QVERIFY(showActive(w.get()));
+        QTest::mouseClick(child<QLabel>(w.get(), "helpPicture"), Qt::LeftButton);
+        QCOMPARE(c.t.desktop.opened.last(), QDir(work.path()).filePath("help_korvane/" + video));
+    }
     QVERIFY(c.shown().isEmpty());
 }
 

@@ -38,7 +38,7 @@ void createGadgets(TestDataFolder& f)
 
 class GadgetScreen final : public QWidget, public RegistryHooks {
 public:
-    GadgetScreen(AppContext& ctx, QString* pickerFlag, RegistryPattern::Config config = {})
+    GadgetScreen(AppContext& ctx, bool* pickerFlag, RegistryPattern::Config config = {})
         : m_ctx(ctx), m_conn(ctx.session.DatabaseFile), m_store(m_conn.db(), gadgetTable())
     {
         config.helpVideo = QStringLiteral("vl_gadget.mp4");
@@ -97,7 +97,7 @@ private:
 };
 
 struct Harness : RegistryFixture {
-    QString flag = "0";
+    bool flag = false;
     std::unique_ptr<GadgetScreen> screen;
 
     explicit Harness(RegistryPattern::Config config = {})
@@ -141,6 +141,8 @@ private slots:
     void editToAnExistingKeyIsRefused();
     void failedSaveKeepsModeAndTyping();
     void cancelReturnsToRememberedOrLastRow();
+    void closingMidEditAsksFirst_data();
+    void closingMidEditAsksFirst();
     void deleteAsksThenShowsLastRow();
     void refreshRereadsTheRow();
     void badInputIsStoredAsTyped_data();
@@ -405,6 +407,47 @@ void TestRegistryPattern::failedSaveKeepsModeAndTyping()
     QCOMPARE(h.mode(), QString("edit"));
     QCOMPARE(h.screen->title->text(), QString("gone"));
     QCOMPARE(h.db("SELECT count(*) FROM gadget WHERE title = 'gone'").toInt(), 0);
+}
+
+void TestRegistryPattern::closingMidEditAsksFirst_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("add, No keeps the typing") << "add" << false;
+    QTest::newRow("add, Yes drops it and closes") << "add" << true;
+    QTest::newRow("edit, No keeps the typing") << "edit" << false;
+    QTest::newRow("edit, Yes drops it and closes") << "edit" << true;
+}
+
+void TestRegistryPattern::closingMidEditAsksFirst()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, yes);
+    RegistryPattern::Config c;
+    c.cancelMessage = "ข้อมูล ถูกยกเลิก... ";
+    Harness h(c);
+    QVERIFY(h.open());
+    QTest::mouseClick(h.b(mode == "add" ? "btnAdd" : "btnEdit"), Qt::LeftButton);
+    typeInto(mode == "add" ? h.screen->code : h.screen->title, "Z9");
+    yes ? h.t.dialogs.answerYes() : h.t.dialogs.answerNo();
+    QCOMPARE(h.screen->close(), yes);
+    QStringList expected{"confirm: " + RegistryPattern::discardQuestion()};
+    if (yes)
+        expected << "info: ข้อมูล ถูกยกเลิก... ";
+    QCOMPARE(h.t.dialogs.shown, expected);
+    QCOMPARE(h.screen->isVisible(), !yes);
+    QCOMPARE(h.mode(), yes ? QString("normal") : mode);
+    if (!yes)
+        QCOMPARE((mode == "add" ? h.screen->code : h.screen->title)->text().endsWith("Z9"), true);
+    QCOMPARE(h.db("SELECT count(*) FROM gadget WHERE code = 'Z9' OR title LIKE '%Z9'").toInt(), 0);
+    // In normal mode the window closes without a question.
+    h.t.dialogs.clear();
+    if (!yes) {
+        QTest::mouseClick(h.b("btnCancel"), Qt::LeftButton);
+        h.t.dialogs.clear();
+        QVERIFY(h.screen->close());
+        QCOMPARE(h.t.dialogs.shown, QStringList());
+    }
 }
 
 void TestRegistryPattern::cancelReturnsToRememberedOrLastRow()
@@ -762,7 +805,7 @@ void TestRegistryPattern::helpPictureOpensTheVideo()
     RegistryFixture other;
     QFile::remove(other.t.session.AppPath + "pict_help.jpg");
     createGadgets(other.folder);
-    QString flag = "0";
+    bool flag = false;
     GadgetScreen s(other.ctx(), &flag);
     QVERIFY(showActive(&s));
     QCOMPARE(s.pattern->currentKey(), QString("A1"));
@@ -771,14 +814,14 @@ void TestRegistryPattern::helpPictureOpensTheVideo()
 void TestRegistryPattern::pickerHandsOverAndResetsTheFlag()
 {
     Harness h;
-    h.flag = "1";
+    h.flag = true;
     QVERIFY(h.open());
     QCOMPARE(h.b("btnClose")->text(), QString("กลับใช้ข้อมูลนี้"));
     QTest::mouseClick(h.b("navNext"), Qt::LeftButton);
     QTest::mouseClick(h.b("navNext"), Qt::LeftButton);
     QTest::mouseClick(h.b("btnClose"), Qt::LeftButton);
     QCOMPARE(h.screen->handed, QStringList{"C3"});
-    QCOMPARE(h.flag, QString("0"));
+    QCOMPARE(h.flag, false);
     h.screen->close(); // a second close hands nothing more
     QCOMPARE(h.screen->handed.size(), 1);
 
@@ -790,11 +833,11 @@ void TestRegistryPattern::pickerHandsOverAndResetsTheFlag()
 
     // A plain screen on the same flag, opened and closed while a picker is open, leaves its hand-over be.
     Harness picker;
-    picker.flag = "1";
+    picker.flag = true;
     QVERIFY(picker.open());
     QVERIFY(picker.screen->pattern->isPicker());
     GadgetScreen other(picker.ctx(), &picker.flag);
-    picker.flag = "0"; // as the menu does before it opens a registry
+    picker.flag = false; // as the menu does before it opens a registry
     QVERIFY(showActive(&other));
     QVERIFY(!other.pattern->isPicker());
     other.close();
@@ -802,7 +845,7 @@ void TestRegistryPattern::pickerHandsOverAndResetsTheFlag()
     QVERIFY(showActive(picker.screen.get()));
     picker.screen->close();
     QCOMPARE(picker.screen->handed, QStringList{"A1"});
-    QCOMPARE(picker.flag, QString("0"));
+    QCOMPARE(picker.flag, false);
 }
 
 void TestRegistryPattern::cancelledPickHandsNothingOver()
@@ -810,22 +853,22 @@ void TestRegistryPattern::cancelledPickHandsNothingOver()
     RegistryPattern::Config c;
     c.cancelResetsPicker = true;
     Harness h(c);
-    h.flag = "1";
+    h.flag = true;
     QVERIFY(h.open());
     QTest::mouseClick(h.b("btnAdd"), Qt::LeftButton);
     QTest::mouseClick(h.b("btnCancel"), Qt::LeftButton);
-    QCOMPARE(h.flag, QString("0"));
+    QCOMPARE(h.flag, false);
     QCOMPARE(h.b("btnClose")->text(), QString("เ&ลิก"));
     h.screen->close();
     QVERIFY(h.screen->handed.isEmpty());
 
     // Destroyed without a close: the flag is still reset.
-    h.flag = "1";
+    h.flag = true;
     Harness gone;
-    gone.flag = "1";
+    gone.flag = true;
     QVERIFY(gone.open());
     gone.screen.reset();
-    QCOMPARE(gone.flag, QString("0"));
+    QCOMPARE(gone.flag, false);
 }
 
 void TestRegistryPattern::emptyTable()

@@ -429,14 +429,14 @@ void TestResidents::pickerHandsTheHouseOver()
     Estate e;
     FakeReceiver receiver;
     QWidget* picker = createResidentPicker(e.ctx(), {&receiver, &receiver});
-    QCOMPARE(e.t.session.ResidentPickerFlag, QString("1"));
+    QCOMPARE(e.t.session.ResidentPickerFlag, true);
     QVERIFY(showActive(picker));
     QCOMPARE(button(picker, "btnClose")->text(), QString("กลับใช้ข้อมูลนี้"));
     static_cast<TRef_Cust_Sql*>(picker)->pattern().showKey("10/1");
     QPointer<QWidget> gone(picker);
     QTest::mouseClick(button(picker, "btnClose"), Qt::LeftButton);
     QTRY_VERIFY(gone.isNull()); // deletes itself on close
-    QCOMPARE(e.t.session.ResidentPickerFlag, QString("0"));
+    QCOMPARE(e.t.session.ResidentPickerFlag, false);
     QCOMPARE(receiver.residents.size(), 1);
     const ResidentParty& p = receiver.residents.first();
     QCOMPARE(p.houseNo, QString("10/1"));
@@ -469,7 +469,7 @@ void TestResidents::pickerHandsTheHouseOver()
     QPointer<QWidget> gone3rd(third);
     third->close();
     QTRY_VERIFY(gone3rd.isNull());
-    QCOMPARE(e.t.session.ResidentPickerFlag, QString("0"));
+    QCOMPARE(e.t.session.ResidentPickerFlag, false);
 }
 
 void TestResidents::cancelledPickAndMenuUse()
@@ -481,7 +481,7 @@ void TestResidents::cancelledPickAndMenuUse()
     QTest::mouseClick(button(picker, "btnAdd"), Qt::LeftButton);
     QTest::mouseClick(button(picker, "btnCancel"), Qt::LeftButton);
     QCOMPARE(e.shown(), QStringList{"info: ข้อมูล ถูกยกเลิก... "});
-    QCOMPARE(e.t.session.ResidentPickerFlag, QString("0"));
+    QCOMPARE(e.t.session.ResidentPickerFlag, false);
     QPointer<QWidget> gone(picker);
     picker->close();
     QTRY_VERIFY(gone.isNull());
@@ -490,9 +490,9 @@ void TestResidents::cancelledPickAndMenuUse()
     // From the menu: the flag is reset before the screen opens, so nothing is ever handed over.
     ScreenTable table;
     addRegistryScreens(table);
-    e.t.session.ResidentPickerFlag = "1";
+    e.t.session.ResidentPickerFlag = true;
     std::unique_ptr<QWidget> plain(table.value("mref_cust").create(e.ctx()));
-    QCOMPARE(e.t.session.ResidentPickerFlag, QString("0"));
+    QCOMPARE(e.t.session.ResidentPickerFlag, false);
     QVERIFY(showActive(plain.get()));
     QCOMPARE(button(plain.get(), "btnClose")->text(), QString("เลิก"));
     QCOMPARE(plain->windowTitle(), QString(" ทะเบียนลูกบ้าน"));

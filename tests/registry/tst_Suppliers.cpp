@@ -64,13 +64,13 @@ void TestSuppliers::pickerHandsOverTheFirstSupplierUntouched()
     Suppliers sup;
     FakeReceiver receiver;
     Screen s(static_cast<TRef_Supply_Sql*>(createSupplierPicker(sup.ctx(), {&receiver, &receiver})));
-    QCOMPARE(sup.t.session.SupplierPickerFlag, QString("1"));
+    QCOMPARE(sup.t.session.SupplierPickerFlag, true);
     QVERIFY(s.open());
     QCOMPARE(button(s.w, "btnClose")->text(), QString("กลับใช้ข้อมูลนี้"));
     QVERIFY(!child<QLabel>(s.w, "helpPicture")->isVisible()); // in picker use only the plain screen shows it
     s.click("btnClose");
     QTRY_VERIFY(s.alive.isNull());
-    QCOMPARE(sup.t.session.SupplierPickerFlag, QString("0"));
+    QCOMPARE(sup.t.session.SupplierPickerFlag, false);
     QCOMPARE(receiver.suppliers.size(), 1);
     const SupplierParty& p = receiver.suppliers.first();
     QCOMPARE(QStringList({p.custNo, p.custName, p.add1, p.add2, p.add4, p.zip, p.tel, p.fax, p.credit}),
@@ -102,7 +102,7 @@ void TestSuppliers::cancelledPickHandsNothingOver()
     s.click("btnAdd");
     s.click("btnCancel");
     QCOMPARE(sup.shown(), QStringList{"info: ข้อมูล ถูกยกเลิก... "});
-    QCOMPARE(sup.t.session.SupplierPickerFlag, QString("0"));
+    QCOMPARE(sup.t.session.SupplierPickerFlag, false);
     QCOMPARE(s.w->pattern().currentKey(), QString("S003")); // the last row
     s.click("btnClose");
     QTRY_VERIFY(s.alive.isNull());
@@ -114,9 +114,9 @@ void TestSuppliers::menuUseNeverFillsADocument()
     Suppliers sup;
     ScreenTable table;
     addRegistryScreens(table);
-    sup.t.session.SupplierPickerFlag = "1"; // left over from elsewhere
+    sup.t.session.SupplierPickerFlag = true; // left over from elsewhere
     Screen s(static_cast<TRef_Supply_Sql*>(table.value("mref_supply").create(sup.ctx())));
-    QCOMPARE(sup.t.session.SupplierPickerFlag, QString("0"));
+    QCOMPARE(sup.t.session.SupplierPickerFlag, false);
     QVERIFY(s.open());
     QCOMPARE(s.w->windowTitle(), QString(" ทะเบียนผู้ขาย"));
     QCOMPARE(button(s.w, "btnClose")->text(), QString("เ&ลิก"));

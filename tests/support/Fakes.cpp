@@ -33,6 +33,26 @@ std::optional<QString> FakeDialogs::input(const QString& title, const QString& p
     return m_inputs.takeFirst();
 }
 
+std::optional<QString> FakeDialogs::saveFileName(const QString& title, const QString& suggested, const QString&)
+{
+    shown << QStringLiteral("save: ") + title + QStringLiteral(" | ") + suggested;
+    if (m_saves.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("unexpected save box: ") + title), __FILE__, __LINE__);
+        return std::nullopt;
+    }
+    return m_saves.takeFirst();
+}
+
+bool FakeDialogs::printSetup(QPrinter&, int pages)
+{
+    shown << QStringLiteral("print: %1").arg(pages);
+    if (m_prints.isEmpty()) {
+        QTest::qFail("unexpected print box", __FILE__, __LINE__);
+        return false;
+    }
+    return m_prints.takeFirst();
+}
+
 QStringList FakeDialogs::texts() const
 {
     QStringList out;

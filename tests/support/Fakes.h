@@ -18,7 +18,13 @@ public:
     void error(const QString& text) override;
     bool confirm(const QString& text) override;
     std::optional<QString> input(const QString& title, const QString& prompt, const QString& preset) override;
+    // Recorded as "save: <title> | <suggested>" and "print: <pages>"; answered from their queues.
+    std::optional<QString> saveFileName(const QString& title, const QString& suggested, const QString& filter) override;
+    bool printSetup(QPrinter& printer, int pages) override;
 
+    void answerSaveFile(const QString& path) { m_saves.append(path); }
+    void cancelSaveFile() { m_saves.append(std::nullopt); }
+    void answerPrint(bool print) { m_prints.append(print); }
     void answerYes() { m_confirms.append(true); }
     void answerNo() { m_confirms.append(false); }
     void answerInput(const QString& text) { m_inputs.append(text); }
@@ -26,12 +32,17 @@ public:
 
     QStringList shown;         // every dialog, in order
     QStringList texts() const; // the texts alone, without the kind
-    bool pendingAnswers() const { return !m_confirms.isEmpty() || !m_inputs.isEmpty(); }
+    bool pendingAnswers() const
+    {
+        return !m_confirms.isEmpty() || !m_inputs.isEmpty() || !m_saves.isEmpty() || !m_prints.isEmpty();
+    }
     void clear() { shown.clear(); }
 
 private:
     QList<bool> m_confirms;
     QList<std::optional<QString>> m_inputs;
+    QList<std::optional<QString>> m_saves;
+    QList<bool> m_prints;
 };
 
 class FakeDesktop final : public Desktop {

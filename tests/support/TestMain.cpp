@@ -1,8 +1,8 @@
 #include "TestMain.h"
 
-#include <QApplication>
 #include <QTest>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -27,20 +27,21 @@ int runAll(int argc, char** argv, bool)
         args.push_back(argv[i]);
     }
     int failed = 0;
+    bool ran = false;
     for (const Entry& e : registry()) {
         if (only && std::strcmp(only, e.name) != 0)
             continue;
+        ran = true;
         std::unique_ptr<QObject> test(e.make());
         if (QTest::qExec(test.get(), int(args.size()), args.data()) != 0)
             ++failed;
+    }
+    // A class name that names no class runs nothing: that is a failure, not a pass.
+    if (only && !ran) {
+        std::fprintf(stderr, "no test class %s in this executable\n", only);
+        return 1;
     }
     return failed;
 }
 
 } // namespace TestMain
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    return TestMain::runAll(argc, argv, true);
-}

@@ -43,6 +43,9 @@ class TestSetup final : public QObject {
 private slots:
     void freshFolderOpensInTheProgram();
     void secondRunRefused();
+    void forceKeepsTheOfficesFiles();
+    void failedForceKeepsTheOldDatabase();
+    void demoDebtorTableAgreesWithItsReceipts();
     void demoSizes();
     void demoIsDeterministic();
     void needsAnAccount();
@@ -109,6 +112,93 @@ void TestSetup::secondRunRefused()
     QCOMPARE(setup({data, "--admin", "b", "--password", "pw", "--force"}).code, 0);
     Connection c(db);
     QCOMPARE(count(c.db(), "SELECT count(*) FROM card"), 0);
+    // The old database was moved aside, not deleted.
+    Connection old(db + ".old");
+    QVERIFY(old.isOpen());
+    QCOMPARE(count(old.db(), "SELECT count(*) FROM card"), 1);
+}
+
+void TestSetup::forceKeepsTheOfficesFiles()
+{
+    QTemporaryDir tmp;
+    const QString data = tmp.filePath("d");
+    QCOMPARE(setup({data, "--admin", "a", "--password", "pw"}).code, 0);
+    const QDir dir(data);
+    const QStringList own{"logo.bmp", "business.jpg", "pict_help.jpg", "picture/temp.jpg", "gate_in.wav"};
+    for (const QString& name : own) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("the office's own " + name.toUtf8());
+    }
+    QVERIFY(QFile::remove(dir.filePath("gate_out.wav")));
+    QCOMPARE(setup({data, "--admin", "b", "--password", "pw", "--force"}).code, 0);
+    for (const QString& name : own) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), "the office's own " + name.toUtf8());
+    }
+    // A missing file is written again.
+    QFile out(dir.filePath("gate_out.wav"));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QVERIFY(out.readAll().startsWith("RIFF"));
+}
+
+void TestSetup::failedForceKeepsTheOldDatabase()
+{
+    QTemporaryDir tmp;
+    const QString data = tmp.filePath("d");
+    QCOMPARE(setup({data, "--admin", "a", "--password", "pw"}).code, 0);
+    const QString db = QDir(data).filePath("dat_korvane20.abs");
+    {
+        Connection c(db);
+        QVERIFY(QSqlQuery(c.db()).exec("INSERT INTO card (pro_no, pro_name) VALUES ('V1', 'keep me')"));
+    }
+    // The new database cannot be built where it goes first.
+    QVERIFY(QDir(data).mkpath("dat_korvane20.abs.new/blocked"));
+    QVERIFY(setup({data, "--admin", "b", "--password", "pw", "--force"}).code != 0);
+    Connection c(db);
+    QVERIFY(c.isOpen());
+    QCOMPARE(count(c.db(), "SELECT count(*) FROM card"), 1);
+    QVERIFY(!QFile::exists(db + ".old"));
+}
+
+void TestSetup::demoDebtorTableAgreesWithItsReceipts()
+{
+    QTemporaryDir tmp;
+    const QString data = tmp.filePath("d");
+    const Run r = setup({data, "--admin", "a", "--password", "pw", "--demo", "--houses", "120", "--passes", "100",
+                         "--today", "2024-03-05"});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    Connection c(QDir(data).filePath("dat_korvane20.abs"));
+    // The current year has a row for every house.
+    QCOMPARE(count(c.db(), "SELECT count(*) FROM pay WHERE period = '2567'"), 120);
+    // Each receipt's month of that year is paid with the receipt's amount; every other month is owed.
+    QSqlQuery q(c.db());
+    QVERIFY(q.exec("SELECT h.house_no, l.date_beg, l.total FROM invoice h, invoice1 l WHERE l.inv_no = h.inv_no "
+                   "AND l.pro_no = '01'"));
+    QHash<QString, QPair<int, double>> paid;
+    while (q.next()) {
+        const QString dateBeg = q.value(1).toString();
+        if (dateBeg.mid(6, 4) == "2567")
+            paid.insert(q.value(0).toString(), {dateBeg.mid(3, 2).toInt(), q.value(2).toDouble()});
+    }
+    QVERIFY(paid.size() > 50);
+    QVERIFY(q.exec("SELECT * FROM pay WHERE period = '2567'"));
+    int rows = 0;
+    while (q.next()) {
+        ++rows;
+        const QString house = q.value("house_no").toString();
+        for (int k = 1; k <= 12; ++k) {
+            const bool isPaid = paid.contains(house) && paid.value(house).first == k;
+            QCOMPARE(q.value(QStringLiteral("m%1_pay").arg(k)).toInt(), isPaid ? 1 : 0);
+            const double price = q.value(QStringLiteral("m%1_price").arg(k)).toDouble();
+            if (isPaid)
+                QCOMPARE(price, paid.value(house).second);
+            else
+                QVERIFY(price < 0);
+        }
+    }
+    QCOMPARE(rows, 120);
 }
 
 void TestSetup::demoSizes()
@@ -134,10 +224,11 @@ void TestSetup::demoSizes()
     // receipt counter on the last of them.
     QCOMPARE(count(c.db(), "SELECT count(*) FROM invoice"), 250);
     QCOMPARE(count(c.db(), "SELECT count(*) FROM invoice1 WHERE pro_no = '01' AND total = pro_qty * unit_price"), 250);
-    QCOMPARE(count(c.db(), "SELECT count(*) FROM vehicle v, invoice h, invoice1 l WHERE h.house_no = v.house_no "
-                           "AND l.inv_no = h.inv_no AND substr(l.date_end, 1, 2) = substr(v.date_end, 9, 2) "
-                           "AND substr(l.date_end, 4, 2) = substr(v.date_end, 6, 2) "
-                           "AND CAST(substr(l.date_end, 7, 4) AS INTEGER) = CAST(substr(v.date_end, 1, 4) AS INTEGER) + 543"),
+    QCOMPARE(count(c.db(),
+                   "SELECT count(*) FROM vehicle v, invoice h, invoice1 l WHERE h.house_no = v.house_no "
+                   "AND l.inv_no = h.inv_no AND substr(l.date_end, 1, 2) = substr(v.date_end, 9, 2) "
+                   "AND substr(l.date_end, 4, 2) = substr(v.date_end, 6, 2) "
+                   "AND CAST(substr(l.date_end, 7, 4) AS INTEGER) = CAST(substr(v.date_end, 1, 4) AS INTEGER) + 543"),
              375);
     QSqlQuery q(c.db());
     QVERIFY(q.exec("SELECT que_inv_n FROM que") && q.next());

@@ -1,0 +1,13 @@
+#include "documents/Tmobile.h"
+
+Tmobile::Tmobile(AppContext& ctx, const QString& workingFolder, QWidget* parent)
+    : DocumentScreen(ctx, 1, workingFolder, parent)
+{
+    setObjectName(QStringLiteral("Tmobile"));
+}
+
+TInstock::TInstock(AppContext& ctx, const QString& workingFolder, QWidget* parent)
+    : DocumentScreen(ctx, 3, workingFolder, parent)
+{
+    setObjectName(QStringLiteral("TInstock"));
+}

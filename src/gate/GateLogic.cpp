@@ -1,1 +1,0 @@
-// Logic of the gate folder: statements, computations and layouts, no widgets.

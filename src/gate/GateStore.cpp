@@ -1,0 +1,251 @@
+#include "gate/GateStore.h"
+
+#include "data/Connection.h"
+#include "data/Sql.h"
+#include "data/Transaction.h"
+#include "gate/GateTime.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+QDate storedDate(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+QString text(const QSqlQuery& q, const char* column)
+{
+    return q.value(QString::fromLatin1(column)).toString();
+}
+
+// Opens the connection of one step; false with the message in *error.
+bool openFor(Connection& conn, const QString& file, QString* error)
+{
+    if (conn.open(file))
+        return true;
+    if (error)
+        *error = conn.lastError();
+    return false;
+}
+
+bool run(QSqlQuery& q, QString* error, const char* purpose)
+{
+    if (Sql::exec(q, nullptr, purpose))
+        return true;
+    if (error)
+        *error = GateStore::readFailedMessage();
+    return false;
+}
+
+} // namespace
+
+GateStore::GateStore(QString databaseFile) : m_file(std::move(databaseFile))
+{
+}
+
+QString GateStore::readFailedMessage()
+{
+    return QStringLiteral("ขณะนี้ ไม่สามารถอ่านข้อมูลได้ กรุณาลองใหม่อีกครั้ง ...");
+}
+
+bool GateStore::covered(const QDate& dateEnd, const QDateTime& now)
+{
+    if (!dateEnd.isValid())
+        return false;
+    return now < QDateTime(dateEnd.addDays(1), QTime(0, 0));
+}
+
+bool GateStore::residentByPlate(const QString& plate, std::optional<Resident>* found, QString* error)
+{
+    found->reset();
+    Connection conn;
+    if (!openFor(conn, m_file, error))
+        return false;
+    QSqlQuery q(conn.db());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral(" select house_no from vehicle where car_no = :mcar_no "));
+    q.bindValue(QStringLiteral(":mcar_no"), plate.trimmed());
+    if (!run(q, error, "gate plate lookup"))
+        return false;
+    if (!q.next())
+        return true;
+    Resident r;
+    r.houseNo = text(q, "house_no");
+    q.finish();
+    QSqlQuery c(conn.db());
+    c.setForwardOnly(true);
+    c.prepare(QStringLiteral(" select cust_name from customer where house_no = :m_house_no limit 1 "));
+    c.bindValue(QStringLiteral(":m_house_no"), r.houseNo);
+    if (!run(c, error, "gate resident name"))
+        return false;
+    if (c.next())
+        r.custName = text(c, "cust_name");
+    *found = r;
+    return true;
+}
+
+bool GateStore::vehicleByCard(const QString& cardNo, std::optional<VehicleCard>* found, QString* error)
+{
+    found->reset();
+    Connection conn;
+    if (!openFor(conn, m_file, error))
+        return false;
+    QSqlQuery q(conn.db());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral(" select house_no, car_no, date_end from vehicle where card_no = :mcard_no "));
+    q.bindValue(QStringLiteral(":mcard_no"), cardNo.trimmed());
+    if (!run(q, error, "gate card lookup"))
+        return false;
+    if (q.next())
+        *found = VehicleCard{text(q, "house_no"), text(q, "car_no"), storedDate(q.value(QStringLiteral("date_end")))};
+    return true;
+}
+
+namespace {
+// Whether an open row holds the card, on a connection already open.
+bool insideOn(QSqlDatabase& db, const QString& cardNo, bool* inside, QString* error)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral(" select auto_no from in_out where card_no = :mcard_no and fg_in_out = '1' limit 1 "));
+    q.bindValue(QStringLiteral(":mcard_no"), cardNo.trimmed());
+    if (!run(q, error, "gate inside check"))
+        return false;
+    *inside = q.next();
+    return true;
+}
+} // namespace
+
+bool GateStore::isInside(const QString& cardNo, bool* inside, QString* error)
+{
+    *inside = false;
+    Connection conn;
+    if (!openFor(conn, m_file, error))
+        return false;
+    return insideOn(conn.db(), cardNo, inside, error);
+}
+
+bool GateStore::lastOpenByPlate(const QString& plate, std::optional<qint64>* autoNo, QString* error)
+{
+    autoNo->reset();
+    Connection conn;
+    if (!openFor(conn, m_file, error))
+        return false;
+    QSqlQuery q(conn.db());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral(" select auto_no from in_out where car_no = :mcar_no and fg_in_out = '1' "
+                             " order by auto_no desc limit 1 "));
+    q.bindValue(QStringLiteral(":mcar_no"), plate.trimmed());
+    if (!run(q, error, "gate open rows of a plate"))
+        return false;
+    if (q.next())
+        *autoNo = q.value(0).toLongLong();
+    return true;
+}
+
+bool GateStore::firstOpenByCard(const QString& cardNo, std::optional<OpenEntry>* found, QString* error)
+{
+    found->reset();
+    Connection conn;
+    if (!openFor(conn, m_file, error))
+        return false;
+    QSqlQuery q(conn.db());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral(" select auto_no, card_no, car_no, time_in, house_no, cust_card, cust_name, house_for "
+                             " from in_out where card_no = :mcard_no and fg_in_out = '1' "
+                             " order by auto_no limit 1 "));
+    q.bindValue(QStringLiteral(":mcard_no"), cardNo.trimmed());
+    if (!run(q, error, "gate open rows of a card"))
+        return false;
+    if (!q.next())
+        return true;
+    OpenEntry e;
+    e.autoNo = q.value(QStringLiteral("auto_no")).toLongLong();
+    e.cardNo = text(q, "card_no");
+    e.carNo = text(q, "car_no");
+    e.houseNo = text(q, "house_no");
+    e.custName = text(q, "cust_name");
+    e.custCard = text(q, "cust_card");
+    e.houseFor = text(q, "house_for");
+    e.timeIn = q.value(QStringLiteral("time_in"));
+    *found = e;
+    return true;
+}
+
+GateStore::Insert GateStore::insert(const Entry& entry, qint64* autoNo, QString* error)
+{
+    const auto failed = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return Insert::Failed;
+    };
+    Connection conn;
+    if (!openFor(conn, m_file, error))
+        return Insert::Failed;
+    Transaction tx(conn.db());
+    if (!tx.isActive())
+        return failed(saveFailedMessage());
+    const QString card = entry.cardNo.trimmed();
+    if (card != plateMarker()) {
+        bool inside = false;
+        if (!insideOn(conn.db(), card, &inside, error))
+            return failed(saveFailedMessage());
+        if (inside)
+            return Insert::AlreadyInside;
+    }
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral(
+        " insert into in_out (gate_id, access_no, card_no, card_type, car_no, house_no, time_in, cust_name, "
+        " cust_card, house_for, fg_in_out, status) values ('1', '', :pcard_no, :pcard_type, :pcar_no, :phouse_no, "
+        " :ptime_in, :pcust_name, :pcust_card, :phouse_for, '1', :pstatus) "));
+    const QString type = entry.resident ? QStringLiteral("1") : QStringLiteral("0");
+    const auto bind = [&q](const char* name, const QString& value) {
+        q.bindValue(QString::fromLatin1(name), value.isNull() ? QStringLiteral("") : value);
+    };
+    bind(":pcard_no", card);
+    bind(":pcard_type", type);
+    bind(":pcar_no", entry.carNo.trimmed());
+    bind(":phouse_no", entry.houseNo);
+    bind(":ptime_in", GateTime::stored(entry.timeIn));
+    bind(":pcust_name", entry.custName);
+    bind(":pcust_card", entry.custCard);
+    bind(":phouse_for", entry.houseFor);
+    bind(":pstatus", type);
+    if (!Sql::exec(q, nullptr, "gate pass in"))
+        return failed(saveFailedMessage());
+    const qint64 id = q.lastInsertId().toLongLong();
+    if (!tx.commit())
+        return failed(saveFailedMessage());
+    if (autoNo)
+        *autoNo = id;
+    return Insert::Written;
+}
+
+GateStore::Close GateStore::close(qint64 autoNo, const QDateTime& timeOut, QString* error)
+{
+    Connection conn;
+    if (!openFor(conn, m_file, error))
+        return Close::Failed;
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral(" update in_out set time_out = :ptime_out, fg_in_out = '2' "
+                             " where auto_no = :mauto_no and fg_in_out = '1' "));
+    q.bindValue(QStringLiteral(":ptime_out"), GateTime::stored(timeOut));
+    q.bindValue(QStringLiteral(":mauto_no"), autoNo);
+    if (!Sql::exec(q, nullptr, "gate pass out")) {
+        if (error)
+            *error = saveFailedMessage();
+        return Close::Failed;
+    }
+    if (q.numRowsAffected() >= 1)
+        return Close::Closed;
+    if (error)
+        *error = QStringLiteral("รายการนี้ออกไปแล้ว หรือถูกลบไปแล้ว ...");
+    return Close::Gone;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// The statements of the gate entry and exit screens. Every step (a lookup, a pass) opens its own
+// connection to the database file and closes it when done, so a gate screen that stays open all day
+// holds no file handle between passes and finds the file again after the data folder was away (a
+// network share that dropped and came back). Card numbers and plates are trimmed before they are
+// looked up or stored.
+class GateStore final {
+public:
+    explicit GateStore(QString databaseFile);
+
+    // The card number that marks a resident recognised by plate.
+    static QString plateMarker() { return QStringLiteral("000"); }
+
+    // A resident's vehicle found by plate: its house and the resident's name (empty without a customer
+    // row for the house).
+    struct Resident {
+        QString houseNo;
+        QString custName;
+    };
+    // A resident's vehicle found by its card.
+    struct VehicleCard {
+        QString houseNo;
+        QString carNo;
+        QDate dateEnd; // end of the common-fee cover; null when none is recorded
+    };
+    // An open gate-log row (inside).
+    struct OpenEntry {
+        qint64 autoNo = 0;
+        QString cardNo;
+        QString carNo;
+        QString houseNo;
+        QString custName;
+        QString custCard;
+        QString houseFor;
+        QVariant timeIn;
+    };
+    // The row a pass in writes.
+    struct Entry {
+        QString cardNo;
+        bool resident = false; // card_type and status "1"; "0" for an outsider
+        QString carNo;
+        QString houseNo;
+        QDateTime timeIn;
+        QString custName;
+        QString custCard;
+        QString houseFor;
+    };
+    enum class Insert { Written, AlreadyInside, Failed };
+
+    // Each lookup: true with *found set (nullopt when there is no such row), false on a failure with
+    // the Thai message in *error.
+    bool residentByPlate(const QString& plate, std::optional<Resident>* found, QString* error);
+    bool vehicleByCard(const QString& cardNo, std::optional<VehicleCard>* found, QString* error);
+    bool isInside(const QString& cardNo, bool* inside, QString* error);
+    // The open rows of a plate: the reference of the last one.
+    bool lastOpenByPlate(const QString& plate, std::optional<qint64>* autoNo, QString* error);
+    // The open rows of a card: the first one.
+    bool firstOpenByCard(const QString& cardNo, std::optional<OpenEntry>* found, QString* error);
+
+    // Writes the entry. A card other than the plate marker that is inside already is refused
+    // (AlreadyInside); the check and the insert run in one write transaction, so two gate screens cannot
+    // both let the same card in. *autoNo gets the new row's reference.
+    Insert insert(const Entry& entry, qint64* autoNo, QString* error);
+    // Closes the open row with this reference: time_out and fg_in_out "2". A row that has left already
+    // (closed at another gate screen) or was deleted is not written again (Gone, with a message).
+    enum class Close { Closed, Gone, Failed };
+    Close close(qint64 autoNo, const QDateTime& timeOut, QString* error);
+
+    // True while the common fee covers the vehicle at `now`: up to the end of its end date.
+    static bool covered(const QDate& dateEnd, const QDateTime& now);
+
+    // The message for a lookup that could not read the log.
+    static QString readFailedMessage();
+    // The message for a pass that could not be written.
+    static QString saveFailedMessage() { return QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ หรือข้อมูลซ้ำ .... "); }
+
+private:
+    QString m_file;
+};

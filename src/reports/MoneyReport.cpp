@@ -1,0 +1,287 @@
+#include "reports/MoneyReport.h"
+
+#include "common/Cp874.h"
+#include "common/CsvExport.h"
+#include "common/SortableDate.h"
+#include "data/Sql.h"
+
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+#include <functional>
+
+namespace MoneyReport {
+namespace {
+
+QString headerTable(Side side)
+{
+    return side == Side::Income ? QStringLiteral("invoice") : QStringLiteral("order0");
+}
+
+QString lineTable(Side side)
+{
+    return side == Side::Income ? QStringLiteral("invoice1") : QStringLiteral("order1");
+}
+
+// The kind digit of the flat-tax documents of the side (fifth character of the number).
+QString kindDigit(Side side)
+{
+    return side == Side::Income ? QStringLiteral("1") : QStringLiteral("3");
+}
+
+// The period and kind of the header h; the date expression is the one the header's index is built on.
+QString periodWhere()
+{
+    return QStringLiteral(" where ") + SortableDate::sql(QStringLiteral("h.inv_date")) +
+           QStringLiteral(" between :m_from and :m_to and substr(h.inv_no, 5, 1) = :m_kind ");
+}
+
+QString shareLine(const QString& alias)
+{
+    return QStringLiteral("substr(%1.pro_no, 1, 3) = '888'").arg(alias);
+}
+
+double number(const QSqlQuery& q, const QString& field)
+{
+    return q.value(field).toDouble();
+}
+
+} // namespace
+
+Side sideOf(const QString& reportMode)
+{
+    return reportMode == QStringLiteral("1") ? Side::Income : Side::Expense;
+}
+
+QString linesSql(const Filter& filter)
+{
+    QString sql = QStringLiteral(
+        " select h.inv_no, h.inv_date, h.house_no, h.cust_no, h.cust_disc, h.sale_no, h.sale_name,"
+        " l.inv_no as inv_no_1, l.auto, l.pro_no, l.pro_name, l.attrib, l.pro_qty, l.pro_unit, l.unit_price,"
+        " l.pro_qty * l.unit_price as amount, l.discount as discount_1, l.price, l.tax as tax_1,"
+        " l.total as total_1");
+    if (filter.screen == Screen::Shares)
+        sql += QStringLiteral(", coalesce(c.cust_name, h.cust_name) as cust_name");
+    sql += QStringLiteral(" from %1 h join %2 l on l.inv_no = h.inv_no ")
+               .arg(headerTable(filter.side), lineTable(filter.side));
+    if (filter.screen == Screen::Shares)
+        sql += QStringLiteral(" left join customer c on c.house_no = h.house_no ");
+    sql += periodWhere();
+    if (filter.screen == Screen::ByStaff && filter.onePerson)
+        sql += QStringLiteral(" and h.sale_name = :m_sale_name ");
+    if (filter.screen == Screen::Shares) {
+        sql += QStringLiteral(" and ") + shareLine(QStringLiteral("l"));
+        if (filter.oneHouse)
+            sql += QStringLiteral(" and h.house_no = :m_house_no ");
+        sql += QStringLiteral(" order by h.cust_no, h.inv_no, l.auto ");
+    } else {
+        sql += QStringLiteral(" order by h.inv_no, l.auto ");
+    }
+    return sql;
+}
+
+QString discountSql(const Filter& filter)
+{
+    QString sql = QStringLiteral(" select sum(h.discount) as discount from %1 h ").arg(headerTable(filter.side));
+    sql += periodWhere();
+    if (filter.screen == Screen::ByStaff && filter.onePerson)
+        sql += QStringLiteral(" and h.sale_name = :m_sale_name ");
+    if (filter.screen == Screen::Shares) {
+        if (filter.oneHouse)
+            sql += QStringLiteral(" and h.house_no = :m_house_no ");
+        sql += QStringLiteral(" and exists (select 1 from %1 s where s.inv_no = h.inv_no and %2) ")
+                   .arg(lineTable(filter.side), shareLine(QStringLiteral("s")));
+    }
+    return sql;
+}
+
+void bind(QSqlQuery& q, const Filter& filter)
+{
+    q.bindValue(QStringLiteral(":m_from"), SortableDate::value(filter.from.trimmed()));
+    q.bindValue(QStringLiteral(":m_to"), SortableDate::value(filter.to.trimmed()));
+    q.bindValue(QStringLiteral(":m_kind"), kindDigit(filter.side));
+    if (filter.screen == Screen::ByStaff && filter.onePerson)
+        q.bindValue(QStringLiteral(":m_sale_name"), filter.staffName.trimmed());
+    if (filter.screen == Screen::Shares && filter.oneHouse)
+        q.bindValue(QStringLiteral(":m_house_no"), filter.houseNo.trimmed());
+}
+
+bool runLines(QSqlQuery& q, const Filter& filter, QString* error)
+{
+    q.setForwardOnly(true);
+    if (!q.prepare(linesSql(filter))) {
+        Sql::logFailure(q, "report lines");
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    bind(q, filter);
+    return Sql::exec(q, error, "report lines");
+}
+
+namespace {
+
+bool readDiscount(QSqlDatabase& db, const Filter& filter, double* discount, QString* error)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(discountSql(filter));
+    bind(q, filter);
+    if (!Sql::exec(q, error, "report discounts"))
+        return false;
+    *discount = q.next() ? number(q, QStringLiteral("discount")) : 0;
+    return true;
+}
+
+void addLine(Totals& t, const QSqlQuery& q, Side side)
+{
+    const double net = number(q, QStringLiteral("total_1"));
+    const QString code = q.value(QStringLiteral("pro_no")).toString();
+    ++t.lines;
+    t.sumNet += net;
+    t.sumTax += number(q, QStringLiteral("tax_1"));
+    t.sumQty += number(q, QStringLiteral("pro_qty"));
+    t.sumAmount += number(q, QStringLiteral("amount"));
+    if (side == Side::Income && code.startsWith(QStringLiteral("999")))
+        t.fines += net;
+    if (code.startsWith(QStringLiteral("888")))
+        t.shares += number(q, QStringLiteral("pro_qty"));
+}
+
+// Walks the lines; keep is called with every row when given.
+std::optional<Totals> walk(QSqlDatabase& db, const Filter& filter, QString* error,
+                           const std::function<void(const QSqlQuery&)>& keep)
+{
+    QSqlQuery q(db);
+    if (!runLines(q, filter, error))
+        return std::nullopt;
+    Totals t;
+    while (q.next()) {
+        addLine(t, q, filter.side);
+        if (keep)
+            keep(q);
+    }
+    if (!readDiscount(db, filter, &t.discount, error))
+        return std::nullopt;
+    return t;
+}
+
+} // namespace
+
+std::optional<Result> load(QSqlDatabase& db, const Filter& filter, QString* error)
+{
+    Result r;
+    QStringList fields;
+    const std::optional<Totals> t = walk(db, filter, error, [&](const QSqlQuery& q) {
+        if (fields.isEmpty()) {
+            const QSqlRecord rec = q.record();
+            for (int i = 0; i < rec.count(); ++i)
+                fields << rec.fieldName(i);
+        }
+        QVariantHash row;
+        for (int i = 0; i < fields.size(); ++i)
+            row.insert(fields[i], q.value(i));
+        r.rows.append(std::move(row));
+    });
+    if (!t)
+        return std::nullopt;
+    r.totals = *t;
+    // Each row carries its document's sums, for the band after the document.
+    for (qsizetype first = 0; first < r.rows.size();) {
+        qsizetype end = first;
+        double qty = 0, amount = 0, net = 0;
+        const QString doc = r.rows[first].value(QStringLiteral("inv_no")).toString();
+        while (end < r.rows.size() && r.rows[end].value(QStringLiteral("inv_no")).toString() == doc) {
+            qty += r.rows[end].value(QStringLiteral("pro_qty")).toDouble();
+            amount += r.rows[end].value(QStringLiteral("amount")).toDouble();
+            net += r.rows[end].value(QStringLiteral("total_1")).toDouble();
+            ++end;
+        }
+        for (qsizetype i = first; i < end; ++i) {
+            r.rows[i].insert(QStringLiteral("grp_qty"), qty);
+            r.rows[i].insert(QStringLiteral("grp_amount"), amount);
+            r.rows[i].insert(QStringLiteral("grp_net"), net);
+        }
+        first = end;
+    }
+    return r;
+}
+
+std::optional<Totals> totals(QSqlDatabase& db, const Filter& filter, QString* error,
+                             const std::function<void(const QSqlQuery&)>& each)
+{
+    return walk(db, filter, error, each);
+}
+
+QString csvFileName(const Filter& filter)
+{
+    if (filter.screen == Screen::Shares)
+        return QStringLiteral("Report_Share.csv");
+    return filter.side == Side::Income ? QStringLiteral("Report_Sale.csv") : QStringLiteral("Report_Buy.csv");
+}
+
+QString csvDoneMessage(const Filter& filter)
+{
+    return QStringLiteral("Export ข้อมูล TO : ") + csvFileName(filter) + QStringLiteral(" เรียบร้อยแล้ว...");
+}
+
+QString csvLine(const QSqlQuery& q, const Filter& filter)
+{
+    QStringList names{QStringLiteral("inv_no"), QStringLiteral("inv_date"), QStringLiteral("house_no")};
+    if (filter.screen == Screen::Shares)
+        names << QStringLiteral("cust_name") << QStringLiteral("pro_no");
+    else
+        names << QStringLiteral("sale_name");
+    names << QStringLiteral("pro_name") << QStringLiteral("pro_qty") << QStringLiteral("pro_unit")
+          << QStringLiteral("amount") << QStringLiteral("discount_1") << QStringLiteral("price")
+          << QStringLiteral("tax_1") << QStringLiteral("total_1");
+    QString line;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            line += u',';
+        line += u'"' + csvFieldText(q.value(names[i])) + u'"';
+    }
+    return line;
+}
+
+bool writeCsv(QSqlDatabase& db, const Filter& filter, const QString& path, QString* error)
+{
+    const bool shares = filter.screen == Screen::Shares;
+    QStringList head;
+    head << (shares ? QStringLiteral("<Zentoro Brellix (Altavo) 4.02>") : QStringLiteral("<Zentoro Korvane 2.0>"));
+    head << (shares
+                 ? QStringLiteral("Report_Share ..")
+                 : (filter.side == Side::Income ? QStringLiteral("Report_Sale ..") : QStringLiteral("Report_Buy ..")));
+    head << QString();
+    head << (shares ? QStringLiteral("ใบสำคัญ , วันที่ , บ้านเลขที่ , ชื่อลูกค้า , รหัสสินค้า , ชื่อสินค้า , จำนวน , "
+                                     "หน่วยนับ , เป็นเงิน , ลด % , รวม , มูลค่าภาษี , รวมสุทธิ ")
+                    : QStringLiteral("ใบสำคัญ , วันที่ , บ้านเลขที่ , พนักงาน , รายการสินค้า ,จำนวน , หน่วยนับ , "
+                                     "เป็นเงิน , ลด % , รวม , มูลค่าภาษี , รวมสุทธิ "));
+    QByteArray bytes;
+    const auto append = [&bytes](const QString& line) { return AppendCp874(bytes, line + QStringLiteral("\r\n")); };
+    for (const QString& h : head)
+        if (!append(h)) {
+            if (error)
+                *error = kMsgCsvNotSaved;
+            return false;
+        }
+    QSqlQuery q(db);
+    if (!runLines(q, filter, error))
+        return false;
+    while (q.next())
+        append(csvLine(q, filter));
+    append(QStringLiteral(" "));
+    append(QStringLiteral(" "));
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace MoneyReport

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantHash>
+
+#include <functional>
+#include <optional>
+
+class QSqlQuery;
+
+// The income and expense reports: the lines of saved flat-tax documents over a period, their totals and
+// their CSV files. One statement serves the grid, the totals, the printouts and the exports.
+namespace MoneyReport {
+
+enum class Screen { IncomeExpense, ByStaff, Shares };
+enum class Side { Expense, Income }; // ReportMode "0" and "1"
+
+// ReportMode "1" is income; anything else the expense side.
+Side sideOf(const QString& reportMode);
+
+struct Filter {
+    Screen screen = Screen::IncomeExpense;
+    Side side = Side::Income;
+    QString from; // text dates, both included; checked by ReportPeriod before use
+    QString to;
+    bool onePerson = false; // by staff: only the documents of staffName
+    QString staffName;
+    bool oneHouse = false; // shares: only the documents of houseNo
+    QString houseNo;
+};
+
+// The statement of the listed lines: header columns with the line's own under their names (inv_no_1,
+// discount_1, tax_1, total_1), the amount quantity x unit price, and on the share screen the resident's
+// name (a house no longer in the register keeps its lines, with the name printed on the document).
+// Ordered by document and line, so that a document's lines come together.
+QString linesSql(const Filter& filter);
+// Sum of the header discounts of the same documents (shares: of those with a share line).
+QString discountSql(const Filter& filter);
+// Binds the filter's values to a statement prepared from linesSql or discountSql.
+void bind(QSqlQuery& q, const Filter& filter);
+// Prepares and runs linesSql forward-only on q; false with the engine's text in *error.
+bool runLines(QSqlQuery& q, const Filter& filter, QString* error);
+
+struct Totals {
+    int lines = 0;
+    double sumNet = 0;    // line nets (total_1)
+    double sumTax = 0;    // line taxes (tax_1)
+    double discount = 0;  // header discounts of the period
+    double fines = 0;     // line nets of the "999" lines (income side)
+    double shares = 0;    // quantities of the "888" lines
+    double sumQty = 0;    // quantities of every line
+    double sumAmount = 0; // amounts of every line
+
+    double total() const { return sumNet - sumTax; }           // "รวม"
+    double afterDiscount() const { return sumNet - discount; } // "หลังหักส่วนลดรวม"
+    double net() const { return afterDiscount(); }             // "รวมสุทธิ"
+};
+
+// The lines of the period as rows for the printouts, each with its document's sums (grp_qty,
+// grp_amount, grp_net), and the period totals.
+struct Result {
+    QList<QVariantHash> rows;
+    Totals totals;
+};
+std::optional<Result> load(QSqlDatabase& db, const Filter& filter, QString* error);
+// The totals alone, walking the lines without keeping them; `each` sees every line on the way.
+std::optional<Totals> totals(QSqlDatabase& db, const Filter& filter, QString* error,
+                             const std::function<void(const QSqlQuery&)>& each = {});
+
+// CSV of the by-staff and share screens: file name in the data folder and the message after writing.
+QString csvFileName(const Filter& filter);
+QString csvDoneMessage(const Filter& filter);
+// Writes the lines to `path` in CP874 with CR LF line ends: two banner lines, an empty line, the heading,
+// one line per listed line (every value in double quotes) and two lines of a single blank. The file is
+// replaced whole or not at all. False with the engine's or the file's text in *error.
+bool writeCsv(QSqlDatabase& db, const Filter& filter, const QString& path, QString* error);
+// One line of that file (without its CR LF) for a row of runLines.
+QString csvLine(const QSqlQuery& q, const Filter& filter);
+
+} // namespace MoneyReport

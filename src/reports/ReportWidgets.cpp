@@ -1,0 +1,47 @@
+#include "reports/ReportWidgets.h"
+
+#include "common/AppContext.h"
+#include "common/NumberFormat.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+namespace ReportWidgets {
+
+QString MoneyDelegate::displayText(const QVariant& value, const QLocale& locale) const
+{
+    if (value.isNull())
+        return {};
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    return ok ? FormatNumber(d, NumberMask::GridMoney) : QStyledItemDelegate::displayText(value, locale);
+}
+
+void MoneyDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+}
+
+void openHelp(AppContext& ctx, const QString& video)
+{
+    const QString path = QDir::current().filePath(QStringLiteral("help_korvane/") + video);
+    if (!QFileInfo::exists(path)) {
+        ctx.dialogs.info(QStringLiteral("ไม่พบแฟ้ม %1").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    if (!ctx.desktop.openFile(path))
+        ctx.dialogs.info(QStringLiteral("ไม่สามารถเปิดแฟ้ม %1 ได้").arg(QDir::toNativeSeparators(path)));
+}
+
+void closeScreen(QWidget* screen)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
+        sub->close();
+    else
+        screen->close();
+}
+
+} // namespace ReportWidgets

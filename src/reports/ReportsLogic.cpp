@@ -1,1 +1,0 @@
-// Logic of the reports folder: statements, computations and layouts, no widgets.

@@ -1,0 +1,116 @@
+#include "reports/Trep_cust.h"
+
+#include "common/Rights.h"
+#include "reports/Lookups.h"
+#include "reports/ReportWidgets.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QVBoxLayout>
+
+Trep_cust::Trep_cust(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("Trep_cust"));
+    setWindowTitle(QStringLiteral(" รายงานลูกบ้าน"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_conn.open(ctx.session.DatabaseFile);
+
+    auto* sort = new QGroupBox(QStringLiteral("  จัดเรียงโดย    "), this);
+    RadioHouse = new QRadioButton(QStringLiteral("เลขที่"), sort);
+    RadioHouse->setObjectName(QStringLiteral("RadioHouse"));
+    RadioName = new QRadioButton(QStringLiteral("ชื่อเจ้าบ้าน"), sort);
+    RadioName->setObjectName(QStringLiteral("RadioName"));
+    RadioHouse->setChecked(true);
+    auto* sortLayout = new QHBoxLayout(sort);
+    sortLayout->addWidget(RadioHouse);
+    sortLayout->addWidget(RadioName);
+
+    BitBtn1 = new QPushButton(QStringLiteral("ประมวลผล"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("รายงาน"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn3 = new QPushButton(QStringLiteral("เลิก"), this);
+    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    HelpPicture = new QPushButton(QStringLiteral("วิธีใช้"), this);
+    HelpPicture->setObjectName(QStringLiteral("HelpPicture"));
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_model = new QSqlQueryModel(this);
+    DBGrid1->setModel(m_model);
+    DBGrid1->setItemDelegateForColumn(4, new ReportWidgets::MoneyDelegate(DBGrid1));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(sort);
+    top->addWidget(BitBtn1);
+    top->addWidget(BitBtn2);
+    top->addStretch();
+    top->addWidget(HelpPicture);
+    top->addWidget(BitBtn3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(DBGrid1, 1);
+    resize(900, 560);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &Trep_cust::process);
+    connect(BitBtn2, &QPushButton::clicked, this, &Trep_cust::report);
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { ReportWidgets::closeScreen(this); });
+    connect(HelpPicture, &QPushButton::clicked, this,
+            [this] { ReportWidgets::openHelp(m_ctx, QStringLiteral("vl_rep_cust.mp4")); });
+}
+
+Trep_cust::~Trep_cust() = default;
+
+void Trep_cust::process()
+{
+    if (!Rights::check(Rights::Action::Reports, m_ctx.session.UserLevel, m_ctx.dialogs) || !m_conn.isOpen())
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QSqlQuery q(m_conn.db());
+    QString error;
+    const bool ok = Lookups::runResidents(
+        q, RadioName->isChecked() ? Lookups::ResidentOrder::Name : Lookups::ResidentOrder::HouseNo, &error);
+    if (ok)
+        m_model->setQuery(std::move(q));
+    QGuiApplication::restoreOverrideCursor();
+    if (!ok) {
+        m_ctx.dialogs.error(QStringLiteral("ขณะนี้ ไม่สามารถอ่านข้อมูลได้ ... รอสักครู่ และดำเนินการใหม่อีกครั้ง"));
+        return;
+    }
+    const QStringList captions{QStringLiteral("บ้านเลขที่"), QStringLiteral("ซอย"), QStringLiteral("ชื่อเจ้าบ้าน"),
+                               QStringLiteral("โทร."), QStringLiteral("ขนาดพื้นที่/หน่วย")};
+    for (int c = 0; c < captions.size(); ++c)
+        m_model->setHeaderData(c, Qt::Horizontal, captions[c]);
+    DBGrid1->setColumnWidth(2, 260);
+}
+
+void Trep_cust::report()
+{
+    if (!Rights::check(Rights::Action::Reports, m_ctx.session.UserLevel, m_ctx.dialogs) || !m_conn.isOpen())
+        return;
+    // The report lists the rows as processed, in the grid's order.
+    QSqlQuery q(m_conn.db());
+    q.setForwardOnly(true);
+    QString error;
+    if (!Lookups::runResidents(
+            q, RadioName->isChecked() ? Lookups::ResidentOrder::Name : Lookups::ResidentOrder::HouseNo, &error)) {
+        m_ctx.dialogs.error(QStringLiteral("ขณะนี้ ไม่สามารถอ่านข้อมูลได้ ... รอสักครู่ และดำเนินการใหม่อีกครั้ง"));
+        return;
+    }
+    std::shared_ptr<Report> r = Lookups::layOutResidents(Lookups::rowsOf(q), m_ctx.clock.today(), &error);
+    if (!r) {
+        m_ctx.dialogs.error(error);
+        return;
+    }
+    m_ctx.desktop.preview(std::move(r));
+}

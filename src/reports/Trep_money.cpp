@@ -1,0 +1,484 @@
+#include "reports/Trep_money.h"
+
+#include "common/CsvExport.h"
+#include "common/NumberFormat.h"
+#include "common/Rights.h"
+#include "common/ThaiDate.h"
+#include "reports/MoneyReportLayout.h"
+#include "reports/ReportPeriod.h"
+#include "reports/ReportWidgets.h"
+#include "reports/YearCharts.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using MoneyReport::Screen;
+using MoneyReport::Side;
+
+namespace {
+
+struct WaitCursor {
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QLabel* totalLabel(QWidget* parent, const QString& name)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(120);
+    l->setFrameShape(QFrame::StyledPanel);
+    return l;
+}
+
+} // namespace
+
+Trep_money::Trep_money(AppContext& ctx, Screen screen, QWidget* parent) : QWidget(parent), m_ctx(ctx), m_screen(screen)
+{
+    setObjectName(screen == Screen::Shares    ? QStringLiteral("Trep_share")
+                  : screen == Screen::ByStaff ? QStringLiteral("Trep_staff")
+                                              : QStringLiteral("Trep_money"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_conn.open(ctx.session.DatabaseFile);
+
+    const QString today = FormatThaiDate(ctx.clock.today());
+    DateFrom = new QLineEdit(today, this);
+    DateFrom->setObjectName(QStringLiteral("DateFrom"));
+    DateTo = new QLineEdit(today, this);
+    DateTo->setObjectName(QStringLiteral("DateTo"));
+    for (QLineEdit* e : {DateFrom, DateTo}) {
+        e->setMaxLength(10);
+        e->setFixedWidth(110);
+    }
+
+    RadioGroup1 = nullptr;
+    RadioAll = nullptr;
+    RadioOne = nullptr;
+    Edit3 = nullptr;
+    if (screen != Screen::IncomeExpense) {
+        RadioGroup1 = new QGroupBox(screen == Screen::ByStaff ? QStringLiteral("  พนักงาน  ") : QString(), this);
+        RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+        RadioAll = new QRadioButton(QStringLiteral("ทั้งหมด"), RadioGroup1);
+        RadioAll->setObjectName(QStringLiteral("RadioAll"));
+        RadioOne = new QRadioButton(screen == Screen::ByStaff ? QStringLiteral("เฉพาะราย") : QStringLiteral("เฉพาะบ้าน"),
+                                    RadioGroup1);
+        RadioOne->setObjectName(QStringLiteral("RadioOne"));
+        RadioAll->setChecked(true);
+        Edit3 = new QLineEdit(RadioGroup1);
+        Edit3->setObjectName(QStringLiteral("Edit3"));
+        Edit3->setMaxLength(screen == Screen::ByStaff ? 50 : 15);
+        Edit3->setMinimumWidth(180);
+        Edit3->hide();
+        auto* g = new QHBoxLayout(RadioGroup1);
+        g->addWidget(RadioAll);
+        g->addWidget(RadioOne);
+        g->addWidget(Edit3);
+        connect(RadioAll, &QRadioButton::toggled, this, &Trep_money::choiceChanged);
+    }
+
+    BitBtnProcess = button(this, QStringLiteral("BitBtnProcess"), QStringLiteral("&ประมวลผล"));
+    BitBtnReport1 = button(this, QStringLiteral("BitBtnReport1"), QStringLiteral("รายงาน 1"));
+    BitBtnSummary1 = button(this, QStringLiteral("BitBtnSummary1"), QStringLiteral("รายงานสรุป 1"));
+    BitBtnReport2 = button(this, QStringLiteral("BitBtnReport2"), QStringLiteral("รายงาน 2"));
+    BitBtnSummary2 = button(this, QStringLiteral("BitBtnSummary2"), QStringLiteral("รายงานสรุป 2"));
+    BitBtnExport = button(this, QStringLiteral("BitBtnExport"), QStringLiteral("Export"));
+    BitBtnYear = nullptr;
+    if (screen == Screen::IncomeExpense)
+        BitBtnYear = button(this, QStringLiteral("BitBtnYear"), QStringLiteral("ภาพรวมประจำปี"));
+    BitBtnClose = button(this, QStringLiteral("BitBtnClose"), QStringLiteral("เ&ลิก"));
+    HelpPicture = button(this, QStringLiteral("HelpPicture"), QStringLiteral("วิธีใช้"));
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(24);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    m_model = new QSqlQueryModel(this);
+    DBGrid1->setModel(m_model);
+    DBGrid1->setItemDelegate(new QStyledItemDelegate(DBGrid1));
+
+    LabelTotal = totalLabel(this, QStringLiteral("LabelTotal"));
+    LabelDiscount = totalLabel(this, QStringLiteral("LabelDiscount"));
+    LabelAfterDiscount = totalLabel(this, QStringLiteral("LabelAfterDiscount"));
+    LabelNet = totalLabel(this, QStringLiteral("LabelNet"));
+    LabelFines = totalLabel(this, QStringLiteral("LabelFines"));
+    LabelTax = totalLabel(this, QStringLiteral("LabelTax"));
+    LabelShares = totalLabel(this, QStringLiteral("LabelShares"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("ตั้งแต่วันที่"), this));
+    top->addWidget(DateFrom);
+    top->addSpacing(12);
+    top->addWidget(new QLabel(QStringLiteral("ถึงวันที่"), this));
+    top->addWidget(DateTo);
+    if (RadioGroup1) {
+        top->addSpacing(12);
+        top->addWidget(RadioGroup1);
+    }
+    top->addStretch();
+    top->addWidget(HelpPicture);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {BitBtnProcess, BitBtnReport1, BitBtnSummary1, BitBtnReport2, BitBtnSummary2, BitBtnExport})
+        buttons->addWidget(b);
+    if (BitBtnYear)
+        buttons->addWidget(BitBtnYear);
+    buttons->addStretch();
+    buttons->addWidget(BitBtnClose);
+
+    auto* totalsBox = new QGridLayout;
+    int column = 0;
+    const auto addTotal = [&](const QString& caption, QLabel* value) {
+        auto* l = new QLabel(caption, this);
+        l->setObjectName(QStringLiteral("Caption") + value->objectName());
+        l->setBuddy(value);
+        totalsBox->addWidget(l, 0, column);
+        totalsBox->addWidget(value, 1, column);
+        ++column;
+    };
+    if (screen == Screen::Shares) {
+        addTotal(QStringLiteral("รวมสุทธิ"), LabelNet);
+        addTotal(QStringLiteral("รวมจำนวนหุ้น"), LabelShares);
+        for (QLabel* l : {LabelTotal, LabelDiscount, LabelAfterDiscount, LabelFines, LabelTax})
+            l->hide();
+    } else {
+        addTotal(QStringLiteral("รวม"), LabelTotal);
+        addTotal(QStringLiteral("ส่วนลดรวม"), LabelDiscount);
+        addTotal(QStringLiteral("หลังหักส่วนลดรวม"), LabelAfterDiscount);
+        addTotal(QStringLiteral("รวมสุทธิ"), LabelNet);
+        addTotal(QStringLiteral("(ค่าปรับล่าช้า)"), LabelFines);
+        LabelTax->hide();
+        LabelShares->hide();
+    }
+    totalsBox->setColumnStretch(column, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(totalsBox);
+    resize(1120, 600);
+
+    DateFrom->installEventFilter(this);
+    DateTo->installEventFilter(this);
+    if (Edit3)
+        Edit3->installEventFilter(this);
+    connect(BitBtnProcess, &QPushButton::clicked, this, &Trep_money::process);
+    connect(BitBtnReport1, &QPushButton::clicked, this, [this] { printReport(false, false); });
+    connect(BitBtnSummary1, &QPushButton::clicked, this, [this] { printReport(true, false); });
+    connect(BitBtnReport2, &QPushButton::clicked, this, [this] { printReport(false, true); });
+    connect(BitBtnSummary2, &QPushButton::clicked, this, [this] { printReport(true, true); });
+    connect(BitBtnExport, &QPushButton::clicked, this, &Trep_money::exportCsv);
+    if (BitBtnYear)
+        connect(BitBtnYear, &QPushButton::clicked, this, &Trep_money::yearPicture);
+    connect(BitBtnClose, &QPushButton::clicked, this, [this] { ReportWidgets::closeScreen(this); });
+    connect(HelpPicture, &QPushButton::clicked, this, [this] {
+        ReportWidgets::openHelp(m_ctx, m_side == Side::Income ? QStringLiteral("vl_rep_out.mp4")
+                                                              : QStringLiteral("vl_rep_in.mp4"));
+    });
+    connect(DBGrid1, &QTableView::clicked, this, &Trep_money::rowClicked);
+    setButtons(false);
+    showTotals();
+}
+
+Trep_money::~Trep_money() = default;
+
+void Trep_money::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_started) {
+        m_started = true;
+        firstShow();
+    }
+}
+
+bool Trep_money::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter: from date, to date (the name or house box when shown), then the process button.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QWidget* next = nullptr;
+            if (watched == DateFrom)
+                next = DateTo;
+            else if (watched == DateTo)
+                next = Edit3 && Edit3->isVisible() ? static_cast<QWidget*>(Edit3) : BitBtnProcess;
+            else if (watched == Edit3)
+                next = BitBtnProcess;
+            if (next) {
+                next->setFocus(Qt::TabFocusReason);
+                if (auto* edit = qobject_cast<QLineEdit*>(next))
+                    edit->selectAll();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Trep_money::firstShow()
+{
+    // The menu set the mode; it holds for the life of the screen.
+    m_side = m_screen == Screen::Shares ? Side::Income : MoneyReport::sideOf(m_ctx.session.ReportMode);
+    if (BitBtnYear)
+        BitBtnYear->setVisible(m_side == Side::Income);
+    setWindowTitle(title());
+    setupGrid();
+}
+
+QString Trep_money::title() const
+{
+    return moneyReportTitle(m_screen, m_side, false);
+}
+
+bool Trep_money::allowed()
+{
+    return Rights::check(Rights::Action::Reports, m_ctx.session.UserLevel, m_ctx.dialogs);
+}
+
+void Trep_money::setupGrid()
+{
+    // An empty list with the grid's columns until the first processing.
+    MoneyReport::Filter f;
+    f.screen = m_screen;
+    f.side = m_side;
+    f.from = QStringLiteral("01/01/0001");
+    f.to = f.from;
+    if (!m_conn.isOpen())
+        return;
+    QSqlQuery q(m_conn.db());
+    q.prepare(MoneyReport::linesSql(f));
+    MoneyReport::bind(q, f);
+    q.exec();
+    m_model->setQuery(std::move(q));
+
+    // Shown columns and their captions, in the model's order; the rest are hidden.
+    QList<std::pair<QString, QString>> shown{{QStringLiteral("inv_no"), QStringLiteral("เลขใบสำคัญ")},
+                                             {QStringLiteral("inv_date"), QStringLiteral("วันที่")}};
+    if (m_side == Side::Expense && m_screen != Screen::Shares)
+        shown.append({QStringLiteral("cust_no"), QStringLiteral("ผู้ขาย")});
+    else
+        shown.append({QStringLiteral("house_no"), QStringLiteral("บ้านเลขที่")});
+    if (m_screen == Screen::ByStaff)
+        shown.append({QStringLiteral("sale_name"), QStringLiteral("พนักงาน")});
+    if (m_screen == Screen::Shares) {
+        shown.append({QStringLiteral("cust_name"), QStringLiteral("ลูกค้า")});
+        shown.append({QStringLiteral("pro_name"), QStringLiteral("รายการสินค้า")});
+        shown.append({QStringLiteral("attrib"), QStringLiteral("รายละเอียด")});
+        shown.append({QStringLiteral("pro_qty"), QStringLiteral("จำนวนหุ้น")});
+        shown.append({QStringLiteral("amount"), QStringLiteral("เป็นเงิน")});
+    } else {
+        shown.append({QStringLiteral("pro_name"), QStringLiteral("รายการสินค้า")});
+        shown.append({QStringLiteral("pro_qty"), QStringLiteral("จำนวน")});
+        shown.append({QStringLiteral("amount"), QStringLiteral("เป็นเงิน")});
+        shown.append({QStringLiteral("discount_1"), QStringLiteral("ลด%")});
+        shown.append({QStringLiteral("total_1"), QStringLiteral("รวมสุทธิ")});
+    }
+    const QSqlRecord rec = m_model->record();
+    for (int c = 0; c < rec.count(); ++c)
+        DBGrid1->setColumnHidden(c, true);
+    auto* money = new ReportWidgets::MoneyDelegate(DBGrid1);
+    const QStringList numbers{QStringLiteral("pro_qty"), QStringLiteral("amount"), QStringLiteral("discount_1"),
+                              QStringLiteral("total_1")};
+    int visual = 0;
+    for (const auto& [field, caption] : shown) {
+        const int c = rec.indexOf(field);
+        if (c < 0)
+            continue;
+        DBGrid1->setColumnHidden(c, false);
+        m_model->setHeaderData(c, Qt::Horizontal, caption);
+        DBGrid1->horizontalHeader()->moveSection(DBGrid1->horizontalHeader()->visualIndex(c), visual++);
+        if (numbers.contains(field))
+            DBGrid1->setItemDelegateForColumn(c, money);
+        const bool wide = field == QStringLiteral("pro_name") || field == QStringLiteral("cust_name");
+        DBGrid1->setColumnWidth(c, wide ? 210 : 105);
+    }
+}
+
+void Trep_money::choiceChanged()
+{
+    if (!RadioOne)
+        return;
+    Edit3->setVisible(RadioOne->isChecked());
+    if (RadioOne->isChecked()) {
+        rowClicked();
+        Edit3->setFocus();
+    }
+}
+
+void Trep_money::rowClicked()
+{
+    if (!RadioOne || !RadioOne->isChecked())
+        return;
+    const QModelIndex at = DBGrid1->currentIndex();
+    if (!at.isValid())
+        return;
+    const QString field = m_screen == Screen::ByStaff ? QStringLiteral("sale_name") : QStringLiteral("house_no");
+    Edit3->setText(m_model->record(at.row()).value(field).toString());
+}
+
+void Trep_money::process()
+{
+    if (!allowed())
+        return;
+    if (const std::optional<QString> refused = ReportPeriod::check(DateFrom->text(), DateTo->text())) {
+        m_ctx.dialogs.info(*refused);
+        DateFrom->setFocus();
+        return;
+    }
+    MoneyReport::Filter f;
+    f.screen = m_screen;
+    f.side = m_side;
+    f.from = DateFrom->text().trimmed();
+    f.to = DateTo->text().trimmed();
+    if (RadioOne && RadioOne->isChecked()) {
+        f.onePerson = m_screen == Screen::ByStaff;
+        f.oneHouse = m_screen == Screen::Shares;
+        f.staffName = Edit3->text();
+        f.houseNo = Edit3->text();
+    }
+    const WaitCursor wait;
+    QString error;
+    std::optional<MoneyReport::Result> data;
+    if (m_conn.isOpen())
+        data = MoneyReport::load(m_conn.db(), f, &error);
+    if (!data) {
+        m_filter.reset();
+        m_data = {};
+        m_model->clear();
+        setButtons(false);
+        showTotals();
+        m_ctx.dialogs.error(QStringLiteral("ขณะนี้ ไม่สามารถอ่านข้อมูลได้ ... รอสักครู่ และดำเนินการใหม่อีกครั้ง"));
+        return;
+    }
+    m_filter = f;
+    m_data = std::move(*data);
+    QSqlQuery q(m_conn.db());
+    q.prepare(MoneyReport::linesSql(f));
+    MoneyReport::bind(q, f);
+    q.exec();
+    m_model->setQuery(std::move(q));
+    setButtons(!m_data.rows.isEmpty());
+    showTotals();
+}
+
+void Trep_money::showTotals()
+{
+    const MoneyReport::Totals& t = m_data.totals;
+    const auto put = [](QLabel* l, double v) { l->setText(FormatNumber(v, NumberMask::GridMoney)); };
+    put(LabelTotal, t.total());
+    put(LabelDiscount, t.discount);
+    put(LabelAfterDiscount, t.afterDiscount());
+    put(LabelNet, t.net());
+    put(LabelFines, t.fines);
+    put(LabelTax, t.sumTax);
+    put(LabelShares, t.shares);
+    LabelFines->setVisible(m_screen != Screen::Shares && m_side == Side::Income);
+    if (auto* caption = findChild<QLabel*>(QStringLiteral("CaptionLabelFines")))
+        caption->setVisible(LabelFines->isVisibleTo(this));
+}
+
+void Trep_money::setButtons(bool haveLines)
+{
+    for (QPushButton* b : {BitBtnReport1, BitBtnSummary1, BitBtnReport2, BitBtnSummary2})
+        b->setVisible(haveLines);
+    BitBtnExport->setEnabled(haveLines);
+}
+
+void Trep_money::printReport(bool summary, bool landscape)
+{
+    if (!allowed() || !m_filter)
+        return;
+    MoneyLayoutSpec spec;
+    spec.screen = m_screen;
+    spec.side = m_side;
+    spec.summary = summary;
+    spec.landscape = landscape;
+    spec.from = m_filter->from;
+    spec.to = m_filter->to;
+    spec.printed = m_ctx.clock.now();
+    QString error;
+    std::shared_ptr<Report> report = layOutMoneyReport(spec, m_data, &error);
+    if (!report) {
+        m_ctx.dialogs.error(error);
+        return;
+    }
+    m_ctx.desktop.preview(std::move(report));
+}
+
+void Trep_money::exportCsv()
+{
+    if (!allowed() || !m_filter || !m_conn.isOpen())
+        return;
+    const WaitCursor wait;
+    if (m_screen == Screen::IncomeExpense) {
+        const QString path =
+            m_ctx.session.AppPath + QStringLiteral("csv") + QDir::separator() + MoneyReport::csvFileName(*m_filter);
+        QSqlQuery q(m_conn.db());
+        QString error;
+        if (!MoneyReport::runLines(q, *m_filter, &error)) {
+            m_ctx.dialogs.error(kMsgCsvNotSaved);
+            return;
+        }
+        ExportQueryCsv(q, path, m_ctx.dialogs);
+        return;
+    }
+    QString error;
+    if (!MoneyReport::writeCsv(m_conn.db(), *m_filter, m_ctx.session.AppPath + MoneyReport::csvFileName(*m_filter),
+                               &error)) {
+        m_ctx.dialogs.error(kMsgCsvNotSaved);
+        return;
+    }
+    m_ctx.dialogs.info(MoneyReport::csvDoneMessage(*m_filter));
+}
+
+void Trep_money::yearPicture()
+{
+    if (!allowed())
+        return;
+    bool ok = false;
+    const QString to = DateTo->text().trimmed();
+    ParseThaiDate(to, &ok);
+    if (!ok || !IsValidThaiDate(to)) {
+        m_ctx.dialogs.info(ReportPeriod::kMsgNotADate);
+        DateTo->setFocus();
+        return;
+    }
+    const int year = to.mid(6, 4).toInt();
+    QString error;
+    std::shared_ptr<Report> report;
+    {
+        const WaitCursor wait;
+        if (m_conn.isOpen())
+            report = YearCharts::build(m_conn.db(), year, m_ctx.session.OfficeName, m_ctx.clock.now(), &error);
+    }
+    if (!report) {
+        m_ctx.dialogs.error(QStringLiteral("ขณะนี้ ไม่สามารถอ่านข้อมูลได้ ... รอสักครู่ และดำเนินการใหม่อีกครั้ง"));
+        return;
+    }
+    m_ctx.desktop.preview(std::move(report));
+}

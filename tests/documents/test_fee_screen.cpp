@@ -1,0 +1,906 @@
+#include "DemoEstate.h"
+#include "Fakes.h"
+#include "Fixture.h"
+#include "PdfText.h"
+#include "TestData.h"
+#include "TestMain.h"
+#include "common/Rights.h"
+#include "data/Connection.h"
+#include "documents/DocumentMessages.h"
+#include "documents/DocumentStore.h"
+#include "documents/DocumentsScreens.h"
+#include "documents/Stock.h"
+#include "documents/Tmobile.h"
+#include "printing/ReceiptLayout.h"
+#include "printing/ReceiptPrint.h"
+#include "printing/Report.h"
+#include "printing/ReportPainter.h"
+#include "registry/TRef_Cust_Sql.h"
+#include "registry/TRef_Supply_Sql.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQueryModel>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+// The fee-collection and purchase screens driven offscreen on a small sample estate: six demo houses with
+// their receipts (RCPT1000001..06), plus the houses, products and suppliers each test names.
+class TestFeeScreen final : public QObject {
+    Q_OBJECT
+private slots:
+    void menuHandOff();
+    void feeDocumentRoad();
+    void editKeepsStaffCodeAndLocksHouse();
+    void deleteNeedsLinesGoneFirst();
+    void headerChecks();
+    void rightsAtEachAction();
+    void search_data();
+    void search();
+    void flatDiscountTotals();
+    void vatTotals_data();
+    void vatTotals();
+    void pBillAndDates();
+    void printHandOff();
+    void pickersHandThePartyOver();
+    void vehiclePanelAsks();
+    void listsLeaveNoReadLock();
+    void purchaseAddsStock();
+    void typedProductCode();
+};
+
+namespace {
+
+struct Estate {
+    TestDataFolder f;
+    TestContext t;
+    Estate()
+    {
+        DemoEstate::Sizes sizes;
+        sizes.houses = 6;
+        sizes.passes = 0;
+        sizes.today = QDate(2024, 3, 5);
+        QString error;
+        if (!DemoEstate::fill(f.db(), sizes, &error))
+            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+        f.exec("INSERT OR IGNORE INTO sale (sale_no, sale_name, sale_com, salary) VALUES ('001', 'สมหญิง', 0, 0)");
+        f.exec("UPDATE sale SET sale_name = 'สมหญิง' WHERE sale_no = '001'");
+        // House 12: 50 square wah at the demo rate of 20 a month, owed for 2567, two vehicles.
+        Fixture::house(f.db(), "12", 50, "บุญมี ศรีสุข");
+        f.exec("UPDATE customer SET cust_cre = '30 ว.', cust_add1 = '12 ซอย 1' WHERE house_no = '12'");
+        Fixture::payRow(f.db(), "12", "2567", 50, 20);
+        Fixture::vehicle(f.db(), "700001", "12", "2024-02-29");
+        Fixture::vehicle(f.db(), "700002", "12", "2024-02-29");
+        Fixture::product(f.db(), {"07", "ค่าทำความสะอาด", 500, 500, 500, 500, 500, 0, "0", 0, "", "ครั้ง"});
+        f.exec("INSERT INTO supply (cust_no, cust_name, cust_add1, cust_cre, cust_disc) "
+               "VALUES ('SP001', 'ร้านวัสดุก่อสร้าง', '1 ถนนหลัก', 'สด', 0)");
+        f.fillSession(t.session);
+        t.session.UserLevel = 1;
+        t.session.UserStaffNo = "001";
+        t.session.UserStaffName = "สมหญิง";
+        t.clock.set(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 7)));
+    }
+    QSqlDatabase& db() { return f.db(); }
+};
+
+// Opens a screen from the menu table, shown and activated.
+template <typename Screen> std::unique_ptr<Screen> open(Estate& e, const char* item)
+{
+    ScreenTable table;
+    addDocumentsScreens(table);
+    std::unique_ptr<Screen> s(qobject_cast<Screen*>(table.value(item).create(e.t.ctx)));
+    if (!s)
+        return s;
+    s->resize(1280, 660);
+    s->show();
+    if (!QTest::qWaitForWindowExposed(s.get()))
+        QTest::qFail("screen not exposed", __FILE__, __LINE__);
+    return s;
+}
+
+void type(QLineEdit* e, const QString& text)
+{
+    e->setFocus();
+    e->selectAll();
+    // QTest types Latin-1 only; Thai text goes in whole.
+    bool latin = true;
+    for (const QChar c : text)
+        latin = latin && c.unicode() < 0x80;
+    if (latin)
+        QTest::keyClicks(e, text);
+    else
+        e->setText(text);
+    QTest::keyClick(e, Qt::Key_Return);
+}
+
+void setTerm(DocumentScreen& s, const QString& term)
+{
+    s.ComboBox1->setEditText(term);
+    QTest::keyClick(s.ComboBox1, Qt::Key_Return);
+}
+
+// A click on the row of the product list that holds the code.
+bool chooseProduct(DocumentScreen& s, const QString& code)
+{
+    auto* model = qobject_cast<QSqlQueryModel*>(s.DBGrid3->model());
+    while (model->canFetchMore())
+        model->fetchMore();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 0).data().toString() == code) {
+            const QModelIndex i = model->index(row, 1);
+            s.DBGrid3->scrollTo(i);
+            QTest::mouseClick(s.DBGrid3->viewport(), Qt::LeftButton, {}, s.DBGrid3->visualRect(i).center());
+            return true;
+        }
+    }
+    return false;
+}
+
+void selectLine(DocumentScreen& s, int row)
+{
+    s.DBGrid2->setCurrentIndex(s.DBGrid2->model()->index(row, 1));
+}
+
+// A new document for the house, saved: the header as the screen shows it afterwards.
+void newDocument(Estate& e, DocumentScreen& s, const QString& house, const QString& discount = {})
+{
+    s.SpeedButton1->click();
+    type(s.Edit2, house);
+    if (!discount.isEmpty())
+        type(s.DBEdit6, discount);
+    s.Button88->click();
+    Q_UNUSED(e);
+}
+
+void addFeeMonths(DocumentScreen& s, const QList<int>& months, const QString& year = "2567")
+{
+    s.BitBtn1->click();
+    QVERIFY(chooseProduct(s, "01"));
+    QVERIFY(s.MonthPanel->isVisible());
+    s.edit_year->setText(year);
+    for (int m : months)
+        s.MonthBoxes[size_t(m - 1)]->setChecked(true);
+    s.Button2->click();
+}
+
+void addLine(DocumentScreen& s, const QString& code, const QString& quantity)
+{
+    s.BitBtn1->click();
+    QVERIFY(chooseProduct(s, code));
+    type(s.Edit5, quantity);
+    s.Button2->click();
+}
+
+QString text(QSqlDatabase& db, const QString& sql)
+{
+    return Fixture::value(db, sql).toString();
+}
+
+} // namespace
+
+void TestFeeScreen::menuHandOff()
+{
+    Estate e;
+    ScreenTable table;
+    addDocumentsScreens(table);
+    QVERIFY(table.value("mout_stock").singleInstance);
+    QVERIFY(table.value("min_stock").singleInstance);
+    {
+        auto s = open<Tmobile>(e, "mout_stock");
+        QVERIFY(s);
+        QCOMPARE(e.t.session.StartDocumentKind, 1);
+        QCOMPARE(s->kind(), 1);
+        QCOMPARE(s->windowTitle(), QStringLiteral("ขายสินค้าโดย ใบส่งของ ชั่วคราว  DELIVERY  ORDER"));
+        QCOMPARE(s->LabelPartyCode->text(), QStringLiteral("บ้านเลขที่"));
+        QCOMPARE(s->LabelPartyName->text(), QStringLiteral("ชื่อเจ้าบ้าน"));
+        QCOMPARE(s->SpeedButton10->text(), QStringLiteral("ใบเสร็จ"));
+        QVERIFY(s->DBEdit6->isVisible());
+        QVERIFY(!s->TaxValue->isVisible());
+        // Opens on the series' last document, read-only, in normal mode (yellow).
+        QCOMPARE(s->currentNumber(), QStringLiteral("RCPT1000006"));
+        QCOMPARE(s->DBEdit2->text(), QStringLiteral("RCPT1000006"));
+        QVERIFY(s->Edit2->isReadOnly());
+        QCOMPARE(s->Shape1->property("modeColour").toString(), QStringLiteral("yellow"));
+        QCOMPARE(s->lineCount(), 1);
+        QCOMPARE(s->ComboBox1->count(), 16);
+        // Browsing the series.
+        s->NavFirst->click();
+        QCOMPARE(s->currentNumber(), QStringLiteral("RCPT1000001"));
+        s->NavPrior->click();
+        QCOMPARE(s->currentNumber(), QStringLiteral("RCPT1000001"));
+        s->NavNext->click();
+        QCOMPARE(s->currentNumber(), QStringLiteral("RCPT1000002"));
+        s->NavLast->click();
+        QCOMPARE(s->currentNumber(), QStringLiteral("RCPT1000006"));
+        QVERIFY(s->grab().save("Tmobile.png"));
+        // Fits the office's 1366 x 768 screen with the menu, the frame and the task bar.
+        QVERIFY2(
+            s->minimumSizeHint().width() <= 1340 && s->minimumSizeHint().height() <= 620,
+            qPrintable(QStringLiteral("%1 x %2").arg(s->minimumSizeHint().width()).arg(s->minimumSizeHint().height())));
+        // The help page and the video.
+        QTest::mouseClick(s->Image1, Qt::LeftButton);
+        QCOMPARE(s->Pages->currentIndex(), 3);
+        s->HelpBack->click();
+        QCOMPARE(s->Pages->currentIndex(), 0);
+        QTest::mouseClick(s->ImageHelp, Qt::LeftButton);
+        QVERIFY(e.t.dialogs.shown.last().contains("vl_rep_pay_center.mp4"));
+        e.t.dialogs.clear();
+    }
+    e.f.exec("UPDATE vantosys SET have_vat = '1'");
+    auto s = open<Tmobile>(e, "mout_stock");
+    QCOMPARE(s->kind(), 2);
+    QCOMPARE(s->windowTitle(), QStringLiteral("ขายสินค้าโดย ใบกำกับภาษี  TAX INVOICE "));
+    QCOMPARE(s->SpeedButton10->text(), QStringLiteral("ใบเสร็จ/กำกับ"));
+    QVERIFY(!s->DBEdit6->isVisible());
+    QVERIFY(!s->DiscountValue->isVisible());
+    QVERIFY(s->TaxValue->isVisible());
+    QCOMPARE(s->currentNumber(), QString()); // kind 2 has no document yet
+    QVERIFY(!s->SpeedButton4->isEnabled());
+    auto p = open<TInstock>(e, "min_stock");
+    QCOMPARE(e.t.session.StartDocumentKind, 4);
+    QCOMPARE(p->kind(), 4);
+    QCOMPARE(p->windowTitle(), QStringLiteral("ซื้อสินค้า/วัตถุดิบ โดยภาษีมูลค่าเพิ่ม"));
+    QCOMPARE(p->LabelPartyCode->text(), QStringLiteral("รหัสผู้ขาย"));
+    QVERIFY(!p->SpeedButton10->isVisible());
+    QVERIFY(e.t.dialogs.shown.isEmpty());
+    p->SpeedButton1->click();
+    type(p->Edit2, "SP001");
+    e.t.dialogs.answerInput("000001");
+    p->Button88->click();
+    QCOMPARE(text(e.db(), "SELECT inv_no || '|' || tax_rate || '|' || p_bill FROM order0"),
+             QStringLiteral("BUYV4000001|7.0|067034SP001"));
+}
+
+void TestFeeScreen::feeDocumentRoad()
+{
+    Estate e;
+    auto s = open<Tmobile>(e, "mout_stock");
+    s->SpeedButton1->click();
+    QCOMPARE(s->mode(), QStringLiteral("add"));
+    QCOMPARE(s->Shape1->property("modeColour").toString(), QStringLiteral("blue"));
+    QVERIFY(s->DBEdit2->text().startsWith("TEMP"));
+    QCOMPARE(s->DBEdit1->text(), QStringLiteral("05/03/2567"));
+    QVERIFY(!s->SpeedButton1->isEnabled());
+    QVERIFY(s->Button88->isEnabled());
+    QVERIFY(!s->BitBtn1->isVisible());
+    QVERIFY(!s->ComboBox3->isEnabled());
+    type(s->Edit2, "12");
+    QCOMPARE(s->Edit3->text(), QStringLiteral("บุญมี ศรีสุข"));
+    QCOMPARE(s->Edit4->text(), QStringLiteral("12 ซอย 1"));
+    QCOMPARE(s->Label57->text(), QStringLiteral("50.00"));
+    QCOMPARE(s->ComboBox1->currentText(), QStringLiteral("30 ว."));
+    QCOMPARE(s->DBEdit4->text(), QStringLiteral("04/04/2567"));
+    s->Button88->click();
+    QCOMPARE(e.t.dialogs.shown, QStringList());
+    QCOMPARE(s->mode(), QStringLiteral("normal"));
+    QCOMPARE(s->currentNumber(), QStringLiteral("RCPT1000007"));
+    QCOMPARE(text(e.db(), "SELECT que_inv_n FROM que"), QStringLiteral("RCPT1000007"));
+    QCOMPARE(text(e.db(),
+                  "SELECT house_no || '|' || cust_no || '|' || p_bill || '|' || inv_type || '|' || inv_time || '|' || "
+                  "sale_no || '|' || sale_name || '|' || due_date || '|' || fg_ok || '|' || tax_rate "
+                  "FROM invoice WHERE inv_no = 'RCPT1000007'"),
+             QStringLiteral("12|C12|067041C12|1|09:05:07|001|สมหญิง|04/04/2567|0|0.0"));
+    QVERIFY(s->BitBtn1->isVisible());
+
+    // The common fee for March to May, at the house's land area x the "01" price.
+    s->BitBtn1->click();
+    QCOMPARE(s->lineMode(), QStringLiteral("add"));
+    QVERIFY(!s->SpeedButton1->isEnabled()); // toolbar off while the panel is open
+    QVERIFY(chooseProduct(*s, "01"));
+    QCOMPARE(s->Edit5->text(), QStringLiteral("50.00"));
+    QCOMPARE(s->Edit10->text(), QStringLiteral("20.00"));
+    QCOMPARE(s->edit_year->text(), QStringLiteral("2567"));
+    QCOMPARE(s->Label25->text(), QStringLiteral("ไม่ปรับ STOCK"));
+    QCOMPARE(s->PictureName->text(), QStringLiteral("ไม่พบรูป ..."));
+    QVERIFY(s->grab().save("Tmobile_fee_panel.png"));
+    for (int m : {3, 4, 5})
+        s->MonthBoxes[size_t(m - 1)]->setChecked(true);
+    s->Button2->click();
+    QCOMPARE(e.t.dialogs.shown, QStringList());
+    QCOMPARE(s->lineMode(), QStringLiteral("normal"));
+    QVERIFY(!s->LinePanel->isVisible());
+    QCOMPARE(s->lineCount(), 3);
+    QCOMPARE(text(e.db(),
+                  "SELECT group_concat(date_beg || '-' || date_end, ',') FROM invoice1 WHERE inv_no = 'RCPT1000007'"),
+             QStringLiteral("01/03/2567-31/03/2567,01/04/2567-30/04/2567,01/05/2567-31/05/2567"));
+    for (int m : {3, 4, 5})
+        QCOMPARE(Fixture::month(e.db(), "12", "2567", m), qMakePair(1, 1000.0));
+    QCOMPARE(Fixture::month(e.db(), "12", "2567", 6), qMakePair(0, -1000.0));
+    QCOMPARE(Fixture::cover(e.db(), "700001"), QStringLiteral("2024-05-31"));
+    QCOMPARE(Fixture::cover(e.db(), "700002"), QStringLiteral("2024-05-31"));
+
+    // An ordinary line; the price level (every threshold 0: the fifth level) gives its price.
+    e.f.exec("UPDATE product SET pro_sp5 = 450 WHERE pro_no = '07'");
+    addLine(*s, "07", "2");
+    QCOMPARE(s->lineCount(), 4);
+    QCOMPARE(text(e.db(), "SELECT pro_qty || '|' || unit_price || '|' || price FROM invoice1 WHERE pro_no = '07'"),
+             QStringLiteral("2.0|450.0|900.0"));
+    QCOMPARE(s->TotalValue->text(), QStringLiteral("3,900.00"));
+    QCOMPARE(s->PayableValue->text(), QStringLiteral("3,900.00"));
+    QCOMPARE(text(e.db(),
+                  "SELECT total || '|' || discount || '|' || tax || '|' || sum_total FROM invoice WHERE inv_no = "
+                  "'RCPT1000007'"),
+             QStringLiteral("3900.0|0.0|0.0|3900.0"));
+
+    // A month already paid is refused and adds nothing.
+    addFeeMonths(*s, {4});
+    QCOMPARE(e.t.dialogs.shown, QStringList{"info: " + DocumentMessages::monthPaid("12", "04", "2567")});
+    QCOMPARE(s->lineCount(), 4);
+    e.t.dialogs.clear();
+
+    // No debtor row for 2568: refused, the panel stays open.
+    addFeeMonths(*s, {1}, "2568");
+    QCOMPARE(e.t.dialogs.shown, QStringList{"info: " + DocumentMessages::noDebtorRow()});
+    QVERIFY(s->LinePanel->isVisible());
+    s->Button1->click();
+    QVERIFY(!s->LinePanel->isVisible());
+    QVERIFY(s->SpeedButton1->isEnabled());
+    e.t.dialogs.clear();
+
+    // Editing the May line: its code stays, its month is re-posted with quantity x price.
+    selectLine(*s, 2);
+    s->BitBtn3->click();
+    QCOMPARE(s->lineMode(), QStringLiteral("edit"));
+    QVERIFY(!s->DBGrid3->isVisible());
+    QVERIFY(s->MonthBoxes[4]->isChecked());
+    QCOMPARE(s->DateBegin->text(), QStringLiteral("01/05/2567"));
+    type(s->Edit10, "22");
+    s->Button2->click();
+    QCOMPARE(e.t.dialogs.shown, QStringList{"info: " + DocumentMessages::monthPaid("12", "05", "2567")});
+    QCOMPARE(Fixture::month(e.db(), "12", "2567", 5), qMakePair(1, 1100.0));
+    QCOMPARE(s->TotalValue->text(), QStringLiteral("4,000.00"));
+    QCOMPARE(s->lineCount(), 4);
+}
+
+void TestFeeScreen::editKeepsStaffCodeAndLocksHouse()
+{
+    Estate e;
+    auto s = open<Tmobile>(e, "mout_stock");
+    newDocument(e, *s, "12");
+    QCOMPARE(s->currentNumber(), QStringLiteral("RCPT1000007"));
+    addLine(*s, "07", "1");
+    // The staff register renames the clerk meanwhile: a re-save keeps the stored code and name.
+    e.f.exec("UPDATE sale SET sale_name = 'สมหญิง ใหม่' WHERE sale_no = '001'");
+    s = open<Tmobile>(e, "mout_stock");
+    QCOMPARE(s->ComboBox3->findText("สมหญิง"), -1);
+    QCOMPARE(s->ComboBox3->currentText(), QStringLiteral("สมหญิง"));
+    s->SpeedButton4->click();
+    QCOMPARE(s->mode(), QStringLiteral("edit"));
+    QCOMPARE(s->Shape1->property("modeColour").toString(), QStringLiteral("green"));
+    // The house of a document with lines stays.
+    type(s->Edit2, "99/1");
+    QCOMPARE(e.t.dialogs.shown, QStringList{"info: มีข้อมูลรายละเอียดอยู่ ต้องลบข้อมูลออกก่อน..."});
+    QCOMPARE(s->Edit2->text(), QStringLiteral("12"));
+    s->Button10->click();
+    QCOMPARE(e.t.dialogs.shown.size(), 2);
+    e.t.dialogs.clear();
+    type(s->DBEdit3, "PO-77");
+    type(s->DBEdit1, "06/03/2567");
+    s->Button88->click();
+    QCOMPARE(e.t.dialogs.shown, QStringList());
+    QCOMPARE(s->currentNumber(), QStringLiteral("RCPT1000007"));
+    QCOMPARE(text(e.db(),
+                  "SELECT ref_order || '|' || inv_date || '|' || sale_no || '|' || sale_name || '|' || inv_time "
+                  "|| '|' || house_no FROM invoice WHERE inv_no = 'RCPT1000007'"),
+             QStringLiteral("PO-77|06/03/2567|001|สมหญิง|09:05:07|12"));
+    QCOMPARE(text(e.db(), "SELECT que_inv_n FROM que"), QStringLiteral("RCPT1000007"));
+    // Cancel writes nothing and goes back to the last document.
+    s->NavFirst->click();
+    s->SpeedButton4->click();
+    type(s->DBEdit3, "never");
+    s->SpeedButton6->click();
+    QCOMPARE(s->mode(), QStringLiteral("normal"));
+    QCOMPARE(s->currentNumber(), QStringLiteral("RCPT1000007"));
+    QCOMPARE(text(e.db(), "SELECT count(*) FROM invoice WHERE ref_order = 'never'"), QStringLiteral("0"));
+}
+
+void TestFeeScreen::deleteNeedsLinesGoneFirst()
+{
+    Estate e;
+    auto s = open<Tmobile>(e, "mout_stock");
+    newDocument(e, *s, "12");
+    addFeeMonths(*s, {3});
+    addLine(*s, "07", "1");
+    QCOMPARE(s->lineCount(), 2);
+    e.t.dialogs.clear();
+    const QString ask = "confirm: การลบ จะลบใบสำคัญออกจากระบบ อาจทำให้เลขใบสำคัญกระโดดไม่ต่อเนื่องได้... ยืนยันการลบหรือไม่ ? ";
+    // No at the first question stops.
+    e.t.dialogs.answerNo();
+    s->SpeedButton3->click();
+    QCOMPARE(e.t.dialogs.shown, QStringList{ask});
+    e.t.dialogs.clear();
+    e.t.dialogs.answerYes();
+    s->SpeedButton3->click();
+    QCOMPARE(e.t.dialogs.shown, (QStringList{ask, "info: มีข้อมูลรายละเอียดอยู่ ต้องลบข้อมูลออกก่อน..."}));
+    QCOMPARE(s->currentNumber(), QStringLiteral("RCPT1000007"));
+    e.t.dialogs.clear();
+    // The lines one by one: the fee line opens its month again.
+    for (int i = 0; i < 2; ++i) {
+        selectLine(*s, 0);
+        e.t.dialogs.answerYes();
+        s->BitBtn2->click();
+    }
+    QCOMPARE(e.t.dialogs.shown, (QStringList{"confirm: ต้องการลบข้อมูลนี้ ?", "confirm: ต้องการลบข้อมูลนี้ ?"}));
+    QCOMPARE(s->lineCount(), 0);
+    QCOMPARE(Fixture::month(e.db(), "12", "2567", 3), qMakePair(0, -1000.0));
+    QCOMPARE(s->TotalValue->text(), QStringLiteral("0.00"));
+    e.t.dialogs.clear();
+    s->BitBtn2->click();
+    s->BitBtn3->click();
+    QCOMPARE(e.t.dialogs.shown, (QStringList{"info: ไม่มีรายการให้ลบ...", "info: ไม่มีรายการให้แก้ไข..."}));
+    e.t.dialogs.clear();
+    e.t.dialogs.answerYes();
+    e.t.dialogs.answerYes();
+    s->SpeedButton3->click();
+    QCOMPARE(e.t.dialogs.shown, (QStringList{ask, "confirm: ยืนยันการลบใบสำคัญ .. "}));
+    QCOMPARE(text(e.db(), "SELECT count(*) FROM invoice WHERE inv_no = 'RCPT1000007'"), QStringLiteral("0"));
+    QCOMPARE(s->currentNumber(), QStringLiteral("RCPT1000006"));
+    // The number is not given back.
+    newDocument(e, *s, "12");
+    QCOMPARE(s->currentNumber(), QStringLiteral("RCPT1000008"));
+}
+
+void TestFeeScreen::headerChecks()
+{
+    Estate e;
+    auto s = open<Tmobile>(e, "mout_stock");
+    s->SpeedButton1->click();
+    // Day 00 and non-digits are refused before anything is written.
+    for (const char* date : {"00/03/2567", "0a/03/2567", "31/04/2567"}) {
+        type(s->DBEdit1, date);
+        s->Button88->click();
+    }
+    QCOMPARE(e.t.dialogs.texts(), QStringList(3, "ข้อมูล วันที่ ไม่ถูกต้อง ..."));
+    e.t.dialogs.clear();
+    type(s->DBEdit1, "05/03/2567");
+    // No house with a valid term; a term typed freely adds its own message.
+    setTerm(*s, "สด");
+    s->Button88->click();
+    setTerm(*s, "10 ว.");
+    s->Button88->click();
+    setTerm(*s, "");
+    s->Button88->click();
+    QCOMPARE(e.t.dialogs.texts(), (QStringList{"ขาดรายละเอียดลูกค้า ไม่สามรถบันทึกได้ ", "กำหนดชำระ ไม่ถูกต้อง ไม่สามารถบันทึกได้",
+                                               "ขาดรายละเอียดลูกค้า ไม่สามรถบันทึกได้ ", "ข้อมูล กำหนดชำระเงิน ไม่ถูกต้อง ..."}));
+    e.t.dialogs.clear();
+    // An unknown house number is refused and cleared.
+    type(s->Edit2, "999");
+    QCOMPARE(e.t.dialogs.texts(), QStringList{"ไม่พบ รายการนี้.."});
+    QCOMPARE(s->Edit2->text(), QString());
+    QCOMPARE(s->mode(), QStringLiteral("add"));
+    QCOMPARE(text(e.db(), "SELECT count(*) FROM invoice"), QStringLiteral("6"));
+    // Enter on an empty house field opens the house list; the chosen row is taken by its key.
+    e.t.dialogs.clear();
+    type(s->Edit2, "");
+    QCOMPARE(s->Pages->currentIndex(), 2);
+    s->PartyByName->setChecked(true);
+    type(s->PartyText, "บุญมี");
+    s->PartyGrid->activated(s->PartyGrid->currentIndex());
+    QCOMPARE(s->PartyText->text(), QStringLiteral("บุญมี ศรีสุข"));
+    s->PartyUse->click();
+    QCOMPARE(s->Pages->currentIndex(), 0);
+    QCOMPARE(s->Edit2->text(), QStringLiteral("12"));
+    type(s->Edit2, "");
+    type(s->PartyText, "ไม่มีใคร");
+    s->PartyUse->click();
+    QCOMPARE(e.t.dialogs.texts(), QStringList{"ไม่พบ รหัสลูกค้านี้.."});
+}
+
+void TestFeeScreen::rightsAtEachAction()
+{
+    Estate e;
+    auto s = open<Tmobile>(e, "mout_stock");
+    newDocument(e, *s, "12");
+    addLine(*s, "07", "1");
+    e.t.session.UserLevel = 4;
+    s->BitBtn3->click();
+    s->BitBtn2->click();
+    s->SpeedButton4->click();
+    QCOMPARE(e.t.dialogs.texts(), QStringList(3, Rights::refusedMessage()));
+    e.t.dialogs.clear();
+    // After logout the screen left open refuses adding too.
+    e.t.session.UserLevel = 0;
+    s->SpeedButton1->click();
+    s->BitBtn1->click();
+    QCOMPARE(e.t.dialogs.texts(), QStringList(2, Rights::refusedMessage()));
+    QCOMPARE(s->mode(), QStringLiteral("normal"));
+    QCOMPARE(s->lineMode(), QStringLiteral("normal"));
+    QCOMPARE(text(e.db(), "SELECT count(*) FROM invoice1 WHERE inv_no = 'RCPT1000007'"), QStringLiteral("1"));
+}
+
+void TestFeeScreen::search_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::newRow("number") << 0 << "RCPT1000102" << QStringList{"RCPT1000102"};
+    QTest::newRow("date") << 1 << "09/09/2566" << QStringList{"RCPT1000101", "RCPT1000103"};
+    QTest::newRow("name") << 2 << "วิไล" << QStringList{"RCPT1000102", "RCPT1000104"};
+    QTest::newRow("house 12") << 3 << "12" << QStringList{"RCPT1000101", "RCPT1000102", "RCPT1000103"};
+    QTest::newRow("house with a pattern character") << 3 << "1%" << QStringList{};
+}
+
+void TestFeeScreen::search()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(QStringList, numbers);
+    Estate e;
+    struct Row {
+        const char* no;
+        const char* date;
+        const char* name;
+        const char* house;
+    };
+    for (const Row& r :
+         {Row{"RCPT1000101", "09/09/2566", "สมศรี มีสุข", "12"}, Row{"RCPT1000102", "10/09/2566", "วิไล ใจงาม", "120"},
+          Row{"RCPT1000103", "09/09/2566", "มานะ อดทน", "12/5"}, Row{"RCPT1000104", "11/09/2566", "วิไลพร ดีมาก", "312"}})
+        e.f.exec(QStringLiteral("INSERT INTO invoice (inv_no, inv_type, inv_date, cust_name, house_no) VALUES "
+                                "('%1', '1', '%2', '%3', '%4')")
+                     .arg(r.no, r.date, QString::fromUtf8(r.name), r.house));
+    auto s = open<Tmobile>(e, "mout_stock");
+    s->SpeedButton5->click();
+    QCOMPARE(s->Pages->currentIndex(), 1);
+    QVERIFY(s->SearchRadios[3]->isChecked()); // preset: house number
+    QCOMPARE(s->SearchGrid->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("บ้านเลขที่"));
+    s->SearchRadios[size_t(column)]->setChecked(true);
+    type(s->SearchText, text);
+    QStringList found;
+    for (int row = 0; row < s->SearchGrid->model()->rowCount(); ++row)
+        found << s->SearchGrid->model()->index(row, 0).data().toString();
+    found.sort();
+    QCOMPARE(found, numbers);
+    if (numbers.isEmpty())
+        return;
+    // The grid stands on its last row; a click copies the column's value; back hands over that row's number.
+    const int last = s->SearchGrid->model()->rowCount() - 1;
+    QCOMPARE(s->SearchGrid->currentIndex().row(), last);
+    const QString chosen = s->SearchGrid->model()->index(last, 0).data().toString();
+    s->SearchGrid->activated(s->SearchGrid->currentIndex());
+    QCOMPARE(s->SearchText->text(), s->SearchGrid->model()->index(last, column).data().toString());
+    s->SearchBack->click();
+    QCOMPARE(s->Pages->currentIndex(), 0);
+    QVERIFY(s->SpeedButton1->isEnabled());
+    QCOMPARE(s->currentNumber(), chosen);
+}
+
+void TestFeeScreen::flatDiscountTotals()
+{
+    // Kind 1, a line of 500.00 and a header discount of 50: total 500, discount 50, payable 450, no tax.
+    Estate e;
+    auto s = open<Tmobile>(e, "mout_stock");
+    newDocument(e, *s, "12", "50");
+    addLine(*s, "07", "1");
+    QCOMPARE(s->TotalValue->text(), QStringLiteral("500.00"));
+    QCOMPARE(s->DiscountValue->text(), QStringLiteral("50.00"));
+    QCOMPARE(s->PayableValue->text(), QStringLiteral("450.00"));
+    QCOMPARE(text(e.db(), "SELECT total || '|' || discount || '|' || tax || '|' || sum_total || '|' || cust_disc "
+                          "FROM invoice WHERE inv_no = 'RCPT1000007'"),
+             QStringLiteral("500.0|50.0|0.0|450.0|50.0"));
+    // A line with 10 % off 3 x 20.00 is 54.00.
+    s->BitBtn1->click();
+    QVERIFY(chooseProduct(*s, "07"));
+    type(s->Edit5, "3");
+    type(s->Edit10, "20");
+    type(s->Edit6, "10");
+    s->Button2->click();
+    QCOMPARE(
+        Fixture::value(e.db(), "SELECT price FROM invoice1 WHERE inv_no = 'RCPT1000007' AND discount = 10").toDouble(),
+        54.0);
+    QCOMPARE(s->PayableValue->text(), QStringLiteral("504.00"));
+}
+
+void TestFeeScreen::vatTotals_data()
+{
+    QTest::addColumn<QString>("typeVat");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<QString>("line");
+    // VAT included: 107.00 at 7 % is 100.00 and 7.00 of tax; VAT on top: 100.00 at 7 % adds 7.00.
+    QTest::newRow("included") << "1" << 107.0 << "7.0|107.0|1";
+    QTest::newRow("on top") << "0" << 100.0 << "7.0|107.0|0";
+}
+
+void TestFeeScreen::vatTotals()
+{
+    QFETCH(QString, typeVat);
+    QFETCH(double, price);
+    QFETCH(QString, line);
+    Estate e;
+    e.f.exec("UPDATE vantosys SET have_vat = '1', type_vat = '" + typeVat + "'");
+    Fixture::product(e.db(), {"09", "ค่าซ่อมบำรุง", price, price, price, price, price, 0, "0", 7, "", "ครั้ง"});
+    auto s = open<Tmobile>(e, "mout_stock");
+    QCOMPARE(s->kind(), 2);
+    // The first document of the series asks for its first number.
+    e.t.dialogs.answerInput("000001");
+    newDocument(e, *s, "12");
+    QCOMPARE(s->currentNumber(), QStringLiteral("RCVT2000001"));
+    QCOMPARE(text(e.db(), "SELECT tax_rate || '|' || inv_type FROM invoice WHERE inv_no = 'RCVT2000001'"),
+             QStringLiteral("7.0|2"));
+    addLine(*s, "09", "1");
+    QCOMPARE(text(e.db(), "SELECT tax || '|' || total || '|' || v_status FROM invoice1 WHERE inv_no = 'RCVT2000001'"),
+             line);
+    QCOMPARE(s->TotalValue->text(), QStringLiteral("100.00"));
+    QCOMPARE(s->TaxValue->text(), QStringLiteral("7.00"));
+    QCOMPARE(s->PayableValue->text(), QStringLiteral("107.00"));
+    QCOMPARE(text(e.db(), "SELECT total || '|' || discount || '|' || tax || '|' || sum_total FROM invoice WHERE "
+                          "inv_no = 'RCVT2000001'"),
+             QStringLiteral("100.0|0.0|7.0|107.0"));
+}
+
+void TestFeeScreen::pBillAndDates()
+{
+    QCOMPARE(DocumentStore::pBill("15/06/2567", 1, "00012"), QStringLiteral("06706100012"));
+    QCOMPARE(DocumentStore::pBill("31/01/2568", 3, "SP001"), QStringLiteral("068013SP001"));
+    QVERIFY(DocumentStore::isDocumentDate("29/02/2567"));
+    QVERIFY(!DocumentStore::isDocumentDate("00/02/2567"));
+    QVERIFY(!DocumentStore::isDocumentDate("1a/02/2567"));
+    QVERIFY(!DocumentStore::isDocumentDate("30/02/2567"));
+}
+
+void TestFeeScreen::printHandOff()
+{
+    Estate e;
+    e.f.exec("UPDATE vantosys SET line5 = '1', view1 = '0'");
+    // Shares bought on earlier documents of the house: 5 and 10.4 (a whole 10).
+    e.f.exec("INSERT INTO invoice (inv_no, inv_type, inv_date, house_no, cust_name) VALUES "
+             "('OLDX1000001', '1', '05/01/2566', '12', 'x'), ('OLDX1000002', '1', '05/02/2566', '12', 'x')");
+    e.f.exec("INSERT INTO invoice1 (inv_no, pro_no, pro_name, pro_qty, unit_price, stk_post) VALUES "
+             "('OLDX1000001', '888', 'หุ้น', 5, 100, 1), ('OLDX1000002', '888', 'หุ้น', 10.4, 100, 1)");
+    auto s = open<Tmobile>(e, "mout_stock");
+    newDocument(e, *s, "12");
+    addFeeMonths(*s, {3, 4, 5});
+    addLine(*s, "07", "1");
+    QVERIFY(s->SpeedButton10->isEnabled());
+    s->SpeedButton10->click();
+    QVERIFY2(e.t.dialogs.shown.isEmpty(), qPrintable(e.t.dialogs.shown.join('\n')));
+    QCOMPARE(e.t.session.PrintDocNo, QStringLiteral("RCPT1000007"));
+    QCOMPARE(e.t.session.PrintDocType, 1);
+    QCOMPARE(e.t.session.PrintVariant, 2);
+    QCOMPARE(e.t.session.HouseShares, 15.0);
+    QCOMPARE(e.t.desktop.previews.size(), 1);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("receipt.pdf");
+    QString error;
+    QVERIFY2(ReportPdf::write(*e.t.desktop.previews.first(), pdf, &error), qPrintable(error));
+    QVERIFY(PdfText::toPng(pdf, "Tmobile_receipt.png", 1, 60));
+    const QString printed = PdfText::read(pdf);
+    const auto has = [&printed](const QString& t) { return printed.contains(PdfText::normalize(t)); };
+    QVERIFY(has(ReceiptText::documentNumber("RCPT1000007")));
+    QVERIFY(has("บุญมี ศรีสุข"));
+    QVERIFY(has("3,500.00"));
+    QVERIFY(has(ReceiptText::sharesCaption(15)));
+
+    // A layout setting outside 0..4 is told, not silent.
+    e.f.exec("UPDATE vantosys SET line5 = '7'");
+    s->SpeedButton10->click();
+    QCOMPARE(e.t.dialogs.texts(), QStringList{ReceiptPrint::unknownLayoutMessage()});
+    QCOMPARE(e.t.desktop.previews.size(), 1);
+    e.t.dialogs.clear();
+
+    // No document shown: the button is off. While adding it is off too.
+    s->SpeedButton1->click();
+    QVERIFY(!s->SpeedButton10->isEnabled());
+    s->SpeedButton6->click();
+    e.f.exec("UPDATE vantosys SET have_vat = '1'");
+    auto v = open<Tmobile>(e, "mout_stock");
+    QVERIFY(v->currentNumber().isEmpty());
+    QVERIFY(!v->SpeedButton10->isEnabled());
+}
+
+template <typename Picker> Picker* openPicker()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<Picker*>(w); p && p->isVisible())
+            return p;
+    return nullptr;
+}
+
+void TestFeeScreen::pickersHandThePartyOver()
+{
+    Estate e;
+    auto s = open<Tmobile>(e, "mout_stock");
+    QVERIFY(!s->Button10->isEnabled());
+    s->SpeedButton1->click();
+    s->Button10->click();
+    QCOMPARE(e.t.session.ResidentPickerFlag, QStringLiteral("1"));
+    auto* picker = openPicker<TRef_Cust_Sql>();
+    QVERIFY(picker);
+    picker->pattern().showKey("12");
+    QPointer<QWidget> gone(picker);
+    picker->close();
+    QTRY_VERIFY(gone.isNull());
+    QCOMPARE(s->Edit2->text(), QStringLiteral("12"));
+    QCOMPARE(s->Edit3->text(), QStringLiteral("บุญมี ศรีสุข"));
+    QCOMPARE(s->ComboBox1->currentText(), QStringLiteral("30 ว."));
+    QCOMPARE(s->DBEdit4->text(), QStringLiteral("04/04/2567"));
+    s->Button88->click();
+    QCOMPARE(text(e.db(), "SELECT house_no FROM invoice WHERE inv_no = 'RCPT1000007'"), QStringLiteral("12"));
+
+    auto p = open<TInstock>(e, "min_stock");
+    p->SpeedButton1->click();
+    p->Button10->click();
+    QCOMPARE(e.t.session.SupplierPickerFlag, QStringLiteral("1"));
+    auto* suppliers = openPicker<TRef_Supply_Sql>();
+    QVERIFY(suppliers);
+    QPointer<QWidget> gone2(suppliers);
+    suppliers->close();
+    QTRY_VERIFY(gone2.isNull());
+    QVERIFY(!p->Edit2->text().isEmpty());
+    QCOMPARE(p->Edit3->text(), text(e.db(), "SELECT cust_name FROM supply WHERE cust_no = '" + p->Edit2->text() + "'"));
+    QVERIFY(e.t.dialogs.shown.isEmpty());
+}
+
+void TestFeeScreen::vehiclePanelAsks()
+{
+    // CHECK_PUBLIC "1": the cover moves only when the clerk says so, after the line is saved.
+    Estate e;
+    e.f.exec("UPDATE vantosys SET check_public = '1'");
+    auto s = open<Tmobile>(e, "mout_stock");
+    newDocument(e, *s, "12");
+    addFeeMonths(*s, {3});
+    QVERIFY(s->VehiclePanel->isVisible());
+    QCOMPARE(s->VehicleCount->text(), QStringLiteral("2"));
+    QCOMPARE(Fixture::cover(e.db(), "700001"), QStringLiteral("2024-02-29"));
+    s->ButtonNoCover->click();
+    QVERIFY(!s->VehiclePanel->isVisible());
+    QCOMPARE(Fixture::cover(e.db(), "700001"), QStringLiteral("2024-02-29"));
+    addFeeMonths(*s, {4, 5});
+    QVERIFY(s->VehiclePanel->isVisible());
+    QVERIFY(s->grab().save("Tmobile_vehicles.png"));
+    s->ButtonCover->click();
+    QVERIFY(!s->VehiclePanel->isVisible());
+    QCOMPARE(Fixture::cover(e.db(), "700001"), QStringLiteral("2024-05-31"));
+    QCOMPARE(Fixture::cover(e.db(), "700002"), QStringLiteral("2024-05-31"));
+    // A house without vehicles: no panel.
+    Fixture::house(e.db(), "14", 40);
+    Fixture::payRow(e.db(), "14", "2567", 40, 20);
+    e.f.exec("UPDATE customer SET cust_cre = 'สด' WHERE house_no = '14'");
+    newDocument(e, *s, "14");
+    QCOMPARE(s->Edit2->text(), QStringLiteral("14"));
+    addFeeMonths(*s, {3});
+    QVERIFY(!s->VehiclePanel->isVisible());
+    QVERIFY(e.t.dialogs.shown.isEmpty());
+}
+
+void TestFeeScreen::listsLeaveNoReadLock()
+{
+    // Long lists on screen must not keep the file locked for reading: another workstation's save would
+    // then wait and fail.
+    Estate e;
+    e.f.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+             "INSERT INTO invoice (inv_no, inv_type, inv_date, house_no, cust_name) "
+             "SELECT 'RCPT1' || substr('00000' || (100 + i), -6), '1', '05/03/2567', '12', 'x' FROM n");
+    e.f.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+             "INSERT INTO product (pro_no, pro_name, cut_stock) SELECT 'X' || i, 'สินค้า ' || i, '0' FROM n");
+    Connection other(e.f.databaseFile());
+    QSqlQuery q(other.db());
+    QVERIFY(q.exec("PRAGMA busy_timeout = 0"));
+    const auto otherSaves = [&q] { return q.exec("UPDATE sale SET salary = salary + 1"); };
+    auto s = open<Tmobile>(e, "mout_stock");
+    s->SpeedButton5->click();
+    QVERIFY(s->SearchGrid->model()->rowCount() > 700);
+    QVERIFY2(otherSaves(), qPrintable(q.lastError().text()));
+    s->SearchBack->click();
+    s->BitBtn1->click();
+    QVERIFY(s->DBGrid3->model()->rowCount() > 700);
+    QVERIFY2(otherSaves(), qPrintable(q.lastError().text()));
+    s->Button1->click();
+    s->SpeedButton1->click();
+    type(s->Edit2, "");
+    QCOMPARE(s->Pages->currentIndex(), 2);
+    QVERIFY2(otherSaves(), qPrintable(q.lastError().text()));
+}
+
+void TestFeeScreen::purchaseAddsStock()
+{
+    Estate e;
+    Fixture::product(e.db(), {"P10", "สายยางรดน้ำ", 0, 0, 0, 0, 0, 80, "1", 7, "", "เส้น"});
+    auto p = open<TInstock>(e, "min_stock");
+    QCOMPARE(p->kind(), 3);
+    QCOMPARE(p->windowTitle(), QStringLiteral("ซื้อสินค้า/วัตถุดิบ โดยภาษีเหมาจ่าย  "));
+    QCOMPARE(p->LabelReference->text(), QStringLiteral("อ้างถึง"));
+    QVERIFY(!p->Label57->isVisible());
+    QVERIFY(!p->SpeedButton10->isVisible());
+    p->SpeedButton1->click();
+    type(p->Edit2, "SP9");
+    QCOMPARE(e.t.dialogs.texts(), QStringList{"ไม่พบ รหัสลูกค้านี้.."});
+    e.t.dialogs.clear();
+    type(p->Edit2, "SP001");
+    QCOMPARE(p->Edit3->text(), QStringLiteral("ร้านวัสดุก่อสร้าง"));
+    e.t.dialogs.answerInput("000001");
+    p->Button88->click();
+    QCOMPARE(p->currentNumber(), QStringLiteral("BUYM3000001"));
+    e.t.dialogs.clear();
+    QCOMPARE(text(e.db(), "SELECT '[' || house_no || ']' || cust_no || '|' || p_bill || '|' || tax_rate FROM order0"),
+             QStringLiteral("[]SP001|067033SP001|0.0"));
+    // Ten units in: the stock on hand rises by ten, as the fee-collection panel shows it too.
+    p->BitBtn1->click();
+    QCOMPARE(p->LabelNote->text(), QStringLiteral("หมายเลข / SN : "));
+    QVERIFY(!p->MonthPanel->isVisible());
+    type(p->MaskEdit1, "p10");
+    QCOMPARE(p->Edit8->text(), QStringLiteral("สายยางรดน้ำ"));
+    QCOMPARE(p->Edit10->text(), QStringLiteral("80.00"));
+    QCOMPARE(p->Label25->text(), QStringLiteral("ปรับ STOCK"));
+    QVERIFY(p->grab().save("TInstock_panel.png"));
+    type(p->Edit5, "10");
+    p->Button2->click();
+    QCOMPARE(e.t.dialogs.shown.join("\n"), QString());
+    QCOMPARE(Stock::onHand(e.db(), "P10"), std::optional<double>(10));
+    QCOMPARE(text(e.db(), "SELECT stk_post || '|' || tax_rate || '|' || ifnull(date_beg, '-') FROM order1"),
+             QStringLiteral("2.0|7.0|-"));
+    {
+        auto s = open<Tmobile>(e, "mout_stock");
+        s->BitBtn1->click();
+        QVERIFY(chooseProduct(*s, "P10"));
+        QCOMPARE(s->Edit1->text(), QStringLiteral("10.00"));
+        QCOMPARE(s->LabelStock->text(), QStringLiteral("คงเหลือ : 10.00"));
+        // Eight sold: a sale of three more is refused.
+        type(s->Edit5, "8");
+        s->Button2->click();
+        QCOMPARE(Stock::onHand(e.db(), "P10"), std::optional<double>(2));
+        s->BitBtn1->click();
+        QVERIFY(chooseProduct(*s, "P10"));
+        type(s->Edit5, "3");
+        s->Button2->click();
+        QCOMPARE(e.t.dialogs.texts(), QStringList{"สินค้ามีจำนวนไม่พอ..."});
+        QVERIFY(!s->LinePanel->isVisible());
+        e.t.dialogs.clear();
+    }
+    // The purchase line may not be cut below what has left stock (3 < 10 - 2); the panel stays open.
+    selectLine(*p, 0);
+    p->BitBtn3->click();
+    type(p->Edit5, "3");
+    p->Button2->click();
+    QCOMPARE(e.t.dialogs.texts(), QStringList{"จำนวนไม่พอ..."});
+    QVERIFY(p->LinePanel->isVisible());
+    type(p->Edit5, "9");
+    p->Button2->click();
+    QVERIFY(!p->LinePanel->isVisible());
+    QCOMPARE(Stock::onHand(e.db(), "P10"), std::optional<double>(1));
+}
+
+void TestFeeScreen::typedProductCode()
+{
+    Estate e;
+    Fixture::product(e.db(), {"P10", "สายยางรดน้ำ", 0, 0, 0, 0, 0, 80, "1", 0, "", "เส้น"});
+    Fixture::product(e.db(), {"P11", "สายไฟ", 0, 0, 0, 0, 0, 15, "0", 0, "", "เมตร"});
+    auto p = open<TInstock>(e, "min_stock");
+    p->SpeedButton1->click();
+    type(p->Edit2, "SP001");
+    e.t.dialogs.answerInput("000001");
+    p->Button88->click();
+    e.t.dialogs.clear();
+    p->BitBtn1->click();
+    // No match: refused, nothing taken (the list's current row is not).
+    type(p->MaskEdit1, "zz");
+    QCOMPARE(e.t.dialogs.texts().join("\n"), QStringLiteral("ไม่พบ รายการนี้.."));
+    QCOMPARE(p->Edit8->text(), QString());
+    p->Button2->click();
+    QCOMPARE(e.t.dialogs.texts().size(), 2);
+    QCOMPARE(text(e.db(), "SELECT count(*) FROM order1"), QStringLiteral("0"));
+    e.t.dialogs.clear();
+    // By name: the first product whose name begins with the text, and the focus on to the note.
+    p->RadioByName->setChecked(true);
+    QCOMPARE(p->LabelCode->text(), QStringLiteral("ชื่อสินค้า "));
+    type(p->MaskEdit1, "สายไ");
+    QCOMPARE(p->MaskEdit1->text(), QStringLiteral("สายไฟ"));
+    QCOMPARE(p->Edit10->text(), QStringLiteral("15.00"));
+    QCOMPARE(p->DBGrid3->model()->index(p->DBGrid3->currentIndex().row(), 0).data().toString(), QStringLiteral("P11"));
+    QVERIFY(p->DBEdit17->hasFocus());
+    p->Button2->click();
+    QCOMPARE(text(e.db(), "SELECT pro_no FROM order1"), QStringLiteral("P11"));
+    QVERIFY(e.t.dialogs.shown.isEmpty());
+}
+
+KORVANE_TEST_CLASS(TestFeeScreen)
+#include "test_fee_screen.moc"

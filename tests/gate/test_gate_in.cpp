@@ -1,0 +1,418 @@
+#include "GateTestSupport.h"
+#include "TestMain.h"
+#include "common/Rights.h"
+#include "gate/GatePost.h"
+#include "gate/Tgate_in.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <memory>
+
+namespace {
+
+struct In {
+    Tgate_in w;
+    explicit In(AppContext& ctx) : w(ctx) {}
+    QLineEdit* f(const char* name) { return line(&w, name); }
+    QString status() { return child<QLabel>(&w, "StatusLine")->text(); }
+    GatePost::Cover cover() { return GatePost::coverOf(child<QLabel>(&w, "Shape1")); }
+    QString coverText() { return child<QLabel>(&w, "CoverText")->text(); }
+    void pass() { QTest::mouseClick(button(&w, "btnPassIn"), Qt::LeftButton); }
+    QWidget* focus()
+    {
+        settle();
+        return QApplication::focusWidget();
+    }
+    QStringList fields()
+    {
+        QStringList out;
+        for (const char* n : {"Edit7", "Edit1", "Edit5", "Edit2", "Edit3", "Edit4"})
+            out << f(n)->text();
+        return out;
+    }
+};
+
+// The gate log as "card_no|card_type|car_no|house_no|time_in|cust_name|cust_card|house_for|fg_in_out|status";
+// a row without gate 1 or with an exit time shows as "?".
+QStringList log(GateFixture& f)
+{
+    QStringList rows;
+    QSqlQuery q(f.folder.db());
+    q.exec("SELECT card_no, card_type, car_no, house_no, time_in, cust_name, cust_card, house_for, fg_in_out, status, "
+           "gate_id, time_out FROM in_out ORDER BY auto_no");
+    while (q.next()) {
+        QStringList r;
+        for (int i = 0; i < 10; ++i)
+            r << q.value(i).toString();
+        rows << (q.value(10).toString() == "1" && q.value(11).isNull() ? r.join('|') : QString("?"));
+    }
+    return rows;
+}
+
+} // namespace
+
+// The gate entry screen driven as the guard drives it.
+class TestGateIn final : public QObject {
+    Q_OBJECT
+private slots:
+    void residentByPlate();
+    void residentByCardAndCover_data();
+    void residentByCardAndCover();
+    void cardInside_data();
+    void cardInside();
+    void visitorWithSlip_data();
+    void visitorWithSlip();
+    void outsiderLookupTakesOutTheResident();
+    void failuresAfterTheWriteAreToldApart();
+    void dataFolderAwayAndBack();
+    void refusals();
+    void looksRight();
+};
+
+void TestGateIn::residentByPlate()
+{
+    GateFixture f;
+    In s(f.ctx());
+    QVERIFY(showActive(&s.w));
+    QCOMPARE(s.w.windowTitle(), QString(" ผ่านเข้า"));
+    QCOMPARE(s.focus(), s.f("Edit1"));
+    QVERIFY(s.f("Edit5")->isReadOnly() && !s.f("Edit7")->isReadOnly() && !s.f("Edit1")->isReadOnly());
+    QCOMPARE(child<QLabel>(&s.w, "Clock")->text(), QString("09:15:30"));
+    for (int round = 0; round < 2; ++round) { // the plate marker is never refused as inside
+        typeInto(s.f("Edit1"), "  กข 1234 ");
+        pressEnter(s.f("Edit1"));
+        QCOMPARE(s.fields(), QStringList({"000", "กข 1234", "สมชาย ใจดี", "", "99/1", "ลูกบ้าน"}));
+        QCOMPARE(s.status(), QString("ลูกบ้าน..."));
+        QVERIFY(s.w.residentFlag());
+        QCOMPARE(s.focus(), button(&s.w, "btnPassIn"));
+        QTest::keyClick(s.focus(), Qt::Key_Return);
+        QCOMPARE(s.fields(), QStringList({"", "", "", "", "", ""}));
+        QVERIFY(s.f("Edit5")->isReadOnly());
+    }
+    const QString row = "000|1|กข 1234|99/1|2024-03-05 09:15:30|สมชาย ใจดี||ลูกบ้าน|1|1";
+    QCOMPARE(log(f), QStringList({row, row}));
+    QCOMPARE(f.t.desktop.previews.size() + f.t.desktop.prints.size(), 0); // residents get no slip
+    QCOMPARE(f.t.desktop.played, QStringList({f.folder.path() + "gate_in.wav", f.folder.path() + "gate_in.wav"}));
+    QCOMPARE(f.shown(), QStringList({"info: .... Pass ....", "info: .... Pass ...."}));
+    QCOMPARE(s.focus(), button(&s.w, "btnCloseGate"));
+}
+
+void TestGateIn::residentByCardAndCover_data()
+{
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("checkPublic");
+    QTest::addColumn<int>("cover");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList none;
+    const QStringList ended{"info: สาธารณูปโภค สิ้นสุดแล้ว ... กรุณาชำระด้วย !"};
+    const QDateTime morning(QDate(2024, 3, 5), QTime(9, 15, 30));
+    QTest::newRow("ends today") << "R00001" << morning << "1" << int(GatePost::Cover::Covered) << none;
+    QTest::newRow("ends today, last second")
+        << "R00001" << QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59)) << "1" << int(GatePost::Cover::Covered) << none;
+    QTest::newRow("ended yesterday") << "R00002" << morning << "1" << int(GatePost::Cover::Ended) << ended;
+    QTest::newRow("ended at midnight") << "R00001" << QDateTime(QDate(2024, 3, 6), QTime(0, 0)) << "1"
+                                       << int(GatePost::Cover::Ended) << ended;
+    QTest::newRow("no cover check") << "R00002" << morning << "0" << int(GatePost::Cover::None) << none;
+}
+
+void TestGateIn::residentByCardAndCover()
+{
+    QFETCH(QString, card);
+    QFETCH(QDateTime, now);
+    QFETCH(QString, checkPublic);
+    QFETCH(int, cover);
+    QFETCH(QStringList, messages);
+    GateFixture f;
+    f.t.clock.set(now);
+    f.t.session.CheckPublic = checkPublic;
+    f.t.session.Sound = "0";
+    In s(f.ctx());
+    QVERIFY(showActive(&s.w));
+    typeInto(s.f("Edit7"), card);
+    pressEnter(s.f("Edit7")); // to the plate: leaving the card runs its lookup
+    QCOMPARE(int(s.cover()), cover);
+    QCOMPARE(s.coverText().isEmpty(), cover == int(GatePost::Cover::None));
+    QCOMPARE(f.shown(), messages);
+    QCOMPARE(s.status(), QString(" ลูกบ้าน"));
+    const bool first = card == "R00001";
+    QCOMPARE(s.f("Edit1")->text(), QString(first ? "กข 1234" : "ขค 5678"));
+    QCOMPARE(s.f("Edit3")->text(), QString(first ? "99/1" : "99/2"));
+    QCOMPARE(s.focus(), button(&s.w, "btnPassIn"));
+    s.pass();
+    QCOMPARE(log(f), QStringList{QString("%1|1|%2|%3|%4||||1|1")
+                                     .arg(card, first ? "กข 1234" : "ขค 5678", first ? "99/1" : "99/2",
+                                          now.toString("yyyy-MM-dd HH:mm:ss"))});
+    QCOMPARE(int(s.cover()), cover); // kept until the next card lookup
+}
+
+void TestGateIn::cardInside_data()
+{
+    QTest::addColumn<QString>("checkDub");
+    QTest::newRow("refused on leaving the card") << "1";
+    QTest::newRow("refused at pass in") << "0";
+}
+
+void TestGateIn::cardInside()
+{
+    QFETCH(QString, checkDub);
+    GateFixture f;
+    f.t.session.CheckDub = checkDub;
+    f.t.session.OpenGate = "0";
+    f.folder.exec("INSERT INTO in_out (card_no, car_no, fg_in_out, time_in) VALUES ('V001', 'กก 1', '1', "
+                  "'2024-03-05 08:00:00'), ('R00001', 'กข 1234', '2', '2024-03-04 08:00:00')");
+    In s(f.ctx());
+    QVERIFY(showActive(&s.w));
+    typeInto(s.f("Edit1"), "กก 1");
+    pressEnter(s.f("Edit1"));
+    QCOMPARE(s.focus(), s.f("Edit7"));
+    typeInto(s.f("Edit7"), "V001");
+    pressEnter(s.f("Edit7"));
+    if (checkDub == "1") {
+        QCOMPARE(f.shown(), QStringList{"info: เลขทะเบียนนี้ เข้าอยู่ในหมู่บ้านอยู่แล้ว..."});
+        QCOMPARE(s.fields(), QStringList({"", "", "", "", "", ""}));
+        QCOMPARE(s.status(), QString());
+        QCOMPARE(s.focus(), s.f("Edit7"));
+    } else {
+        // Without the check on leaving the card, pass in refuses it, with the status line alone.
+        QCOMPARE(f.shown(), QStringList());
+        QCOMPARE(s.focus(), s.f("Edit1"));
+        s.pass();
+        QCOMPARE(f.shown(), QStringList());
+        QCOMPARE(s.status(), QString(" มีรายการนี้อยู่ในพื้นที่แล้ว ... "));
+        QCOMPARE(s.fields(), QStringList({"", "", "", "", "", ""}));
+    }
+    QCOMPARE(f.scalar("SELECT count(*) FROM in_out").toInt(), 2);
+    f.t.dialogs.clear();
+    // A card that has left comes in again.
+    typeInto(s.f("Edit7"), "R00001");
+    s.pass();
+    QCOMPARE(f.scalar("SELECT count(*) FROM in_out WHERE card_no = 'R00001' AND fg_in_out = '1'").toInt(), 1);
+}
+
+void TestGateIn::visitorWithSlip_data()
+{
+    QTest::addColumn<QString>("printSlip");
+    QTest::addColumn<QString>("view1");
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<int>("previews");
+    QTest::addColumn<int>("prints");
+    QTest::newRow("preview") << "1"
+                             << "0"
+                             << "V007" << 1 << 0;
+    QTest::newRow("print at once") << "1"
+                                   << "1"
+                                   << "V007" << 0 << 1;
+    QTest::newRow("view1 2: no slip") << "1"
+                                      << "2"
+                                      << "V007" << 0 << 0;
+    QTest::newRow("no slips") << "0"
+                              << "0"
+                              << "V007" << 0 << 0;
+    QTest::newRow("card without a barcode") << "1"
+                                            << "0"
+                                            << "บัตร๗" << 1 << 0;
+}
+
+void TestGateIn::visitorWithSlip()
+{
+    QFETCH(QString, printSlip);
+    QFETCH(QString, view1);
+    QFETCH(QString, card);
+    QFETCH(int, previews);
+    QFETCH(int, prints);
+    GateFixture f;
+    f.t.session.PrintSlipIn = printSlip;
+    f.t.session.View1 = view1;
+    In s(f.ctx());
+    QVERIFY(showActive(&s.w));
+    // Plate, Enter: an outsider, the cursor goes to the card.
+    typeInto(s.f("Edit1"), "ฮฮ 99");
+    pressEnter(s.f("Edit1"));
+    QCOMPARE(s.status(), QString("บุคคลภายนอก..."));
+    QVERIFY(!s.w.residentFlag());
+    QCOMPARE(s.focus(), s.f("Edit7"));
+    typeInto(s.f("Edit7"), card);
+    pressEnter(s.f("Edit7"));
+    QCOMPARE(s.status(), QString(" บุคคลภายนอก"));
+    QCOMPARE(s.focus(), s.f("Edit1"));
+    QCOMPARE(int(s.cover()), int(GatePost::Cover::None));
+    pressEnter(s.f("Edit1"));
+    QCOMPARE(s.focus(), s.f("Edit5"));
+    QVERIFY(!s.f("Edit5")->isReadOnly());
+    typeInto(s.f("Edit5"), "นายมา เยี่ยม");
+    pressEnter(s.f("Edit5"));
+    typeInto(s.f("Edit2"), "31012000456789"); // cut at 13
+    pressEnter(s.f("Edit2"));
+    typeInto(s.f("Edit3"), "99/2");
+    pressEnter(s.f("Edit3"));
+    typeInto(s.f("Edit4"), "ส่งของ");
+    pressEnter(s.f("Edit4"));
+    QCOMPARE(s.focus(), button(&s.w, "btnPassIn"));
+    const PtyRelay::Capture c = f.relayIn.capture([&] { QTest::keyClick(s.focus(), Qt::Key_Return); });
+    QCOMPARE(c.bytes, kOpenBytes);
+    QCOMPARE(log(f), QStringList{card + "|0|ฮฮ 99|99/2|2024-03-05 09:15:30|นายมา เยี่ยม|3101200045678|ส่งของ|1|0"});
+    QCOMPARE(f.t.desktop.previews.size(), previews);
+    QCOMPARE(f.t.desktop.prints.size(), prints);
+    QCOMPARE(f.shown(), QStringList{"info: .... Pass ...."});
+    if (previews) {
+        QTemporaryDir dir;
+        const QString pdf = previewPdf(f.t.desktop, dir, "slip");
+        QVERIFY(PdfText::contains(pdf, "ฮฮ 99"));
+        QVERIFY(PdfText::contains(pdf, "09:15:30"));
+        QCOMPARE(PdfText::barcodes(pdf), card == "V007" ? QStringList{"CODE-128:V007"} : QStringList());
+    }
+}
+
+void TestGateIn::outsiderLookupTakesOutTheResident()
+{
+    GateFixture f;
+    In s(f.ctx());
+    QVERIFY(showActive(&s.w));
+    typeInto(s.f("Edit1"), "กข 1234");
+    pressEnter(s.f("Edit1"));
+    QVERIFY(s.w.residentFlag());
+    // The guard typed the wrong plate: the resident's marker, name, house and purpose go with it.
+    typeInto(s.f("Edit1"), "ฮฮ 99");
+    pressEnter(s.f("Edit1"));
+    QVERIFY(!s.w.residentFlag());
+    QCOMPARE(s.fields(), QStringList({"", "ฮฮ 99", "", "", "", ""}));
+    QCOMPARE(s.focus(), s.f("Edit7"));
+    // By card as well: a resident card, then a visitor card.
+    typeInto(s.f("Edit7"), "R00002");
+    pressEnter(s.f("Edit7"));
+    QCOMPARE(s.fields(), QStringList({"R00002", "ขค 5678", "", "", "99/2", ""}));
+    typeInto(s.f("Edit5"), "แขก");
+    typeInto(s.f("Edit7"), "V003");
+    pressEnter(s.f("Edit7"));
+    QVERIFY(!s.w.residentFlag());
+    QCOMPARE(s.fields(), QStringList({"V003", "", "แขก", "", "", ""}));
+    // An empty plate runs no lookup: the card and what was typed stay.
+    typeInto(s.f("Edit1"), "   ");
+    pressEnter(s.f("Edit1"));
+    QCOMPARE(s.fields(), QStringList({"V003", "", "แขก", "", "", ""}));
+    QCOMPARE(s.status(), QString(" บุคคลภายนอก"));
+    QCOMPARE(s.focus(), s.f("Edit5"));
+}
+
+void TestGateIn::failuresAfterTheWriteAreToldApart()
+{
+    GateFixture f;
+    f.t.session.View1 = "1";
+    f.t.desktop.printerMissing = true;
+    QFile::remove(f.folder.path() + "gate_in.wav");
+    In s(f.ctx());
+    QVERIFY(showActive(&s.w));
+    typeInto(s.f("Edit7"), "V010");
+    pressEnter(s.f("Edit7"));
+    typeInto(s.f("Edit1"), "ฮฮ 1");
+    f.relayIn.capture([&] { s.pass(); });
+    QCOMPARE(f.scalar("SELECT count(*) FROM in_out WHERE card_no = 'V010'").toInt(), 1);
+    QCOMPARE(f.shown(), QStringList({"info: .... Pass ....", "error: บันทึกการผ่านเข้าแล้ว แต่พิมพ์ Slip ไม่ได้: ไม่พบเครื่องพิมพ์",
+                                     "error: บันทึกการผ่านเข้าแล้ว แต่เล่นเสียง " + f.folder.path() + "gate_in.wav ไม่ได้ ..."}));
+    QVERIFY(!f.shown().join('\n').contains("ไม่สามารถบันทึก"));
+    QCOMPARE(s.fields(), QStringList({"", "", "", "", "", ""}));
+    QCOMPARE(s.focus(), button(&s.w, "btnCloseGate"));
+    // The sound test says the file is missing.
+    f.t.dialogs.clear();
+    QTest::mouseClick(button(&s.w, "btnSoundTest"), Qt::LeftButton);
+    QCOMPARE(f.shown(), QStringList{"error: เล่นเสียง " + f.folder.path() + "gate_in.wav ไม่ได้ ..."});
+}
+
+void TestGateIn::dataFolderAwayAndBack()
+{
+    GateFixture f;
+    f.t.session.OpenGate = "0";
+    f.t.session.Sound = "0";
+    In s(f.ctx());
+    QVERIFY(showActive(&s.w));
+    const QString folder = QDir::cleanPath(f.folder.path());
+    QVERIFY(QDir().rename(folder, folder + "-away"));
+    typeInto(s.f("Edit1"), "กข 1234");
+    pressEnter(s.f("Edit1"));
+    QCOMPARE(f.shown(), QStringList{"error: ไม่พบแฟ้มฐานข้อมูล " + f.folder.databaseFile()});
+    QVERIFY(!s.w.residentFlag());
+    QVERIFY(QDir().rename(folder + "-away", folder));
+    f.t.dialogs.clear();
+    pressEnter(s.f("Edit1"));
+    QVERIFY(s.w.residentFlag());
+    s.pass();
+    QCOMPARE(f.shown(), QStringList());
+    QCOMPARE(f.scalar("SELECT count(*) FROM in_out").toInt(), 1);
+    // Gone at the moment of the pass: nothing is lost on screen, the message says so.
+    typeInto(s.f("Edit1"), "กข 1234");
+    pressEnter(s.f("Edit1"));
+    QVERIFY(QDir().rename(folder, folder + "-away"));
+    s.pass();
+    QCOMPARE(f.shown(), QStringList{"error: ไม่พบแฟ้มฐานข้อมูล " + f.folder.databaseFile()});
+    QCOMPARE(s.f("Edit7")->text(), QString("000"));
+    QCOMPARE(s.focus(), s.f("Edit1"));
+    QVERIFY(QDir().rename(folder + "-away", folder));
+    f.t.dialogs.clear();
+    s.pass();
+    QCOMPARE(f.shown(), QStringList());
+    QCOMPARE(f.scalar("SELECT count(*) FROM in_out").toInt(), 2);
+}
+
+void TestGateIn::refusals()
+{
+    GateFixture f;
+    In s(f.ctx());
+    QVERIFY(showActive(&s.w));
+    s.pass();
+    QCOMPARE(f.shown(), QStringList{"info: ขาดข้อมูลเลขที่บัตร..."});
+    QCOMPARE(s.focus(), s.f("Edit7"));
+    typeInto(s.f("Edit7"), "V0012345");
+    QCOMPARE(s.f("Edit7")->text(), QString("V00123"));
+    // Logged out with the screen open: the pass is refused at the moment of the action.
+    f.t.session.UserLevel = 0;
+    f.t.dialogs.clear();
+    s.pass();
+    QTest::mouseClick(button(&s.w, "btnOpenGate"), Qt::LeftButton);
+    QCOMPARE(f.shown(), QStringList({"info: " + Rights::refusedMessage(), "info: " + Rights::refusedMessage()}));
+    QCOMPARE(f.scalar("SELECT count(*) FROM in_out").toInt(), 0);
+    QCOMPARE(f.relayIn.take(50), QByteArray());
+}
+
+void TestGateIn::looksRight()
+{
+    GateFixture f;
+    In s(f.ctx());
+    QVERIFY(showActive(&s.w));
+    typeInto(s.f("Edit7"), "R00002");
+    pressEnter(s.f("Edit7"));
+    settle();
+    const QSize hint = s.w.sizeHint();
+    QVERIFY2(hint.width() <= 1300 && hint.height() <= 660,
+             qPrintable(QString("%1x%2").arg(hint.width()).arg(hint.height())));
+    s.w.resize(hint);
+    const QImage shot = s.w.grab().toImage();
+    QVERIFY(!shot.isNull());
+    // The ended cover shows red on the indicator.
+    auto* indicator = child<QLabel>(&s.w, "Shape1");
+    const QColor centre = shot.pixelColor(indicator->mapTo(&s.w, indicator->rect().center()));
+    QVERIFY2(centre.red() > 200 && centre.green() < 80, qPrintable(centre.name()));
+    const QString shots = qEnvironmentVariable("KORVANE_GATE_SHOTS");
+    if (!shots.isEmpty())
+        shot.save(QDir(shots).filePath("gate_in.png"));
+
+    // In the main window's area on a 1366 x 768 display (less the menu and the task bar), at its place.
+    QMdiArea area;
+    area.resize(1366, 690);
+    QMdiSubWindow* sub = area.addSubWindow(new Tgate_in(f.ctx()));
+    area.show();
+    sub->show();
+    sub->resize(sub->sizeHint());
+    settle();
+    QCOMPARE(sub->pos(), QPoint(130, 30));
+    QVERIFY2(QRect(QPoint(0, 0), area.size()).contains(sub->geometry()),
+             qPrintable(QString("%1x%2").arg(sub->width()).arg(sub->height())));
+    if (!shots.isEmpty())
+        area.grab().save(QDir(shots).filePath("gate_in_area.png"));
+}
+
+KORVANE_TEST_CLASS(TestGateIn)
+#include "test_gate_in.moc"

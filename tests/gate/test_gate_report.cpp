@@ -1,0 +1,208 @@
+#include "GateTestSupport.h"
+#include "TestMain.h"
+#include "common/ThaiDate.h"
+#include "gate/GateReport.h"
+#include "gate/Trep_in_out.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStringEncoder>
+#include <QTableView>
+
+namespace {
+
+// Passes around 5 March 2024, each placed at an edge of the day.
+struct ReportFixture : GateFixture {
+    ReportFixture()
+    {
+        folder.exec(
+            "INSERT INTO in_out (auto_no, card_no, card_type, car_no, house_no, time_in, time_out, cust_name, "
+            "cust_card, fg_in_out, status) VALUES "
+            "(1, 'V001', '0', 'ฮฮ 1', '99/2', '2024-03-05 00:00:00', NULL, 'นายเที่ยง คืน', '3101', '1', '0'),"
+            "(2, 'V002', '0', 'ฮฮ 2', '99/1', '2024-03-04 23:59:59', '2024-03-05 00:00:00', 'นายข้าม วัน', '', '2', '0'),"
+            "(3, '000', '1', 'กข 1234', '99/1', '2024-03-05 23:59:59', NULL, 'สมชาย ใจดี', '', '1', '1'),"
+            "(4, 'V003', '0', 'ฮฮ 3', '99/2', '2024-03-06 00:00:00', '2024-03-06 01:00:00', 'นายพรุ่ง นี้', '', '2', '0'),"
+            "(5, 'V004', '0', 'ฮฮ 4', '99/2', '2024-03-05 10:00:00', '2024-03-05 23:59:59', 'นาย \"คำพูด\"', '', '2', "
+            "'0'),"
+            "(6, 'R00001', '1', 'กข 1234', '99/1', '2024-03-05 09:00:00', NULL, '', '', '2', '1'),"
+            "(7, 'V005', '0', 'ฮฮ 5', '99/2', '2024-03-05 12:00:00', NULL, 'นายยกเลิก', '', '3', '0')");
+    }
+};
+
+QByteArray windows874(const QString& text)
+{
+    QStringEncoder e("windows-874");
+    return e.encode(text);
+}
+
+struct Screen {
+    Trep_in_out w;
+    explicit Screen(AppContext& ctx) : w(ctx) {}
+    void pick(const QString& name) { QTest::mouseClick(child<QRadioButton>(&w, name), Qt::LeftButton); }
+    void click(const char* name) { QTest::mouseClick(button(&w, name), Qt::LeftButton); }
+    QString text(const char* name) { return child<QLabel>(&w, name)->text(); }
+    QStringList column(int c)
+    {
+        auto* grid = child<QTableView>(&w, "DBGrid1");
+        QStringList out;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            out << grid->model()->index(r, c).data().toString();
+        return out;
+    }
+};
+
+} // namespace
+
+// The gate report: its lists, counts, day bounds, printed list and CSV files.
+class TestGateReport final : public QObject {
+    Q_OBJECT
+private slots:
+    void listsCountsAndFiles_data();
+    void listsCountsAndFiles();
+    void choicesChangedWaitForProcessing();
+    void printedList();
+};
+
+void TestGateReport::listsCountsAndFiles_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("refs");
+    QTest::addColumn<QString>("counts"); // inside/left/entries as shown, "-" where hidden
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("lines");
+    QTest::newRow("inside, outsiders")
+        << "state0"
+        << "kind0" << QStringList{"1"} << "1/-/-"
+        << "Report_In.csv"
+        << "Report_In ..\r\n\r\n"
+           "\"V001\",\"ฮฮ 1\",\"99/2\",\"05/03/2567\",\"\",\"นายเที่ยง คืน\",\"3101\",\"1\" \r\n";
+    QTest::newRow("left, all kinds")
+        << "state1"
+        << "kind2" << QStringList{"2", "5"} << "-/2/-"
+        << "Report_Out.csv"
+        << "Report_Out ..\r\n\r\n"
+           "\"V002\",\"ฮฮ 2\",\"99/1\",\"04/03/2567 23:59:59\",\"05/03/2567\",\"นายข้าม วัน\",\"\",\"2\" \r\n"
+           "\"V004\",\"ฮฮ 4\",\"99/2\",\"05/03/2567 10:00:00\",\"05/03/2567 23:59:59\",\"นาย \"คำพูด\"\",\"\",\"2\" "
+           "\r\n";
+    QTest::newRow("all entries, residents")
+        << "state2"
+        << "kind1" << QStringList{"6", "3"} << "1/1/2"
+        << "Report_In_Out.csv"
+        << "Report_In_Out ..\r\n\r\n"
+           "\"R00001\",\"กข 1234\",\"99/1\",\"05/03/2567 09:00:00\",\"\",\"\",\"\",\"2\" \r\n"
+           "\"000\",\"กข 1234\",\"99/1\",\"05/03/2567 23:59:59\",\"\",\"สมชาย ใจดี\",\"\",\"1\" \r\n";
+}
+
+void TestGateReport::listsCountsAndFiles()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, kind);
+    QFETCH(QStringList, refs);
+    QFETCH(QString, counts);
+    QFETCH(QString, file);
+    QFETCH(QString, lines);
+    ReportFixture f;
+    Screen s(f.ctx());
+    QVERIFY(showActive(&s.w));
+    QCOMPARE(s.w.windowTitle(), QString("  รายงานการผ่านเข้า - ออก"));
+    QCOMPARE(line(&s.w, "DateFrom")->text(), QString("05/03/2567"));
+    QCOMPARE(line(&s.w, "DateTo")->text(), QString("05/03/2567"));
+    QVERIFY(!button(&s.w, "btnReport")->isVisible());
+    QVERIFY(!button(&s.w, "btnExport")->isEnabled());
+    s.pick(state);
+    s.pick(kind);
+    QCOMPARE(line(&s.w, "DateFrom")->isEnabled(), state != "state0");
+    s.click("btnProcess");
+    QCOMPARE(s.column(0), refs);
+    QStringList shown;
+    for (const char* n : {"CountInside", "CountLeft", "CountAll"})
+        shown << (child<QLabel>(&s.w, n)->isVisible() ? s.text(n) : QString("-"));
+    QCOMPARE(shown.join('/'), counts);
+    QVERIFY(button(&s.w, "btnReport")->isVisible());
+    QVERIFY(button(&s.w, "btnExport")->isEnabled());
+    // The exit time shows only for a row that has left.
+    if (state == "state1")
+        QCOMPARE(s.column(6), QStringList({"05/03/2567 00:00:00", "05/03/2567 23:59:59"}));
+    if (state == "state2")
+        QCOMPARE(s.column(6), QStringList({"", ""}));
+
+    s.click("btnExport");
+    QCOMPARE(f.shown(), QStringList{"info: Export ข้อมูล TO : " + file + " เรียบร้อยแล้ว..."});
+    QFile csv(f.folder.path() + file);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QByteArray bytes = csv.readAll();
+    const QByteArray head =
+        windows874("เลขที่บัตร , เลขพาหนะ , เลขที่บ้าน , เวลาเข้า , เวลาออก , ชื่อผู้มาติดต่อ , เลขบัตรประชาชน , # ");
+    QCOMPARE(head.size(), 95);
+    QCOMPARE(bytes, "<Zentoro Korvane>\r\n" + windows874(lines.section("\r\n", 0, 1) + "\r\n") + head + "\r\n" +
+                        windows874(lines.section("\r\n", 2)) + " \r\n \r\n");
+    QCOMPARE(static_cast<unsigned char>(head.at(0)), 0xE0u); // "เ" in the Thai single-byte code page
+}
+
+void TestGateReport::choicesChangedWaitForProcessing()
+{
+    ReportFixture f;
+    Screen s(f.ctx());
+    QVERIFY(showActive(&s.w));
+    s.click("btnProcess");
+    QCOMPARE(s.text("Title"), QString("รายงานพาหนะยังอยู่"));
+    QVERIFY(button(&s.w, "btnExport")->isEnabled());
+    s.pick("kind1");
+    QVERIFY(!button(&s.w, "btnReport")->isVisible());
+    QVERIFY(!button(&s.w, "btnExport")->isEnabled());
+    s.pick("state1");
+    QCOMPARE(s.text("Title"), QString("รายงานพาหนะที่ออกไปแล้ว"));
+    s.click("btnProcess");
+    // No resident left by exit time on that day (row 6 was closed by hand): nothing to print or export.
+    QCOMPARE(s.column(0), QStringList());
+    QVERIFY(!button(&s.w, "btnReport")->isVisible());
+    QVERIFY(!button(&s.w, "btnExport")->isEnabled());
+    // A date moved: off again until processed.
+    s.pick("kind2");
+    s.click("btnProcess");
+    QVERIFY(button(&s.w, "btnExport")->isEnabled());
+    typeInto(line(&s.w, "DateTo"), "06/03/2567");
+    QVERIFY(!button(&s.w, "btnExport")->isEnabled());
+    s.click("btnProcess");
+    QCOMPARE(s.column(0), QStringList({"2", "5", "4"}));
+    QCOMPARE(f.shown(), QStringList());
+    // A date that is no date stops the run with the date message.
+    typeInto(line(&s.w, "DateTo"), "31/02/2567");
+    s.click("btnProcess");
+    QCOMPARE(f.shown(), QStringList{"info: " + kMsgDateInvalid});
+    QVERIFY(!button(&s.w, "btnExport")->isEnabled());
+}
+
+void TestGateReport::printedList()
+{
+    ReportFixture f;
+    Screen s(f.ctx());
+    QVERIFY(showActive(&s.w));
+    s.pick("state2");
+    s.pick("kind2");
+    s.click("btnProcess");
+    QCOMPARE(s.text("CountAll"), QString("5"));
+    s.click("btnReport");
+    QCOMPARE(f.t.desktop.previews.size(), 1);
+    QTemporaryDir dir;
+    const QString pdf = previewPdf(f.t.desktop, dir, "gate-report");
+    for (const char* t :
+         {"รายงานพาหนะที่เข้าทั้งหมด", "หน้า1", "05/03/256709:15:30", "ชื่อผู้มาติดต่อ", "นายเที่ยงคืน", "05/03/256700:00:00",
+          "05/03/256723:59:59", "จำนวนที่ยังอยู่2", "จำนวนที่ออกไปแล้ว2", "จำนวนที่เข้าทั้งหมด5"})
+        QVERIFY2(PdfText::contains(pdf, QString::fromUtf8(t)), t);
+    QVERIFY(!PdfText::contains(pdf, "นายยกเลิก")); // state "3" is no entry
+    QVERIFY(!PdfText::contains(pdf, "นายพรุ่งนี้"));
+    const QString shots = qEnvironmentVariable("KORVANE_GATE_SHOTS");
+    if (!shots.isEmpty()) {
+        PdfText::toPng(pdf, QDir(shots).filePath("gate_report_print.png"), 1, 60);
+        s.w.resize(s.w.sizeHint().expandedTo(QSize(900, 600)));
+        s.w.grab().save(QDir(shots).filePath("gate_report.png"));
+    }
+    QVERIFY(s.w.sizeHint().width() <= 1300 && s.w.sizeHint().height() <= 660);
+}
+
+KORVANE_TEST_CLASS(TestGateReport)
+#include "test_gate_report.moc"
