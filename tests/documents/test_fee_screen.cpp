@@ -10,6 +10,7 @@
 #include "documents/DocumentStore.h"
 #include "documents/DocumentsScreens.h"
 #include "documents/Stock.h"
+#include "documents/TInstock.h"
 #include "documents/Tmobile.h"
 #include "printing/ReceiptLayout.h"
 #include "printing/ReceiptPrint.h"
