@@ -50,6 +50,7 @@ protected:
     // finish().
     GateScreen(AppContext& ctx, Post post, QWidget* parent);
 
+    // A captioned row of the grid, below the rows so far.
     void addRow(QLabel* caption, QWidget* widget);
     QVBoxLayout* side() const { return m_side; }
     GatePost::EnterKeys* keys() const { return m_keys; }
