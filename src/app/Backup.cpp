@@ -5,6 +5,7 @@
 #include "data/Connection.h"
 #include "data/Log.h"
 #include "data/Schema.h"
+#include "data/Sql.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -68,8 +69,8 @@ bool takeChecked(const QString& databaseFile, const QString& appPath, int dayOfM
         QSqlQuery q(source.db());
         q.prepare(QStringLiteral("VACUUM INTO ?"));
         q.addBindValue(temp);
-        if (!q.exec()) {
-            const QString why = q.lastError().text();
+        QString why;
+        if (!Sql::exec(q, &why, "backup snapshot")) {
             q = QSqlQuery();
             QFile::remove(temp);
             return fail(QStringLiteral("ไม่สามารถสำรองข้อมูลได้ (%1)").arg(why));

@@ -79,7 +79,7 @@ std::optional<bool> monthPaid(QSqlDatabase& db, const QString& houseNo, const Li
 {
     QSqlQuery q(db);
     // Any line of the house's documents whose period falls in the month (only "01" lines carry one); the
-    // planner walks the house's documents by their indexes.
+    // planner walks the house's documents and their lines on the indexes alone.
     q.prepare(QStringLiteral(" select count(*) from invoice h, invoice1 l "
                              " where h.house_no =:m_house_no and l.inv_no = h.inv_no "
                              " and substr(l.date_beg, 4, 2) =:m_month and substr(l.date_beg, 7, 4) =:m_year "

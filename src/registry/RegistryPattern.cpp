@@ -355,12 +355,15 @@ void RegistryPattern::setMode(Mode mode)
 void RegistryPattern::applyStates()
 {
     const bool normal = m_mode == Mode::Normal && m_searchPanel->isHidden();
-    for (QPushButton* b : {m_add, m_edit, m_delete, m_refresh, m_close, m_search})
-        b->setEnabled(normal);
+    // Without its database the screen offers nothing but closing: nothing typed could be saved.
+    const bool usable = normal && isConnected();
+    for (QPushButton* b : {m_add, m_edit, m_delete, m_refresh, m_search})
+        b->setEnabled(usable);
+    m_close->setEnabled(normal);
     for (QPushButton* b : m_navButtons)
-        b->setEnabled(normal);
+        b->setEnabled(usable);
     for (QPushButton* b : m_extraButtons)
-        b->setEnabled(normal);
+        b->setEnabled(usable);
     m_cancel->setEnabled(m_mode != Mode::Normal);
     if (m_mode == Mode::Normal)
         m_save->setEnabled(false);
@@ -461,8 +464,15 @@ void RegistryPattern::reread()
         m_searchModel->reload();
 }
 
+bool RegistryPattern::isConnected()
+{
+    return m_store.db().isOpen();
+}
+
 bool RegistryPattern::checkRights()
 {
+    if (!isConnected())
+        return false;
     if (Rights::allows(m_config.writeAction, m_ctx.session.UserLevel))
         return true;
     m_ctx.dialogs.info(Rights::refusedMessage());
