@@ -1,6 +1,7 @@
 #include "DemoEstate.h"
 
 #include "data/Connection.h"
+#include "data/Sql.h"
 #include "data/Transaction.h"
 #include "documents/CommonFee.h"
 #include "receivables/DebtorTable.h"
@@ -74,9 +75,8 @@ private:
     }
     bool exec(QSqlQuery& q)
     {
-        if (q.exec())
-            return true;
-        return fail(q.lastError().text());
+        QString why;
+        return Sql::exec(q, &why, "filling the sample estate") || fail(why);
     }
     const QString& pick(const QStringList& list) { return list.at(int(m_rng.bounded(quint32(list.size())))); }
     QString personName() { return pick(kFirstNames) + QLatin1Char(' ') + pick(kLastNames); }
@@ -103,8 +103,10 @@ private:
     bool services()
     {
         QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("UPDATE product SET pro_sprice = 20 WHERE pro_no = '01'")))
-            return fail(q.lastError().text());
+        QString why;
+        if (!Sql::exec(q, QStringLiteral("UPDATE product SET pro_sprice = 20 WHERE pro_no = '01'"), &why,
+                       "the sample fee rate"))
+            return fail(why);
         struct P {
             const char* no;
             QString name;

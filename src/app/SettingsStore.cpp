@@ -23,9 +23,10 @@ QStringList SettingsStore::textColumns()
 
 bool SettingsStore::readRow(QSqlQuery& q, const QString& sql, QString* error)
 {
-    if (!q.exec(sql)) {
+    QString why;
+    if (!Sql::exec(q, sql, &why, "reading the settings row")) {
         if (error)
-            *error = QStringLiteral("อ่านข้อมูลการตั้งค่าระบบไม่ได้ (%1)").arg(q.lastError().text());
+            *error = QStringLiteral("อ่านข้อมูลการตั้งค่าระบบไม่ได้ (%1)").arg(why);
         return false;
     }
     if (!q.next()) {
@@ -83,4 +84,17 @@ bool SettingsStore::save(const SystemSettings& s, const QString& ofNo, QString* 
     q.bindValue(QStringLiteral(":pof_no"), ofNo);
     return runUpdate(
         q, QStringLiteral("ไม่พบแถวข้อมูลการตั้งค่าระบบรหัสสาขา \"%1\" อาจมีผู้อื่นแก้ไขไปแล้ว กรุณากด Refresh").arg(ofNo), error);
+}
+
+std::optional<QStringList> SettingsStore::houseNumbers(QString* error)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral(" select house_no from customer order by house_no "));
+    if (!Sql::exec(q, error, "house numbers for the QR reference check"))
+        return std::nullopt;
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString().trimmed();
+    return out;
 }

@@ -40,6 +40,10 @@ public:
     // no row has that of_no any more.
     bool save(const SystemSettings& settings, const QString& ofNo, QString* error);
 
+    // The house numbers of the residents register (for the Thai QR bill-payment reference check);
+    // nullopt with *error when they cannot be read.
+    std::optional<QStringList> houseNumbers(QString* error);
+
 private:
     QSqlDatabase& m_db;
 };

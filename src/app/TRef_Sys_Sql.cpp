@@ -205,6 +205,36 @@ TRef_Sys_Sql::TRef_Sys_Sql(AppContext& context, QWidget* parent) : QWidget(paren
     for (const char* shop : {"line6", "pos_chk_stk", "pos_print"})
         makeGroup(QString::fromLatin1(shop), QString(), {})->hide();
 
+    // Thai QR payment on billing notes and receipts.
+    ThaiQrKind = new QGroupBox(QStringLiteral("  QR ชำระเงิน (Thai QR Payment)  "), this);
+    ThaiQrKind->setObjectName(QStringLiteral("ThaiQrKind"));
+    keepReadableWhenDisabled(ThaiQrKind);
+    auto* qg = new QGridLayout(ThaiQrKind);
+    m_qrKinds = new QButtonGroup(ThaiQrKind);
+    const QStringList qrKinds{QStringLiteral("พร้อมเพย์ (PromptPay)"), QStringLiteral("ชำระบิล (Bill Payment)")};
+    for (int i = 0; i < qrKinds.size(); ++i) {
+        auto* r = new QRadioButton(qrKinds.at(i), ThaiQrKind);
+        r->setObjectName(QStringLiteral("ThaiQrKind_") + QString::number(i));
+        m_qrKinds->addButton(r, i);
+        qg->addWidget(r, 0, i);
+    }
+    ThaiQrId = new QLineEdit(ThaiQrKind);
+    ThaiQrId->setObjectName(QStringLiteral("ThaiQrId"));
+    ThaiQrId->setMaxLength(20); // 15 digits with the blanks and hyphens people type
+    ThaiQrSuffix = new QLineEdit(ThaiQrKind);
+    ThaiQrSuffix->setObjectName(QStringLiteral("ThaiQrSuffix"));
+    ThaiQrSuffix->setMaxLength(2);
+    ThaiQrSuffix->setFixedWidth(ThaiQrSuffix->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 24);
+    qg->addWidget(new QLabel(QStringLiteral("หมายเลข (ว่าง = ไม่พิมพ์ QR)"), ThaiQrKind), 1, 0);
+    qg->addWidget(ThaiQrId, 1, 1);
+    qg->addWidget(new QLabel(QStringLiteral("Suffix (ชำระบิล)"), ThaiQrKind), 2, 0);
+    qg->addWidget(ThaiQrSuffix, 2, 1, Qt::AlignLeft);
+    auto* qrHint = new QLabel(QStringLiteral("พร้อมเพย์ : เบอร์มือถือ 10 หลัก / เลขประจำตัว 13 หลัก / e-Wallet 15 หลัก\n"
+                                             "ชำระบิล : เลขประจำตัวผู้เสียภาษี 13 หลัก + Suffix 2 หลัก"),
+                              ThaiQrKind);
+    qg->addWidget(qrHint, 3, 0, 1, 2);
+    layouts->insertWidget(layouts->count() - 1, ThaiQrKind);
+
     auto* body = new QHBoxLayout;
     body->addLayout(documents);
     body->addLayout(layouts);
@@ -274,7 +304,28 @@ bool TRef_Sys_Sql::reload()
     }
     m_fields.value(QStringLiteral("prn_top"))->setText(offsetText(s->prnTop));
     m_fields.value(QStringLiteral("prn_left"))->setText(offsetText(s->prnLeft));
+    m_qrStored = ThaiQr::load(m_ctx.session.AppPath);
+    showQrTarget(m_qrStored);
     return true;
+}
+
+void TRef_Sys_Sql::showQrTarget(const ThaiQr::Target& target)
+{
+    m_qrKinds->button(target.kind == ThaiQr::TargetKind::BillPayment ? 1 : 0)->setChecked(true);
+    ThaiQrId->setText(target.id);
+    ThaiQrSuffix->setText(target.suffix);
+}
+
+ThaiQr::Target TRef_Sys_Sql::typedQrTarget() const
+{
+    ThaiQr::Target t;
+    t.id = ThaiQr::digitsOnly(ThaiQrId->text());
+    if (t.id.isEmpty())
+        return {}; // off: what else was chosen does not matter
+    t.kind = m_qrKinds->checkedId() == 1 ? ThaiQr::TargetKind::BillPayment : ThaiQr::TargetKind::PromptPay;
+    if (t.kind == ThaiQr::TargetKind::BillPayment)
+        t.suffix = ThaiQr::digitsOnly(ThaiQrSuffix->text());
+    return t;
 }
 
 void TRef_Sys_Sql::setMode(const QString& mode)
@@ -285,6 +336,10 @@ void TRef_Sys_Sql::setMode(const QString& mode)
         e->setReadOnly(!editing);
     for (SettingsOptionGroup* g : std::as_const(m_groups))
         g->setEnabled(editing);
+    const bool qrEditing = editing && Rights::allows(Rights::Action::PaymentQrEdit, m_ctx.session.UserLevel);
+    ThaiQrKind->setEnabled(qrEditing);
+    ThaiQrId->setReadOnly(!qrEditing);
+    ThaiQrSuffix->setReadOnly(!qrEditing);
     ButtonEdit->setEnabled(!editing);
     ButtonCancel->setEnabled(editing);
     ButtonSave->setEnabled(editing);
@@ -344,11 +399,33 @@ void TRef_Sys_Sql::save()
         else if (SettingsOptionGroup* g = m_groups.value(c))
             s.text.insert(c, g->value());
     }
+    // The QR target is only checked and written when it was changed, and only level 1 may change it.
+    const ThaiQr::Target qr = typedQrTarget();
+    ThaiQr::Target stored = m_qrStored.isOn() ? m_qrStored : ThaiQr::Target{};
+    if (stored.kind == ThaiQr::TargetKind::PromptPay)
+        stored.suffix.clear();
+    const bool qrChanged = qr != stored;
+    if (qrChanged) {
+        if (!Rights::check(Rights::Action::PaymentQrEdit, m_ctx.session.UserLevel, m_ctx.dialogs))
+            return;
+        if (const QString problem = ThaiQr::check(qr); !problem.isEmpty()) {
+            m_ctx.dialogs.info(problem);
+            const bool suffixWrong = qr.kind == ThaiQr::TargetKind::BillPayment &&
+                                     ThaiQr::check({qr.kind, qr.id, QStringLiteral("00")}).isEmpty();
+            QLineEdit* wrong = suffixWrong ? ThaiQrSuffix : ThaiQrId;
+            wrong->setFocus();
+            wrong->selectAll();
+            return;
+        }
+    }
     QString error;
     if (!m_store.save(s, m_ofNo, &error)) {
-        m_ctx.dialogs.error(QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ \n") + error);
+        m_ctx.dialogs.error(Connection::refusal(m_conn.db(), QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ \n") + error));
         return;
     }
+    // The row is saved; a QR file that cannot be written is reported on its own.
+    if (qrChanged && !ThaiQr::save(m_ctx.session.AppPath, qr, &error))
+        m_ctx.dialogs.error(error);
     reload();
     m_ctx.dialogs.info(kRestart);
     const QStringList columns = SettingsStore::prefixColumns();
@@ -358,7 +435,30 @@ void TRef_Sys_Sql::save()
             break;
         }
     }
+    if (qrChanged && qr.isOn() && qr.kind == ThaiQr::TargetKind::BillPayment)
+        warnUnusableHouseNumbers();
     setMode(QStringLiteral("normal"));
+}
+
+void TRef_Sys_Sql::warnUnusableHouseNumbers()
+{
+    // A bill-payment reference holds upper-case letters and digits only: houses whose number holds
+    // anything else ("99/12") get no QR on their documents, which the office should know now.
+    QString error;
+    const std::optional<QStringList> houses = m_store.houseNumbers(&error);
+    if (!houses)
+        return;
+    QStringList refused;
+    for (const QString& h : *houses)
+        if (!h.isEmpty() && !ThaiQr::isValidReference(h))
+            refused << h;
+    if (refused.isEmpty())
+        return;
+    m_ctx.dialogs.info(QStringLiteral("บ้าน %1 หลัง มีบ้านเลขที่ที่ใช้เป็นเลขอ้างอิงของ QR ชำระบิลไม่ได้ (เช่น %2) "
+                                      "ใช้ได้เฉพาะตัวเลขและอักษรภาษาอังกฤษตัวใหญ่ : เอกสารของบ้านเหล่านี้จะไม่มี QR "
+                                      "ชำระเงิน ถ้าต้องการ QR ทุกหลังให้ใช้พร้อมเพย์แทน ...")
+                           .arg(refused.size())
+                           .arg(refused.first()));
 }
 
 void TRef_Sys_Sql::cancel()

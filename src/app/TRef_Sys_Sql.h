@@ -2,11 +2,13 @@
 
 #include "app/SettingsStore.h"
 #include "common/AppContext.h"
+#include "common/ThaiQr.h"
 #include "data/Connection.h"
 
 #include <QHash>
 #include <QWidget>
 
+class QButtonGroup;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -26,11 +28,16 @@ public:
     // The box of choices of a switch column; its choices are named column + "_" + stored index.
     QGroupBox* group(const QString& column) const;
 
-    QPushButton* ButtonEdit;    // "แ&ก้ไข"
-    QPushButton* ButtonRefresh; // "Refresh"
-    QPushButton* ButtonCancel;  // "&ยกเลิก"
-    QPushButton* ButtonSave;    // "บัน&ทึก"
-    QPushButton* ButtonClose;   // "เ&ลิก"
+    QPushButton* ButtonEdit = nullptr;    // "แ&ก้ไข"
+    QPushButton* ButtonRefresh = nullptr; // "Refresh"
+    QPushButton* ButtonCancel = nullptr;  // "&ยกเลิก"
+    QPushButton* ButtonSave = nullptr;    // "บัน&ทึก"
+    QPushButton* ButtonClose = nullptr;   // "เ&ลิก"
+
+    // The office's Thai QR payment target, kept in the data folder's "thai_qr.ini"; changed by level 1 only.
+    QGroupBox* ThaiQrKind;   // choices ThaiQrKind_0 PromptPay, ThaiQrKind_1 bill payment
+    QLineEdit* ThaiQrId;     // PromptPay number or id, or the biller's tax id; empty: no QR printed
+    QLineEdit* ThaiQrSuffix; // the biller id's two-digit suffix
 
 protected:
     // Closing in the middle of an add or edit asks first; No keeps the window and the typing.
@@ -45,6 +52,9 @@ private:
     void cancel();
     void setMode(const QString& mode);
     bool allowed();
+    ThaiQr::Target typedQrTarget() const;
+    void showQrTarget(const ThaiQr::Target& target);
+    void warnUnusableHouseNumbers();
 
     AppContext& m_ctx;
     Connection m_conn;
@@ -53,6 +63,8 @@ private:
     QHash<QString, SettingsOptionGroup*> m_groups;
     QStringList m_prefixesAtStart; // the four prefixes as they were when the screen was activated
     QString m_ofNo;                // of_no of the row
+    ThaiQr::Target m_qrStored;     // the QR target as last read from its file
+    QButtonGroup* m_qrKinds = nullptr;
     QString m_mode = QStringLiteral("normal");
     bool m_activated = false;
 };

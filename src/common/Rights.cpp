@@ -13,7 +13,7 @@ struct Row {
 };
 
 // clang-format off
-constexpr std::array<Row, 14> kTable{{
+constexpr std::array<Row, 15> kTable{{
     //  action                      levels 012345
     {Action::RegistryWrite,    "011100"},
     {Action::SettingsEdit,     "011100"},
@@ -29,6 +29,7 @@ constexpr std::array<Row, 14> kTable{{
     {Action::GateLogEdit,      "011110"},
     {Action::GateReport,       "011111"},
     {Action::Reports,          "011000"},
+    {Action::PaymentQrEdit,    "010000"},
 }};
 // clang-format on
 

@@ -25,6 +25,7 @@ enum class Action {
     GateLogEdit,      // correct the gate log: 1-4
     GateReport,       // the gate report: 1-5
     Reports,          // the reports menu: 1-2
+    PaymentQrEdit,    // the office's Thai QR payment target on the settings screen: 1
 };
 
 // True when the level may do the action; levels outside 1..5 may do nothing.

@@ -197,10 +197,10 @@ QList<Key> keys()
 
 bool exec(QSqlQuery& q, const QString& sql, QString* error)
 {
-    if (q.exec(sql))
+    if (Sql::exec(q, sql, error, "creating the schema"))
         return true;
     if (error)
-        *error = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+        *error += QStringLiteral(" [") + sql + QLatin1Char(']');
     return false;
 }
 

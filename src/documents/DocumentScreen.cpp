@@ -10,6 +10,7 @@
 #include "documents/DocumentNumber.h"
 #include "documents/LineStore.h"
 #include "documents/Stock.h"
+#include "documents/ThaiQrCounter.h"
 #include "documents/Totals.h"
 #include "printing/ReceiptPrint.h"
 #include "registry/PictureFiles.h"
@@ -218,6 +219,10 @@ DocumentScreen::DocumentScreen(AppContext& ctx, int baseKind, const QString& wor
         v->setFrameShadow(QFrame::Sunken);
         return v;
     };
+    if (!m_purchase) {
+        m_thaiQr = new ThaiQrCounter(m_ctx, this);
+        totals->addWidget(m_thaiQr->ButtonThaiQr);
+    }
     totals->addStretch();
     totals->addWidget(caption(QStringLiteral("รวม"), main));
     TotalValue = totalField(QStringLiteral("TotalValue"));
@@ -871,6 +876,9 @@ void DocumentScreen::showTotals(double total, double discount, double tax, doubl
     DiscountValue->setText(money(discount));
     TaxValue->setText(money(tax));
     PayableValue->setText(money(payable));
+    if (m_thaiQr)
+        m_thaiQr->setDocument(m_header ? m_header->house_no : QString(), m_header ? m_header->inv_no : QString(),
+                              payable);
 }
 
 void DocumentScreen::reloadLines()

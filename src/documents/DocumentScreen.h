@@ -24,6 +24,7 @@ class QRadioButton;
 class QSqlQueryModel;
 class QStackedWidget;
 class QTableView;
+class ThaiQrCounter;
 
 // The document-entry screen shared by fee collection (Tmobile, kinds 1 and 2) and purchases (TInstock,
 // kinds 3 and 4): header browsing and entry, the lines and their panel, the document search. What
@@ -242,6 +243,7 @@ private:
     QString m_lineMode = QStringLiteral("normal");
 
     std::optional<DocumentHeader> m_header; // the document shown
+    ThaiQrCounter* m_thaiQr = nullptr;      // fee collection: the document's Thai QR payment for the counter
     std::optional<DocumentParty> m_party;   // its party, or the one chosen while adding or editing
     double m_monthFee = 0;
 

@@ -1,5 +1,6 @@
 #include "documents/DocumentsScreens.h"
 
+#include "documents/TInstock.h"
 #include "documents/Tcheck_head.h"
 #include "documents/Tmobile.h"
 

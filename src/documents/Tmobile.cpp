@@ -5,9 +5,3 @@ Tmobile::Tmobile(AppContext& ctx, const QString& workingFolder, QWidget* parent)
 {
     setObjectName(QStringLiteral("Tmobile"));
 }
-
-TInstock::TInstock(AppContext& ctx, const QString& workingFolder, QWidget* parent)
-    : DocumentScreen(ctx, 3, workingFolder, parent)
-{
-    setObjectName(QStringLiteral("TInstock"));
-}

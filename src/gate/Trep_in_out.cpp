@@ -154,6 +154,12 @@ Trep_in_out::Trep_in_out(AppContext& ctx, QWidget* parent)
     applyState();
 }
 
+Trep_in_out::~Trep_in_out()
+{
+    // The list's query goes before the connection it runs on.
+    m_model->clear();
+}
+
 GateReport::Choice Trep_in_out::choice() const
 {
     GateReport::Choice c;

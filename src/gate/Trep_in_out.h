@@ -20,6 +20,7 @@ class Trep_in_out final : public QWidget {
     Q_OBJECT
 public:
     explicit Trep_in_out(AppContext& ctx, QWidget* parent = nullptr);
+    ~Trep_in_out() override;
 
     void setWorkingFolder(const QString& folder) { m_workingFolder = folder; }
     GateReport::Choice choice() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ThaiQr.h"
 #include "data/Totals.h"
 #include "printing/Report.h"
 #include "printing/ReportDefinition.h"
@@ -38,6 +39,7 @@ struct ReceiptData final {
     QVariantHash resident;     // customer row of the header's house
     QVariantHash settings;     // the vantosys row
     QImage logo;               // logo.bmp; empty when LINE4 is "0" or the file is missing or unreadable
+    ThaiQr::Target paymentQr;  // the office's Thai QR payment target (thai_qr.ini); off when not set
 
     QString setting(const QString& column) const { return settings.value(column).toString(); }
     QString head(const QString& column) const { return header.value(column).toString(); }

@@ -79,6 +79,8 @@ struct PageSetup final {
 };
 
 enum class ItemKind { Text, Rule, Frame, Picture, Barcode };
+// What a barcode item encodes its text as.
+enum class BarcodeSymbology { Code128, QrCode };
 
 // One item placed on a page. Texts are final: masks applied, system values (page number and count,
 // line number, print date) filled in.
@@ -106,6 +108,7 @@ struct PlacedItem final {
     // Barcode: the bars as filled rectangles in millimetres from the paper's corner
     QList<QRectF> bars;
     QString barcodeData;
+    BarcodeSymbology symbology = BarcodeSymbology::Code128;
 };
 
 struct ReportPage final {

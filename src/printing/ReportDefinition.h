@@ -49,6 +49,12 @@ struct ReportItem final {
     // A text wider than its box (or, wrapped, taller) is set in a smaller size, down to 60 % of its
     // own; what still does not fit is cut by the box.
     bool shrinkToFit = false;
+    // A text wider than its box breaks into lines at word boundaries (Thai words too) as far as the box is
+    // tall enough; it is set smaller only where the lines would not fit, and not below minimumPointSize
+    // (0: its own size) unless not even that fits, when it goes down to 60 % as shrinkToFit does. The
+    // placed text holds its line breaks ("\n" after the blank a line ends on).
+    bool wrap = false;
+    double minimumPointSize = 0;
     QColor color = Qt::black;
     QColor background;
 
@@ -58,6 +64,7 @@ struct ReportItem final {
     bool keepAspect = true;
 
     QString barcodeData; // Code 128 of this text (or of the field's value when field is set)
+    BarcodeSymbology symbology = BarcodeSymbology::Code128;
 
     // Builders for the common cases.
     static ReportItem label(const QString& name, const QRectF& rectMm, const QString& text, const ReportFont& font,
@@ -72,6 +79,9 @@ struct ReportItem final {
     static ReportItem frame(const QString& name, const QRectF& rectMm, double penMm = 0.2);
     static ReportItem picture(const QString& name, const QRectF& rectMm, const QImage& image, bool keepAspect = true);
     static ReportItem barcode(const QString& name, const QRectF& rectMm, const QString& data);
+    // A QR Code of the text, drawn as a square of side min(width, height) at the box's top-left corner;
+    // the layout leaves the quiet zone (four modules) blank around it.
+    static ReportItem qrCode(const QString& name, const QRectF& rectMm, const QString& data);
 };
 
 // The rows a report runs over. Values are read by field name.

@@ -1,6 +1,7 @@
 #include "Fakes.h"
 #include "TestData.h"
 #include "TestMain.h"
+#include "app/AppScreens.h"
 #include "app/Backup.h"
 #include "app/MainMenu.h"
 #include "app/MainWindow.h"
@@ -317,6 +318,10 @@ void TestStartUp::helpFiles()
 {
     TestDataFolder f;
     Harness h(f.path());
+    // The help items come through the screen table like every other item.
+    ScreenTable table;
+    addHelpScreens(table, h.work.path());
+    h.window->setScreens(table);
     QVERIFY(h.window->startUp());
     // Missing files get a message naming them.
     h.window->menuItem("N19")->trigger();

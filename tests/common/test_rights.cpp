@@ -34,6 +34,7 @@ void TestRights::table_data()
     QTest::newRow("gate log edit") << Action::GateLogEdit << QStringLiteral("011110");
     QTest::newRow("gate report") << Action::GateReport << QStringLiteral("011111");
     QTest::newRow("reports") << Action::Reports << QStringLiteral("011000");
+    QTest::newRow("payment QR") << Action::PaymentQrEdit << QStringLiteral("010000");
 }
 
 void TestRights::table()

@@ -712,7 +712,7 @@ void TestFeeScreen::pickersHandThePartyOver()
     QVERIFY(!s->Button10->isEnabled());
     s->SpeedButton1->click();
     s->Button10->click();
-    QCOMPARE(e.t.session.ResidentPickerFlag, QStringLiteral("1"));
+    QCOMPARE(e.t.session.ResidentPickerFlag, true);
     auto* picker = openPicker<TRef_Cust_Sql>();
     QVERIFY(picker);
     picker->pattern().showKey("12");
@@ -729,7 +729,7 @@ void TestFeeScreen::pickersHandThePartyOver()
     auto p = open<TInstock>(e, "min_stock");
     p->SpeedButton1->click();
     p->Button10->click();
-    QCOMPARE(e.t.session.SupplierPickerFlag, QStringLiteral("1"));
+    QCOMPARE(e.t.session.SupplierPickerFlag, true);
     auto* suppliers = openPicker<TRef_Supply_Sql>();
     QVERIFY(suppliers);
     QPointer<QWidget> gone2(suppliers);

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "common/ThaiDate.h"
 #include "gate/GateReport.h"
+#include "gate/GateTime.h"
 #include "gate/Trep_in_out.h"
 
 #include <QDir>
@@ -63,6 +64,8 @@ private slots:
     void listsCountsAndFiles();
     void choicesChangedWaitForProcessing();
     void printedList();
+    void timeTexts_data();
+    void timeTexts();
 };
 
 void TestGateReport::listsCountsAndFiles_data()
@@ -202,6 +205,39 @@ void TestGateReport::printedList()
         s.w.grab().save(QDir(shots).filePath("gate_report.png"));
     }
     QVERIFY(s.w.sizeHint().width() <= 1300 && s.w.sizeHint().height() <= 660);
+}
+
+void TestGateReport::timeTexts_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("exported");
+    QTest::newRow("stored") << QVariant("2024-03-05 14:05:09") << "05/03/2567 14:05:09"
+                            << "05/03/2567 14:05:09";
+    QTest::newRow("midnight") << QVariant("2024-03-05 00:00:00") << "05/03/2567 00:00:00"
+                              << "05/03/2567";
+    QTest::newRow("iso with T") << QVariant("2024-12-31T23:59:59") << "31/12/2567 23:59:59"
+                                << "31/12/2567 23:59:59";
+    QTest::newRow("date-time value") << QVariant(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5))) << "02/01/2567 03:04:05"
+                                     << "02/01/2567 03:04:05";
+    QTest::newRow("null") << QVariant() << ""
+                          << "";
+    QTest::newRow("empty") << QVariant("") << ""
+                           << "";
+    QTest::newRow("not a time") << QVariant("05/03/2567") << ""
+                                << "";
+}
+
+void TestGateReport::timeTexts()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, text);
+    QFETCH(QString, exported);
+    QCOMPARE(GateTime::text(value), text);
+    QCOMPARE(GateTime::exportText(value), exported);
+    // A period's last day ends at the first instant of the next, across a year end as well.
+    QCOMPARE(GateTime::dayEnd(QDate(2024, 12, 31)), QString("2025-01-01 00:00:00"));
+    QCOMPARE(GateTime::dayStart(QDate(2024, 2, 29)), QString("2024-02-29 00:00:00"));
 }
 
 KORVANE_TEST_CLASS(TestGateReport)

@@ -43,6 +43,11 @@ void TestConcurrentSaves::twoWritersAndAReader()
     b.start(QStringLiteral(KORVANE_ALLOC_WORKER), args);
     QVERIFY(a.waitForStarted());
     QVERIFY(b.waitForStarted());
+    // Each worker opens its connection, then waits for one line before its first save.
+    a.write("go\n");
+    b.write("go\n");
+    a.closeWriteChannel();
+    b.closeWriteChannel();
     QVERIFY(a.waitForFinished(600000));
     QVERIFY(b.waitForFinished(600000));
     const QByteArray errA = a.readAllStandardError();
