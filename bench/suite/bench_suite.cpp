@@ -1125,6 +1125,9 @@ int rowP8(const QStringList& args)
         docs = want;
         // Program and floor alternate in blocks of ten documents.
         std::vector<double> p, f;
+        // Pages the program's documents had to fetch from outside SQLite's page cache: a count that does
+        // not depend on the machine's load, unlike the times.
+        qint64 misses = 0;
         for (int block = 0; block < documents / 10; ++block) {
             for (int side = 0; side < 2; ++side) {
                 const bool program = (side == 0) == (block % 2 == 0);
@@ -1132,10 +1135,15 @@ int rowP8(const QStringList& args)
                     const FeeDoc d = nextDoc();
                     QElapsedTimer t;
                     t.start();
-                    if (program)
+                    int current = 0, highest = 0;
+                    if (program) {
+                        sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &current, &highest, 1);
                         programDocument(conn.db(), fee, d);
-                    else
+                        sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &current, &highest, 1);
+                        misses += current;
+                    } else {
                         floorDoc.run(d);
+                    }
                     (program ? p : f).push_back(Measure::msSince(t));
                 }
             }
@@ -1158,10 +1166,12 @@ int rowP8(const QStringList& args)
         const double growth = pm / base.front();
         Measure::row(QStringLiteral("P8"), QStringLiteral("fee \"01\" receipt with posting, %L1 lines").arg(lines),
                      Measure::ms(pm), Measure::ms(fm), pm / fm, QStringLiteral("flat"), growth <= 1.25 && scans == 0,
-                     QStringLiteral("%1× the first size; median of %2 documents; synchronous=OFF; full scans: %3")
+                     QStringLiteral("%1× the first size; median of %2 documents; synchronous=OFF; full scans: %3; "
+                                    "pages read from outside the page cache a document: %4")
                          .arg(growth, 0, 'f', 2)
                          .arg(documents)
-                         .arg(scans));
+                         .arg(scans)
+                         .arg(double(misses) / double(std::max<size_t>(1, p.size())), 0, 'f', 1));
     }
     return 0;
 }
