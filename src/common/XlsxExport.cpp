@@ -143,7 +143,12 @@ bool ExportQueryXlsx(QSqlQuery& query, const QString& path, Dialogs& dialogs, co
 
     bool written = true;
     {
+        // libxlsxwriter takes the name in UTF-8 on Windows and opens it as a wide name there.
+#ifdef Q_OS_WIN
+        Workbook wb(partial.toUtf8());
+#else
         Workbook wb(QFile::encodeName(partial));
+#endif
         if (!wb.isValid())
             return fail("workbook not made");
         lxw_format* header = workbook_add_format(wb.book());

@@ -555,6 +555,7 @@ private:
             endWord();
             m_font = font(m_operands[m_operands.size() - 2].value);
         } else if (name == "q") {
+            endWord();
             m_saved.push_back(m_font);
         } else if (name == "Q") {
             endWord();

@@ -52,8 +52,7 @@ std::optional<bool> exists(QSqlDatabase& db, const QString& sql, const QString& 
     if (!house.isNull())
         q.bindValue(QStringLiteral(":m_house_no"), house);
     q.bindValue(QStringLiteral(":m_period"), year);
-    if (!q.exec()) {
-        *error = q.lastError().text();
+    if (!Sql::exec(q, error, "debtor row read")) {
         return std::nullopt;
     }
     return q.next();
@@ -158,8 +157,9 @@ Result generateYear(QSqlDatabase& db, const QString& yearText, const Progress& p
     const double perUnit = rate(db);
 
     QSqlQuery count(db);
-    if (!count.exec(QStringLiteral(" select count(*) from customer ")) || !count.next())
-        return failure(count.lastError().text());
+    QString why;
+    if (!Sql::exec(count, QStringLiteral(" select count(*) from customer "), &why, "house count") || !count.next())
+        return failure(why);
     const int total = count.value(0).toInt();
     count.finish();
 
@@ -228,8 +228,9 @@ Result generateHouse(QSqlDatabase& db, const QString& houseText, const QString& 
     bool resident = false;
     for (const QString& text : {houseText, house}) {
         q.bindValue(QStringLiteral(":m_house_no"), text);
-        if (!q.exec())
-            return failure(q.lastError().text());
+        QString why;
+        if (!Sql::exec(q, &why, "resident read"))
+            return failure(why);
         resident = q.next();
         if (resident || text == house)
             break;
@@ -264,8 +265,9 @@ Result generateHouse(QSqlDatabase& db, const QString& houseText, const QString& 
     QSqlQuery insert(db);
     insert.prepare(insertSql());
     bindRow(insert, storedHouse, year, r.land, r.rate);
-    if (!insert.exec())
-        return failure(insert.lastError().text());
+    QString why;
+    if (!Sql::exec(insert, &why, "debtor row insert"))
+        return failure(why);
     if (!tx.commit())
         return failure(tx.lastError());
     r.status = Status::Done;
@@ -298,11 +300,7 @@ bool deleteRow(QSqlDatabase& db, const QString& houseNo, const QString& period, 
     q.prepare(QStringLiteral(" delete from pay where house_no =:phouse_no and period =:pperiod "));
     q.bindValue(QStringLiteral(":phouse_no"), houseNo);
     q.bindValue(QStringLiteral(":pperiod"), period);
-    if (q.exec())
-        return true;
-    if (error)
-        *error = q.lastError().text();
-    return false;
+    return Sql::exec(q, error, "debtor row write");
 }
 
 std::optional<Row> row(QSqlDatabase& db, const QString& houseNo, const QString& period)

@@ -192,7 +192,9 @@ void TestXlsxExport::csvUnchangedBeside()
     QVERIFY(ExportQueryCsv(q1, csvPath(u"pay.csv"_s), dialogs));
     const QByteArray before = readFile(csvPath(u"pay.csv"_s));
     QSqlQuery q2 = run(sql);
-    QVERIFY(ExportQueryXlsx(q2, csvPath(u"pay.xlsx"_s), dialogs));
+    const QString thaiName = csvPath(u"รายงาน ลูกหนี้.xlsx"_s); // a Thai file name with a blank
+    QVERIFY(ExportQueryXlsx(q2, thaiName, dialogs));
+    QCOMPARE(readXlsx(thaiName).at(u"B2"_s).value, u"นายสมชาย ใจดี"_s);
     QSqlQuery q3 = run(sql);
     QVERIFY(ExportQueryCsv(q3, csvPath(u"pay.csv"_s), dialogs));
     QCOMPARE(readFile(csvPath(u"pay.csv"_s)), before);

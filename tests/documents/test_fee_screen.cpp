@@ -10,6 +10,7 @@
 #include "documents/DocumentStore.h"
 #include "documents/DocumentsScreens.h"
 #include "documents/Stock.h"
+#include "documents/TInstock.h"
 #include "documents/Tmobile.h"
 #include "printing/ReceiptLayout.h"
 #include "printing/ReceiptPrint.h"
@@ -712,7 +713,7 @@ void TestFeeScreen::pickersHandThePartyOver()
     QVERIFY(!s->Button10->isEnabled());
     s->SpeedButton1->click();
     s->Button10->click();
-    QCOMPARE(e.t.session.ResidentPickerFlag, true);
+    QVERIFY(e.t.session.ResidentPickerFlag);
     auto* picker = openPicker<TRef_Cust_Sql>();
     QVERIFY(picker);
     picker->pattern().showKey("12");
@@ -729,7 +730,7 @@ void TestFeeScreen::pickersHandThePartyOver()
     auto p = open<TInstock>(e, "min_stock");
     p->SpeedButton1->click();
     p->Button10->click();
-    QCOMPARE(e.t.session.SupplierPickerFlag, true);
+    QVERIFY(e.t.session.SupplierPickerFlag);
     auto* suppliers = openPicker<TRef_Supply_Sql>();
     QVERIFY(suppliers);
     QPointer<QWidget> gone2(suppliers);

@@ -8,11 +8,20 @@
 #include "printing/ReportDefinition.h"
 #include "printing/ReportOutput.h"
 
+// qpdf 11: no PointerHolder, std::shared_ptr only.
+#define POINTERHOLDER_TRANSITION 4
+
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 // The PDF's own text, read with plain pdftotext (no normalising), is the Thai text as typed: shifted
 // marks, sara am and words in every font the layouts use; and the pages look exactly as Qt drew them.
@@ -165,6 +174,65 @@ private slots:
             for (int col = 0; col < x.width() && !inked; ++col)
                 inked = qGray(x.pixel(col, row)) < 64;
         QVERIFY(inked);
+    }
+
+    // Glyph codes written as literal strings with octal escapes (as other PDF writers do) read the same
+    // as Qt's hex strings.
+    void literalStrings()
+    {
+        const QByteArray drawn = ReportPdf::bytesAsDrawn(wordsReport(QStringLiteral("Loma")));
+        QPDF doc;
+        doc.processMemoryFile("drawn.pdf", drawn.constData(), static_cast<size_t>(drawn.size()));
+        int rewritten = 0;
+        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(doc).getAllPages()) {
+            QByteArray content;
+            for (QPDFObjectHandle stream : page.getPageContents()) {
+                const std::shared_ptr<Buffer> data = stream.getStreamData();
+                content.append(reinterpret_cast<const char*>(data->getBuffer()),
+                               static_cast<qsizetype>(data->getSize()));
+            }
+            QString text = QString::fromLatin1(content);
+            static const QRegularExpression hex(QStringLiteral("<([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})> Tj"));
+            QString out;
+            qsizetype at = 0;
+            for (const QRegularExpressionMatch& m : hex.globalMatch(text)) {
+                out += text.mid(at, m.capturedStart() - at);
+                out += QStringLiteral("(\\%1\\%2) Tj")
+                           .arg(m.captured(1).toInt(nullptr, 16), 3, 8, QLatin1Char('0'))
+                           .arg(m.captured(2).toInt(nullptr, 16), 3, 8, QLatin1Char('0'));
+                at = m.capturedEnd();
+                ++rewritten;
+            }
+            out += text.mid(at);
+            page.getObjectHandle().replaceKey("/Contents",
+                                              QPDFObjectHandle::newStream(&doc, out.toLatin1().toStdString()));
+        }
+        QVERIFY(rewritten > 50);
+        QPDFWriter writer(doc);
+        writer.setOutputMemory();
+        writer.write();
+        const std::shared_ptr<Buffer> result = writer.getBufferSharedPointer();
+        const QByteArray literal(reinterpret_cast<const char*>(result->getBuffer()),
+                                 static_cast<qsizetype>(result->getSize()));
+        QString error;
+        const QByteArray fixed = PdfTextMap::fix(literal, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QString path = m_dir.filePath(QStringLiteral("literal.pdf"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(fixed) == fixed.size());
+        f.close();
+        QCOMPARE(lines(plainText(path)), words());
+    }
+
+    // A damaged PDF never brings the program down: it comes back as it was or as a readable PDF.
+    void damagedPdfs()
+    {
+        const QByteArray drawn = ReportPdf::bytesAsDrawn(wordsReport(QStringLiteral("Angsana New")));
+        for (const qsizetype cut : {drawn.size() / 3, drawn.size() / 2, drawn.size() - 200, drawn.size() - 5}) {
+            const QByteArray part = drawn.left(cut);
+            const QByteArray out = PdfTextMap::fix(part);
+            QVERIFY(out == part || out.startsWith("%PDF-"));
+        }
     }
 
     // A PDF that cannot be read is handed back as it is, with the reason.

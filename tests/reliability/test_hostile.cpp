@@ -142,6 +142,9 @@ void TestHostileInput::typedIntoRegistryScreens()
 
     QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt(), tablesBefore);
     const int rowsAfter = f.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table.table)).toInt();
+    // A visitor card whose number Code 128 cannot hold is saved with a warning, not refused.
+    t.dialogs.shown.removeAll(QStringLiteral("info: ") +
+                              TRef_Card_Sql::cannotPrintBarcodeMessage(typed.value(table.key).trimmed()));
     if (!t.dialogs.shown.isEmpty()) {
         // Refused: with a message, and nothing stored.
         QCOMPARE(rowsAfter, rowsBefore);
