@@ -47,11 +47,8 @@ bool run(QSqlQuery& q, QString* error, const char* purpose)
 }
 
 // Runs a forward-only read with one bound value; false with the message in *error.
-bool read(QSqlQuery& q, const QString& sql, const QString& name, const QVariant& value, QString* error,
-          const char* purpose)
+bool read(QSqlQuery& q, const QString& name, const QVariant& value, QString* error, const char* purpose)
 {
-    q.setForwardOnly(true);
-    q.prepare(sql);
     q.bindValue(name, value);
     return run(q, error, purpose);
 }
@@ -68,8 +65,11 @@ public:
     }
     ~Step()
     {
+        // No statement stays open between steps: an open read would keep other workstations from saving.
+        for (QSqlQuery& q : m_store.m_statements)
+            q.finish();
         if (*m_error != m_before)
-            m_store.m_conn.reset();
+            m_store.drop();
     }
     Step(const Step&) = delete;
     Step& operator=(const Step&) = delete;
@@ -92,12 +92,30 @@ GateStore::GateStore(QString databaseFile) : m_file(std::move(databaseFile))
 
 GateStore::~GateStore() = default;
 
+void GateStore::drop()
+{
+    m_statements.clear(); // before the connection they were prepared on
+    m_conn.reset();
+}
+
+QSqlQuery& GateStore::statement(const QString& sql)
+{
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        QSqlQuery q(m_conn->db());
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        it = m_statements.insert(sql, q);
+    }
+    return *it;
+}
+
 Connection* GateStore::connection(QString* error)
 {
     const QByteArray identity = identityOf(m_file);
     if (m_conn && m_conn->isOpen() && !identity.isEmpty() && identity == m_identity)
         return m_conn.get();
-    m_conn.reset();
+    drop();
     auto conn = std::make_unique<Connection>();
     if (!conn->open(m_file)) {
         if (error)
@@ -128,18 +146,16 @@ bool GateStore::residentByPlate(const QString& plate, std::optional<Resident>* f
     if (!conn)
         return false;
     error = conn.error();
-    QSqlQuery q(conn.db());
-    if (!read(q, QStringLiteral(" select house_no from vehicle where car_no = :mcar_no "), QStringLiteral(":mcar_no"),
-              plate.trimmed(), error, "gate plate lookup"))
+    QSqlQuery& q = statement(QStringLiteral(" select house_no from vehicle where car_no = :mcar_no "));
+    if (!read(q, QStringLiteral(":mcar_no"), plate.trimmed(), error, "gate plate lookup"))
         return false;
     if (!q.next())
         return true;
     Resident r;
     r.houseNo = text(q, "house_no");
     q.finish();
-    QSqlQuery c(conn.db());
-    if (!read(c, QStringLiteral(" select cust_name from customer where house_no = :m_house_no limit 1 "),
-              QStringLiteral(":m_house_no"), r.houseNo, error, "gate resident name"))
+    QSqlQuery& c = statement(QStringLiteral(" select cust_name from customer where house_no = :m_house_no limit 1 "));
+    if (!read(c, QStringLiteral(":m_house_no"), r.houseNo, error, "gate resident name"))
         return false;
     if (c.next())
         r.custName = text(c, "cust_name");
@@ -154,27 +170,25 @@ bool GateStore::vehicleByCard(const QString& cardNo, std::optional<VehicleCard>*
     if (!conn)
         return false;
     error = conn.error();
-    QSqlQuery q(conn.db());
-    if (!read(q, QStringLiteral(" select house_no, car_no, date_end from vehicle where card_no = :mcard_no "),
-              QStringLiteral(":mcard_no"), cardNo.trimmed(), error, "gate card lookup"))
+    QSqlQuery& q =
+        statement(QStringLiteral(" select house_no, car_no, date_end from vehicle where card_no = :mcard_no "));
+    if (!read(q, QStringLiteral(":mcard_no"), cardNo.trimmed(), error, "gate card lookup"))
         return false;
     if (q.next())
         *found = VehicleCard{text(q, "house_no"), text(q, "car_no"), storedDate(q.value(QStringLiteral("date_end")))};
     return true;
 }
 
-namespace {
-// Whether an open row holds the card, on a connection already open.
-bool insideOn(QSqlDatabase& db, const QString& cardNo, bool* inside, QString* error)
+bool GateStore::insideOn(const QString& cardNo, bool* inside, QString* error)
 {
-    QSqlQuery q(db);
-    if (!read(q, QStringLiteral(" select auto_no from in_out where card_no = :mcard_no and fg_in_out = '1' limit 1 "),
-              QStringLiteral(":mcard_no"), cardNo.trimmed(), error, "gate inside check"))
+    QSqlQuery& q =
+        statement(QStringLiteral(" select auto_no from in_out where card_no = :mcard_no and fg_in_out = '1' limit 1 "));
+    if (!read(q, QStringLiteral(":mcard_no"), cardNo.trimmed(), error, "gate inside check"))
         return false;
     *inside = q.next();
+    q.finish();
     return true;
 }
-} // namespace
 
 bool GateStore::isInside(const QString& cardNo, bool* inside, QString* error)
 {
@@ -183,7 +197,7 @@ bool GateStore::isInside(const QString& cardNo, bool* inside, QString* error)
     if (!conn)
         return false;
     error = conn.error();
-    return insideOn(conn.db(), cardNo, inside, error);
+    return insideOn(cardNo, inside, error);
 }
 
 bool GateStore::lastOpenByPlate(const QString& plate, std::optional<qint64>* autoNo, QString* error)
@@ -193,11 +207,9 @@ bool GateStore::lastOpenByPlate(const QString& plate, std::optional<qint64>* aut
     if (!conn)
         return false;
     error = conn.error();
-    QSqlQuery q(conn.db());
-    if (!read(q,
-              QStringLiteral(" select auto_no from in_out where car_no = :mcar_no and fg_in_out = '1' "
-                             " order by auto_no desc limit 1 "),
-              QStringLiteral(":mcar_no"), plate.trimmed(), error, "gate open rows of a plate"))
+    QSqlQuery& q = statement(QStringLiteral(" select auto_no from in_out where car_no = :mcar_no and fg_in_out = '1' "
+                                            " order by auto_no desc limit 1 "));
+    if (!read(q, QStringLiteral(":mcar_no"), plate.trimmed(), error, "gate open rows of a plate"))
         return false;
     if (q.next())
         *autoNo = q.value(0).toLongLong();
@@ -211,12 +223,11 @@ bool GateStore::firstOpenByCard(const QString& cardNo, std::optional<OpenEntry>*
     if (!conn)
         return false;
     error = conn.error();
-    QSqlQuery q(conn.db());
-    if (!read(q,
-              QStringLiteral(" select auto_no, card_no, car_no, time_in, house_no, cust_card, cust_name, house_for "
-                             " from in_out where card_no = :mcard_no and fg_in_out = '1' "
-                             " order by auto_no limit 1 "),
-              QStringLiteral(":mcard_no"), cardNo.trimmed(), error, "gate open rows of a card"))
+    QSqlQuery& q =
+        statement(QStringLiteral(" select auto_no, card_no, car_no, time_in, house_no, cust_card, cust_name, house_for "
+                                 " from in_out where card_no = :mcard_no and fg_in_out = '1' "
+                                 " order by auto_no limit 1 "));
+    if (!read(q, QStringLiteral(":mcard_no"), cardNo.trimmed(), error, "gate open rows of a card"))
         return false;
     if (!q.next())
         return true;
@@ -249,13 +260,12 @@ GateStore::Insert GateStore::insert(const Entry& entry, qint64* autoNo, QString*
     const QString card = entry.cardNo.trimmed();
     if (card != plateMarker()) {
         bool inside = false;
-        if (!insideOn(conn.db(), card, &inside, error))
+        if (!insideOn(card, &inside, error))
             return failed(saveFailedMessage());
         if (inside)
             return Insert::AlreadyInside;
     }
-    QSqlQuery q(conn.db());
-    q.prepare(QStringLiteral(
+    QSqlQuery& q = statement(QStringLiteral(
         " insert into in_out (gate_id, access_no, card_no, card_type, car_no, house_no, time_in, cust_name, "
         " cust_card, house_for, fg_in_out, status) values ('1', '', :pcard_no, :pcard_type, :pcar_no, :phouse_no, "
         " :ptime_in, :pcust_name, :pcust_card, :phouse_for, '1', :pstatus) "));
@@ -288,9 +298,8 @@ GateStore::Close GateStore::close(qint64 autoNo, const QDateTime& timeOut, QStri
     if (!conn)
         return Close::Failed;
     error = conn.error();
-    QSqlQuery q(conn.db());
-    q.prepare(QStringLiteral(" update in_out set time_out = :ptime_out, fg_in_out = '2' "
-                             " where auto_no = :mauto_no and fg_in_out = '1' "));
+    QSqlQuery& q = statement(QStringLiteral(" update in_out set time_out = :ptime_out, fg_in_out = '2' "
+                                            " where auto_no = :mauto_no and fg_in_out = '1' "));
     q.bindValue(QStringLiteral(":ptime_out"), GateTime::stored(timeOut));
     q.bindValue(QStringLiteral(":mauto_no"), autoNo);
     if (!Sql::exec(q, nullptr, "gate pass out")) {

@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 
@@ -95,8 +97,14 @@ private:
     class Step;
     // The connection for the next step, opened again when needed; nullptr with the message in *error.
     Connection* connection(QString* error);
+    // Lets the connection and its statements go: the next step opens the file again.
+    void drop();
+    // The statement of this text, prepared once on the open connection.
+    QSqlQuery& statement(const QString& sql);
+    bool insideOn(const QString& cardNo, bool* inside, QString* error);
 
     QString m_file;
     std::unique_ptr<Connection> m_conn;
-    QByteArray m_identity; // what identifies the file the connection has open
+    QHash<QString, QSqlQuery> m_statements; // prepared on m_conn, finished after every step
+    QByteArray m_identity;                  // what identifies the file the connection has open
 };

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <memory>
 
@@ -71,6 +73,7 @@ private slots:
     void failuresAfterTheWriteAreToldApart();
     void dataFolderAwayAndBack();
     void restoredFileIsFoundAtTheNextPass();
+    void noReadStaysOpenBetweenSteps();
     void refusals();
     void looksRight();
 };
@@ -398,6 +401,26 @@ void TestGateIn::restoredFileIsFoundAtTheNextPass()
     s.pass();
     QCOMPARE(f.shown(), QStringList());
     QCOMPARE(passesInFile(file), 2);
+}
+
+void TestGateIn::noReadStaysOpenBetweenSteps()
+{
+    GateFixture f;
+    f.t.session.OpenGate = "0";
+    f.t.session.Sound = "0";
+    In s(f.ctx());
+    QVERIFY(showActive(&s.w));
+    typeInto(s.f("Edit7"), "R00001");
+    pressEnter(s.f("Edit7"));
+    typeInto(s.f("Edit1"), "กข 1234");
+    pressEnter(s.f("Edit1"));
+    // Another workstation commits at once while the screen waits for the guard: no lock is held.
+    Connection other(f.folder.databaseFile());
+    QSqlQuery q(other.db());
+    QVERIFY(q.exec(QStringLiteral("PRAGMA busy_timeout = 0")));
+    QVERIFY2(q.exec(QStringLiteral("BEGIN IMMEDIATE")), qPrintable(q.lastError().text()));
+    QVERIFY(q.exec(QStringLiteral("UPDATE card SET pro_name = pro_name")));
+    QVERIFY2(q.exec(QStringLiteral("COMMIT")), qPrintable(q.lastError().text()));
 }
 
 void TestGateIn::refusals()
