@@ -16,6 +16,9 @@ namespace {
 
 const QString kColumns = QStringLiteral(
     " auto_no, card_no, card_type, car_no, house_no, time_in, time_out, cust_name, cust_card, fg_in_out ");
+// The columns of the export files, in their order.
+const QString kExportColumns =
+    QStringLiteral(" card_no, car_no, house_no, time_in, time_out, cust_name, cust_card, fg_in_out ");
 
 QString kindValue(Kind kind)
 {
@@ -49,6 +52,19 @@ void bindWhere(QSqlQuery& q, const Choice& c)
     }
     if (c.kind != Kind::Any)
         q.bindValue(QStringLiteral(":mcard_type"), kindValue(c.kind));
+}
+
+// The rows of the choice with the given columns, in time order: by exit time for the vehicles that left,
+// by entry time otherwise.
+bool prepareRows(QSqlQuery& q, const Choice& choice, const QString& columns)
+{
+    const QString order = choice.state == State::Left ? QStringLiteral(" order by time_out, auto_no ")
+                                                      : QStringLiteral(" order by time_in, auto_no ");
+    if (!q.prepare(QStringLiteral(" select ") + columns + QStringLiteral(" from in_out where ") + listWhere(choice) +
+                   order))
+        return false;
+    bindWhere(q, choice);
+    return true;
 }
 
 void appendQuoted(QByteArray& out, const QString& value)
@@ -100,14 +116,19 @@ QString countText(qint64 n)
 
 bool prepareList(QSqlQuery& q, const Choice& choice)
 {
-    // In time order: by exit time for the vehicles that left, by entry time otherwise.
-    const QString order = choice.state == State::Left ? QStringLiteral(" order by time_out, auto_no ")
-                                                      : QStringLiteral(" order by time_in, auto_no ");
-    if (!q.prepare(QStringLiteral(" select ") + kColumns + QStringLiteral(" from in_out where ") + listWhere(choice) +
-                   order))
-        return false;
-    bindWhere(q, choice);
-    return true;
+    return prepareRows(q, choice, kColumns);
+}
+
+bool prepareExport(QSqlQuery& q, const Choice& choice)
+{
+    return prepareRows(q, choice, kExportColumns);
+}
+
+QString excelFileName(State state)
+{
+    QString name = fileName(state);
+    name.chop(4); // ".csv"
+    return name + QStringLiteral(".xlsx");
 }
 
 bool counts(QSqlDatabase& db, const Choice& choice, Counts* out)
