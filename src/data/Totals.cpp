@@ -58,7 +58,9 @@ DocumentTotals document(int kind, const QString& typeVat, const QList<TotalsLine
         t.payable = t.total + t.tax;
         t.discount = 0;
     } else {
-        t.discount = headerDiscount;
+        // The discount applied never exceeds the lines' sum: a document without lines, or with less than its
+        // discount, pays nothing rather than a negative amount that the income reports would subtract.
+        t.discount = qMin(headerDiscount, qMax(t.total, 0.0));
         t.payable = t.total - t.discount;
         t.tax = 0;
     }

@@ -46,8 +46,8 @@ LineAmounts line(int kind, const QString& typeVat, double quantity, double unitP
 
 // Totals of a document over its lines, computed only (nothing is written). VAT kinds: total before VAT,
 // tax, payable = total + tax, no discount; each line's VAT is added on top or taken out of its net amount
-// by its own vatMode, or by typeVat when it has none. Flat kinds: total, the header discount in baht,
-// payable = total - discount, no tax. Amounts keep their full precision.
+// by its own vatMode, or by typeVat when it has none. Flat kinds: total, the header discount in baht up to
+// the total, payable = total - discount, no tax. Amounts keep their full precision.
 DocumentTotals document(int kind, const QString& typeVat, const QList<TotalsLine>& lines, double headerDiscount);
 
 } // namespace Totals

@@ -834,7 +834,8 @@ void DocumentScreen::showDocument(const QString& invNo)
     }
     DBEdit2->setText(h.inv_no);
     DBEdit1->setText(h.inv_date);
-    DBEdit6->setText(plain(h.discount));
+    // The discount as typed: one saved before the lines could carry it is still to be applied.
+    DBEdit6->setText(plain(qMax(h.discount, h.cust_disc)));
     ComboBox1->setCurrentText(h.cust_cre);
     ComboBox3->setCurrentText(h.sale_name);
     DBEdit4->setText(h.due_date);
@@ -1214,7 +1215,7 @@ void DocumentScreen::saveDocument()
     QList<TotalsLine> lines;
     if (!adding) {
         for (const DocumentLine& l : Lines::ofDocument(m_conn.db(), m_kind, h.inv_no))
-            lines.append({l.pro_qty, l.unit_price, l.discount, l.tax_rate});
+            lines.append({l.pro_qty, l.unit_price, l.discount, l.tax_rate, l.v_status.trimmed()});
     }
     const DocumentTotals totals = Totals::document(m_kind, m_settings.typeVat, lines, headerDiscount);
     if (adding) {

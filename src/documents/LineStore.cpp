@@ -186,8 +186,10 @@ std::optional<DocumentTotals> rewriteTotals(QSqlDatabase& db, int kind, const QS
     }
     QList<TotalsLine> t;
     for (const DocumentLine& l : lines)
-        t.append({l.pro_qty, l.unit_price, l.discount, l.tax_rate});
-    const DocumentTotals totals = Totals::document(kind, typeVat, t, header->discount);
+        t.append({l.pro_qty, l.unit_price, l.discount, l.tax_rate, l.v_status.trimmed()});
+    // The discount as typed sits in cust_disc; the discount column holds what was applied, which a document
+    // saved before its lines were added could not apply yet.
+    const DocumentTotals totals = Totals::document(kind, typeVat, t, qMax(header->discount, header->cust_disc));
     if (!HeaderStore::writeTotals(db, kind, invNo, totals.total, totals.discount, totals.tax, totals.payable, error))
         return std::nullopt;
     return totals;

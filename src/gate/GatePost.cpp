@@ -23,7 +23,8 @@ QLineEdit* field(QWidget* parent, const QString& objectName, int maxLength)
     auto* e = new QLineEdit(parent);
     e->setObjectName(objectName);
     e->setFont(large(16, true));
-    e->setMinimumWidth(300);
+    // The name and purpose boxes hold a full Thai name in the large face; the short codes need less.
+    e->setMinimumWidth(maxLength >= 50 ? 460 : 300);
     if (maxLength > 0)
         e->setMaxLength(maxLength);
     return e;

@@ -102,6 +102,7 @@ Trep_in_out::Trep_in_out(AppContext& ctx, QWidget* parent)
     else
         m_help->setText(QStringLiteral("?"));
     choices->addWidget(m_help, 0, Qt::AlignTop);
+    choices->addStretch(); // a wider window keeps the dates beside their captions
 
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("Title"));

@@ -20,6 +20,8 @@ class Trep_in_out final : public QWidget {
     Q_OBJECT
 public:
     explicit Trep_in_out(AppContext& ctx, QWidget* parent = nullptr);
+    // The size it opens at: the MDI area sizes a new window by its size hint; the list shows all its columns.
+    QSize sizeHint() const override { return QWidget::sizeHint().expandedTo(QSize(1000, 560)); }
     ~Trep_in_out() override;
 
     void setWorkingFolder(const QString& folder) { m_workingFolder = folder; }

@@ -615,13 +615,16 @@ void ReceiptLayout::buildLong(ReportDefinition& def) const
     f.label(QStringLiteral("CapVatPercent"), tx + 30.5, 22.5, 5, 6.5, QStringLiteral("%"), cap);
     f.label(QStringLiteral("Vat"), tx + tc, 22.5, tvW, 6.5, vat ? money(m_totals.tax) : QString(), cap, kRight);
 
-    f.frame(QStringLiteral("FrameWords"), 0, 37, tx - 2, 9);
-    f.frame(QStringLiteral("FrameGrandTotal"), tx - 1, 37, kWidth - tx + 1, 9);
-    ReportItem& words = f.label(QStringLiteral("Words"), 1, 38, tx - 4, 7,
+    // On receipts the words row stands clear of the cheque note's marks below the line; the note, which
+    // has no payment block, keeps it higher to leave room for its QR block.
+    const double wy = bill ? 37 : 39.5;
+    f.frame(QStringLiteral("FrameWords"), 0, wy, tx - 2, 9);
+    f.frame(QStringLiteral("FrameGrandTotal"), tx - 1, wy, kWidth - tx + 1, 9);
+    ReportItem& words = f.label(QStringLiteral("Words"), 1, wy + 1, tx - 4, 7,
                                 ReceiptText::amountInWords(m_totals.payable, bill), cap, kCentre);
     words.font.italic = true;
-    f.label(QStringLiteral("CapGrandTotal"), tx, 38, tc, 7, s("รวมเงินทั้งสิ้น"), capBold);
-    f.label(QStringLiteral("GrandTotal"), tx + tc, 38, tvW, 7, money(m_totals.payable), capBold, kRight);
+    f.label(QStringLiteral("CapGrandTotal"), tx, wy + 1, tc, 7, s("รวมเงินทั้งสิ้น"), capBold);
+    f.label(QStringLiteral("GrandTotal"), tx + tc, wy + 1, tvW, 7, money(m_totals.payable), capBold, kRight);
 
     // Sign-offs side by side: payer, deliverer, receiver of money, manager.
     const double sw = kWidth / 4;

@@ -26,6 +26,8 @@ class Tshow_pay final : public QWidget {
     Q_OBJECT
 public:
     explicit Tshow_pay(AppContext& ctx, QWidget* parent = nullptr);
+    // The size it opens at: the MDI area sizes a new window by its size hint, not by resize().
+    QSize sizeHint() const override { return QWidget::sizeHint().expandedTo(QSize(1240, 600)); }
     ~Tshow_pay() override;
 
     QGroupBox* RadioGroup1;     // " กำหนดปี พ.ศ. ": all years / one year

@@ -60,7 +60,6 @@ Trep_cust::Trep_cust(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(DBGrid1, 1);
-    resize(900, 560);
 
     connect(BitBtn1, &QPushButton::clicked, this, &Trep_cust::process);
     connect(BitBtn2, &QPushButton::clicked, this, &Trep_cust::report);

@@ -15,6 +15,8 @@ class Trep_cust final : public QWidget {
     Q_OBJECT
 public:
     explicit Trep_cust(AppContext& ctx, QWidget* parent = nullptr);
+    // The size it opens at: the MDI area sizes a new window by its size hint, not by resize().
+    QSize sizeHint() const override { return QWidget::sizeHint().expandedTo(QSize(900, 560)); }
     ~Trep_cust() override;
 
     QRadioButton* RadioHouse; // "เลขที่" (preselected)

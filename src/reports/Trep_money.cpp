@@ -185,7 +185,6 @@ Trep_money::Trep_money(AppContext& ctx, Screen screen, QWidget* parent) : QWidge
     layout->addLayout(buttons);
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(totalsBox);
-    resize(1120, 600);
 
     DateFrom->installEventFilter(this);
     DateTo->installEventFilter(this);

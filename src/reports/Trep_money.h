@@ -23,6 +23,8 @@ class Trep_money final : public QWidget {
     Q_OBJECT
 public:
     Trep_money(AppContext& ctx, MoneyReport::Screen screen, QWidget* parent = nullptr);
+    // The size it opens at: the MDI area sizes a new window by its size hint, not by resize().
+    QSize sizeHint() const override { return QWidget::sizeHint().expandedTo(QSize(1120, 600)); }
     ~Trep_money() override;
 
     QLineEdit* DateFrom;         // "ตั้งแต่วันที่"

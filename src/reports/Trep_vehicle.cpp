@@ -95,7 +95,6 @@ Trep_vehicle::Trep_vehicle(AppContext& ctx, QWidget* parent) : QWidget(parent), 
     layout->addLayout(top);
     layout->addLayout(second);
     layout->addWidget(DBGrid1, 1);
-    resize(960, 560);
 
     for (QRadioButton* r : {RadioAll, RadioPlate, RadioHouse})
         connect(r, &QRadioButton::toggled, this, [this](bool on) {

@@ -18,6 +18,8 @@ class Trep_vehicle final : public QWidget {
     Q_OBJECT
 public:
     explicit Trep_vehicle(AppContext& ctx, QWidget* parent = nullptr);
+    // The size it opens at: the MDI area sizes a new window by its size hint, not by resize().
+    QSize sizeHint() const override { return QWidget::sizeHint().expandedTo(QSize(960, 560)); }
     ~Trep_vehicle() override;
 
     QRadioButton* RadioAll;   // "ทั้งหมด" (preselected)

@@ -101,9 +101,17 @@ QChart* serviceChart(const YearPicture::Figures& f)
         slice->setLabelFont(chartFont(8));
         slice->setLabelVisible(true);
     }
+    // One service alone fills the pie: turned a quarter, its label stands at the side instead of hanging
+    // from the bottom over the pie's edge, and the seam takes the slice's colour.
+    if (series->count() == 1) {
+        series->setPieStartAngle(-90);
+        series->setPieEndAngle(270);
+    }
     series->setPieSize(0.62);
     auto* chart = new QChart;
     chart->addSeries(series);
+    if (series->count() == 1) // after the theme has coloured it
+        series->slices().constFirst()->setBorderColor(series->slices().constFirst()->color());
     chart->setTitle(QStringLiteral("รายรับตามบริการ ปี %1").arg(f.year));
     chart->setTitleFont(chartFont(11, true));
     chart->legend()->hide();

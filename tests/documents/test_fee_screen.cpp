@@ -581,6 +581,12 @@ void TestFeeScreen::flatDiscountTotals()
     Estate e;
     auto s = open<Tmobile>(e, "mout_stock");
     newDocument(e, *s, "12", "50");
+    // Saved before its lines: nothing to pay, never a negative amount; the discount typed stays for them.
+    QCOMPARE(text(e.db(), "SELECT total || '|' || discount || '|' || tax || '|' || sum_total || '|' || cust_disc "
+                          "FROM invoice WHERE inv_no = 'RCPT1000007'"),
+             QStringLiteral("0.0|0.0|0.0|0.0|50.0"));
+    QCOMPARE(s->PayableValue->text(), QStringLiteral("0.00"));
+    QCOMPARE(s->DBEdit6->text(), QStringLiteral("50.00"));
     addLine(*s, "07", "1");
     QCOMPARE(s->TotalValue->text(), QStringLiteral("500.00"));
     QCOMPARE(s->DiscountValue->text(), QStringLiteral("50.00"));

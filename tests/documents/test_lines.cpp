@@ -74,6 +74,7 @@ private slots:
     void editKeepsItsOwnColumns();
     void headerTotalsFollowEachSave_data();
     void headerTotalsFollowEachSave();
+    void headerTotalsTakeEachLinesVatMode();
     void stockCheckedAgainAtSave();
     void purchaseEditMayNotCutBelowSold();
     void purchaseLineMayNotTakeSoldGoodsAway_data();
@@ -236,7 +237,10 @@ void TestLines::headerTotalsFollowEachSave()
     Shop s;
     s.f.exec("INSERT INTO order1 (inv_no, pro_no, pro_qty, stk_post) VALUES ('BUYM3000001', '06', 10, 2)");
     const QString doc = kind == 1 ? QStringLiteral("RCPT1000001") : QStringLiteral("RCVT2000001");
-    s.f.exec(QStringLiteral("UPDATE invoice SET discount = %1 WHERE inv_no = '%2'").arg(storedDiscount).arg(doc));
+    // The header as its screen saves it: the discount typed in cust_disc as well.
+    s.f.exec(QStringLiteral("UPDATE invoice SET discount = %1, cust_disc = %1 WHERE inv_no = '%2'")
+                 .arg(storedDiscount)
+                 .arg(doc));
     QCOMPARE(s.save(kind, s.line(kind, doc, "02", 2, 18, typeVat), typeVat).status, LineStore::Status::Saved);
     const LineStore::Outcome o = s.save(kind, s.line(kind, doc, "06", 1, 450, typeVat), typeVat);
     QCOMPARE(o.status, LineStore::Status::Saved);
@@ -246,6 +250,24 @@ void TestLines::headerTotalsFollowEachSave()
     QVERIFY(qAbs(h.tax - tax) < 1e-9);
     QVERIFY(qAbs(h.sum_total - payable) < 1e-9);
     QVERIFY(qAbs(o.totals->payable - payable) < 1e-9);
+}
+
+// TYPE_VAT changed between two lines: the stored totals keep the first line's VAT on top and take the
+// second's out of its price, as the printed receipt does.
+void TestLines::headerTotalsTakeEachLinesVatMode()
+{
+    Shop s;
+    s.f.exec("INSERT INTO order1 (inv_no, pro_no, pro_qty, stk_post) VALUES ('BUYM3000001', '06', 10, 2)");
+    QCOMPARE(s.save(2, s.line(2, "RCVT2000001", "02", 2, 18, "0"), "0").status, LineStore::Status::Saved);
+    const LineStore::Outcome o = s.save(2, s.line(2, "RCVT2000001", "06", 1, 450, "1"), "1");
+    QCOMPARE(o.status, LineStore::Status::Saved);
+    const DocumentHeader h = *HeaderStore::load(s.f.db(), 2, "RCVT2000001");
+    QVERIFY(qAbs(h.total - (36.0 + 450.0 / 1.07)) < 1e-9);
+    QVERIFY(qAbs(h.tax - (2.52 + 450.0 - 450.0 / 1.07)) < 1e-9);
+    QVERIFY(qAbs(h.sum_total - 488.52) < 1e-9);
+    // Removing the second line while TYPE_VAT is still "1" leaves the first line with its VAT on top.
+    QCOMPARE(LineStore::remove(s.f.db(), s.t.dialogs, 2, "1", 1, o.autoId).status, LineStore::Status::Saved);
+    QVERIFY(qAbs(HeaderStore::load(s.f.db(), 2, "RCVT2000001")->sum_total - 38.52) < 1e-9);
 }
 
 void TestLines::stockCheckedAgainAtSave()
@@ -383,7 +405,7 @@ void TestLines::deletingOnlyLineZeroesTotals()
     Shop s;
     const LineStore::Outcome o = s.save(2, s.line(2, "RCVT2000001", "02", 10, 18));
     QVERIFY(HeaderStore::load(s.f.db(), 2, "RCVT2000001")->sum_total > 190);
-    const LineStore::Outcome d = LineStore::remove(s.f.db(), s.t.dialogs, 2, "0", 1, o.autoId);
+    const LineStore::Outcome d = LineStore::remove(s.f.db(), s.t.dialogs, 2, "1", 1, o.autoId);
     QCOMPARE(d.status, LineStore::Status::Saved);
     const DocumentHeader h = *HeaderStore::load(s.f.db(), 2, "RCVT2000001");
     QCOMPARE(h.total, 0.0);

@@ -94,7 +94,9 @@ void TestTotals::documentTotals_data()
     QTest::newRow("negative line discount counts as none")
         << 1 << "0" << L{{1, 100, -10, 0}} << 0.0 << 100.0 << 0.0 << 0.0 << 100.0;
     QTest::newRow("no lines, flat") << 1 << "0" << L{} << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
-    QTest::newRow("no lines, flat, discount kept") << 1 << "0" << L{} << 30.0 << 0.0 << 30.0 << 0.0 << -30.0;
+    QTest::newRow("no lines, flat, discount not applied") << 1 << "0" << L{} << 30.0 << 0.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("flat, discount above the lines")
+        << 1 << "0" << L{{1, 20, 0, 0}} << 30.0 << 20.0 << 20.0 << 0.0 << 0.0;
     QTest::newRow("no lines, VAT") << 2 << "1" << L{} << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
     QTest::newRow("other TYPE_VAT: no tax") << 2 << "x" << L{{1, 100, 0, 7}} << 0.0 << 100.0 << 0.0 << 0.0 << 100.0;
     QTest::newRow("full precision") << 2 << "1" << L{{1, 100, 0, 7}} << 0.0 << 100.0 / 1.07 << 0.0

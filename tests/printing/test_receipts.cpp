@@ -7,6 +7,7 @@
 #include "printing/ReceiptLayout.h"
 #include "printing/ReceiptPrint.h"
 #include "printing/Tbill_note8.h"
+#include "printing/ThaiFonts.h"
 
 #include <QImage>
 #include <QSqlQuery>
@@ -368,6 +369,37 @@ private slots:
         // Only attrib2 set: two sub-lines, the first one empty.
         QCOMPARE(sub1, (QStringList{QStringLiteral("สีขาว"), QStringLiteral("สีขาว"), QString()}));
         QCOMPARE(sub2, (QStringList{QStringLiteral("รุ่น 2"), QStringLiteral("รุ่น 2")}));
+    }
+
+    // The footer of the long receipt: the cheque note's ink stays above the words frame, and the words of
+    // a seven-digit amount stay inside it, on one line.
+    void footerLinesKeepApart()
+    {
+        Env env;
+        env.addDocument(1, QStringLiteral("0"));
+        env.folder.exec(QStringLiteral("insert into invoice1 (inv_no, pro_no, pro_name, pro_qty, unit_price, price, "
+                                       "discount, attrib, attrib2) values ('RCPT1000001', '05', 'งาน', 1, "
+                                       "1233437.89, 1233437.89, 0, '', '')"));
+        const std::shared_ptr<const Report> r = env.print();
+        QVERIFY(r);
+        QCOMPARE(item(*r, QStringLiteral("GrandTotal"))->text, QStringLiteral("1,234,567.89"));
+        // The ink of a one-line text set in the middle of its box.
+        const auto ink = [](const PlacedItem& i) {
+            const double ascent = ThaiFonts::ascentMm(i.font), descent = ThaiFonts::descentMm(i.font);
+            const double baseline = i.rectMm.center().y() + (ascent - descent) / 2;
+            return std::pair{baseline - ascent, baseline + descent};
+        };
+        const PlacedItem* note = item(*r, QStringLiteral("PayChequeNote"));
+        const PlacedItem* frame = item(*r, QStringLiteral("FrameWords"));
+        const PlacedItem* words = item(*r, QStringLiteral("Words"));
+        QVERIFY(note && frame && words);
+        // Two millimetres more than the font's depth: the marks below a Thai line reach further down.
+        QVERIFY2(
+            ink(*note).second + 2 <= frame->rectMm.top(),
+            qPrintable(QStringLiteral("note to %1, frame from %2").arg(ink(*note).second).arg(frame->rectMm.top())));
+        QVERIFY(ink(*words).first >= frame->rectMm.top());
+        QVERIFY(ink(*words).second <= frame->rectMm.bottom());
+        QVERIFY(ThaiFonts::textWidthMm(words->font, words->text) <= frame->rectMm.width() - 2);
     }
 
     // A document longer than a page: every page has the header and the full totals; no line runs into
