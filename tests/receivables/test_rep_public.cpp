@@ -58,9 +58,7 @@ struct History {
 
 QStringList rows(const Trep_public& s)
 {
-    QSqlQueryModel* m = s.gridModel();
-    while (m->canFetchMore())
-        m->fetchMore();
+    auto* m = s.gridModel();
     QStringList out;
     for (int r = 0; r < m->rowCount(); ++r) {
         const QSqlRecord rec = m->record(r);
@@ -153,7 +151,7 @@ void TestRepPublic::gridColumns()
     Trep_public s(h.t.ctx);
     s.Edit1->setText("12");
     QTest::mouseClick(s.Button3, Qt::LeftButton);
-    QSqlQueryModel* m = s.gridModel();
+    auto* m = s.gridModel();
     QStringList shown;
     for (int c = 0; c < m->columnCount(); ++c)
         if (!s.DBGrid1->isColumnHidden(c))
