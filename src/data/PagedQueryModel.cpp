@@ -130,7 +130,7 @@ bool PagedQueryModel::load()
 
 QString PagedQueryModel::pageSql(int page) const
 {
-    return QStringLiteral("select * from (") + m_select + QStringLiteral(") order by ") + m_orderBy +
+    return m_select + QStringLiteral(" order by ") + m_orderBy +
            QStringLiteral(" limit %1 offset %2").arg(m_pageSize).arg(static_cast<qint64>(page) * m_pageSize);
 }
 

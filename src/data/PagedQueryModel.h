@@ -31,9 +31,10 @@ public:
     explicit PagedQueryModel(QObject* parent = nullptr);
 
     // Shows the rows of select (no ORDER BY or LIMIT of its own; named placeholders bound from binds)
-    // in the order of orderBy ("house_no, period"). keyColumns name a row for rowKey()/rowOfKey();
-    // by default the columns of orderBy. False with lastError() when the statement fails: the grid is
-    // then empty.
+    // in the order of orderBy ("house_no, period"). keyColumns (columns of the select) name a row for
+    // rowKey()/rowOfKey(); by default the columns of orderBy. rowOfKey() in an order other than the key
+    // ascending needs orderBy to name columns of the select. False with lastError() when the statement
+    // fails: the grid is then empty.
     bool setQuery(const QSqlDatabase& db, const QString& select, const QString& orderBy, const QVariantMap& binds = {},
                   const QStringList& keyColumns = {});
     // Re-reads the count and forgets the pages read so far (after a save, or to see other workstations'
