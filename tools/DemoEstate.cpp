@@ -1,5 +1,7 @@
 #include "DemoEstate.h"
 
+#include "data/Connection.h"
+#include "data/Sql.h"
 #include "data/Transaction.h"
 #include "documents/CommonFee.h"
 #include "receivables/DebtorTable.h"
@@ -10,7 +12,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
-#include <QTimeZone>
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <vector>
 
 namespace DemoEstate {
 namespace {
@@ -69,9 +75,8 @@ private:
     }
     bool exec(QSqlQuery& q)
     {
-        if (q.exec())
-            return true;
-        return fail(q.lastError().text());
+        QString why;
+        return Sql::exec(q, &why, "filling the sample estate") || fail(why);
     }
     const QString& pick(const QStringList& list) { return list.at(int(m_rng.bounded(quint32(list.size())))); }
     QString personName() { return pick(kFirstNames) + QLatin1Char(' ') + pick(kLastNames); }
@@ -98,8 +103,10 @@ private:
     bool services()
     {
         QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("UPDATE product SET pro_sprice = 20 WHERE pro_no = '01'")))
-            return fail(q.lastError().text());
+        QString why;
+        if (!Sql::exec(q, QStringLiteral("UPDATE product SET pro_sprice = 20 WHERE pro_no = '01'"), &why,
+                       "the sample fee rate"))
+            return fail(why);
         struct P {
             const char* no;
             QString name;
@@ -311,49 +318,121 @@ private:
     {
         if (m_s.passes <= 0)
             return true;
+        // The log's indexes are built once the rows are in (a sort), not row by row: the same indexes,
+        // in the same transaction, for a fraction of the work.
+        QStringList indexes;
+        {
+            QSqlQuery q(m_db);
+            if (!q.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = "
+                                       "'in_out' AND sql IS NOT NULL")))
+                return fail(q.lastError().text());
+            QStringList names;
+            while (q.next()) {
+                names << q.value(0).toString();
+                indexes << q.value(1).toString();
+            }
+            for (const QString& name : std::as_const(names))
+                if (!q.exec(QStringLiteral("DROP INDEX \"%1\"").arg(name)))
+                    return fail(q.lastError().text());
+        }
+        if (!fillPasses(progress))
+            return false;
         QSqlQuery q(m_db);
-        q.prepare(
-            QStringLiteral("INSERT INTO in_out (gate_id, access_no, card_no, car_no, house_no, time_in, time_out, "
-                           "time_live, cust_name, cust_card, house_for, fg_in_out, card_type, status) "
-                           "VALUES ('1', '', ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)"));
+        for (const QString& sql : std::as_const(indexes))
+            if (!q.exec(sql))
+                return fail(q.lastError().text());
+        return true;
+    }
+
+    bool fillPasses(const std::function<void(int, int)>& progress)
+    {
+        // A million rows go through the engine's own statement, bound by position, with the time texts
+        // put together from per-day texts: through QtSql and QDateTime the binding and formatting cost
+        // more than the inserts.
+        sqlite3* engine = Connection::handleOf(m_db);
+        sqlite3_stmt* q = nullptr;
+        const char* sql = "INSERT INTO in_out (gate_id, access_no, card_no, car_no, house_no, time_in, time_out, "
+                          "time_live, cust_name, cust_card, house_for, fg_in_out, card_type, status) "
+                          "VALUES ('1', '', ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)";
+        if (!engine || sqlite3_prepare_v2(engine, sql, -1, &q, nullptr) != SQLITE_OK)
+            return fail(engine ? QString::fromUtf8(sqlite3_errmsg(engine)) : QStringLiteral("no database handle"));
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(q, sqlite3_finalize);
+        const auto text = [q](int i, const QByteArray& v) {
+            sqlite3_bind_text(q, i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        };
+        struct VehicleText {
+            QByteArray card, plate, house;
+        };
+        std::vector<VehicleText> vehicles;
+        vehicles.reserve(size_t(m_vehicles.size()));
+        for (const Vehicle& v : std::as_const(m_vehicles))
+            vehicles.push_back({v.card.toUtf8(), v.plate.left(10).toUtf8(), v.house.toUtf8()});
+
         const int year = (m_s.today.isValid() ? m_s.today : QDate::currentDate()).year();
-        // Pass times are wall-clock texts: computed in UTC, which needs no time-zone lookup per row (a
-        // local-time conversion makes the C library look at the zone file each time).
-        const QDateTime start(QDate(year, 1, 1), QTime(6, 0), QTimeZone::utc());
-        const qint64 span = qint64(QDate(year, 1, 1).daysTo(QDate(year, 12, 31))) * 86400;
+        // Pass times are wall-clock texts of the sample's year, from 06:00 on 1 January.
+        const QDate first(year, 1, 1);
+        std::vector<QByteArray> days;
+        const auto stamp = [&](qint64 secs) {
+            const size_t day = size_t(secs / 86400);
+            while (days.size() <= day)
+                days.push_back(first.addDays(qint64(days.size())).toString(Qt::ISODate).toLatin1() + ' ');
+            const int t = int(secs % 86400);
+            char hms[9];
+            const int h = t / 3600, m = t / 60 % 60, sec = t % 60;
+            hms[0] = char('0' + h / 10);
+            hms[1] = char('0' + h % 10);
+            hms[2] = ':';
+            hms[3] = char('0' + m / 10);
+            hms[4] = char('0' + m % 10);
+            hms[5] = ':';
+            hms[6] = char('0' + sec / 10);
+            hms[7] = char('0' + sec % 10);
+            hms[8] = 0;
+            return days[day] + QByteArray(hms, 8);
+        };
+        const qint64 start = 6 * 3600;
+        const qint64 span = qint64(first.daysTo(QDate(year, 12, 31))) * 86400;
         const qint64 step = std::max<qint64>(1, span / m_s.passes);
         for (int i = 0; i < m_s.passes; ++i) {
-            const QDateTime in = start.addSecs(i * step + m_rng.bounded(quint32(std::max<qint64>(1, step))));
+            const qint64 in = start + i * step + m_rng.bounded(quint32(std::max<qint64>(1, step)));
             const bool last = i >= m_s.passes - 5; // the last few are still inside
-            const QDateTime out = in.addSecs(600 + m_rng.bounded(7200u));
+            const qint64 out = in + 600 + m_rng.bounded(7200u);
             const bool resident = !m_vehicles.isEmpty() && m_rng.bounded(100u) < 70;
             if (resident) {
-                const Vehicle& v = m_vehicles.at(int(m_rng.bounded(quint32(m_vehicles.size()))));
-                q.addBindValue(v.card);
-                q.addBindValue(v.plate.left(10));
-                q.addBindValue(v.house);
-                q.addBindValue(in.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-                q.addBindValue(last ? QVariant() : QVariant(out.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
-                q.addBindValue(QString());
-                q.addBindValue(QString());
-                q.addBindValue(QString());
+                const VehicleText& v = vehicles.at(m_rng.bounded(quint32(vehicles.size())));
+                text(1, v.card);
+                text(2, v.plate);
+                text(3, v.house);
+                text(4, stamp(in));
+                if (last)
+                    sqlite3_bind_null(q, 5);
+                else
+                    text(5, stamp(out));
+                for (int k = 6; k <= 8; ++k) // no name, citizen ID or purpose: NULL, as an empty QString binds
+                    sqlite3_bind_null(q, k);
             } else {
-                q.addBindValue(QStringLiteral("V%1").arg(1 + i % 20, 3, 10, QLatin1Char('0')));
-                q.addBindValue(
-                    (pick(kPlateLetters) + QLatin1Char(' ') + QString::number(m_rng.bounded(1000u, 9999u))).left(10));
-                q.addBindValue(m_houses.isEmpty() ? QString()
-                                                  : m_houses.at(int(m_rng.bounded(quint32(m_houses.size())))));
-                q.addBindValue(in.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-                q.addBindValue(last ? QVariant() : QVariant(out.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
-                q.addBindValue(personName());
-                q.addBindValue(QStringLiteral("1%1").arg(m_rng.bounded(100000000u, 999999999u)));
-                q.addBindValue(pick(kPurposes));
+                text(1, QStringLiteral("V%1").arg(1 + i % 20, 3, 10, QLatin1Char('0')).toUtf8());
+                text(2, (pick(kPlateLetters) + QLatin1Char(' ') + QString::number(m_rng.bounded(1000u, 9999u)))
+                            .left(10)
+                            .toUtf8());
+                text(3, m_houses.isEmpty() ? QByteArray("")
+                                           : m_houses.at(int(m_rng.bounded(quint32(m_houses.size())))).toUtf8());
+                text(4, stamp(in));
+                if (last)
+                    sqlite3_bind_null(q, 5);
+                else
+                    text(5, stamp(out));
+                text(6, personName().toUtf8());
+                text(7, QStringLiteral("1%1").arg(m_rng.bounded(100000000u, 999999999u)).toUtf8());
+                text(8, pick(kPurposes).toUtf8());
             }
-            q.addBindValue(last ? QStringLiteral("1") : QStringLiteral("2"));
-            q.addBindValue(resident ? QStringLiteral("1") : QStringLiteral("0"));
-            q.addBindValue(resident ? QStringLiteral("1") : QStringLiteral("0"));
-            if (!exec(q))
-                return false;
+            text(9, last ? QByteArray("1") : QByteArray("2"));
+            text(10, resident ? QByteArray("1") : QByteArray("0"));
+            text(11, resident ? QByteArray("1") : QByteArray("0"));
+            const int rc = sqlite3_step(q);
+            sqlite3_reset(q);
+            if (rc != SQLITE_DONE)
+                return fail(QString::fromUtf8(sqlite3_errmsg(engine)));
             if (progress && (i % 50000 == 0))
                 progress(i, m_s.passes);
         }

@@ -5,6 +5,7 @@
 #include "common/Paths.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
+#include "data/Sql.h"
 #include "data/Transaction.h"
 
 #include <QDir>
@@ -189,16 +190,18 @@ bool build(const Options& o, const QString& temp, QString* error)
     QSqlQuery q(c.db());
     q.prepare(QStringLiteral("INSERT INTO sale (sale_no, sale_name, sale_com, salary) VALUES ('001', :name, 0, 0)"));
     q.bindValue(QStringLiteral(":name"), o.adminName.isEmpty() ? o.adminLogin : o.adminName);
-    if (!q.exec())
-        return fail(error, q.lastError().text());
+    if (!Sql::exec(q, error, "the first staff row"))
+        return false;
     q.prepare(QStringLiteral("INSERT INTO market (usrname, passwd, name, position, ac1, per_no) "
                              "VALUES (:u, :p, :n, :pos, 1, '001')"));
     q.bindValue(QStringLiteral(":u"), o.adminLogin);
     q.bindValue(QStringLiteral(":p"), hash);
     q.bindValue(QStringLiteral(":n"), o.adminName.isEmpty() ? o.adminLogin : o.adminName);
     q.bindValue(QStringLiteral(":pos"), QStringLiteral("ผู้ดูแลระบบ"));
-    if (!q.exec() || !tx.commit())
-        return fail(error, q.lastError().text());
+    if (!Sql::exec(q, error, "the first account"))
+        return false;
+    if (!tx.commit())
+        return fail(error, tx.lastError());
     if (o.fill && !o.fill(c.db(), error))
         return false;
     return true;

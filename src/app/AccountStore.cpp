@@ -1,6 +1,7 @@
 #include "app/AccountStore.h"
 
 #include "app/Passwords.h"
+#include "data/Sql.h"
 #include "data/Transaction.h"
 
 #include <QSqlError>
@@ -10,6 +11,7 @@ namespace {
 
 bool fail(QString* error, const QSqlQuery& q)
 {
+    Sql::logFailure(q, "account statement");
     if (error)
         *error = q.lastError().text();
     return false;
@@ -240,13 +242,8 @@ bool AccountStore::update(const QString& oldName, const Account& a, const QStrin
     q.bindValue(QStringLiteral(":pper_no"), a.perNo);
     q.bindValue(QStringLiteral(":pac1"), a.ac1);
     q.bindValue(QStringLiteral(":pousrname"), oldName);
-    if (!q.exec())
-        return fail(error, q);
-    if (q.numRowsAffected() != 1) {
-        if (error)
-            *error = QStringLiteral("ไม่พบบัญชีผู้ใช้ %1 ในฐานข้อมูล").arg(oldName);
+    if (!Sql::change(q, error, QStringLiteral("ไม่พบบัญชีผู้ใช้ %1 ในฐานข้อมูล").arg(oldName), "updating an account"))
         return false;
-    }
     return true;
 }
 

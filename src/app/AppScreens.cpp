@@ -1,5 +1,8 @@
 #include "app/AppScreens.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "app/TLan.h"
 #include "app/TRef_Database.h"
 #include "app/TRef_Office_Sql.h"
@@ -33,5 +36,35 @@ ScreenTable allScreens(MenuState& menu, const QString& workingFolder)
     addReceivablesScreens(table);
     addGateScreens(table);
     addReportsScreens(table);
+    addHelpScreens(table, workingFolder);
     return table;
+}
+
+namespace {
+void openHelpFile(AppContext& ctx, const QString& workingFolder, const QString& relative)
+{
+    const QString path = QDir(workingFolder).filePath(relative);
+    if (!QFileInfo::exists(path)) {
+        ctx.dialogs.info(QStringLiteral("ไม่พบแฟ้ม %1").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    if (!ctx.desktop.openFile(path))
+        ctx.dialogs.info(QStringLiteral("ไม่สามารถเปิดแฟ้ม %1 ได้").arg(QDir::toNativeSeparators(path)));
+}
+} // namespace
+
+void addHelpScreens(ScreenTable& table, const QString& workingFolder)
+{
+    const QList<QPair<QString, QString>> files{
+        {QStringLiteral("N4"), QStringLiteral("help_korvane/vl_start.mp4")},
+        {QStringLiteral("N19"), QStringLiteral("HB_korvane20.html")},
+        {QStringLiteral("CannotReadTHAI1"), QStringLiteral("Thai_Langque/index.html")}};
+    for (const auto& [item, file] : files) {
+        const QString relative = file;
+        table.insert(item, ScreenEntry{[workingFolder, relative](AppContext& ctx) -> QWidget* {
+                                           openHelpFile(ctx, workingFolder, relative);
+                                           return nullptr;
+                                       },
+                                       false});
+    }
 }

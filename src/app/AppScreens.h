@@ -4,5 +4,9 @@
 
 class MenuState;
 
-// Every menu item's screen, from all screen folders.
+// Every menu item's screen, from all screen folders, and the help items.
 ScreenTable allScreens(MenuState& menu, const QString& workingFolder);
+
+// The help items: N4 (the overview video), N19 (the manual) and CannotReadTHAI1 (the Thai-font page),
+// each a file of the working folder handed to the desktop; a missing file is named in a message.
+void addHelpScreens(ScreenTable& table, const QString& workingFolder);

@@ -15,6 +15,47 @@
 #include <QPrinter>
 #include <QSoundEffect>
 #include <QUrl>
+#include <QtEndian>
+
+namespace {
+
+// True when the file is a WAV that QSoundEffect can play: RIFF/WAVE, a PCM or float format chunk and a
+// data chunk with samples in it. QSoundEffect loads asynchronously, so without this check a broken file
+// would be reported as played.
+bool isPlayableWav(QFile& f)
+{
+    const qint64 size = f.size();
+    const QByteArray head = f.read(12);
+    if (head.size() != 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")
+        return false;
+    bool format = false;
+    qint64 pos = 12;
+    while (pos + 8 <= size && f.seek(pos)) {
+        const QByteArray chunk = f.read(8);
+        if (chunk.size() != 8)
+            return false;
+        const quint32 length = qFromLittleEndian<quint32>(chunk.constData() + 4);
+        if (chunk.startsWith("fmt ")) {
+            const QByteArray fmt = f.read(16);
+            if (length < 16 || fmt.size() != 16)
+                return false;
+            const quint16 tag = qFromLittleEndian<quint16>(fmt.constData());
+            const quint16 channels = qFromLittleEndian<quint16>(fmt.constData() + 2);
+            const quint32 rate = qFromLittleEndian<quint32>(fmt.constData() + 4);
+            const quint16 bits = qFromLittleEndian<quint16>(fmt.constData() + 14);
+            format = (tag == 1 || tag == 3 || tag == 0xFFFE) && channels >= 1 && channels <= 8 && rate > 0 &&
+                     (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+            if (!format)
+                return false;
+        } else if (chunk.startsWith("data")) {
+            return format && length > 0 && pos + 8 + length <= size;
+        }
+        pos += 8 + qint64(length) + (length & 1);
+    }
+    return false;
+}
+
+} // namespace
 
 void AppDialogs::info(const QString& text)
 {
@@ -73,7 +114,7 @@ bool AppDesktop::openFile(const QString& path)
 bool AppDesktop::playSound(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.read(4) != "RIFF")
+    if (!f.open(QIODevice::ReadOnly) || !isPlayableWav(f))
         return false;
     QSoundEffect*& effect = m_sounds[path];
     if (!effect) {

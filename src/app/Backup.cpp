@@ -5,15 +5,31 @@
 #include "data/Connection.h"
 #include "data/Log.h"
 #include "data/Schema.h"
+#include "data/Sql.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <filesystem>
 
 namespace Backup {
+
+namespace {
+// A backup cut short (the program killed, the power gone) leaves its temporary file. Those of other days
+// are removed once they are an hour old: by then no backup of another workstation is still writing one.
+void removeLeftovers(const QString& dir)
+{
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const QFileInfoList left = QDir(dir).entryInfoList({QStringLiteral("dat_korvane20*.abs.tmp")}, QDir::Files);
+    for (const QFileInfo& f : left)
+        if (f.lastModified().toUTC() < before)
+            QFile::remove(f.absoluteFilePath());
+}
+} // namespace
 
 QString folder(const QString& appPath)
 {
@@ -44,6 +60,7 @@ bool takeChecked(const QString& databaseFile, const QString& appPath, int dayOfM
     const QString target = fileName(appPath, dayOfMonth);
     const QString temp = target + QStringLiteral(".tmp");
     QFile::remove(temp);
+    removeLeftovers(dir);
 
     {
         Connection source;
@@ -52,8 +69,8 @@ bool takeChecked(const QString& databaseFile, const QString& appPath, int dayOfM
         QSqlQuery q(source.db());
         q.prepare(QStringLiteral("VACUUM INTO ?"));
         q.addBindValue(temp);
-        if (!q.exec()) {
-            const QString why = q.lastError().text();
+        QString why;
+        if (!Sql::exec(q, &why, "backup snapshot")) {
             q = QSqlQuery();
             QFile::remove(temp);
             return fail(QStringLiteral("ไม่สามารถสำรองข้อมูลได้ (%1)").arg(why));

@@ -1,6 +1,7 @@
 #include "app/DatabaseTools.h"
 
 #include "data/Connection.h"
+#include "data/Sql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -88,9 +89,7 @@ QString busyMessage()
 QString officeName(QSqlDatabase& db, QString* error)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("Select of_name from vantosys"))) {
-        if (error)
-            *error = q.lastError().text();
+    if (!Sql::exec(q, QStringLiteral("Select of_name from vantosys"), error, "office name of the tools screen")) {
         return {};
     }
     return q.next() ? q.value(0).toString() : QString();
@@ -105,9 +104,10 @@ Probe probe(const QString& databaseFile, QString* error)
         return Probe::Failed;
     }
     QSqlQuery q(c.db());
-    if (!q.exec(QStringLiteral("select of_name from vantosys "))) {
+    QString why;
+    if (!Sql::exec(q, QStringLiteral("select of_name from vantosys "), &why, "testing a data folder")) {
         if (error)
-            *error = QStringLiteral("แฟ้ม %1 ไม่มีตารางการตั้งค่าระบบ (%2)").arg(databaseFile, q.lastError().text());
+            *error = QStringLiteral("แฟ้ม %1 ไม่มีตารางการตั้งค่าระบบ (%2)").arg(databaseFile, why);
         return Probe::NoSettingsRow;
     }
     return q.next() ? Probe::Connected : Probe::NoSettingsRow;

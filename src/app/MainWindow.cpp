@@ -82,12 +82,6 @@ void MainWindow::buildMenu()
             connect(a, &QAction::triggered, this, [this, name] {
                 if (name == QLatin1String("mexit"))
                     close();
-                else if (name == QLatin1String("N4"))
-                    openHelpFile(QStringLiteral("help_korvane/vl_start.mp4"));
-                else if (name == QLatin1String("N19"))
-                    openHelpFile(QStringLiteral("HB_korvane20.html"));
-                else if (name == QLatin1String("CannotReadTHAI1"))
-                    openHelpFile(QStringLiteral("Thai_Langque/index.html"));
                 else
                     openScreen(name);
             });
@@ -225,17 +219,6 @@ void MainWindow::fitToWorkArea(QMdiSubWindow* sub)
         sub->move(pos);
     sub->setProperty("baseSize", base);
     sub->setProperty("autoSize", sub->size());
-}
-
-void MainWindow::openHelpFile(const QString& relative)
-{
-    const QString path = QDir(m_workingFolder).filePath(relative);
-    if (!QFileInfo::exists(path)) {
-        m_ctx.dialogs.info(QStringLiteral("ไม่พบแฟ้ม %1").arg(QDir::toNativeSeparators(path)));
-        return;
-    }
-    if (!m_ctx.desktop.openFile(path))
-        m_ctx.dialogs.info(QStringLiteral("ไม่สามารถเปิดแฟ้ม %1 ได้").arg(QDir::toNativeSeparators(path)));
 }
 
 bool MainWindow::confirmExit()

@@ -52,7 +52,6 @@ private:
     // Sizes a child window for what its screen shows now, inside the work area.
     void fitToWorkArea(QMdiSubWindow* sub);
     void showWhere();
-    void openHelpFile(const QString& relative);
     // The exit sequence; true when the program may end.
     bool confirmExit();
 

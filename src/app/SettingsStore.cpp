@@ -23,9 +23,10 @@ QStringList SettingsStore::textColumns()
 
 bool SettingsStore::readRow(QSqlQuery& q, const QString& sql, QString* error)
 {
-    if (!q.exec(sql)) {
+    QString why;
+    if (!Sql::exec(q, sql, &why, "reading the settings row")) {
         if (error)
-            *error = QStringLiteral("อ่านข้อมูลการตั้งค่าระบบไม่ได้ (%1)").arg(q.lastError().text());
+            *error = QStringLiteral("อ่านข้อมูลการตั้งค่าระบบไม่ได้ (%1)").arg(why);
         return false;
     }
     if (!q.next()) {

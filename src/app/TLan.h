@@ -16,6 +16,6 @@ public:
     // The instructions, with the paths of the platform the program runs on.
     static QString helpText();
 
-    QPlainTextEdit* Memo1;    // the instructions, read-only
-    QPushButton* ButtonClose; // "เลิก"
+    QPlainTextEdit* Memo1 = nullptr;    // the instructions, read-only
+    QPushButton* ButtonClose = nullptr; // "เลิก"
 };

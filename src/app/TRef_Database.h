@@ -15,12 +15,12 @@ class TRef_Database final : public QWidget {
 public:
     TRef_Database(AppContext& context, MenuState& menu, const QString& workingFolder, QWidget* parent = nullptr);
 
-    QLineEdit* EditPath;        // the data folder
-    QLabel* LabelStatus;        // "ติดต่อได้ ..." / "ติดต่อไม่ได้ ..."
-    QPushButton* ButtonDefault; // "ใช้ค่า Default"
-    QPushButton* ButtonTest;    // "ทดสอบการติดต่อ"
-    QPushButton* ButtonStore;   // "บันทึกเข้าระบบ"
-    QPushButton* ButtonClose;   // "เลิก"
+    QLineEdit* EditPath = nullptr; // the data folder
+    QLabel* LabelStatus = nullptr; // "ติดต่อได้ ..." / "ติดต่อไม่ได้ ..."
+    QPushButton* ButtonDefault = nullptr; // "ใช้ค่า Default"
+    QPushButton* ButtonTest = nullptr;    // "ทดสอบการติดต่อ"
+    QPushButton* ButtonStore = nullptr;   // "บันทึกเข้าระบบ"
+    QPushButton* ButtonClose = nullptr;   // "เลิก"
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -214,7 +214,7 @@ void TRef_Office_Sql::save()
         p.insert(it.key(), it.value()->text());
     QString error;
     if (!m_store.save(p, m_oldOfNo, &error)) {
-        m_ctx.dialogs.error(QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ \n") + error);
+        m_ctx.dialogs.error(Connection::refusal(m_conn.db(), QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ \n") + error));
         return;
     }
     // Prints made from now on use the new identity; the rest of the row waits for the next start.

@@ -21,14 +21,14 @@ public:
     // The entry field of a column (of_name, of_taxid, of_no, ...); its objectName is the column name.
     QLineEdit* field(const QString& column) const { return m_fields.value(column); }
 
-    QPushButton* ButtonEdit;    // "แ&ก้ไข"
-    QPushButton* ButtonRefresh; // "Refresh"
-    QPushButton* ButtonCancel;  // "&ยกเลิก"
-    QPushButton* ButtonSave;    // "&บันทึก"
-    QPushButton* ButtonClose;   // "เลิก"
-    QLabel* ImageLogo;          // AppPath + "logo.bmp"
-    QLabel* LabelLogoHint;      // where to put the logo file
-    QLabel* ImageHelp;          // AppPath + "pict_help.jpg"
+    QPushButton* ButtonEdit = nullptr;    // "แ&ก้ไข"
+    QPushButton* ButtonRefresh = nullptr; // "Refresh"
+    QPushButton* ButtonCancel = nullptr;  // "&ยกเลิก"
+    QPushButton* ButtonSave = nullptr;    // "&บันทึก"
+    QPushButton* ButtonClose = nullptr;   // "เลิก"
+    QLabel* ImageLogo = nullptr;          // AppPath + "logo.bmp"
+    QLabel* LabelLogoHint = nullptr;      // where to put the logo file
+    QLabel* ImageHelp = nullptr;          // AppPath + "pict_help.jpg"
 
 protected:
     // Closing in the middle of an add or edit asks first; No keeps the window and the typing.

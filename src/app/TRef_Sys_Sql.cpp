@@ -420,7 +420,7 @@ void TRef_Sys_Sql::save()
     }
     QString error;
     if (!m_store.save(s, m_ofNo, &error)) {
-        m_ctx.dialogs.error(QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ \n") + error);
+        m_ctx.dialogs.error(Connection::refusal(m_conn.db(), QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ \n") + error));
         return;
     }
     // The row is saved; a QR file that cannot be written is reported on its own.

@@ -28,11 +28,11 @@ public:
     // The box of choices of a switch column; its choices are named column + "_" + stored index.
     QGroupBox* group(const QString& column) const;
 
-    QPushButton* ButtonEdit;    // "แ&ก้ไข"
-    QPushButton* ButtonRefresh; // "Refresh"
-    QPushButton* ButtonCancel;  // "&ยกเลิก"
-    QPushButton* ButtonSave;    // "บัน&ทึก"
-    QPushButton* ButtonClose;   // "เ&ลิก"
+    QPushButton* ButtonEdit = nullptr;    // "แ&ก้ไข"
+    QPushButton* ButtonRefresh = nullptr; // "Refresh"
+    QPushButton* ButtonCancel = nullptr;  // "&ยกเลิก"
+    QPushButton* ButtonSave = nullptr;    // "บัน&ทึก"
+    QPushButton* ButtonClose = nullptr;   // "เ&ลิก"
 
     // The office's Thai QR payment target, kept in the data folder's "thai_qr.ini"; changed by level 1 only.
     QGroupBox* ThaiQrKind;   // choices ThaiQrKind_0 PromptPay, ThaiQrKind_1 bill payment

@@ -25,10 +25,10 @@ public:
     // How long the tools wait for another connection's lock before saying so (tests shorten it).
     void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
 
-    QLineEdit* EditOfficeName;  // "สถานประกอบการ", read-only
-    QPushButton* ButtonRepair;  // "Repair"
-    QPushButton* ButtonCompact; // "Compact"
-    QPushButton* ButtonClose;   // "เลิก"
+    QLineEdit* EditOfficeName = nullptr;  // "สถานประกอบการ", read-only
+    QPushButton* ButtonRepair = nullptr;  // "Repair"
+    QPushButton* ButtonCompact = nullptr; // "Compact"
+    QPushButton* ButtonClose = nullptr;   // "เลิก"
 
 signals:
     // A repair or compaction has ended and its messages have been shown.

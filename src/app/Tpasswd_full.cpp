@@ -411,7 +411,7 @@ void Tpasswd_full::saveAccount()
         QString error;
         const QStringList existing = m_store.existingNames(&error);
         if (!error.isEmpty()) {
-            m_ctx.dialogs.error(kSaveFailed);
+            m_ctx.dialogs.error(Connection::refusal(m_conn.db(), kSaveFailed));
             return;
         }
         if (AccountStore::nameTaken(existing, user, adding, oldName)) {
@@ -450,7 +450,7 @@ void Tpasswd_full::saveAccount()
         EditUserName->setFocus();
         return;
     case AccountStore::SaveOutcome::Failed:
-        m_ctx.dialogs.error(kSaveFailed);
+        m_ctx.dialogs.error(Connection::refusal(m_conn.db(), kSaveFailed));
         return;
     }
     m_accounts = m_store.accountNames();

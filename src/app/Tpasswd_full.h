@@ -29,38 +29,38 @@ public:
     QString mode() const { return m_mode; } // of the account panel: "normal", "add", "edit"
 
     // Login panel
-    QLineEdit* EditLoginName;  // "Login Name"
-    QLineEdit* EditPassword;   // "Password", masked
-    QPushButton* ButtonLogin;  // "Login"
-    QPushButton* ButtonOnDuty; // "เข้าที่ทำงาน", shown after a login with a staff row
-    QPushButton* ButtonLogout; // "Logout"
-    QLabel* LabelGreeting;     // "Hello " + display name
-    QLabel* LabelStaff;        // staff code " : " name
+    QLineEdit* EditLoginName = nullptr;  // "Login Name"
+    QLineEdit* EditPassword = nullptr;   // "Password", masked
+    QPushButton* ButtonLogin = nullptr;  // "Login"
+    QPushButton* ButtonOnDuty = nullptr; // "เข้าที่ทำงาน", shown after a login with a staff row
+    QPushButton* ButtonLogout = nullptr; // "Logout"
+    QLabel* LabelGreeting = nullptr;     // "Hello " + display name
+    QLabel* LabelStaff = nullptr;        // staff code " : " name
 
     // Account panel, level 1 only
-    QGroupBox* PanelAccount;
-    QGroupBox* GroupLevel;  // "กลุ่ม/ระดับใช้งาน", choices "1" to "5" (RadioLevel1..5)
-    QLineEdit* EditStaffNo; // "รหัสพนักงาน", read-only
-    QPushButton* ButtonFindStaff; // "ค้น"
-    QLineEdit* EditStaffName;     // "ชื่อพนักงาน", read-only
-    QLineEdit* EditDisplayName;   // market.name
-    QLineEdit* EditUserName;      // "User Name"
-    QLineEdit* EditNewPassword;   // "Password"
-    QLineEdit* EditNewPassword2;  // "Password (อีกครั้ง)"
-    QPushButton* ButtonPrior;
-    QPushButton* ButtonNext;
-    QPushButton* ButtonAdd;    // "เพิ่ม"
-    QPushButton* ButtonEdit;   // "แก้ไข"
-    QPushButton* ButtonSave;   // "บันทึก"
-    QPushButton* ButtonCancel; // "ยกเลิก"
+    QGroupBox* PanelAccount = nullptr;
+    QGroupBox* GroupLevel = nullptr; // "กลุ่ม/ระดับใช้งาน", choices "1" to "5" (RadioLevel1..5)
+    QLineEdit* EditStaffNo = nullptr;       // "รหัสพนักงาน", read-only
+    QPushButton* ButtonFindStaff = nullptr; // "ค้น"
+    QLineEdit* EditStaffName = nullptr;     // "ชื่อพนักงาน", read-only
+    QLineEdit* EditDisplayName = nullptr;   // market.name
+    QLineEdit* EditUserName = nullptr;      // "User Name"
+    QLineEdit* EditNewPassword = nullptr;   // "Password"
+    QLineEdit* EditNewPassword2 = nullptr;  // "Password (อีกครั้ง)"
+    QPushButton* ButtonPrior = nullptr;
+    QPushButton* ButtonNext = nullptr;
+    QPushButton* ButtonAdd = nullptr;    // "เพิ่ม"
+    QPushButton* ButtonEdit = nullptr;   // "แก้ไข"
+    QPushButton* ButtonSave = nullptr;   // "บันทึก"
+    QPushButton* ButtonCancel = nullptr; // "ยกเลิก"
 
     // Staff search panel
-    QGroupBox* PanelStaff;
-    QTableView* GridStaff;     // "รหัส" sale_no, "ชื่อ" sale_name
-    QRadioButton* RadioByCode; // " ค้นหาโดย " "รหัส"
-    QRadioButton* RadioByName; // "ชื่อ"
-    QLineEdit* EditSearch;
-    QPushButton* ButtonCloseStaff; // "ปิด"
+    QGroupBox* PanelStaff = nullptr;
+    QTableView* GridStaff = nullptr;     // "รหัส" sale_no, "ชื่อ" sale_name
+    QRadioButton* RadioByCode = nullptr; // " ค้นหาโดย " "รหัส"
+    QRadioButton* RadioByName = nullptr; // "ชื่อ"
+    QLineEdit* EditSearch = nullptr;
+    QPushButton* ButtonCloseStaff = nullptr; // "ปิด"
 
 protected:
     // Closing in the middle of an add or edit asks first; No keeps the window and the typing.

@@ -84,8 +84,34 @@ int sequenceLength(unsigned char lead)
 
 } // namespace
 
+namespace {
+
+// ASCII and the Thai letters, digits and marks (U+0E01..U+0E3A, U+0E3F..U+0E5B at 0xA1..0xDA, 0xDF..0xFB)
+// are the code page's fixed table: written straight, without the converter. False, with nothing written,
+// when the text has any other character.
+bool appendDirect(QByteArray& out, QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!(u < 0x80 || (u >= 0x0E01 && u <= 0x0E3A) || (u >= 0x0E3F && u <= 0x0E5B)))
+            return false;
+    }
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* dst = out.data() + start;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        *dst++ = static_cast<char>(u < 0x80 ? u : u - 0x0E00 + 0xA0);
+    }
+    return true;
+}
+
+} // namespace
+
 bool AppendCp874(QByteArray& out, QStringView text, qsizetype* replaced)
 {
+    if (appendDirect(out, text))
+        return true;
     thread_local Converter converter;
     if (!converter.valid())
         return false;

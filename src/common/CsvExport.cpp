@@ -24,7 +24,9 @@ void appendLine(QString& line, QByteArray& buffer, const QStringList& fields, qs
         if (i > 0)
             line += u',';
         line += u'\'';
-        line += fields[i];
+        // A line break inside a text is written as a blank, so that a text can never end its line.
+        for (const QChar c : fields[i])
+            line += (c == u'\r' || c == u'\n') ? QChar(u' ') : c;
         line += u'\'';
     }
     line += QStringLiteral("\r\n");

@@ -102,9 +102,14 @@ bool Connection::isOpen() const
 
 sqlite3* Connection::handle() const
 {
-    if (!isOpen())
+    return isOpen() ? handleOf(m_db) : nullptr;
+}
+
+sqlite3* Connection::handleOf(const QSqlDatabase& db)
+{
+    if (!db.isOpen())
         return nullptr;
-    const QVariant v = m_db.driver()->handle();
+    const QVariant v = db.driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(v.data());

@@ -27,6 +27,8 @@ public:
     const QString& lastError() const { return m_error; }
     // The engine's own handle, for what QtSql lacks.
     sqlite3* handle() const;
+    // The same for any open connection of this driver; nullptr when there is none.
+    static sqlite3* handleOf(const QSqlDatabase& db);
     // True when the engine opened the file for reading only (a write-protected file): every save fails.
     bool isReadOnly() const { return isReadOnly(m_db); }
     static bool isReadOnly(const QSqlDatabase& db);

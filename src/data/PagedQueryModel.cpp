@@ -32,13 +32,14 @@ QStringList plainAscending(const QString& orderBy)
     return out;
 }
 
-// The columns named by an ORDER BY, directions and collations left out.
+// The columns named by an ORDER BY, table names, directions and collations left out.
 QStringList orderColumns(const QString& orderBy)
 {
     QStringList out;
     for (const QString& term : orderBy.split(QLatin1Char(','))) {
-        const QString t = term.trimmed();
-        out << t.left(t.indexOf(QLatin1Char(' ')) < 0 ? t.size() : t.indexOf(QLatin1Char(' ')));
+        QString t = term.trimmed();
+        t = t.left(t.indexOf(QLatin1Char(' ')) < 0 ? t.size() : t.indexOf(QLatin1Char(' ')));
+        out << t.mid(t.lastIndexOf(QLatin1Char('.')) + 1);
     }
     return out;
 }

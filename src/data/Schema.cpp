@@ -182,11 +182,14 @@ QList<Key> keys()
     for (const QString& h : headerTables()) {
         // bill_note is emptied and refilled on every billing run; a unique number there is not a key.
         k.append({h, QStringLiteral("inv_no"), h != QLatin1String("bill_note")});
-        k.append({h, QStringLiteral("house_no"), false});
+        // With the number in the index, a house's documents are walked without reading their rows.
+        k.append({h, QStringLiteral("house_no, inv_no"), false});
         k.append({h, QStringLiteral("cust_no"), false});
     }
     for (const QString& l : lineTables()) {
-        k.append({l, QStringLiteral("inv_no"), false});
+        // With date_beg in the index, the paid-month check of a house reads no line rows: on ten years of
+        // documents it otherwise reads every line of every document of the house.
+        k.append({l, QStringLiteral("inv_no, date_beg"), false});
         k.append({l, QStringLiteral("pro_no, stk_post"), false});
     }
     return k;
@@ -194,10 +197,10 @@ QList<Key> keys()
 
 bool exec(QSqlQuery& q, const QString& sql, QString* error)
 {
-    if (q.exec(sql))
+    if (Sql::exec(q, sql, error, "creating the schema"))
         return true;
     if (error)
-        *error = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+        *error += QStringLiteral(" [") + sql + QLatin1Char(']');
     return false;
 }
 

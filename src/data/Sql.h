@@ -29,6 +29,17 @@ inline bool exec(QSqlQuery& q, QString* error, const char* purpose = nullptr)
     return false;
 }
 
+// Runs a statement of fixed text (no bound values); false with the engine's text in *error.
+inline bool exec(QSqlQuery& q, const QString& sql, QString* error, const char* purpose = nullptr)
+{
+    if (q.exec(sql))
+        return true;
+    logFailure(q, purpose);
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
+
 // Runs a prepared UPDATE or DELETE that must find its row; *error = notFound when it changed none
 // (the row was removed or re-keyed at another workstation).
 inline bool change(QSqlQuery& q, QString* error, const QString& notFound, const char* purpose = nullptr)

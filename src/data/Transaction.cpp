@@ -1,14 +1,14 @@
 #include "data/Transaction.h"
 
+#include "data/Sql.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
 Transaction::Transaction(QSqlDatabase& db) : m_db(db)
 {
     QSqlQuery q(m_db);
-    m_active = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    if (!m_active)
-        m_error = q.lastError().text();
+    m_active = Sql::exec(q, QStringLiteral("BEGIN IMMEDIATE"), &m_error, "starting a write transaction");
 }
 
 Transaction::~Transaction()
@@ -21,8 +21,7 @@ bool Transaction::commit()
     if (!m_active)
         return false;
     QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("COMMIT"))) {
-        m_error = q.lastError().text();
+    if (!Sql::exec(q, QStringLiteral("COMMIT"), &m_error, "committing a write transaction")) {
         return false;
     }
     m_active = false;

@@ -3,6 +3,7 @@
 #include "common/Rights.h"
 #include "common/ThaiDate.h"
 #include "data/DocumentKind.h"
+#include "data/Sql.h"
 #include "documents/DocumentMessages.h"
 #include "documents/LineStore.h"
 
@@ -79,7 +80,7 @@ std::optional<bool> monthPaid(QSqlDatabase& db, const QString& houseNo, const Li
 {
     QSqlQuery q(db);
     // Any line of the house's documents whose period falls in the month (only "01" lines carry one); the
-    // planner walks the house's documents by their indexes.
+    // planner walks the house's documents and their lines on the indexes alone.
     q.prepare(QStringLiteral(" select count(*) from invoice h, invoice1 l "
                              " where h.house_no =:m_house_no and l.inv_no = h.inv_no "
                              " and substr(l.date_beg, 4, 2) =:m_month and substr(l.date_beg, 7, 4) =:m_year "
@@ -117,8 +118,7 @@ bool postMonth(QSqlDatabase& db, const QString& houseNo, const LineMonth& m, dou
         q.bindValue(QStringLiteral(":pprice_land"), fee == 0 ? 0.0 : -fee);
     q.bindValue(QStringLiteral(":phouse_no"), houseNo);
     q.bindValue(QStringLiteral(":pperiod"), m.yearText());
-    if (!q.exec()) {
-        *error = q.lastError().text();
+    if (!Sql::exec(q, error, "debtor month posting")) {
         return false;
     }
     if (rows)
@@ -145,11 +145,7 @@ bool coverVehicles(QSqlDatabase& db, const QString& houseNo, const QDate& end, Q
                              " and (date_end is null or date_end = '' or date_end < :pdate_end) "));
     q.bindValue(QStringLiteral(":pdate_end"), end.toString(Qt::ISODate));
     q.bindValue(QStringLiteral(":phouse_no"), houseNo);
-    if (q.exec())
-        return true;
-    if (error)
-        *error = q.lastError().text();
-    return false;
+    return Sql::exec(q, error, "vehicle cover");
 }
 
 int vehicleCount(QSqlDatabase& db, const QString& houseNo)

@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/DocumentKind.h"
+#include "data/Sql.h"
 #include "data/Transaction.h"
 #include "documents/DocumentMessages.h"
 #include "documents/NumberAllocation.h"
@@ -210,11 +211,7 @@ bool writeTotals(QSqlDatabase& db, int kind, const QString& invNo, double total,
     q.bindValue(QStringLiteral(":ptax"), tax);
     q.bindValue(QStringLiteral(":psum_total"), sumTotal);
     q.bindValue(QStringLiteral(":pinv_no"), invNo);
-    if (q.exec())
-        return true;
-    if (error)
-        *error = q.lastError().text();
-    return false;
+    return Sql::exec(q, error, "document header save");
 }
 
 } // namespace HeaderStore

@@ -4,6 +4,7 @@
 #include "common/ThaiDate.h"
 #include "data/Connection.h"
 #include "data/DocumentKind.h"
+#include "data/Sql.h"
 #include "data/Transaction.h"
 #include "documents/CommonFee.h"
 #include "documents/DocumentHeader.h"
@@ -62,6 +63,11 @@ QVariant valueOf(const DocumentLine& l, const QString& column)
     return get.value(column)(l);
 }
 
+QString lineGone(qint64 autoId)
+{
+    return QStringLiteral("ไม่พบรายการที่ %1 อาจถูกลบจากเครื่องอื่นแล้ว").arg(autoId);
+}
+
 bool writeLine(QSqlDatabase& db, int kind, const DocumentLine& l, qint64* autoId, QString* error)
 {
     const QStringList cols = lineColumns(l.isCommonFee() && DocumentKinds::isSale(kind));
@@ -86,14 +92,10 @@ bool writeLine(QSqlDatabase& db, int kind, const DocumentLine& l, qint64* autoId
         const bool nullText = v.metaType().id() == QMetaType::QString && v.toString().isNull();
         q.bindValue(QStringLiteral(":p") + c, nullText ? QVariant(QStringLiteral("")) : v);
     }
-    if (!q.exec()) {
-        *error = q.lastError().text();
+    // An edited line may have been deleted at another workstation meanwhile.
+    if (l.autoId != 0 ? !Sql::change(q, error, lineGone(l.autoId), "updating a document line")
+                      : !Sql::exec(q, error, "inserting a document line"))
         return false;
-    }
-    if (l.autoId != 0 && q.numRowsAffected() < 1) {
-        *error = QStringLiteral("ไม่พบรายการที่ %1 อาจถูกลบจากเครื่องอื่นแล้ว").arg(l.autoId);
-        return false;
-    }
     *autoId = l.autoId != 0 ? l.autoId : q.lastInsertId().toLongLong();
     return true;
 }
@@ -124,11 +126,6 @@ Outcome refused(QStringList* shown, Status s, const QString& message)
     Outcome o;
     o.status = s;
     return o;
-}
-
-QString lineGone(qint64 autoId)
-{
-    return QStringLiteral("ไม่พบรายการที่ %1 อาจถูกลบจากเครื่องอื่นแล้ว").arg(autoId);
 }
 
 // Covers the house's vehicles to the end of a "01" line's month, as part of the line's transaction.
@@ -310,8 +307,8 @@ Outcome removeInTransaction(QSqlDatabase& db, int kind, const QString& typeVat, 
     QSqlQuery q(db);
     q.prepare(QStringLiteral(" delete from %1 where auto =:q_inv_id ").arg(DocumentKinds::info(kind).lineTable));
     q.bindValue(QStringLiteral(":q_inv_id"), autoId);
-    if (!q.exec())
-        return failed(db, shown, q.lastError().text());
+    if (!Sql::exec(q, &error, "deleting a document line"))
+        return failed(db, shown, error);
 
     if (line->isCommonFee() && DocumentKinds::isSale(kind)) {
         const std::optional<QString> house = houseOf(db, kind, line->inv_no);

@@ -16,8 +16,8 @@ bool readCounter(QSqlDatabase& db, int kind, QString* counter, QString* error)
 {
     QSqlQuery q(db);
     // The column name comes from the fixed kind table, never from input.
-    if (!q.exec(QStringLiteral(" select %1 from que ").arg(DocumentKinds::info(kind).counterColumn))) {
-        *error = q.lastError().text();
+    if (!Sql::exec(q, QStringLiteral(" select %1 from que ").arg(DocumentKinds::info(kind).counterColumn), error,
+                   "document counter read")) {
         return false;
     }
     if (!q.next()) {
@@ -120,8 +120,7 @@ StoreResult store(QSqlDatabase& db, const Proposal& proposal, QString* number, Q
         q.bindValue(parameter, chosen);
         if (sql.contains(QLatin1String(":pno")))
             q.bindValue(QStringLiteral(":pno"), QStringLiteral("0"));
-        if (!q.exec()) {
-            why = q.lastError().text();
+        if (!Sql::exec(q, &why, "document counter and header save")) {
             return StoreResult::DbError;
         }
         if (q.numRowsAffected() > 0) {
@@ -136,9 +135,7 @@ StoreResult store(QSqlDatabase& db, const Proposal& proposal, QString* number, Q
 bool readCounters(QSqlDatabase& db, PerKind* counters, QString* error)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral(" select * from que "))) {
-        if (error)
-            *error = q.lastError().text();
+    if (!Sql::exec(q, QStringLiteral(" select * from que "), error, "document counters read")) {
         return false;
     }
     const bool found = q.next();

@@ -2,23 +2,13 @@
 
 #include "data/Connection.h"
 #include "data/Sql.h"
+#include "data/StoredDate.h"
 #include "data/Transaction.h"
 #include "gate/GateTime.h"
 
 #include <QSqlQuery>
 
 namespace {
-
-QDate storedDate(const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
 
 QString text(const QSqlQuery& q, const char* column)
 {
@@ -42,6 +32,16 @@ bool run(QSqlQuery& q, QString* error, const char* purpose)
     if (error)
         *error = GateStore::readFailedMessage();
     return false;
+}
+
+// Runs a forward-only read with one bound value; false with the message in *error.
+bool read(QSqlQuery& q, const QString& sql, const QString& name, const QVariant& value, QString* error,
+          const char* purpose)
+{
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    q.bindValue(name, value);
+    return run(q, error, purpose);
 }
 
 } // namespace
@@ -69,10 +69,8 @@ bool GateStore::residentByPlate(const QString& plate, std::optional<Resident>* f
     if (!openFor(conn, m_file, error))
         return false;
     QSqlQuery q(conn.db());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral(" select house_no from vehicle where car_no = :mcar_no "));
-    q.bindValue(QStringLiteral(":mcar_no"), plate.trimmed());
-    if (!run(q, error, "gate plate lookup"))
+    if (!read(q, QStringLiteral(" select house_no from vehicle where car_no = :mcar_no "), QStringLiteral(":mcar_no"),
+              plate.trimmed(), error, "gate plate lookup"))
         return false;
     if (!q.next())
         return true;
@@ -80,10 +78,8 @@ bool GateStore::residentByPlate(const QString& plate, std::optional<Resident>* f
     r.houseNo = text(q, "house_no");
     q.finish();
     QSqlQuery c(conn.db());
-    c.setForwardOnly(true);
-    c.prepare(QStringLiteral(" select cust_name from customer where house_no = :m_house_no limit 1 "));
-    c.bindValue(QStringLiteral(":m_house_no"), r.houseNo);
-    if (!run(c, error, "gate resident name"))
+    if (!read(c, QStringLiteral(" select cust_name from customer where house_no = :m_house_no limit 1 "),
+              QStringLiteral(":m_house_no"), r.houseNo, error, "gate resident name"))
         return false;
     if (c.next())
         r.custName = text(c, "cust_name");
@@ -98,10 +94,8 @@ bool GateStore::vehicleByCard(const QString& cardNo, std::optional<VehicleCard>*
     if (!openFor(conn, m_file, error))
         return false;
     QSqlQuery q(conn.db());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral(" select house_no, car_no, date_end from vehicle where card_no = :mcard_no "));
-    q.bindValue(QStringLiteral(":mcard_no"), cardNo.trimmed());
-    if (!run(q, error, "gate card lookup"))
+    if (!read(q, QStringLiteral(" select house_no, car_no, date_end from vehicle where card_no = :mcard_no "),
+              QStringLiteral(":mcard_no"), cardNo.trimmed(), error, "gate card lookup"))
         return false;
     if (q.next())
         *found = VehicleCard{text(q, "house_no"), text(q, "car_no"), storedDate(q.value(QStringLiteral("date_end")))};
@@ -113,10 +107,8 @@ namespace {
 bool insideOn(QSqlDatabase& db, const QString& cardNo, bool* inside, QString* error)
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral(" select auto_no from in_out where card_no = :mcard_no and fg_in_out = '1' limit 1 "));
-    q.bindValue(QStringLiteral(":mcard_no"), cardNo.trimmed());
-    if (!run(q, error, "gate inside check"))
+    if (!read(q, QStringLiteral(" select auto_no from in_out where card_no = :mcard_no and fg_in_out = '1' limit 1 "),
+              QStringLiteral(":mcard_no"), cardNo.trimmed(), error, "gate inside check"))
         return false;
     *inside = q.next();
     return true;
@@ -139,11 +131,10 @@ bool GateStore::lastOpenByPlate(const QString& plate, std::optional<qint64>* aut
     if (!openFor(conn, m_file, error))
         return false;
     QSqlQuery q(conn.db());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral(" select auto_no from in_out where car_no = :mcar_no and fg_in_out = '1' "
-                             " order by auto_no desc limit 1 "));
-    q.bindValue(QStringLiteral(":mcar_no"), plate.trimmed());
-    if (!run(q, error, "gate open rows of a plate"))
+    if (!read(q,
+              QStringLiteral(" select auto_no from in_out where car_no = :mcar_no and fg_in_out = '1' "
+                             " order by auto_no desc limit 1 "),
+              QStringLiteral(":mcar_no"), plate.trimmed(), error, "gate open rows of a plate"))
         return false;
     if (q.next())
         *autoNo = q.value(0).toLongLong();
@@ -157,12 +148,11 @@ bool GateStore::firstOpenByCard(const QString& cardNo, std::optional<OpenEntry>*
     if (!openFor(conn, m_file, error))
         return false;
     QSqlQuery q(conn.db());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral(" select auto_no, card_no, car_no, time_in, house_no, cust_card, cust_name, house_for "
+    if (!read(q,
+              QStringLiteral(" select auto_no, card_no, car_no, time_in, house_no, cust_card, cust_name, house_for "
                              " from in_out where card_no = :mcard_no and fg_in_out = '1' "
-                             " order by auto_no limit 1 "));
-    q.bindValue(QStringLiteral(":mcard_no"), cardNo.trimmed());
-    if (!run(q, error, "gate open rows of a card"))
+                             " order by auto_no limit 1 "),
+              QStringLiteral(":mcard_no"), cardNo.trimmed(), error, "gate open rows of a card"))
         return false;
     if (!q.next())
         return true;

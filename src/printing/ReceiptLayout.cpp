@@ -6,6 +6,7 @@
 #include "common/Paths.h"
 #include "printing/PrintoutSupport.h"
 #include "printing/ReportPicture.h"
+#include "printing/ThaiFonts.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -279,6 +280,8 @@ QString money(double v)
     return FormatNumber(v, NumberMask::Money);
 }
 
+// A text that runs on over more lines is set no smaller than this part of its size.
+constexpr double kReadableScale = 0.85;
 const QString kQtyMask = QStringLiteral("###,###,##0.00");
 const QString kPriceMask = QStringLiteral("##,###,##0.00");
 const QString kAmountMask = QStringLiteral("###,###,##0.00");
@@ -467,10 +470,16 @@ void ReceiptLayout::buildLong(ReportDefinition& def) const
     h.label(QStringLiteral("CustName"), lv, top + 1 + rowH, leftW - lv - 1, rowH,
             bill ? d.cust(QStringLiteral("cust_name")) : d.head(QStringLiteral("cust_name")), cap);
     h.label(QStringLiteral("CapAddress"), lc, top + 1 + 2 * rowH, 23, rowH, s("ที่อยู่"), cap);
-    h.label(QStringLiteral("CustAddress1"), lv, top + 1 + 2 * rowH, leftW - lv - 1, rowH, ReceiptText::residentLine1(d),
-            cap);
-    h.label(QStringLiteral("CustAddress2"), lv, top + 1 + 3 * rowH, leftW - lv - 1, rowH, ReceiptText::residentLine2(d),
-            cap);
+    // An address longer than its row runs on over both address rows, broken between words.
+    const QString address1 = ReceiptText::residentLine1(d), address2 = ReceiptText::residentLine2(d);
+    const bool runOn = ThaiFonts::textWidthMm(cap, address1) > leftW - lv - 1;
+    ReportItem& address = h.label(QStringLiteral("CustAddress1"), lv, top + 1 + 2 * rowH, leftW - lv - 1,
+                                  runOn ? 2 * rowH : rowH, runOn ? address1 + address2 : address1, cap);
+    address.wrap = runOn;
+    address.minimumPointSize = cap.pointSize * kReadableScale;
+    h.label(QStringLiteral("CustAddress2"), lv, top + 1 + 3 * rowH, leftW - lv - 1, rowH, runOn ? QString() : address2,
+            cap)
+        .visible = !runOn;
     h.label(QStringLiteral("CapRef"), lc, top + 1 + 4 * rowH, 23, rowH, s("อ้างถึง"), cap);
     h.label(QStringLiteral("RefOrder"), lv, top + 1 + 4 * rowH, leftW - lv - 1, rowH,
             d.head(QStringLiteral("ref_order")), cap);
@@ -527,7 +536,7 @@ void ReceiptLayout::buildLong(ReportDefinition& def) const
         .visible = !bill;
     dt.field(QStringLiteral("LineAmount"), cAmount.x, 0, cAmount.w, textH, QStringLiteral("price"), row, kRight,
              kAmountMask);
-    detail.beforePrint = [bill, tallRows](BandContext& ctx) {
+    detail.beforePrint = [bill, tallRows, lineH, textH](BandContext& ctx) {
         const QString a1 = ctx.value(QStringLiteral("attrib")).toString();
         const QString a2 = ctx.value(QStringLiteral("attrib2")).toString();
         int px = tallRows ? 25 : 22;
@@ -546,6 +555,25 @@ void ReceiptLayout::buildLong(ReportDefinition& def) const
             line.insert(QLatin1String(c), ctx.value(QLatin1String(c)));
         ctx.setText(QStringLiteral("LineName"), bill ? line.value(QStringLiteral("pro_name")).toString()
                                                      : ReceiptText::lineDescription(line, false));
+        // A name or attribute longer than its column runs on into a second line, the lines after it move
+        // down, and the band grows where they would pass its bottom.
+        double shift = 0, bottom = 0;
+        for (const char* c : {"LineName", "LineAttrib1", "LineAttrib2"}) {
+            ReportItem* item = ctx.item(QLatin1String(c));
+            if (!item || !item->visible)
+                continue;
+            item->rectMm.translate(0, shift);
+            if (ThaiFonts::textWidthMm(item->font, item->text) > item->rectMm.width()) {
+                const double extra = item->rectMm.height();
+                item->rectMm.setHeight(2 * extra);
+                item->wrap = true;
+                item->minimumPointSize = item->font.pointSize * kReadableScale;
+                shift += extra;
+            }
+            bottom = std::max(bottom, item->rectMm.bottom());
+        }
+        if (shift > 0)
+            ctx.heightMm = std::max(ctx.heightMm, bottom + (lineH - textH));
         // The fine of a billing note is an amount only.
         if (bill && line.value(QStringLiteral("pro_no")).toString() == QStringLiteral("999"))
             for (const char* c : {"LineQty", "LineUnit", "LineUnitPrice"})

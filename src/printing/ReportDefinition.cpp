@@ -354,7 +354,9 @@ private:
             switch (item.kind) {
             case ItemKind::Text:
                 p.text = textOf(item, ctx);
-                if (item.shrinkToFit)
+                if (item.wrap)
+                    wrapToFit(p, item.minimumPointSize);
+                else if (item.shrinkToFit)
                     shrinkToFit(p);
                 if (item.system == SystemValue::PageCount)
                     m_pending.append({pageNumber() - 1, static_cast<int>(page.items.size()), item.text, item.mask});
@@ -427,6 +429,45 @@ private:
             p.rectMm.setBottom(p.rectMm.bottom() - (ThaiFonts::descentMm(own) - ThaiFonts::descentMm(p.font)));
         else if (vertical == 0 || vertical == Qt::AlignTop)
             p.rectMm.setTop(p.rectMm.top() + ThaiFonts::ascentMm(own) - ThaiFonts::ascentMm(p.font));
+    }
+
+    // Breaks a text that does not fit on one line into the lines its box holds: at its own size when they
+    // fit, else at the largest size down to the minimum (then to 60 %) at which they do.
+    static void wrapToFit(PlacedItem& p, double minimum)
+    {
+        const ReportFont own = p.font;
+        if (p.text.isEmpty() || p.rectMm.width() <= 0 || ThaiFonts::textWidthMm(own, p.text) <= p.rectMm.width())
+            return;
+        const double readable = minimum > 0 ? std::min(minimum, own.pointSize) : own.pointSize;
+        const double smallest = std::min(readable, own.pointSize * 0.6);
+        double size = own.pointSize;
+        QStringList lines;
+        for (;;) {
+            const ReportFont f = own.withSize(size);
+            lines = ReportPainter::wrapLines(f, p.text, p.rectMm.width());
+            const bool fits = lines.size() == 1 ? ThaiFonts::textWidthMm(f, p.text) <= p.rectMm.width()
+                                                : lines.size() * ThaiFonts::lineHeightMm(f) <= p.rectMm.height() + 1e-9;
+            if (fits || size <= smallest)
+                break;
+            // Down to the readable size in small steps; below it only when nothing else fits.
+            size = size > readable ? std::max(readable, size * 0.95) : std::max(smallest, size * 0.95);
+        }
+        p.font.pointSize = size;
+        // Where not even two lines fit the box, one line is cut at its end rather than its bottom.
+        if (lines.size() > 1 && p.rectMm.height() < 2 * ThaiFonts::lineHeightMm(p.font))
+            lines = QStringList{p.text};
+        if (lines.size() <= 1) {
+            // One line after all: it keeps its baseline, as a shrunk text does.
+            const Qt::Alignment vertical = p.alignment & Qt::AlignVertical_Mask;
+            if (vertical == Qt::AlignBottom)
+                p.rectMm.setBottom(p.rectMm.bottom() - (ThaiFonts::descentMm(own) - ThaiFonts::descentMm(p.font)));
+            else if (vertical == 0 || vertical == Qt::AlignTop)
+                p.rectMm.setTop(p.rectMm.top() + ThaiFonts::ascentMm(own) - ThaiFonts::ascentMm(p.font));
+            return;
+        }
+        // Each line keeps the blank it ended on, so that taking the breaks out gives back the text.
+        p.text = lines.join(QLatin1Char('\n'));
+        p.wordWrap = true;
     }
 
     // The largest size, from the item's own down to 60 % of it, at which its text fits its box.

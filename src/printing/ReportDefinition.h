@@ -49,6 +49,12 @@ struct ReportItem final {
     // A text wider than its box (or, wrapped, taller) is set in a smaller size, down to 60 % of its
     // own; what still does not fit is cut by the box.
     bool shrinkToFit = false;
+    // A text wider than its box breaks into lines at word boundaries (Thai words too) as far as the box is
+    // tall enough; it is set smaller only where the lines would not fit, and not below minimumPointSize
+    // (0: its own size) unless not even that fits, when it goes down to 60 % as shrinkToFit does. The
+    // placed text holds its line breaks ("\n" after the blank a line ends on).
+    bool wrap = false;
+    double minimumPointSize = 0;
     QColor color = Qt::black;
     QColor background;
 

@@ -1,9 +1,11 @@
 #include "printing/ReportOutput.h"
 
+#include "printing/PdfTextMap.h"
 #include "printing/Report.h"
 #include "printing/ReportPainter.h"
 #include "printing/ReportPreview.h"
 
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPageLayout>
@@ -11,10 +13,30 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 
 namespace ReportOutput {
+
+namespace {
+
+void fixPdfFile(const QString& path)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray drawn = in.readAll();
+    in.close();
+    const QByteArray fixed = PdfTextMap::fix(drawn);
+    if (fixed == drawn)
+        return;
+    QSaveFile out(path);
+    if (out.open(QIODevice::WriteOnly) && out.write(fixed) == fixed.size())
+        out.commit();
+}
+
+} // namespace
 
 QString noPrinterMessage()
 {
@@ -75,6 +97,10 @@ bool printReport(const Report& report, QPrinter& printer, QString* error)
             *error = QStringLiteral("ไม่สามารถพิมพ์ได้ กรุณาตรวจสอบเครื่องพิมพ์ ...");
         return false;
     }
+    // Printed to a PDF file (the print dialog's "print to file"): its text maps are fixed as those of a
+    // saved PDF are. The file stays as printed when that cannot be done.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        fixPdfFile(printer.outputFileName());
     return true;
 }
 

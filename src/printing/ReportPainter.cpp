@@ -1,5 +1,6 @@
 #include "printing/ReportPainter.h"
 
+#include "printing/PdfTextMap.h"
 #include "printing/ThaiFonts.h"
 
 #include <QBuffer>
@@ -172,7 +173,7 @@ bool render(const Report& report, QIODevice* out)
 
 } // namespace
 
-QByteArray bytes(const Report& report)
+QByteArray bytesAsDrawn(const Report& report)
 {
     QByteArray data;
     QBuffer buffer(&data);
@@ -183,18 +184,26 @@ QByteArray bytes(const Report& report)
     return data;
 }
 
+QByteArray bytes(const Report& report)
+{
+    const QByteArray drawn = bytesAsDrawn(report);
+    return drawn.isEmpty() ? drawn : PdfTextMap::fix(drawn);
+}
+
 bool write(const Report& report, const QString& path, QString* error)
 {
+    const QString message = QStringLiteral("ไม่สามารถบันทึกแฟ้ม PDF ได้ : %1").arg(QFileInfo(path).fileName());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = QStringLiteral("ไม่สามารถบันทึกแฟ้ม PDF ได้ : %1").arg(QFileInfo(path).fileName());
+            *error = message;
         return false;
     }
-    if (!render(report, &file) || !file.commit()) {
+    const QByteArray data = bytes(report);
+    if (data.isEmpty() || file.write(data) != data.size() || !file.commit()) {
         file.cancelWriting();
         if (error)
-            *error = QStringLiteral("ไม่สามารถบันทึกแฟ้ม PDF ได้ : %1").arg(QFileInfo(path).fileName());
+            *error = message;
         return false;
     }
     return true;

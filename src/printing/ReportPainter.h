@@ -31,8 +31,11 @@ QStringList wrapLines(const ReportFont& font, const QString& text, double widthM
 // Reports as PDF files.
 namespace ReportPdf {
 
-// The report as PDF bytes (1200 dpi, fonts embedded, bars and rules as vector rectangles).
+// The report as PDF bytes (1200 dpi, fonts embedded, bars and rules as vector rectangles), with text maps
+// that give back the Thai text as typed (PdfTextMap). Empty when painting fails.
 QByteArray bytes(const Report& report);
+// The same as Qt draws it, text maps untouched (to compare the pages' looks with).
+QByteArray bytesAsDrawn(const Report& report);
 // Writes the PDF whole or not at all (QSaveFile); false with a Thai message in *error.
 bool write(const Report& report, const QString& path, QString* error);
 

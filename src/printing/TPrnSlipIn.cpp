@@ -71,6 +71,8 @@ std::shared_ptr<Report> TPrnSlipIn::layOut(QString* error) const
     ReportItem address = fitted(
         ReportItem::label(QStringLiteral("OfficeAddress"), QRectF(3.4, 24.9, 54, 12.7), addressLine(m_data), text));
     address.wordWrap = true;
+    address.wrap = true; // over the lines of its box before it is set smaller
+    address.minimumPointSize = text.pointSize * 0.85;
     header.items << address;
     header.items << ReportItem::rule(QStringLiteral("Rule"), 2.9, 38.1, 56, 0, 0.25);
 

@@ -1,11 +1,14 @@
 #include "receivables/DebtorTable.h"
 
 #include "common/Rights.h"
+#include "data/Connection.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -20,37 +23,24 @@ QString insertSql()
         "m11_pay,m12_pay, "
         " m1_price,m2_price,m3_price,m4_price,m5_price,m6_price,m7_price,m8_price,m9_price,m10_price,m11_price,"
         "m12_price) "
-        " values "
-        " (:phouse_no,:pperiod,:pland,:pper_unit,:pm1_pay,:pm2_pay,:pm3_pay,:pm4_pay,:pm5_pay,:pm6_pay,:pm7_pay,"
-        ":pm8_pay,:pm9_pay,:pm10_pay,:pm11_pay,:pm12_pay, "
-        " :pm1_price,:pm2_price,:pm3_price,:pm4_price,:pm5_price,:pm6_price,:pm7_price,:pm8_price,:pm9_price,"
-        ":pm10_price,:pm11_price,:pm12_price) ");
+        " values (?,?,?,?, ?,?,?,?,?,?,?,?,?,?,?,?, ?,?,?,?,?,?,?,?,?,?,?,?) ");
 }
 
-// Parameter names built once: the estate-wide run binds them for every house.
-struct InsertParams {
-    std::array<QString, 12> pay;
-    std::array<QString, 12> price;
-    InsertParams()
-    {
-        for (int k = 0; k < 12; ++k) {
-            pay[size_t(k)] = QStringLiteral(":pm%1_pay").arg(k + 1);
-            price[size_t(k)] = QStringLiteral(":pm%1_price").arg(k + 1);
-        }
-    }
-};
-
-void bindRow(QSqlQuery& q, const InsertParams& p, const QString& house, const QString& year, double land, double rate)
+// Bound by position: the estate-wide run binds 28 values for every house, and looking each name up
+// cost more than the insert itself.
+void bindRow(QSqlQuery& q, const QString& house, const QString& year, double land, double rate)
 {
     // Owed is negative; a month with nothing owed is a plain 0, never -0.
     const double owed = rate * land == 0 ? 0.0 : -(rate * land);
-    q.bindValue(QStringLiteral(":phouse_no"), house);
-    q.bindValue(QStringLiteral(":pperiod"), year);
-    q.bindValue(QStringLiteral(":pland"), land);
-    q.bindValue(QStringLiteral(":pper_unit"), rate);
-    for (size_t k = 0; k < 12; ++k) {
-        q.bindValue(p.pay[k], 0);
-        q.bindValue(p.price[k], owed);
+    const QVariant zero(0);
+    const QVariant owedValue(owed);
+    q.bindValue(0, house);
+    q.bindValue(1, year);
+    q.bindValue(2, land);
+    q.bindValue(3, rate);
+    for (int k = 0; k < 12; ++k) {
+        q.bindValue(4 + k, zero);
+        q.bindValue(16 + k, owedValue);
     }
 }
 
@@ -62,8 +52,7 @@ std::optional<bool> exists(QSqlDatabase& db, const QString& sql, const QString& 
     if (!house.isNull())
         q.bindValue(QStringLiteral(":m_house_no"), house);
     q.bindValue(QStringLiteral(":m_period"), year);
-    if (!q.exec()) {
-        *error = q.lastError().text();
+    if (!Sql::exec(q, error, "debtor row read")) {
         return std::nullopt;
     }
     return q.next();
@@ -79,6 +68,32 @@ std::optional<bool> rowExists(QSqlDatabase& db, const QString& house, const QStr
 {
     return exists(db, QStringLiteral(" select house_no from pay where house_no =:m_house_no and period =:m_period "),
                   house, year, error);
+}
+
+// One statement of the engine itself, finalized when it goes.
+class EngineStatement {
+public:
+    EngineStatement(sqlite3* engine, const QByteArray& sql)
+    {
+        if (sqlite3_prepare_v2(engine, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK)
+            m_stmt = nullptr;
+    }
+    ~EngineStatement() { sqlite3_finalize(m_stmt); }
+    EngineStatement(const EngineStatement&) = delete;
+    EngineStatement& operator=(const EngineStatement&) = delete;
+    bool isValid() const { return m_stmt != nullptr; }
+    sqlite3_stmt* get() const { return m_stmt; }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// The engine's text of the last failure, logged like every failed statement.
+QString engineError(sqlite3* engine, const char* purpose)
+{
+    const QString text = QString::fromUtf8(sqlite3_errmsg(engine));
+    qCWarning(lcDb).noquote() << purpose << "failed:" << text;
+    return text;
 }
 
 Result failure(const QString& why)
@@ -142,33 +157,51 @@ Result generateYear(QSqlDatabase& db, const QString& yearText, const Progress& p
     const double perUnit = rate(db);
 
     QSqlQuery count(db);
-    if (!count.exec(QStringLiteral(" select count(*) from customer ")) || !count.next())
-        return failure(count.lastError().text());
+    QString why;
+    if (!Sql::exec(count, QStringLiteral(" select count(*) from customer "), &why, "house count") || !count.next())
+        return failure(why);
     const int total = count.value(0).toInt();
     count.finish();
 
-    QSqlQuery houses(db);
-    houses.setForwardOnly(true);
-    if (!houses.exec(QStringLiteral(" select house_no, cust_land from customer order by house_no ")))
-        return failure(houses.lastError().text());
-    QSqlQuery insert(db);
-    if (!insert.prepare(insertSql()))
-        return failure(insert.lastError().text());
-    const InsertParams params;
+    // The estate-wide insert runs on the engine's own statements, bound by position: through QtSql,
+    // binding 28 values a house cost about as much as the inserts themselves.
+    sqlite3* engine = Connection::handleOf(db);
+    if (!engine)
+        return failure(QStringLiteral("no database handle"));
+    EngineStatement houses(engine, " select house_no, cust_land from customer order by house_no ");
+    EngineStatement insert(engine, insertSql().toUtf8());
+    if (!houses.isValid() || !insert.isValid())
+        return failure(engineError(engine, "preparing the debtor-table generation"));
+    const QByteArray yearUtf8 = year.toUtf8();
     if (progress)
         progress(0, total);
     int done = 0;
-    while (houses.next()) {
-        bindRow(insert, params, houses.value(0).toString(), year, houses.value(1).toDouble(), perUnit);
-        if (!insert.exec())
-            return failure(insert.lastError().text());
+    for (;;) {
+        const int step = sqlite3_step(houses.get());
+        if (step == SQLITE_DONE)
+            break;
+        if (step != SQLITE_ROW)
+            return failure(engineError(engine, "reading the houses for the debtor table"));
+        const double land = sqlite3_column_double(houses.get(), 1);
+        // Owed is negative; a month with nothing owed is a plain 0, never -0.
+        const double owed = perUnit * land == 0 ? 0.0 : -(perUnit * land);
+        sqlite3_stmt* ins = insert.get();
+        sqlite3_bind_value(ins, 1, sqlite3_column_value(houses.get(), 0));
+        sqlite3_bind_text(ins, 2, yearUtf8.constData(), int(yearUtf8.size()), SQLITE_STATIC);
+        sqlite3_bind_double(ins, 3, land);
+        sqlite3_bind_double(ins, 4, perUnit);
+        for (int k = 0; k < 12; ++k) {
+            sqlite3_bind_int(ins, 5 + k, 0);
+            sqlite3_bind_double(ins, 17 + k, owed);
+        }
+        const int written = sqlite3_step(ins);
+        sqlite3_reset(ins);
+        if (written != SQLITE_DONE)
+            return failure(engineError(engine, "writing a debtor-table row"));
         ++done;
         if (progress && done % 100 == 0)
             progress(done, total);
     }
-    if (houses.lastError().isValid())
-        return failure(houses.lastError().text());
-    houses.finish();
     if (!tx.commit())
         return failure(tx.lastError());
     if (progress)
@@ -195,8 +228,9 @@ Result generateHouse(QSqlDatabase& db, const QString& houseText, const QString& 
     bool resident = false;
     for (const QString& text : {houseText, house}) {
         q.bindValue(QStringLiteral(":m_house_no"), text);
-        if (!q.exec())
-            return failure(q.lastError().text());
+        QString why;
+        if (!Sql::exec(q, &why, "resident read"))
+            return failure(why);
         resident = q.next();
         if (resident || text == house)
             break;
@@ -230,9 +264,10 @@ Result generateHouse(QSqlDatabase& db, const QString& houseText, const QString& 
     }
     QSqlQuery insert(db);
     insert.prepare(insertSql());
-    bindRow(insert, InsertParams(), storedHouse, year, r.land, r.rate);
-    if (!insert.exec())
-        return failure(insert.lastError().text());
+    bindRow(insert, storedHouse, year, r.land, r.rate);
+    QString why;
+    if (!Sql::exec(insert, &why, "debtor row insert"))
+        return failure(why);
     if (!tx.commit())
         return failure(tx.lastError());
     r.status = Status::Done;
@@ -265,11 +300,7 @@ bool deleteRow(QSqlDatabase& db, const QString& houseNo, const QString& period, 
     q.prepare(QStringLiteral(" delete from pay where house_no =:phouse_no and period =:pperiod "));
     q.bindValue(QStringLiteral(":phouse_no"), houseNo);
     q.bindValue(QStringLiteral(":pperiod"), period);
-    if (q.exec())
-        return true;
-    if (error)
-        *error = q.lastError().text();
-    return false;
+    return Sql::exec(q, error, "debtor row write");
 }
 
 std::optional<Row> row(QSqlDatabase& db, const QString& houseNo, const QString& period)

@@ -30,8 +30,8 @@ QString gridSelectSql(const Filter& f)
 
 QString gridOrderSql(const Filter& f)
 {
-    return f.order == Order::Document ? QStringLiteral("inv_no, line_auto")
-                                      : QStringLiteral("house_no, inv_no, line_auto");
+    return f.order == Order::Document ? QStringLiteral("l.inv_no, line_auto")
+                                      : QStringLiteral("h.house_no, l.inv_no, line_auto");
 }
 
 QVariantMap binds(const Filter& f)

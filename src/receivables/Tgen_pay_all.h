@@ -15,11 +15,11 @@ class Tgen_pay_all final : public QWidget {
 public:
     explicit Tgen_pay_all(AppContext& ctx, QWidget* parent = nullptr);
 
-    QComboBox* ComboBox1; // the year (Buddhist era), any text may be typed
-    QPushButton* Button1; // "ดำเนินการสร้างตารางของปีที่กำหนด"
-    QPushButton* Button3;       // "ลบตารางของปีที่กำหนด"
-    QPushButton* Button2;       // "เลิก"
-    QProgressBar* ProgressBar1; // progress of a run
+    QComboBox* ComboBox1 = nullptr; // the year (Buddhist era), any text may be typed
+    QPushButton* Button1 = nullptr; // "ดำเนินการสร้างตารางของปีที่กำหนด"
+    QPushButton* Button3 = nullptr;       // "ลบตารางของปีที่กำหนด"
+    QPushButton* Button2 = nullptr;       // "เลิก"
+    QProgressBar* ProgressBar1 = nullptr; // progress of a run
 
     bool isRunning() const { return m_running; }
 

@@ -24,19 +24,19 @@ public:
     explicit Tgen_pay_one(AppContext& ctx, QWidget* parent = nullptr);
     ~Tgen_pay_one() override;
 
-    QComboBox* ComboBox1;                   // the year (Buddhist era)
-    QComboBox* ComboBox2;                   // the house number
-    QTableView* DBGrid1;                    // every pay row by period, then house number
-    QPushButton* Button1;                   // "ดำเนินการสร้าง"
-    QPushButton* Button3;                   // "ลบรายการนี้"
-    QPushButton* Button5;                   // "แก้ไข"
-    QPushButton* Button4;                   // "ค้นหา", always disabled
-    QPushButton* Button2;                   // "เลิก"
-    QFrame* Panel1;                         // the month editor
-    QLabel* PanelTitle;                     // "บ้านเลขที่ ...   พ.ศ. ..."
+    QComboBox* ComboBox1 = nullptr;         // the year (Buddhist era)
+    QComboBox* ComboBox2 = nullptr;         // the house number
+    QTableView* DBGrid1 = nullptr;          // every pay row by period, then house number
+    QPushButton* Button1 = nullptr;         // "ดำเนินการสร้าง"
+    QPushButton* Button3 = nullptr;         // "ลบรายการนี้"
+    QPushButton* Button5 = nullptr;         // "แก้ไข"
+    QPushButton* Button4 = nullptr;         // "ค้นหา", always disabled
+    QPushButton* Button2 = nullptr;         // "เลิก"
+    QFrame* Panel1 = nullptr;               // the month editor
+    QLabel* PanelTitle = nullptr;           // "บ้านเลขที่ ...   พ.ศ. ..."
     std::array<QLineEdit*, 12> MonthEdit{}; // "เดือน 1" .. "เดือน 12" (objectNames Edit1 .. Edit12)
-    QPushButton* Button6;                   // "บันทึก"
-    QPushButton* Button7;                   // "ยกเลิก"
+    QPushButton* Button6 = nullptr;         // "บันทึก"
+    QPushButton* Button7 = nullptr;         // "ยกเลิก"
 
     PagedQueryModel* gridModel() const { return m_model; }
 

@@ -4,6 +4,7 @@
 #include "common/NumberFormat.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
+#include "common/XlsxExport.h"
 #include "data/PagedQueryModel.h"
 #include "data/Sql.h"
 #include "printing/Tbill_note8.h"
@@ -166,9 +167,11 @@ Tshow_pay::Tshow_pay(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(
 
     Button1 = button(this, QStringLiteral("Button1"), QStringLiteral("ประมวลผล"));
     Button3 = button(this, QStringLiteral("Button3"), QStringLiteral("Export to CSV"));
+    ButtonExcel = button(this, QStringLiteral("ButtonExcel"), QStringLiteral("Export to Excel"));
     Button4 = button(this, QStringLiteral("Button4"), QStringLiteral("รายงาน"));
     Button2 = button(this, QStringLiteral("Button2"), QStringLiteral("เลิก"));
     Button3->setEnabled(false);
+    ButtonExcel->setEnabled(false);
     Button4->setEnabled(false);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -250,8 +253,9 @@ Tshow_pay::Tshow_pay(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(
     buttons->addWidget(Button1, 0, 0);
     buttons->addWidget(Button4, 0, 1);
     buttons->addWidget(Button3, 1, 0);
-    buttons->addWidget(Button2, 1, 1);
-    buttons->addWidget(ProgressBar1, 2, 0, 1, 2);
+    buttons->addWidget(ButtonExcel, 1, 1);
+    buttons->addWidget(Button2, 0, 2);
+    buttons->addWidget(ProgressBar1, 2, 0, 1, 3);
     filters->addLayout(buttons);
     filters->addStretch();
     auto* body = new QHBoxLayout;
@@ -271,7 +275,8 @@ Tshow_pay::Tshow_pay(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(
     connect(HouseOne, &QRadioButton::toggled, ComboBox2, &QWidget::setEnabled);
 
     connect(Button1, &QPushButton::clicked, this, &Tshow_pay::runQuery);
-    connect(Button3, &QPushButton::clicked, this, &Tshow_pay::exportCsv);
+    connect(Button3, &QPushButton::clicked, this, [this] { exportRows(false); });
+    connect(ButtonExcel, &QPushButton::clicked, this, [this] { exportRows(true); });
     connect(Button4, &QPushButton::clicked, this, &Tshow_pay::listReport);
     connect(Button2, &QPushButton::clicked, this, &Tshow_pay::closeScreen);
     connect(Button5, &QPushButton::clicked, this, &Tshow_pay::billingNote);
@@ -361,6 +366,7 @@ void Tshow_pay::runQuery()
     }
     const bool rows = ok && m_model->rowCount() > 0;
     Button3->setEnabled(rows);
+    ButtonExcel->setEnabled(rows);
     Button4->setEnabled(rows);
     if (!ok)
         m_ctx.dialogs.error(ReceivablesMessages::cannotRead());
@@ -476,11 +482,12 @@ void Tshow_pay::listReport()
     m_ctx.desktop.preview(report);
 }
 
-void Tshow_pay::exportCsv()
+void Tshow_pay::exportRows(bool excel)
 {
     if (!Rights::check(Rights::Action::DebtorView, m_ctx.session.UserLevel, m_ctx.dialogs))
         return;
-    const QString path = dataFile(m_ctx.session.AppPath, QStringLiteral("csv/pay.csv"));
+    const QString path =
+        dataFile(m_ctx.session.AppPath, excel ? QStringLiteral("csv/pay.xlsx") : QStringLiteral("csv/pay.csv"));
     // Its own forward-only query: the rows stream to the file instead of being kept in memory.
     QSqlQuery q(m_conn.db());
     q.setForwardOnly(true);
@@ -491,20 +498,29 @@ void Tshow_pay::exportCsv()
     ProgressBar1->setRange(0, total > 0 ? static_cast<int>(std::min<qint64>(total, INT_MAX)) : 0);
     ProgressBar1->setValue(0);
     ProgressBar1->show();
-    Button1->setEnabled(false);
-    Button3->setEnabled(false);
-    Button4->setEnabled(false);
+    for (QPushButton* b : {Button1, Button3, ButtonExcel, Button4})
+        b->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ExportQueryCsv(q, path, m_ctx.dialogs, nullptr, [this](qint64 rows) {
+    const auto progress = [this](qint64 rows) {
         ProgressBar1->setValue(static_cast<int>(std::min<qint64>(rows, ProgressBar1->maximum())));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
+    };
+    if (excel) {
+        // The money columns as the grid shows them: every column from per_unit on.
+        XlsxNumberMasks masks;
+        const QSqlRecord r = q.record();
+        for (int c = 3; c < r.count(); ++c)
+            masks.insert(r.fieldName(c), maskText(NumberMask::GridMoney));
+        ExportQueryXlsx(q, path, m_ctx.dialogs, masks, nullptr, progress);
+    } else {
+        ExportQueryCsv(q, path, m_ctx.dialogs, nullptr, progress);
+    }
     QApplication::restoreOverrideCursor();
     ProgressBar1->hide();
     Button1->setEnabled(true);
     const bool rows = m_model->rowCount() > 0;
-    Button3->setEnabled(rows);
-    Button4->setEnabled(rows);
+    for (QPushButton* b : {Button3, ButtonExcel, Button4})
+        b->setEnabled(rows);
 }
 
 void Tshow_pay::closeScreen()

@@ -22,7 +22,7 @@ class QSqlQueryModel;
 class QTableView;
 
 // "แสดงตารางลูกหนี้": the debtor table by year, house and payment state, the owed months of one house,
-// its billing note, the list report and the CSV export.
+// its billing note, the list report and the CSV and Excel exports.
 class Tshow_pay final : public QWidget {
     Q_OBJECT
 public:
@@ -47,6 +47,7 @@ public:
     QRadioButton* PayAll;       // "ทั้งหมด"
     QPushButton* Button1;       // "ประมวลผล"
     QPushButton* Button3;       // "Export to CSV"
+    QPushButton* ButtonExcel;   // "Export to Excel": the same rows as csv/pay.xlsx
     QPushButton* Button4;       // "รายงาน"
     QPushButton* Button2;       // "เลิก"
     QProgressBar* ProgressBar1; // rows written by the export
@@ -79,7 +80,8 @@ private:
     void showDetail(int row);
     void billingNote();
     void listReport();
-    void exportCsv();
+    // The rows of the last query to csv/pay.csv, or to csv/pay.xlsx when excel.
+    void exportRows(bool excel);
     void closeScreen();
 
     AppContext& m_ctx;

@@ -39,10 +39,19 @@ void enterField(QWidget* e)
         line->selectAll();
 }
 
+// A field's length limit counts UTF-16 units, so an emoji typed at the limit keeps only its first half;
+// that half is no character and would be stored as U+FFFD. It is left out, as if it had not fitted.
+QString withoutHalfCharacter(QString text)
+{
+    if (!text.isEmpty() && text.back().isHighSurrogate())
+        text.chop(1);
+    return text;
+}
+
 QString editorText(const QWidget* editor)
 {
     if (const auto* e = qobject_cast<const QLineEdit*>(editor))
-        return e->text();
+        return withoutHalfCharacter(e->text());
     if (const auto* e = qobject_cast<const QPlainTextEdit*>(editor))
         return e->toPlainText();
     if (const auto* e = qobject_cast<const QComboBox*>(editor))
@@ -346,12 +355,15 @@ void RegistryPattern::setMode(Mode mode)
 void RegistryPattern::applyStates()
 {
     const bool normal = m_mode == Mode::Normal && m_searchPanel->isHidden();
-    for (QPushButton* b : {m_add, m_edit, m_delete, m_refresh, m_close, m_search})
-        b->setEnabled(normal);
+    // Without its database the screen offers nothing but closing: nothing typed could be saved.
+    const bool usable = normal && isConnected();
+    for (QPushButton* b : {m_add, m_edit, m_delete, m_refresh, m_search})
+        b->setEnabled(usable);
+    m_close->setEnabled(normal);
     for (QPushButton* b : m_navButtons)
-        b->setEnabled(normal);
+        b->setEnabled(usable);
     for (QPushButton* b : m_extraButtons)
-        b->setEnabled(normal);
+        b->setEnabled(usable);
     m_cancel->setEnabled(m_mode != Mode::Normal);
     if (m_mode == Mode::Normal)
         m_save->setEnabled(false);
@@ -452,8 +464,15 @@ void RegistryPattern::reread()
         m_searchModel->reload();
 }
 
+bool RegistryPattern::isConnected()
+{
+    return m_store.db().isOpen();
+}
+
 bool RegistryPattern::checkRights()
 {
+    if (!isConnected())
+        return false;
     if (Rights::allows(m_config.writeAction, m_ctx.session.UserLevel))
         return true;
     m_ctx.dialogs.info(Rights::refusedMessage());

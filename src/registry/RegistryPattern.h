@@ -184,6 +184,9 @@ public:
     void confirmSearch();
 
     // The rights check of a write; false after the refusal message.
+    // False when the database could not be opened: every action is refused (the screen said why on
+    // opening).
+    bool isConnected();
     bool checkRights();
     // A write the database refused: the screen's failure message (the read-only message on a file that
     // can only be read), with the engine's text in the log.
@@ -214,7 +217,7 @@ private:
     AppContext& m_ctx;
     RegistryStore& m_store;
     RegistryHooks& m_hooks;
-    QWidget* m_screen;
+    QWidget* m_screen = nullptr;
     Config m_config;
     QString m_workingFolder;
 

@@ -263,13 +263,9 @@ SaveResult RegistryStore::update(const QString& oldKey, const FieldValues& value
     if (!bindColumns(q, values))
         return SaveResult::NotANumber;
     q.bindValue(QStringLiteral(":po") + m_table.key, oldKey);
-    if (!run(q))
-        return SaveResult::Failed;
     // The row may have been deleted at another workstation meanwhile: nothing saved is not a save.
-    if (q.numRowsAffected() == 0) {
-        m_error = QStringLiteral("no row with the old key");
+    if (!Sql::change(q, &m_error, QStringLiteral("no row with the old key"), "registry update"))
         return SaveResult::Failed;
-    }
     return SaveResult::Saved;
 }
 

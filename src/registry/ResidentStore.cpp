@@ -1,6 +1,7 @@
 #include "registry/ResidentStore.h"
 
 #include "common/ThaiDate.h"
+#include "data/StoredDate.h"
 #include "data/Transaction.h"
 
 #include <QSqlError>
@@ -11,16 +12,6 @@
 namespace {
 using K = RegistryColumn::Kind;
 
-QDate storedDate(const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
 // The eight columns a vehicle save writes, as ":p" + column.
 void bindVehicle(QSqlQuery& q, const QString& cardNo, const Vehicle& v)
 {

@@ -34,7 +34,7 @@ TRef_Card_Sql::TRef_Card_Sql(AppContext& ctx, QWidget* parent)
     if (!m_conn.isOpen())
         m_ctx.dialogs.error(m_conn.lastError());
     m_store = std::make_unique<CardStore>(m_conn.db());
-    m_pattern = new RegistryPattern(ctx, *m_store, *this, this, cardConfig());
+    m_pattern.reset(new RegistryPattern(ctx, *m_store, *this, this, cardConfig()));
 
     auto* form = new QWidget(this);
     auto* grid = new QGridLayout(form);
@@ -58,10 +58,7 @@ TRef_Card_Sql::TRef_Card_Sql(AppContext& ctx, QWidget* parent)
     m_pattern->layOut(form);
 }
 
-TRef_Card_Sql::~TRef_Card_Sql()
-{
-    delete m_pattern;
-}
+TRef_Card_Sql::~TRef_Card_Sql() = default;
 
 bool TRef_Card_Sql::checkSave(const FieldValues& values)
 {

@@ -35,7 +35,8 @@ private:
     AppContext& m_ctx;
     Connection m_conn;
     std::unique_ptr<CardStore> m_store;
-    RegistryPattern* m_pattern = nullptr;
+    // Declared after the store and the connection it uses, so that it goes first.
+    std::unique_ptr<RegistryPattern> m_pattern;
     QLineEdit* m_code = nullptr; // pro_no, the card number
     BarcodePreview* m_barcode = nullptr;
 };

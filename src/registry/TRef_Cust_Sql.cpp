@@ -51,7 +51,7 @@ TRef_Cust_Sql::TRef_Cust_Sql(AppContext& ctx, QWidget* parent)
     if (!m_conn.isOpen())
         m_ctx.dialogs.error(m_conn.lastError());
     m_store = std::make_unique<ResidentStore>(m_conn.db());
-    m_pattern = new RegistryPattern(ctx, *m_store, *this, this, residentConfig(ctx.session));
+    m_pattern.reset(new RegistryPattern(ctx, *m_store, *this, this, residentConfig(ctx.session)));
 
     using RegistryWidgets::entryLimit;
     using RegistryWidgets::lineEdit;
@@ -164,8 +164,8 @@ TRef_Cust_Sql::TRef_Cust_Sql(AppContext& ctx, QWidget* parent)
 
 TRef_Cust_Sql::~TRef_Cust_Sql()
 {
-    // The lists go before the connection they read through.
-    delete m_pattern;
+    // The vehicle list goes before the connection it reads through (the pattern, a member, goes right
+    // after this body, before the store).
     m_vehicleGrid->setModel(nullptr);
     delete m_vehicles;
 }

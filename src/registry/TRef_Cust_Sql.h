@@ -61,7 +61,8 @@ private:
     AppContext& m_ctx;
     Connection m_conn;
     std::unique_ptr<ResidentStore> m_store;
-    RegistryPattern* m_pattern = nullptr;
+    // Declared after the store and the connection it uses, so that it goes first.
+    std::unique_ptr<RegistryPattern> m_pattern;
     PickerTarget m_target;
 
     QLineEdit* m_house = nullptr; // house_no, the key

@@ -45,7 +45,7 @@ TRef_Part_Sql::TRef_Part_Sql(AppContext& ctx, QWidget* parent)
     if (!m_conn.isOpen())
         m_ctx.dialogs.error(m_conn.lastError());
     m_store = std::make_unique<ServiceStore>(m_conn.db());
-    m_pattern = new RegistryPattern(ctx, *m_store, *this, this, serviceConfig());
+    m_pattern.reset(new RegistryPattern(ctx, *m_store, *this, this, serviceConfig()));
 
     using RegistryWidgets::entryLimit;
     using RegistryWidgets::lineEdit;
@@ -136,10 +136,7 @@ TRef_Part_Sql::TRef_Part_Sql(AppContext& ctx, QWidget* parent)
         m_levels.at(i)->setText(QStringLiteral("x ") + plainNumber(scale.value(i)));
 }
 
-TRef_Part_Sql::~TRef_Part_Sql()
-{
-    delete m_pattern;
-}
+TRef_Part_Sql::~TRef_Part_Sql() = default;
 
 void TRef_Part_Sql::putDefaults(FieldValues& values)
 {

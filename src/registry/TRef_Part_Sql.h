@@ -39,7 +39,8 @@ private:
     AppContext& m_ctx;
     Connection m_conn;
     std::unique_ptr<ServiceStore> m_store;
-    RegistryPattern* m_pattern = nullptr;
+    // Declared after the store and the connection it uses, so that it goes first.
+    std::unique_ptr<RegistryPattern> m_pattern;
     QLineEdit* m_code = nullptr;     // pro_no, the key
     QLineEdit* m_tax = nullptr;      // tax_rate as typed: "0" or "7"
     QList<QLineEdit*> m_prices;      // pro_sprice, pro_sp2 .. pro_sp5

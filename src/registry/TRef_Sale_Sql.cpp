@@ -36,7 +36,7 @@ TRef_Sale_Sql::TRef_Sale_Sql(AppContext& ctx, QWidget* parent)
     if (!m_conn.isOpen())
         m_ctx.dialogs.error(m_conn.lastError());
     m_store = std::make_unique<StaffStore>(m_conn.db());
-    m_pattern = new RegistryPattern(ctx, *m_store, *this, this, staffConfig());
+    m_pattern.reset(new RegistryPattern(ctx, *m_store, *this, this, staffConfig()));
 
     using RegistryWidgets::entryLimit;
     using RegistryWidgets::lineEdit;
@@ -78,10 +78,7 @@ TRef_Sale_Sql::TRef_Sale_Sql(AppContext& ctx, QWidget* parent)
     m_pattern->layOut(form);
 }
 
-TRef_Sale_Sql::~TRef_Sale_Sql()
-{
-    delete m_pattern;
-}
+TRef_Sale_Sql::~TRef_Sale_Sql() = default;
 
 void TRef_Sale_Sql::putDefaults(FieldValues& values)
 {

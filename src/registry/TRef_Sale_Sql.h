@@ -31,7 +31,8 @@ private:
     AppContext& m_ctx;
     Connection m_conn;
     std::unique_ptr<StaffStore> m_store;
-    RegistryPattern* m_pattern = nullptr;
+    // Declared after the store and the connection it uses, so that it goes first.
+    std::unique_ptr<RegistryPattern> m_pattern;
     QLineEdit* m_code = nullptr; // sale_no, the key
     QPushButton* m_envelope = nullptr;
 };

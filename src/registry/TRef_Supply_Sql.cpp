@@ -44,7 +44,7 @@ TRef_Supply_Sql::TRef_Supply_Sql(AppContext& ctx, QWidget* parent)
     if (!m_conn.isOpen())
         m_ctx.dialogs.error(m_conn.lastError());
     m_store = std::make_unique<SupplierStore>(m_conn.db());
-    m_pattern = new RegistryPattern(ctx, *m_store, *this, this, supplierConfig(ctx.session));
+    m_pattern.reset(new RegistryPattern(ctx, *m_store, *this, this, supplierConfig(ctx.session)));
 
     using RegistryWidgets::entryLimit;
     using RegistryWidgets::lineEdit;
@@ -91,10 +91,7 @@ TRef_Supply_Sql::TRef_Supply_Sql(AppContext& ctx, QWidget* parent)
     m_pattern->layOut(form);
 }
 
-TRef_Supply_Sql::~TRef_Supply_Sql()
-{
-    delete m_pattern;
-}
+TRef_Supply_Sql::~TRef_Supply_Sql() = default;
 
 void TRef_Supply_Sql::putDefaults(FieldValues& values)
 {

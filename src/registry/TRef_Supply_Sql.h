@@ -37,7 +37,8 @@ private:
     AppContext& m_ctx;
     Connection m_conn;
     std::unique_ptr<SupplierStore> m_store;
-    RegistryPattern* m_pattern = nullptr;
+    // Declared after the store and the connection it uses, so that it goes first.
+    std::unique_ptr<RegistryPattern> m_pattern;
     PickerTarget m_target;
     QLineEdit* m_code = nullptr;   // cust_no, the key
     QComboBox* m_credit = nullptr; // cust_cre, one of the credit-term codes

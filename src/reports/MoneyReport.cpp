@@ -152,19 +152,31 @@ bool readDiscount(QSqlDatabase& db, const Filter& filter, double* discount, QStr
     return true;
 }
 
-void addLine(Totals& t, const QSqlQuery& q, Side side)
+// The positions of the columns the totals read, looked up once per statement rather than by name on
+// every line.
+struct Columns {
+    int net = -1, code = -1, tax = -1, qty = -1, amount = -1;
+    explicit Columns(const QSqlRecord& r)
+        : net(r.indexOf(QStringLiteral("total_1"))), code(r.indexOf(QStringLiteral("pro_no"))),
+          tax(r.indexOf(QStringLiteral("tax_1"))), qty(r.indexOf(QStringLiteral("pro_qty"))),
+          amount(r.indexOf(QStringLiteral("amount")))
+    {
+    }
+};
+
+void addLine(Totals& t, const QSqlQuery& q, const Columns& c, Side side)
 {
-    const double net = number(q, QStringLiteral("total_1"));
-    const QString code = q.value(QStringLiteral("pro_no")).toString();
+    const double net = q.value(c.net).toDouble();
+    const QString code = q.value(c.code).toString();
     ++t.lines;
     t.sumNet += net;
-    t.sumTax += number(q, QStringLiteral("tax_1"));
-    t.sumQty += number(q, QStringLiteral("pro_qty"));
-    t.sumAmount += number(q, QStringLiteral("amount"));
+    t.sumTax += q.value(c.tax).toDouble();
+    t.sumQty += q.value(c.qty).toDouble();
+    t.sumAmount += q.value(c.amount).toDouble();
     if (side == Side::Income && code.startsWith(QStringLiteral("999")))
         t.fines += net;
     if (code.startsWith(QStringLiteral("888")))
-        t.shares += number(q, QStringLiteral("pro_qty"));
+        t.shares += q.value(c.qty).toDouble();
 }
 
 // Walks the lines; keep is called with every row when given.
@@ -175,8 +187,9 @@ std::optional<Totals> walk(QSqlDatabase& db, const Filter& filter, QString* erro
     if (!runLines(q, filter, error))
         return std::nullopt;
     Totals t;
+    const Columns columns(q.record());
     while (q.next()) {
-        addLine(t, q, filter.side);
+        addLine(t, q, columns, filter.side);
         if (keep)
             keep(q);
     }
@@ -191,35 +204,51 @@ std::optional<Result> load(QSqlDatabase& db, const Filter& filter, QString* erro
 {
     Result r;
     QStringList fields;
+    int docColumn = -1, qtyColumn = -1, amountColumn = -1, netColumn = -1;
+    // The document of each row and its figures, for the sums below without reading the rows back.
+    struct Figures {
+        QString doc;
+        double qty, amount, net;
+    };
+    QList<Figures> figures;
     const std::optional<Totals> t = walk(db, filter, error, [&](const QSqlQuery& q) {
         if (fields.isEmpty()) {
             const QSqlRecord rec = q.record();
             for (int i = 0; i < rec.count(); ++i)
                 fields << rec.fieldName(i);
+            docColumn = rec.indexOf(QStringLiteral("inv_no"));
+            qtyColumn = rec.indexOf(QStringLiteral("pro_qty"));
+            amountColumn = rec.indexOf(QStringLiteral("amount"));
+            netColumn = rec.indexOf(QStringLiteral("total_1"));
         }
         QVariantHash row;
+        row.reserve(fields.size() + 3);
         for (int i = 0; i < fields.size(); ++i)
             row.insert(fields[i], q.value(i));
+        figures.append({row.value(fields[docColumn]).toString(), q.value(qtyColumn).toDouble(),
+                        q.value(amountColumn).toDouble(), q.value(netColumn).toDouble()});
         r.rows.append(std::move(row));
     });
     if (!t)
         return std::nullopt;
     r.totals = *t;
     // Each row carries its document's sums, for the band after the document.
+    const QString grpQty = QStringLiteral("grp_qty"), grpAmount = QStringLiteral("grp_amount"),
+                  grpNet = QStringLiteral("grp_net");
     for (qsizetype first = 0; first < r.rows.size();) {
         qsizetype end = first;
         double qty = 0, amount = 0, net = 0;
-        const QString doc = r.rows[first].value(QStringLiteral("inv_no")).toString();
-        while (end < r.rows.size() && r.rows[end].value(QStringLiteral("inv_no")).toString() == doc) {
-            qty += r.rows[end].value(QStringLiteral("pro_qty")).toDouble();
-            amount += r.rows[end].value(QStringLiteral("amount")).toDouble();
-            net += r.rows[end].value(QStringLiteral("total_1")).toDouble();
+        const QString& doc = figures[first].doc;
+        while (end < r.rows.size() && figures[end].doc == doc) {
+            qty += figures[end].qty;
+            amount += figures[end].amount;
+            net += figures[end].net;
             ++end;
         }
         for (qsizetype i = first; i < end; ++i) {
-            r.rows[i].insert(QStringLiteral("grp_qty"), qty);
-            r.rows[i].insert(QStringLiteral("grp_amount"), amount);
-            r.rows[i].insert(QStringLiteral("grp_net"), net);
+            r.rows[i].insert(grpQty, qty);
+            r.rows[i].insert(grpAmount, amount);
+            r.rows[i].insert(grpNet, net);
         }
         first = end;
     }

@@ -1,6 +1,7 @@
 #include "Fakes.h"
 #include "TestData.h"
 #include "TestMain.h"
+#include "app/AppScreens.h"
 #include "app/Backup.h"
 #include "app/MainMenu.h"
 #include "app/MainWindow.h"
@@ -317,6 +318,10 @@ void TestStartUp::helpFiles()
 {
     TestDataFolder f;
     Harness h(f.path());
+    // The help items come through the screen table like every other item.
+    ScreenTable table;
+    addHelpScreens(table, h.work.path());
+    h.window->setScreens(table);
     QVERIFY(h.window->startUp());
     // Missing files get a message naming them.
     h.window->menuItem("N19")->trigger();
@@ -629,7 +634,12 @@ void TestExit::backupWhileAnotherProcessWrites()
     QVERIFY(writer.waitForStarted());
     writer.write(script);
     writer.closeWriteChannel();
-    QTRY_VERIFY_WITH_TIMEOUT(f.scalar("SELECT count(*) FROM churn").toInt() > 50, 10000);
+    // The writer's tight loop may keep a reader waiting past its busy timeout: a locked count is asked again.
+    const auto rows = [&f] {
+        QSqlQuery q(f.db());
+        return q.exec(QStringLiteral("SELECT count(*) FROM churn")) && q.next() ? q.value(0).toInt() : -1;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(rows() > 50, 30000);
     for (int day = 1; day <= 3; ++day) {
         QString error;
         QVERIFY2(Backup::take(f.databaseFile(), f.path(), day, &error), qPrintable(error));

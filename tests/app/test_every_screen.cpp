@@ -59,6 +59,13 @@ void TestEveryScreen::opensAndCloses()
     QVERIFY(p.open(QIODevice::WriteOnly));
     p.write(f.path().toUtf8());
     p.close();
+    // The help files, which the help items hand to the desktop.
+    QDir(work.path()).mkpath("Thai_Langque");
+    QDir(work.path()).mkpath("help_korvane");
+    for (const char* name : {"HB_korvane20.html", "Thai_Langque/index.html", "help_korvane/vl_start.mp4"}) {
+        QFile h(QDir(work.path()).filePath(name));
+        QVERIFY(h.open(QIODevice::WriteOnly));
+    }
 
     TestContext t;
     MainWindow w(t.ctx, work.path());
@@ -76,7 +83,8 @@ void TestEveryScreen::opensAndCloses()
         QTRY_VERIFY(!screen->grab().isNull());
     } else {
         QCOMPARE(w.mdiArea()->subWindowList().size(), 0);
-        QCOMPARE(t.desktop.previews.size() + t.desktop.prints.size(), 1); // a report straight to preview
+        // A report straight to preview, or a help file handed to the desktop.
+        QCOMPARE(t.desktop.previews.size() + t.desktop.prints.size() + t.desktop.opened.size(), 1);
     }
     for (const QString& s : t.dialogs.shown)
         QVERIFY2(!s.startsWith("error: "), qPrintable(s));

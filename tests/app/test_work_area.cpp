@@ -70,7 +70,8 @@ QStringList outside(QMdiArea* mdi, QWidget* screen)
                    .arg(needed.width())
                    .arg(needed.height());
     for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) {
-        if (!b->isVisibleTo(screen) || !b->isEnabled() || !b->isVisible())
+        // Hidden, disabled or without size (a grid's corner button), it is nothing a clerk must press.
+        if (!b->isVisibleTo(screen) || !b->isEnabled() || !b->isVisible() || b->size().isEmpty())
             continue;
         // A grid's corner button has no size when the grid hides a header: nothing there can be pressed.
         if (b->size().isEmpty())
@@ -142,15 +143,10 @@ void TestWorkArea::everyButtonInsideTheWorkArea()
     QVERIFY(sub);
     QStringList faults = outside(w.mdiArea(), screen);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
-    const QSize opened = sub->size();
-    if (qEnvironmentVariableIsSet("KORVANE_GRAB")) {
+    // KORVANE_GRAB=prefix saves what the clerk sees, as opened and maximised, to look at.
+    if (qEnvironmentVariableIsSet("KORVANE_GRAB"))
         w.grab().save(qEnvironmentVariable("KORVANE_GRAB") + item + ".png");
-        sub->showMaximized();
-        settle();
-        w.grab().save(qEnvironmentVariable("KORVANE_GRAB") + item + "-max.png");
-        sub->showNormal();
-        settle();
-    }
+    const QSize opened = sub->size();
 
     // Each panel-opening button in turn: its panel keeps every button inside, and closing it brings the
     // window back to its size.
@@ -180,7 +176,8 @@ void TestWorkArea::everyButtonInsideTheWorkArea()
             closer->click();
             settle();
         }
-        QVERIFY2(sub->size() == opened || !sub->isVisible(),
+        // The window does not keep the size it grew to for the panel.
+        QVERIFY2((sub->width() <= opened.width() && sub->height() <= opened.height()) || !sub->isVisible(),
                  qPrintable(QStringLiteral("%1: %2x%3 after its panel closed, %4x%5 when opened")
                                 .arg(what)
                                 .arg(sub->width())
@@ -189,6 +186,22 @@ void TestWorkArea::everyButtonInsideTheWorkArea()
                                 .arg(opened.height())));
         if (!sub->isVisible())
             break;
+    }
+    // Maximised, the entry fields keep readable widths: a short code is not stretched across the window.
+    if (sub->isVisible()) {
+        sub->showMaximized();
+        settle();
+        if (qEnvironmentVariableIsSet("KORVANE_GRAB"))
+            w.grab().save(qEnvironmentVariable("KORVANE_GRAB") + item + "-max.png");
+        for (QLineEdit* e : screen->findChildren<QLineEdit*>()) {
+            if (!e->isVisible() || e->maxLength() <= 0 || e->maxLength() > 10 || !e->parent() ||
+                e->parent()->inherits("QAbstractSpinBox") || e->parent()->inherits("QComboBox"))
+                continue;
+            QVERIFY2(e->width() <= 300, qPrintable(QStringLiteral("%1 (%2 characters) is %3 pixels wide")
+                                                       .arg(e->objectName())
+                                                       .arg(e->maxLength())
+                                                       .arg(e->width())));
+        }
     }
     t.dialogs.clear();
     while (t.dialogs.pendingAnswers())

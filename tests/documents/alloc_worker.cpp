@@ -1,9 +1,9 @@
 // Saves N new documents of one kind on a database file, as a second workstation would, and prints the
 // numbers it got, one per line. A save refused by the lock is tried again (the user's retry); the count
 // of such retries goes to stderr. Usage: alloc_worker FILE KIND PREFIX COUNT [PAUSE_MS]; the pause between
-// saves, as between two clerks' clicks, lets the other workstation's saves in between. The worker opens
-// its connection, then waits for one line on standard input before its first save, so that two workers
-// started one after the other begin saving together.
+// saves, as between two clerks' clicks, lets the other workstation's saves in between. With
+// KORVANE_ALLOC_WAIT=1 in its environment the worker opens its connection, then waits for one line on
+// standard input before its first save, so that two workers started one after the other begin together.
 #include "common/Seams.h"
 #include "data/Connection.h"
 #include "documents/DocumentHeader.h"
@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     const int pauseMs = args.size() == 6 ? args.at(5).toInt() : 0;
     QTextStream out(stdout);
     char go[8];
-    if (!std::fgets(go, sizeof go, stdin)) {
+    if (qEnvironmentVariableIntValue("KORVANE_ALLOC_WAIT") == 1 && !std::fgets(go, sizeof go, stdin)) {
         std::fprintf(stderr, "no start signal\n");
         return 6;
     }

@@ -32,6 +32,11 @@ void TestConcurrentNumbering::twoWorkstationsNeverShareANumber()
     QProcess b;
     const QStringList args{f.databaseFile(), QStringLiteral("1"), QStringLiteral("RCPT"), QString::number(count),
                            QString::number(pauseMs)};
+    // Both wait for a line on their input before the first save.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KORVANE_ALLOC_WAIT"), QStringLiteral("1"));
+    a.setProcessEnvironment(env);
+    b.setProcessEnvironment(env);
     a.start(QStringLiteral(KORVANE_ALLOC_WORKER), args);
     b.start(QStringLiteral(KORVANE_ALLOC_WORKER), args);
     QVERIFY(a.waitForStarted());

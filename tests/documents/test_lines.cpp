@@ -82,6 +82,7 @@ private slots:
     void rights();
     void deletingOnlyLineZeroesTotals();
     void failedDeleteShowsLockAndKeepsLine();
+    void readOnlyDatabaseSaysSoInsteadOfTheLock();
 };
 
 void TestLines::stockCheck_data()
@@ -403,6 +404,27 @@ void TestLines::failedDeleteShowsLockAndKeepsLine()
     QCOMPARE(s.t.dialogs.shown, QStringList{info(lock())});
     QVERIFY(Lines::byId(s.f.db(), 1, o.autoId).has_value());
     QCOMPARE(HeaderStore::load(s.f.db(), 1, "RCPT1000001")->total, 180.0);
+}
+
+void TestLines::readOnlyDatabaseSaysSoInsteadOfTheLock()
+{
+    Shop s;
+    const LineStore::Outcome o = s.save(1, s.line(1, "RCPT1000001", "02", 10, 18));
+    const WriteProtect guard(s.f.databaseFile());
+    QVERIFY(guard.isValid());
+    Connection readOnly(s.f.databaseFile());
+    QVERIFY(readOnly.isReadOnly());
+    s.t.dialogs.clear();
+    LineStore::Save r;
+    r.kind = 1;
+    r.typeVat = "0";
+    r.userLevel = 1;
+    r.line = s.line(1, "RCPT1000001", "02", 3, 18);
+    QCOMPARE(LineStore::save(readOnly.db(), s.t.dialogs, r).status, LineStore::Status::Failed);
+    QCOMPARE(LineStore::remove(readOnly.db(), s.t.dialogs, 1, "0", 1, o.autoId).status, LineStore::Status::Failed);
+    QCOMPARE(s.t.dialogs.shown,
+             (QStringList{info(Connection::readOnlySaveMessage()), info(Connection::readOnlySaveMessage())}));
+    QVERIFY(Lines::byId(s.f.db(), 1, o.autoId).has_value());
 }
 
 KORVANE_TEST_CLASS(TestLines)

@@ -228,11 +228,11 @@ void TestGateLog::openSearchLetsOthersSave()
     Screen s(f.ctx());
     QVERIFY(showActive(&s.w));
     s.click("btnSearch");
-    auto* list = child<QTableView>(&s.w, "SearchList");
-    QCOMPARE(list->model()->rowCount(), 2004);
     // The list stays open: another workstation still saves within its busy timeout.
     QString error;
     QVERIFY2(commitFromSecondConnection(f.folder.databaseFile(), &error), qPrintable(error));
+    auto* list = child<QTableView>(&s.w, "SearchList");
+    QCOMPARE(list->model()->rowCount(), 2004);
     // Found far down the list, by car number.
     typeInto(s.f("SearchBox"), "ฮฮ 2099");
     pressEnter(s.f("SearchBox"));

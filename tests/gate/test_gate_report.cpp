@@ -253,11 +253,11 @@ void TestGateReport::openListLetsOthersSave()
     QVERIFY(showActive(&s.w));
     s.pick("state0");
     s.click("btnProcess");
-    auto* grid = child<QTableView>(&s.w, "DBGrid1");
-    QCOMPARE(grid->model()->rowCount(), 2001);
     // The list stays open: another workstation still saves within its busy timeout.
     QString error;
     QVERIFY2(commitFromSecondConnection(f.folder.databaseFile(), &error), qPrintable(error));
+    auto* grid = child<QTableView>(&s.w, "DBGrid1");
+    QCOMPARE(grid->model()->rowCount(), 2001);
     grid->scrollToBottom();
     QCOMPARE(grid->model()->index(2000, 0).data().toString(), QString("1"));
     QVERIFY2(commitFromSecondConnection(f.folder.databaseFile(), &error), qPrintable(error));

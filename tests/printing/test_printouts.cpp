@@ -101,8 +101,9 @@ private slots:
             const PlacedItem* item = p.find(QLatin1String(e.name));
             QVERIFY2(item, e.name);
             QVERIFY2(nearMm(item->rectMm.left(), e.left) && nearMm(item->rectMm.top(), e.top), e.name);
+            // The address runs on over the lines of its box: the text less its line breaks.
             if (e.text)
-                QCOMPARE(item->text, QString::fromUtf8(e.text));
+                QCOMPARE(QString(item->text).remove(QLatin1Char('\n')), QString::fromUtf8(e.text));
         }
         QVERIFY(nearMm(p.find(QStringLiteral("CardBarcode"))->rectMm.width(), 32));
         QVERIFY(nearMm(p.find(QStringLiteral("CardBarcode"))->rectMm.height(), 7.4));
@@ -151,7 +152,7 @@ private slots:
         QVERIFY(nearMm(p.find(QStringLiteral("HouseCaption"))->rectMm.top(), 5.5 + 40 + 1.9));
         QVERIFY(nearMm(p.find(QStringLiteral("CardCaption"))->rectMm.left(), 3 + 26.2));
         // No telephone: no " โทร. " in the address line.
-        QCOMPARE(p.find(QStringLiteral("OfficeAddress"))->text,
+        QCOMPARE(QString(p.find(QStringLiteral("OfficeAddress"))->text).remove(QLatin1Char('\n')),
                  QStringLiteral("99 ถนนพหลโยธิน  ตำบลคลองหนึ่ง  ปทุมธานี  12120 "));
         // Line4 on with a missing logo file prints the slip without the logo.
         d.logo = QImage();

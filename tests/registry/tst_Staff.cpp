@@ -3,8 +3,10 @@
 #include "registry/RegistryScreens.h"
 #include "registry/TRef_Sale_Sql.h"
 
+#include <QFile>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -41,6 +43,7 @@ private slots:
     void deleteLeavesDocuments();
     void envelope();
     void staffListFromTheMenu();
+    void missingDatabaseRefusesEveryAction();
 };
 
 void TestStaff::newStaffMemberStoresZeros()
@@ -192,6 +195,25 @@ void TestStaff::staffListFromTheMenu()
     const qsizetype b = text.indexOf(PdfText::normalize("สมชาย ใจดี"));
     const qsizetype c = text.indexOf(PdfText::normalize("สมศรี มีสุข"));
     QVERIFY(a >= 0 && b > a && c > b);
+}
+
+void TestStaff::missingDatabaseRefusesEveryAction()
+{
+    Staff st;
+    QTemporaryDir gone;
+    st.t.session.DatabaseFile = gone.filePath("dat_korvane20.abs");
+    Screen s(st.ctx());
+    QVERIFY(s.open());
+    QCOMPARE(st.shown().size(), 1);
+    QVERIFY(st.shown().first().startsWith("error: "));
+    // Nothing can be typed that could not be saved; only closing is left.
+    for (const char* b : {"btnAdd", "btnEdit", "btnDelete", "btnSearch", "btnRefresh", "navNext"})
+        QVERIFY2(!button(s.w.get(), b)->isEnabled(), b);
+    QVERIFY(button(s.w.get(), "btnClose")->isEnabled());
+    s.w->pattern().startAdd(false); // as a shortcut would
+    QCOMPARE(s.mode(), QString("normal"));
+    QCOMPARE(st.shown().size(), 1);
+    QVERIFY(!QFile::exists(gone.filePath("dat_korvane20.abs")));
 }
 
 KORVANE_TEST_CLASS(TestStaff)

@@ -19,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QSocketNotifier>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QThread>
@@ -27,7 +26,6 @@
 #include <atomic>
 #include <cstdio>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -53,8 +51,7 @@ std::atomic<bool> g_stop{false};
 void watchStdin()
 {
     std::thread([] {
-        char c;
-        while (::read(0, &c, 1) > 0) {
+        while (std::fgetc(stdin) != EOF) {
         }
         g_stop = true;
     }).detach();

@@ -23,9 +23,13 @@ private slots:
     void atStartUp();
     void underOpenScreens_data();
     void underOpenScreens();
+    void cleanupTestCase();
 };
 
 namespace {
+
+int g_startUps = 0;
+int g_screens = 0;
 
 bool hasThai(const QString& text)
 {
@@ -119,6 +123,7 @@ void TestDamagedDatabase::atStartUp()
         hold.exec(QStringLiteral("ROLLBACK"));
     QCOMPARE(Rel::fileBytes(f.databaseFile()), before);
     QVERIFY(!QFileInfo::exists(appPath + QStringLiteral("dat_korvane20.abs")) || appPath == f.path());
+    ++g_startUps;
 }
 
 void TestDamagedDatabase::underOpenScreens_data()
@@ -208,6 +213,18 @@ void TestDamagedDatabase::underOpenScreens()
     QCOMPARE(q.value(0).toString(), QStringLiteral("ใหม่"));
     QCOMPARE(Rel::quickCheck(f->databaseFile()), QStringLiteral("ok"));
     QFile::remove(good);
+    ++g_screens;
+}
+
+void TestDamagedDatabase::cleanupTestCase()
+{
+    Rel::figure("R7",
+                QStringLiteral("%1 of 5 start-ups (damaged table, damaged schema, cut short, locked, folder gone): "
+                               "Thai message, failure menu, file unchanged; %2 of 4 open screens (locked, folder "
+                               "dropped and back, damaged, cut short): Thai message, no crash, the save goes "
+                               "through once the file is back")
+                    .arg(g_startUps)
+                    .arg(g_screens));
 }
 
 KORVANE_TEST_CLASS(TestDamagedDatabase)

@@ -375,17 +375,17 @@ void TestReportScreens::openListsLetOthersSave()
     {
         auto w = open<Trep_cust>(o, "N7");
         QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
-        QCOMPARE(w->gridModel()->rowCount(), 2002);
         // The list stays open: another workstation still saves within its busy timeout.
         QVERIFY2(commitFromSecondConnection(o.f.databaseFile(), &error), qPrintable(error));
+        QCOMPARE(w->gridModel()->rowCount(), 2002);
         w->DBGrid1->scrollToBottom();
         QCOMPARE(w->gridModel()->index(2001, 0).data().toString(), QStringLiteral("H2000"));
     }
     auto w = open<Trep_money>(o, "N48");
     period(w.get(), QStringLiteral("31/12/2566"), QStringLiteral("31/01/2567"));
     QTest::mouseClick(w->BitBtnProcess, Qt::LeftButton);
-    QCOMPARE(w->gridModel()->rowCount(), 6 * 401);
     QVERIFY2(commitFromSecondConnection(o.f.databaseFile(), &error), qPrintable(error));
+    QCOMPARE(w->gridModel()->rowCount(), 6 * 401);
 }
 
 KORVANE_TEST_CLASS(TestReportScreens)

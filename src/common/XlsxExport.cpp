@@ -1,0 +1,232 @@
+#include "common/XlsxExport.h"
+
+#include "common/NumberFormat.h"
+#include "common/Seams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcXlsx, "korvane.export")
+
+namespace {
+
+constexpr qint64 kProgressEvery = 5000;
+constexpr qint64 kMaxRows = 1048576;       // an Excel sheet's rows, the header row included
+constexpr qsizetype kMaxCellChars = 32767; // an Excel cell's text
+constexpr double kMaxWidth = 80;           // characters; a longer text wraps out of view as in Excel
+
+// How wide a text shows, in characters: Thai vowels and tone marks above and below take no room.
+qsizetype shownWidth(const QString& text)
+{
+    qsizetype n = 0;
+    for (const QChar c : text)
+        if (c.category() != QChar::Mark_NonSpacing && c.category() != QChar::Mark_Enclosing)
+            ++n;
+    return n;
+}
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// One workbook being written; closed (and freed) whatever happens.
+class Workbook final {
+public:
+    explicit Workbook(const QByteArray& file)
+    {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.use_zip64 = LXW_TRUE;
+        m_book = workbook_new_opt(file.constData(), &options);
+        if (m_book)
+            m_sheet = workbook_add_worksheet(m_book, nullptr);
+    }
+    ~Workbook()
+    {
+        if (m_book)
+            workbook_close(m_book);
+    }
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    bool isValid() const { return m_book && m_sheet; }
+    lxw_workbook* book() const { return m_book; }
+    lxw_worksheet* sheet() const { return m_sheet; }
+    // Writes the file; false when it could not.
+    bool close()
+    {
+        const lxw_error e = workbook_close(m_book);
+        m_book = nullptr;
+        if (e != LXW_NO_ERROR)
+            qCWarning(lcXlsx) << "workbook not written:" << lxw_strerror(e);
+        return e == LXW_NO_ERROR;
+    }
+
+private:
+    lxw_workbook* m_book = nullptr;
+    lxw_worksheet* m_sheet = nullptr;
+};
+
+} // namespace
+
+QString xlsxNumberFormat(const QString& mask)
+{
+    const qsizetype dot = mask.indexOf(u'.');
+    const QString decimals = dot < 0 ? QString() : mask.mid(dot + 1);
+    QString out = mask.left(dot < 0 ? mask.size() : dot).contains(u',') ? QStringLiteral("#,##0") : QStringLiteral("0");
+    if (!decimals.isEmpty())
+        out += u'.' + QString(decimals.size(), u'0');
+    return out;
+}
+
+bool ExportQueryXlsx(QSqlQuery& query, const QString& path, Dialogs& dialogs, const XlsxNumberMasks& masks,
+                     CsvExportStats* stats, const std::function<void(qint64)>& progress)
+{
+    CsvExportStats counts;
+    if (stats)
+        *stats = counts;
+    // Go to the first row as the CSV writer does.
+    bool onFirst = false;
+    if (query.at() == QSql::BeforeFirstRow)
+        onFirst = query.next();
+    else if (!query.isForwardOnly())
+        onFirst = query.first();
+    else if (query.exec())
+        onFirst = query.next();
+    if (!onFirst) {
+        if (!query.isActive() || query.lastError().isValid()) {
+            dialogs.error(kMsgCsvNotSaved);
+            return false;
+        }
+        dialogs.info(kMsgCsvNoData);
+        return false;
+    }
+
+    // Written beside the target under a temporary name, then put in its place whole.
+    const QFileInfo target(path);
+    const QString partial = target.absoluteFilePath() + QStringLiteral(".part");
+    QFile::remove(partial);
+    const auto fail = [&](const char* why) {
+        qCWarning(lcXlsx) << "xlsx export failed:" << why;
+        QFile::remove(partial);
+        dialogs.error(kMsgCsvNotSaved);
+        return false;
+    };
+    if (!target.absoluteDir().exists())
+        return fail("no folder");
+
+    bool written = true;
+    {
+        // libxlsxwriter takes the name in UTF-8 on Windows and opens it as a wide name there.
+#ifdef Q_OS_WIN
+        Workbook wb(partial.toUtf8());
+#else
+        Workbook wb(QFile::encodeName(partial));
+#endif
+        if (!wb.isValid())
+            return fail("workbook not made");
+        lxw_format* header = workbook_add_format(wb.book());
+        format_set_bold(header);
+
+        const QSqlRecord record = query.record();
+        const int columns = record.count();
+        std::vector<lxw_format*> formats(static_cast<size_t>(columns), nullptr);
+        std::vector<qsizetype> widths(static_cast<size_t>(columns), 0);
+        QHash<QString, lxw_format*> byFormat;
+        for (int i = 0; i < columns; ++i) {
+            const QString name = record.fieldName(i);
+            const QString mask = masks.value(name);
+            if (!mask.isEmpty()) {
+                const QString code = xlsxNumberFormat(mask);
+                lxw_format*& f = byFormat[code];
+                if (!f) {
+                    f = workbook_add_format(wb.book());
+                    format_set_num_format(f, code.toUtf8().constData());
+                }
+                formats[static_cast<size_t>(i)] = f;
+            }
+            widths[static_cast<size_t>(i)] = shownWidth(name);
+            written = written && worksheet_write_string(wb.sheet(), 0, static_cast<lxw_col_t>(i),
+                                                        name.toUtf8().constData(), header) == LXW_NO_ERROR;
+        }
+        worksheet_freeze_panes(wb.sheet(), 1, 0);
+
+        lxw_row_t row = 1;
+        do {
+            if (row >= kMaxRows) {
+                written = false;
+                break;
+            }
+            for (int i = 0; i < columns && written; ++i) {
+                const QVariant v = query.value(i);
+                if (v.isNull())
+                    continue;
+                const auto col = static_cast<lxw_col_t>(i);
+                lxw_error e = LXW_NO_ERROR;
+                QString shown;
+                if (isNumber(v)) {
+                    lxw_format* f = formats[static_cast<size_t>(i)];
+                    e = worksheet_write_number(wb.sheet(), row, col, v.toDouble(), f);
+                    shown = f ? FormatMask(v.toDouble(), masks.value(record.fieldName(i))) : csvFieldText(v);
+                } else {
+                    shown = csvFieldText(v).left(kMaxCellChars);
+                    e = worksheet_write_string(wb.sheet(), row, col, shown.toUtf8().constData(), nullptr);
+                }
+                written = e == LXW_NO_ERROR;
+                widths[static_cast<size_t>(i)] = std::max(widths[static_cast<size_t>(i)], shownWidth(shown));
+            }
+            ++counts.rows;
+            ++row;
+            if (progress && counts.rows % kProgressEvery == 0)
+                progress(counts.rows);
+        } while (written && query.next());
+
+        for (int i = 0; i < columns; ++i) {
+            const double w = std::min(kMaxWidth, static_cast<double>(widths[static_cast<size_t>(i)]) + 2);
+            worksheet_set_column(wb.sheet(), static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i), w, nullptr);
+        }
+        // next() also ends on an error of the database: then the file is not written.
+        if (!written || query.lastError().isValid()) {
+            wb.close();
+            return fail("rows not written");
+        }
+        if (!wb.close())
+            return fail("file not written");
+    }
+
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(partial.toStdU16String()),
+                            std::filesystem::path(target.absoluteFilePath().toStdU16String()), ec);
+    if (ec)
+        return fail("not put in place");
+    if (stats)
+        *stats = counts;
+    dialogs.info(csvSavedMessage(path));
+    return true;
+}
