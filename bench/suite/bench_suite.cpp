@@ -226,6 +226,34 @@ int rowP1(const QStringList& args)
         return covered;
     };
 
+    // The floor again with a connection of the program's kind opened for each of the three steps, as the
+    // gate store does: what is left between this and the program is QtSql's own share.
+    auto reopeningPass = [&](const QByteArray& card) {
+        bool found = false, in = false;
+        for (int stepNo = 0; stepNo < 3; ++stepNo) {
+            Connection c(file);
+            sqlite3* h = c.handle();
+            if (stepNo == 0) {
+                Stmt v(h, " select house_no, car_no, date_end from vehicle where card_no = ?1 ");
+                found = v.text(1, card).step();
+            } else if (stepNo == 1) {
+                Stmt i(h, " select auto_no from in_out where card_no = ?1 and fg_in_out = '1' limit 1 ");
+                in = i.text(1, card).step();
+            } else if (!in) {
+                Measure::exec(h, "BEGIN IMMEDIATE");
+                {
+                    Stmt i(h, " select auto_no from in_out where card_no = ?1 and fg_in_out = '1' limit 1 ");
+                    i.text(1, card).step();
+                    Stmt w(h, " insert into in_out (gate_id, access_no, card_no, card_type, car_no, house_no, "
+                              " time_in, cust_name, cust_card, house_for, fg_in_out, status) values ('1', '', ?1, "
+                              " ?2, '', '', ?3, '', '', '', '1', ?2) ");
+                    w.text(1, card).text(2, found ? "1" : "0").text(3, nowText).step();
+                }
+                Measure::exec(h, "COMMIT");
+            }
+        }
+    };
+
     int scans = 0;
     for (const char* sql : {" select house_no, car_no, date_end from vehicle where card_no = '000001' ",
                             " select auto_no from in_out where card_no = '000001' and fg_in_out = '1' limit 1 "})
@@ -256,6 +284,15 @@ int rowP1(const QStringList& args)
         }
         // The passes leave again, so that the next size starts with every card outside.
         Measure::exec(db, "UPDATE in_out SET fg_in_out = '2' WHERE fg_in_out = '1'");
+        std::vector<double> r;
+        for (int block = 0; block < std::max(1, passes / 500); ++block) {
+            QElapsedTimer t;
+            t.start();
+            for (int k = 0; k < 50; ++k)
+                reopeningPass(cards.at(2 * passes - 1 - block * 50 - k).toUtf8());
+            r.push_back(Measure::msSince(t) * 20);
+        }
+        Measure::exec(db, "UPDATE in_out SET fg_in_out = '2' WHERE fg_in_out = '1'");
         const double pm = Measure::median(p), fm = Measure::median(f);
         programUs.push_back(pm);
         const double growth = pm / programUs.front();
@@ -265,11 +302,13 @@ int rowP1(const QStringList& args)
             QStringLiteral("gate pass in by card, %L1 vehicles, log of %L2 passes").arg(cards.size()).arg(size),
             QStringLiteral("%1 µs").arg(pm, 0, 'f', 0), QStringLiteral("%1 µs").arg(fm, 0, 'f', 0), pm / fm,
             QStringLiteral("≤ 1.5×, flat"), met,
-            QStringLiteral("GateStore (a connection opened per step, as the gate screens do); %1× the first "
-                           "size; median of %2 blocks of 50 passes; synchronous=FULL on both; no full scan: %3")
+            QStringLiteral("GateStore (a connection opened per step, as the gate screens do); the floor opening "
+                           "a connection per step too: %4 µs; %1× the first size; median of %2 blocks of 50 "
+                           "passes; synchronous=FULL on both; no full scan: %3")
                 .arg(growth, 0, 'f', 2)
                 .arg(p.size())
-                .arg(scans == 0 ? QStringLiteral("yes") : QStringLiteral("NO")));
+                .arg(scans == 0 ? QStringLiteral("yes") : QStringLiteral("NO"))
+                .arg(Measure::median(r), 0, 'f', 0));
     }
     return 0;
 }
@@ -675,7 +714,8 @@ int rowP6(const QStringList& args)
             QStringLiteral("staff list report, %1 pages, laid out and written to a PDF file").arg(laidOut->pageCount()),
             Measure::ms(pair.program), Measure::ms(pair.floor), pair.ratio(), QStringLiteral("≤ 1.5×, linear in pages"),
             pair.ratio() <= 1.5 && perPageMs <= per25 * 1.25,
-            QStringLiteral("%1 ms a page (%2× the 25-page cost a page); median of %3")
+            QStringLiteral("program: layout and PDF file, the floor paints the laid-out texts; %1 ms a "
+                           "page (%2× the 25-page cost a page); median of %3")
                 .arg(perPageMs, 0, 'f', 2)
                 .arg(perPageMs / per25, 0, 'f', 2)
                 .arg(runs));
@@ -1085,6 +1125,9 @@ int rowP8(const QStringList& args)
         docs = want;
         // Program and floor alternate in blocks of ten documents.
         std::vector<double> p, f;
+        // Pages the program's documents had to fetch from outside SQLite's page cache: a count that does
+        // not depend on the machine's load, unlike the times.
+        qint64 misses = 0;
         for (int block = 0; block < documents / 10; ++block) {
             for (int side = 0; side < 2; ++side) {
                 const bool program = (side == 0) == (block % 2 == 0);
@@ -1092,10 +1135,15 @@ int rowP8(const QStringList& args)
                     const FeeDoc d = nextDoc();
                     QElapsedTimer t;
                     t.start();
-                    if (program)
+                    int current = 0, highest = 0;
+                    if (program) {
+                        sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &current, &highest, 1);
                         programDocument(conn.db(), fee, d);
-                    else
+                        sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &current, &highest, 1);
+                        misses += current;
+                    } else {
                         floorDoc.run(d);
+                    }
                     (program ? p : f).push_back(Measure::msSince(t));
                 }
             }
@@ -1118,10 +1166,12 @@ int rowP8(const QStringList& args)
         const double growth = pm / base.front();
         Measure::row(QStringLiteral("P8"), QStringLiteral("fee \"01\" receipt with posting, %L1 lines").arg(lines),
                      Measure::ms(pm), Measure::ms(fm), pm / fm, QStringLiteral("flat"), growth <= 1.25 && scans == 0,
-                     QStringLiteral("%1× the first size; median of %2 documents; synchronous=OFF; full scans: %3")
+                     QStringLiteral("%1× the first size; median of %2 documents; synchronous=OFF; full scans: %3; "
+                                    "pages read from outside the page cache a document: %4")
                          .arg(growth, 0, 'f', 2)
                          .arg(documents)
-                         .arg(scans));
+                         .arg(scans)
+                         .arg(double(misses) / double(std::max<size_t>(1, p.size())), 0, 'f', 1));
     }
     return 0;
 }

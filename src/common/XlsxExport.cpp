@@ -106,7 +106,7 @@ QString xlsxNumberFormat(const QString& mask)
 }
 
 bool ExportQueryXlsx(QSqlQuery& query, const QString& path, Dialogs& dialogs, const XlsxNumberMasks& masks,
-                     CsvExportStats* stats, const std::function<void(qint64)>& progress)
+                     CsvExportStats* stats, const std::function<void(qint64)>& progress, const XlsxTextFormats& texts)
 {
     CsvExportStats counts;
     if (stats)
@@ -158,9 +158,12 @@ bool ExportQueryXlsx(QSqlQuery& query, const QString& path, Dialogs& dialogs, co
         const int columns = record.count();
         std::vector<lxw_format*> formats(static_cast<size_t>(columns), nullptr);
         std::vector<qsizetype> widths(static_cast<size_t>(columns), 0);
+        std::vector<const std::function<QString(const QVariant&)>*> formatters(static_cast<size_t>(columns), nullptr);
         QHash<QString, lxw_format*> byFormat;
         for (int i = 0; i < columns; ++i) {
             const QString name = record.fieldName(i);
+            if (const auto t = texts.constFind(name); t != texts.cend() && *t)
+                formatters[static_cast<size_t>(i)] = &*t;
             const QString mask = masks.value(name);
             if (!mask.isEmpty()) {
                 const QString code = xlsxNumberFormat(mask);
@@ -190,7 +193,11 @@ bool ExportQueryXlsx(QSqlQuery& query, const QString& path, Dialogs& dialogs, co
                 const auto col = static_cast<lxw_col_t>(i);
                 lxw_error e = LXW_NO_ERROR;
                 QString shown;
-                if (isNumber(v)) {
+                if (const auto* text = formatters[static_cast<size_t>(i)]) {
+                    shown = (*text)(v).left(kMaxCellChars);
+                    if (!shown.isEmpty())
+                        e = worksheet_write_string(wb.sheet(), row, col, shown.toUtf8().constData(), nullptr);
+                } else if (isNumber(v)) {
                     lxw_format* f = formats[static_cast<size_t>(i)];
                     e = worksheet_write_number(wb.sheet(), row, col, v.toDouble(), f);
                     shown = f ? FormatMask(v.toDouble(), masks.value(record.fieldName(i))) : csvFieldText(v);

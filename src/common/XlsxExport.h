@@ -9,10 +9,15 @@
 
 class Dialogs;
 class QSqlQuery;
+class QVariant;
 
 // The screen's number mask of a column ("###,###,##0.00"), by field name, for an Excel export. Numbers of
 // a column without one are written in Excel's general format.
 using XlsxNumberMasks = QHash<QString, QString>;
+
+// The text a column's cell shows, made from the stored value, by field name (a stored time written as the
+// screen shows it). The cell is that text; an empty text leaves the cell empty.
+using XlsxTextFormats = QHash<QString, std::function<QString(const QVariant&)>>;
 
 // The Excel number format that shows numbers as a mask does: "###,###,##0.00" -> "#,##0.00",
 // "#######0.00" -> "0.00", "###,###,##0" -> "#,##0".
@@ -26,6 +31,8 @@ QString xlsxNumberFormat(const QString& mask);
 // memory): run the query forward-only. The file is replaced whole or not at all.
 // Messages as ExportQueryCsv: kMsgCsvNoData (info; no file) when there are no rows, csvSavedMessage
 // (info) on success, kMsgCsvNotSaved (error) when the file cannot be written, the query fails on the
-// way or the rows do not fit one sheet. `progress` as ExportQueryCsv. True when the file was written.
+// way or the rows do not fit one sheet. `progress` as ExportQueryCsv. The columns named in `texts` are
+// written as the text their formatter makes. True when the file was written.
 bool ExportQueryXlsx(QSqlQuery& query, const QString& path, Dialogs& dialogs, const XlsxNumberMasks& masks = {},
-                     CsvExportStats* stats = nullptr, const std::function<void(qint64)>& progress = {});
+                     CsvExportStats* stats = nullptr, const std::function<void(qint64)>& progress = {},
+                     const XlsxTextFormats& texts = {});

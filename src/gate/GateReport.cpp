@@ -16,6 +16,9 @@ namespace {
 
 const QString kColumns = QStringLiteral(
     " auto_no, card_no, card_type, car_no, house_no, time_in, time_out, cust_name, cust_card, fg_in_out ");
+// The columns of the export files, in their order.
+const QString kExportColumns =
+    QStringLiteral(" card_no, car_no, house_no, time_in, time_out, cust_name, cust_card, fg_in_out ");
 
 QString kindValue(Kind kind)
 {
@@ -58,6 +61,16 @@ void bindWhere(QSqlQuery& q, const Choice& c)
     const QVariantMap binds = whereBinds(c);
     for (auto it = binds.cbegin(); it != binds.cend(); ++it)
         q.bindValue(it.key(), it.value());
+}
+
+// The rows of the choice with the given columns, in the list's time order.
+bool prepareRows(QSqlQuery& q, const Choice& choice, const QString& columns)
+{
+    if (!q.prepare(QStringLiteral(" select ") + columns + QStringLiteral(" from in_out where ") + listWhere(choice) +
+                   QStringLiteral(" order by ") + listOrderSql(choice) + QLatin1Char(' ')))
+        return false;
+    bindWhere(q, choice);
+    return true;
 }
 
 void appendQuoted(QByteArray& out, const QString& value)
@@ -125,10 +138,19 @@ QVariantMap listBinds(const Choice& choice)
 
 bool prepareList(QSqlQuery& q, const Choice& choice)
 {
-    if (!q.prepare(listSelectSql(choice) + QStringLiteral(" order by ") + listOrderSql(choice) + QLatin1Char(' ')))
-        return false;
-    bindWhere(q, choice);
-    return true;
+    return prepareRows(q, choice, kColumns);
+}
+
+bool prepareExport(QSqlQuery& q, const Choice& choice)
+{
+    return prepareRows(q, choice, kExportColumns);
+}
+
+QString excelFileName(State state)
+{
+    QString name = fileName(state);
+    name.chop(4); // ".csv"
+    return name + QStringLiteral(".xlsx");
 }
 
 bool counts(QSqlDatabase& db, const Choice& choice, Counts* out)

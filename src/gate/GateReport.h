@@ -49,6 +49,11 @@ bool prepareList(QSqlQuery& q, const Choice& choice);
 QString listSelectSql(const Choice& choice);
 QString listOrderSql(const Choice& choice);
 QVariantMap listBinds(const Choice& choice);
+// The same rows with the columns of the CSV file alone, for the Excel export: card_no, car_no, house_no,
+// time_in, time_out, cust_name, cust_card, fg_in_out.
+bool prepareExport(QSqlQuery& q, const Choice& choice);
+// "Report_In.xlsx", "Report_Out.xlsx", "Report_In_Out.xlsx".
+QString excelFileName(State state);
 // The three counts; false on a failed statement.
 bool counts(QSqlDatabase& db, const Choice& choice, Counts* out);
 

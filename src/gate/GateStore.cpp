@@ -6,7 +6,12 @@
 #include "data/Transaction.h"
 #include "gate/GateTime.h"
 
+#include <QFileInfo>
 #include <QSqlQuery>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -15,14 +20,21 @@ QString text(const QSqlQuery& q, const char* column)
     return q.value(QString::fromLatin1(column)).toString();
 }
 
-// Opens the connection of one step; false with the message in *error.
-bool openFor(Connection& conn, const QString& file, QString* error)
+// What tells one file from another at the same path: device and inode where there are such, else the
+// file's birth time. Empty when the file is not there.
+QByteArray identityOf(const QString& file)
 {
-    if (conn.open(file))
-        return true;
-    if (error)
-        *error = conn.lastError();
-    return false;
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return {};
+    return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
+#else
+    const QFileInfo info(file);
+    if (!info.exists())
+        return {};
+    return info.birthTime().toString(Qt::ISODateWithMs).toUtf8();
+#endif
 }
 
 bool run(QSqlQuery& q, QString* error, const char* purpose)
@@ -46,8 +58,55 @@ bool read(QSqlQuery& q, const QString& sql, const QString& name, const QVariant&
 
 } // namespace
 
+// One step's use of the connection: a step whose message is set (a failed statement, a refusal) lets
+// the connection go, so the next step opens the file again.
+class GateStore::Step final {
+public:
+    Step(GateStore& store, QString* error)
+        : m_store(store), m_error(error ? error : &m_local), m_before(*m_error), m_conn(store.connection(m_error))
+    {
+    }
+    ~Step()
+    {
+        if (*m_error != m_before)
+            m_store.m_conn.reset();
+    }
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+
+    explicit operator bool() const { return m_conn != nullptr; }
+    QSqlDatabase& db() { return m_conn->db(); }
+    QString* error() { return m_error; }
+
+private:
+    GateStore& m_store;
+    QString m_local;
+    QString* m_error;
+    QString m_before;
+    Connection* m_conn;
+};
+
 GateStore::GateStore(QString databaseFile) : m_file(std::move(databaseFile))
 {
+}
+
+GateStore::~GateStore() = default;
+
+Connection* GateStore::connection(QString* error)
+{
+    const QByteArray identity = identityOf(m_file);
+    if (m_conn && m_conn->isOpen() && !identity.isEmpty() && identity == m_identity)
+        return m_conn.get();
+    m_conn.reset();
+    auto conn = std::make_unique<Connection>();
+    if (!conn->open(m_file)) {
+        if (error)
+            *error = conn->lastError();
+        return nullptr;
+    }
+    m_identity = identityOf(m_file);
+    m_conn = std::move(conn);
+    return m_conn.get();
 }
 
 QString GateStore::readFailedMessage()
@@ -65,9 +124,10 @@ bool GateStore::covered(const QDate& dateEnd, const QDateTime& now)
 bool GateStore::residentByPlate(const QString& plate, std::optional<Resident>* found, QString* error)
 {
     found->reset();
-    Connection conn;
-    if (!openFor(conn, m_file, error))
+    Step conn(*this, error);
+    if (!conn)
         return false;
+    error = conn.error();
     QSqlQuery q(conn.db());
     if (!read(q, QStringLiteral(" select house_no from vehicle where car_no = :mcar_no "), QStringLiteral(":mcar_no"),
               plate.trimmed(), error, "gate plate lookup"))
@@ -90,9 +150,10 @@ bool GateStore::residentByPlate(const QString& plate, std::optional<Resident>* f
 bool GateStore::vehicleByCard(const QString& cardNo, std::optional<VehicleCard>* found, QString* error)
 {
     found->reset();
-    Connection conn;
-    if (!openFor(conn, m_file, error))
+    Step conn(*this, error);
+    if (!conn)
         return false;
+    error = conn.error();
     QSqlQuery q(conn.db());
     if (!read(q, QStringLiteral(" select house_no, car_no, date_end from vehicle where card_no = :mcard_no "),
               QStringLiteral(":mcard_no"), cardNo.trimmed(), error, "gate card lookup"))
@@ -118,18 +179,20 @@ bool insideOn(QSqlDatabase& db, const QString& cardNo, bool* inside, QString* er
 bool GateStore::isInside(const QString& cardNo, bool* inside, QString* error)
 {
     *inside = false;
-    Connection conn;
-    if (!openFor(conn, m_file, error))
+    Step conn(*this, error);
+    if (!conn)
         return false;
+    error = conn.error();
     return insideOn(conn.db(), cardNo, inside, error);
 }
 
 bool GateStore::lastOpenByPlate(const QString& plate, std::optional<qint64>* autoNo, QString* error)
 {
     autoNo->reset();
-    Connection conn;
-    if (!openFor(conn, m_file, error))
+    Step conn(*this, error);
+    if (!conn)
         return false;
+    error = conn.error();
     QSqlQuery q(conn.db());
     if (!read(q,
               QStringLiteral(" select auto_no from in_out where car_no = :mcar_no and fg_in_out = '1' "
@@ -144,9 +207,10 @@ bool GateStore::lastOpenByPlate(const QString& plate, std::optional<qint64>* aut
 bool GateStore::firstOpenByCard(const QString& cardNo, std::optional<OpenEntry>* found, QString* error)
 {
     found->reset();
-    Connection conn;
-    if (!openFor(conn, m_file, error))
+    Step conn(*this, error);
+    if (!conn)
         return false;
+    error = conn.error();
     QSqlQuery q(conn.db());
     if (!read(q,
               QStringLiteral(" select auto_no, card_no, car_no, time_in, house_no, cust_card, cust_name, house_for "
@@ -171,14 +235,14 @@ bool GateStore::firstOpenByCard(const QString& cardNo, std::optional<OpenEntry>*
 
 GateStore::Insert GateStore::insert(const Entry& entry, qint64* autoNo, QString* error)
 {
+    Step conn(*this, error);
+    if (!conn)
+        return Insert::Failed;
+    error = conn.error();
     const auto failed = [error](const QString& text) {
-        if (error)
-            *error = text;
+        *error = text;
         return Insert::Failed;
     };
-    Connection conn;
-    if (!openFor(conn, m_file, error))
-        return Insert::Failed;
     Transaction tx(conn.db());
     if (!tx.isActive())
         return failed(saveFailedMessage());
@@ -220,9 +284,10 @@ GateStore::Insert GateStore::insert(const Entry& entry, qint64* autoNo, QString*
 
 GateStore::Close GateStore::close(qint64 autoNo, const QDateTime& timeOut, QString* error)
 {
-    Connection conn;
-    if (!openFor(conn, m_file, error))
+    Step conn(*this, error);
+    if (!conn)
         return Close::Failed;
+    error = conn.error();
     QSqlQuery q(conn.db());
     q.prepare(QStringLiteral(" update in_out set time_out = :ptime_out, fg_in_out = '2' "
                              " where auto_no = :mauto_no and fg_in_out = '1' "));

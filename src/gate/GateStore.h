@@ -5,13 +5,18 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
-// The statements of the gate entry and exit screens. Every step (a lookup, a pass) opens its own
-// connection to the database file and closes it when done, so a gate screen that stays open all day
-// holds no file handle between passes and finds the file again after the data folder was away (a
-// network share that dropped and came back). Card numbers and plates are trimmed before they are
-// looked up or stored.
+class Connection;
+
+// The statements of the gate entry and exit screens. The connection is kept between steps (a lookup, a
+// pass) but checked before each one: when the database file is gone, is another file than the one opened
+// (the data folder came back, a backup was restored) or the last step failed (a network share that
+// dropped), it is opened again. So a gate screen that stays open all day finds the file again after the
+// data folder was away, without paying a new connection for every pass. No statement stays open between
+// steps, so the gate never keeps another workstation from saving. Card numbers and plates are trimmed
+// before they are looked up or stored.
 class GateStore final {
 public:
     explicit GateStore(QString databaseFile);
@@ -82,6 +87,16 @@ public:
     // The message for a pass that could not be written.
     static QString saveFailedMessage() { return QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ หรือข้อมูลซ้ำ .... "); }
 
+    ~GateStore();
+    GateStore(const GateStore&) = delete;
+    GateStore& operator=(const GateStore&) = delete;
+
 private:
+    class Step;
+    // The connection for the next step, opened again when needed; nullptr with the message in *error.
+    Connection* connection(QString* error);
+
     QString m_file;
+    std::unique_ptr<Connection> m_conn;
+    QByteArray m_identity; // what identifies the file the connection has open
 };

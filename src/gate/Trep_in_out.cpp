@@ -3,6 +3,9 @@
 #include "common/Paths.h"
 #include "common/Rights.h"
 #include "common/ThaiDate.h"
+#include "common/XlsxExport.h"
+#include "data/Sql.h"
+#include "gate/GateTime.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -79,10 +82,12 @@ Trep_in_out::Trep_in_out(AppContext& ctx, QWidget* parent)
     m_report->setObjectName(QStringLiteral("btnReport"));
     m_export = new QPushButton(QStringLiteral("Export"), this);
     m_export->setObjectName(QStringLiteral("btnExport"));
+    m_excel = new QPushButton(QStringLiteral("Export to Excel"), this);
+    m_excel->setObjectName(QStringLiteral("btnExcel"));
     m_close = new QPushButton(QStringLiteral("เ&ลิก"), this);
     m_close->setObjectName(QStringLiteral("btnClose"));
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {m_process, m_report, m_export, m_close})
+    for (QPushButton* b : {m_process, m_report, m_export, m_excel, m_close})
         buttons->addWidget(b);
     buttons->addStretch();
     choices->addLayout(buttons);
@@ -138,6 +143,7 @@ Trep_in_out::Trep_in_out(AppContext& ctx, QWidget* parent)
     connect(m_process, &QPushButton::clicked, this, &Trep_in_out::process);
     connect(m_report, &QPushButton::clicked, this, &Trep_in_out::preview);
     connect(m_export, &QPushButton::clicked, this, &Trep_in_out::exportCsv);
+    connect(m_excel, &QPushButton::clicked, this, &Trep_in_out::exportExcel);
     connect(m_close, &QPushButton::clicked, this, [this] {
         if (QWidget* w = parentWidget(); w && w->inherits("QMdiSubWindow"))
             w->close();
@@ -151,6 +157,7 @@ Trep_in_out::Trep_in_out(AppContext& ctx, QWidget* parent)
 
     m_report->hide();
     m_export->setEnabled(false);
+    m_excel->setEnabled(false);
     applyState();
 }
 
@@ -176,6 +183,7 @@ void Trep_in_out::choicesChanged()
     m_hasList = false;
     m_report->hide();
     m_export->setEnabled(false);
+    m_excel->setEnabled(false);
     applyState();
 }
 
@@ -231,6 +239,7 @@ void Trep_in_out::process()
     m_hasList = rows;
     m_report->setVisible(rows);
     m_export->setEnabled(rows);
+    m_excel->setEnabled(rows);
     applyState();
     QApplication::restoreOverrideCursor();
     if (!ok)
@@ -268,6 +277,24 @@ void Trep_in_out::exportCsv()
         m_ctx.dialogs.info(GateReport::exportedMessage(m_processed.state));
     else
         m_ctx.dialogs.error(QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 ได้ ...").arg(name));
+}
+
+void Trep_in_out::exportExcel()
+{
+    if (!m_hasList || !Rights::check(Rights::Action::GateReport, m_ctx.session.UserLevel, m_ctx.dialogs))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QSqlQuery q(m_conn.db());
+    q.setForwardOnly(true);
+    // A statement that fails leaves the query inactive: the writer then says the file was not saved.
+    if (GateReport::prepareExport(q, m_processed))
+        Sql::exec(q, nullptr, "gate report: excel export");
+    // The times as the CSV has them: Buddhist-era texts, the time left out at midnight.
+    const auto time = [](const QVariant& v) { return GateTime::exportText(v); };
+    const XlsxTextFormats texts{{QStringLiteral("time_in"), time}, {QStringLiteral("time_out"), time}};
+    ExportQueryXlsx(q, dataFile(m_ctx.session.AppPath, GateReport::excelFileName(m_processed.state)), m_ctx.dialogs, {},
+                    nullptr, {}, texts);
+    QApplication::restoreOverrideCursor();
 }
 
 bool Trep_in_out::eventFilter(QObject* watched, QEvent* event)

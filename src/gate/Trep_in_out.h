@@ -15,7 +15,7 @@ class QPushButton;
 class QTableView;
 
 // The gate report "  รายงานการผ่านเข้า - ออก": still inside, left in a period, or every entry of a
-// period, by outsiders, residents or both, with the counts, the printed list and the CSV export.
+// period, by outsiders, residents or both, with the counts, the printed list and the CSV and Excel exports.
 class Trep_in_out final : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +28,7 @@ public:
     void process();
     void preview();
     void exportCsv();
+    void exportExcel();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,5 +61,6 @@ private:
     QPushButton* m_process = nullptr;
     QPushButton* m_report = nullptr;
     QPushButton* m_export = nullptr;
+    QPushButton* m_excel = nullptr; // "Export to Excel": the CSV's rows and columns as an .xlsx beside it
     QPushButton* m_close = nullptr;
 };

@@ -2,8 +2,10 @@
 
 #include "common/CsvExport.h"
 #include "common/NumberFormat.h"
+#include "common/Paths.h"
 #include "common/Rights.h"
 #include "common/ThaiDate.h"
+#include "common/XlsxExport.h"
 #include "reports/MoneyReportLayout.h"
 #include "reports/ReportPeriod.h"
 #include "reports/ReportWidgets.h"
@@ -103,6 +105,7 @@ Trep_money::Trep_money(AppContext& ctx, Screen screen, QWidget* parent) : QWidge
     BitBtnReport2 = button(this, QStringLiteral("BitBtnReport2"), QStringLiteral("รายงาน 2"));
     BitBtnSummary2 = button(this, QStringLiteral("BitBtnSummary2"), QStringLiteral("รายงานสรุป 2"));
     BitBtnExport = button(this, QStringLiteral("BitBtnExport"), QStringLiteral("Export"));
+    BitBtnExcel = button(this, QStringLiteral("BitBtnExcel"), QStringLiteral("Export to Excel"));
     BitBtnYear = nullptr;
     if (screen == Screen::IncomeExpense)
         BitBtnYear = button(this, QStringLiteral("BitBtnYear"), QStringLiteral("ภาพรวมประจำปี"));
@@ -142,7 +145,8 @@ Trep_money::Trep_money(AppContext& ctx, Screen screen, QWidget* parent) : QWidge
     top->addWidget(HelpPicture);
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {BitBtnProcess, BitBtnReport1, BitBtnSummary1, BitBtnReport2, BitBtnSummary2, BitBtnExport})
+    for (QPushButton* b :
+         {BitBtnProcess, BitBtnReport1, BitBtnSummary1, BitBtnReport2, BitBtnSummary2, BitBtnExport, BitBtnExcel})
         buttons->addWidget(b);
     if (BitBtnYear)
         buttons->addWidget(BitBtnYear);
@@ -192,6 +196,7 @@ Trep_money::Trep_money(AppContext& ctx, Screen screen, QWidget* parent) : QWidge
     connect(BitBtnReport2, &QPushButton::clicked, this, [this] { printReport(false, true); });
     connect(BitBtnSummary2, &QPushButton::clicked, this, [this] { printReport(true, true); });
     connect(BitBtnExport, &QPushButton::clicked, this, &Trep_money::exportCsv);
+    connect(BitBtnExcel, &QPushButton::clicked, this, &Trep_money::exportExcel);
     if (BitBtnYear)
         connect(BitBtnYear, &QPushButton::clicked, this, &Trep_money::yearPicture);
     connect(BitBtnClose, &QPushButton::clicked, this, [this] { ReportWidgets::closeScreen(this); });
@@ -403,6 +408,7 @@ void Trep_money::setButtons(bool haveLines)
     for (QPushButton* b : {BitBtnReport1, BitBtnSummary1, BitBtnReport2, BitBtnSummary2})
         b->setVisible(haveLines);
     BitBtnExport->setEnabled(haveLines);
+    BitBtnExcel->setEnabled(haveLines);
 }
 
 void Trep_money::printReport(bool summary, bool landscape)
@@ -450,6 +456,27 @@ void Trep_money::exportCsv()
         return;
     }
     m_ctx.dialogs.info(MoneyReport::csvDoneMessage(*m_filter));
+}
+
+void Trep_money::exportExcel()
+{
+    if (!allowed() || !m_filter || !m_conn.isOpen())
+        return;
+    const WaitCursor wait;
+    QString name = MoneyReport::csvFileName(*m_filter);
+    name.chop(4); // ".csv"
+    const QString path = dataFile(m_ctx.session.AppPath, QStringLiteral("csv/") + name + QStringLiteral(".xlsx"));
+    QSqlQuery q(m_conn.db());
+    QString error;
+    if (!MoneyReport::runLines(q, *m_filter, &error)) {
+        m_ctx.dialogs.error(kMsgCsvNotSaved);
+        return;
+    }
+    // The quantities and money in the grid's format; the other numbers in Excel's own.
+    XlsxNumberMasks masks;
+    for (const char* field : {"pro_qty", "unit_price", "amount", "discount_1", "price", "tax_1", "total_1"})
+        masks.insert(QString::fromLatin1(field), maskText(NumberMask::GridMoney));
+    ExportQueryXlsx(q, path, m_ctx.dialogs, masks);
 }
 
 void Trep_money::yearPicture()

@@ -17,7 +17,7 @@ class QRadioButton;
 class QTableView;
 
 // The income and expense report, the same by staff, and the share report: the lines of a period's
-// documents in a grid with their totals, four printouts and a CSV export. The side (income or expense)
+// documents in a grid with their totals, four printouts, a CSV and an Excel export. The side (income or expense)
 // comes from ReportMode when the screen is first shown and stays for its life.
 class Trep_money final : public QWidget {
     Q_OBJECT
@@ -37,6 +37,7 @@ public:
     QPushButton* BitBtnReport2;  // "รายงาน 2"
     QPushButton* BitBtnSummary2; // "รายงานสรุป 2"
     QPushButton* BitBtnExport;   // "Export"
+    QPushButton* BitBtnExcel;    // "Export to Excel": the listed lines as csv/Report_....xlsx
     QPushButton* BitBtnYear;     // "ภาพรวมประจำปี" (income report only; nullptr elsewhere)
     QPushButton* BitBtnClose;    // "เ&ลิก"
     QPushButton* HelpPicture;    // opens the help video
@@ -63,6 +64,7 @@ private:
     void process();
     void printReport(bool summary, bool landscape);
     void exportCsv();
+    void exportExcel();
     void yearPicture();
     void rowClicked();
     void choiceChanged();

@@ -28,6 +28,7 @@ private slots:
     void failureKeepsOldFile();
     void missingFolder();
     void csvUnchangedBeside();
+    void textFormatters();
 
 private:
     QString csvPath(const QString& name) const { return m_folder->path() + u"csv/"_s + name; }
@@ -199,6 +200,27 @@ void TestXlsxExport::csvUnchangedBeside()
     QVERIFY(ExportQueryCsv(q3, csvPath(u"pay.csv"_s), dialogs));
     QCOMPARE(readFile(csvPath(u"pay.csv"_s)), before);
     QVERIFY(before.startsWith("'house_no','name','doc_date','land','amount'\r\n'0012','\xB9\xD2\xC2"));
+}
+
+// A column given a formatter is written as its text, even a number; an empty text leaves the cell empty.
+void TestXlsxExport::textFormatters()
+{
+    QSqlQuery q = run(u"SELECT house_no, land, amount FROM t_export ORDER BY rowid"_s);
+    FakeDialogs dialogs;
+    const QString path = csvPath(u"texts.xlsx"_s);
+    const XlsxTextFormats texts{
+        {u"land"_s, [](const QVariant& v) { return v.toInt() > 0 ? u"ไร่ "_s + v.toString() : QString(); }}};
+    QVERIFY(ExportQueryXlsx(q, path, dialogs, {{u"amount"_s, u"###,###,##0.00"_s}}, nullptr, {}, texts));
+    const XlsxSheet s = readXlsx(path);
+    QVERIFY(s.ok);
+    QCOMPARE(s.at(u"B1"_s).value, u"land"_s);
+    QCOMPARE(s.at(u"B2"_s).value, u"ไร่ 50"_s);
+    QVERIFY(!s.at(u"B2"_s).number);
+    QVERIFY(!s.has(u"B3"_s)); // NULL
+    QVERIFY(!s.has(u"B4"_s)); // 0: the formatter's empty text
+    QVERIFY(s.at(u"C2"_s).number);
+    QCOMPARE(s.at(u"C2"_s).format, u"#,##0.00"_s);
+    QVERIFY(s.widths.value(2) >= 6);
 }
 
 KORVANE_TEST_CLASS(TestXlsxExport)

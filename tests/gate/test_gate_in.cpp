@@ -1,10 +1,12 @@
 #include "GateTestSupport.h"
 #include "TestMain.h"
 #include "common/Rights.h"
+#include "data/Connection.h"
 #include "gate/GatePost.h"
 #include "gate/Tgate_in.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -68,6 +70,7 @@ private slots:
     void outsiderLookupTakesOutTheResident();
     void failuresAfterTheWriteAreToldApart();
     void dataFolderAwayAndBack();
+    void restoredFileIsFoundAtTheNextPass();
     void refusals();
     void looksRight();
 };
@@ -355,6 +358,46 @@ void TestGateIn::dataFolderAwayAndBack()
     s.pass();
     QCOMPARE(f.shown(), QStringList());
     QCOMPARE(f.scalar("SELECT count(*) FROM in_out").toInt(), 2);
+}
+
+namespace {
+// Rows of in_out as a newly opened connection sees the file now at the path.
+int passesInFile(const QString& file)
+{
+    Connection c(file);
+    QSqlQuery q(c.db());
+    return q.exec(QStringLiteral("SELECT count(*) FROM in_out")) && q.next() ? q.value(0).toInt() : -1;
+}
+} // namespace
+
+void TestGateIn::restoredFileIsFoundAtTheNextPass()
+{
+    GateFixture f;
+    f.t.session.OpenGate = "0";
+    f.t.session.Sound = "0";
+    In s(f.ctx());
+    QVERIFY(showActive(&s.w));
+    const QString file = f.folder.databaseFile();
+    typeInto(s.f("Edit1"), "กข 1234");
+    pressEnter(s.f("Edit1"));
+    s.pass();
+    QCOMPARE(passesInFile(file), 1);
+    // A copy of the file as it is now, put back over it later as a restore would.
+    const QString copy = file + ".restore";
+    QVERIFY(QFile::copy(file, copy));
+    typeInto(s.f("Edit1"), "กข 1234");
+    pressEnter(s.f("Edit1"));
+    s.pass();
+    QCOMPARE(passesInFile(file), 2);
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QFile::rename(copy, file));
+    QCOMPARE(passesInFile(file), 1);
+    // The screen kept its connection between passes; the next pass writes into the file now there.
+    typeInto(s.f("Edit1"), "กข 1234");
+    pressEnter(s.f("Edit1"));
+    s.pass();
+    QCOMPARE(f.shown(), QStringList());
+    QCOMPARE(passesInFile(file), 2);
 }
 
 void TestGateIn::refusals()

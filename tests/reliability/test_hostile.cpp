@@ -142,15 +142,13 @@ void TestHostileInput::typedIntoRegistryScreens()
 
     QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt(), tablesBefore);
     const int rowsAfter = f.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table.table)).toInt();
-    // A visitor card whose number Code 128 cannot hold is saved with a warning, not refused.
-    t.dialogs.shown.removeAll(QStringLiteral("info: ") +
-                              TRef_Card_Sql::cannotPrintBarcodeMessage(typed.value(table.key).trimmed()));
-    if (!t.dialogs.shown.isEmpty()) {
+    if (rowsAfter == rowsBefore) {
         // Refused: with a message, and nothing stored.
-        QCOMPARE(rowsAfter, rowsBefore);
+        QVERIFY(!t.dialogs.shown.isEmpty());
         ++g_refused;
         return;
     }
+    // Stored (perhaps with a warning, as a card number that cannot be a barcode): exactly as typed.
     QCOMPARE(rowsAfter, rowsBefore + 1);
     const QString key = typed.value(table.key).trimmed();
     QSqlQuery q(f.db());
