@@ -142,12 +142,12 @@ bool PagedQueryModel::readPage(int page, QList<QVariantList>* rows, QSqlRecord* 
     ++m_pageReads;
     if (!q.prepare(pageSql(page))) {
         Sql::logFailure(q, "paged list: prepare page");
-        const_cast<PagedQueryModel*>(this)->m_error = q.lastError();
+        m_error = q.lastError();
         return false;
     }
     bindAll(q, m_binds);
     if (!Sql::exec(q, nullptr, "paged list: read page")) {
-        const_cast<PagedQueryModel*>(this)->m_error = q.lastError();
+        m_error = q.lastError();
         return false;
     }
     if (record)
@@ -172,9 +172,10 @@ const QVariantList* PagedQueryModel::rowAt(int row) const
     const int pageNo = row / m_pageSize;
     auto it = m_pages.find(pageNo);
     if (it == m_pages.end()) {
+        // A page that cannot be read stays empty until reload(), instead of being tried again for each
+        // cell painted.
         QList<QVariantList> rows;
-        if (!readPage(pageNo, &rows, nullptr))
-            return nullptr;
+        readPage(pageNo, &rows, nullptr);
         while (m_pages.size() >= m_pagesKept && !m_pageUse.isEmpty())
             m_pages.remove(m_pageUse.takeFirst());
         it = m_pages.insert(pageNo, rows);

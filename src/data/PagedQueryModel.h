@@ -98,7 +98,7 @@ private:
     QStringList m_keyColumns;
     QList<int> m_keyIndexes;
     QSqlRecord m_record;
-    QSqlError m_error;
+    mutable QSqlError m_error; // also set by a page read on demand
     Formatter m_formatter;
     QHash<int, QVariant> m_headers;
     int m_count = 0;

@@ -216,6 +216,17 @@ void TestPagedModel::failingStatementLeavesEmptyGrid()
                        {{QStringLiteral("from"), QStringLiteral("2500")}}));
     QVERIFY(!m.lastError().isValid());
     QCOMPARE(m.rowCount(), 3);
+    // A page that fails later (the table gone at another workstation) shows empty and is not read again
+    // for every cell.
+    m.setPageSize(2);
+    QCOMPARE(m.rowCount(), 3);
+    m_f->exec(QStringLiteral("DROP TABLE pay"));
+    const int reads = m.pageReads();
+    QVERIFY(!m.value(2, 0).isValid());
+    QVERIFY(!m.index(2, 1).data().isValid());
+    QCOMPARE(m.pageReads(), reads + 1);
+    QVERIFY(m.lastError().isValid());
+    QVERIFY(m.value(0, 0).isValid()); // the page read before is kept
 }
 
 void TestPagedModel::debtorOrdersUseAnIndex_data()
