@@ -469,7 +469,11 @@ void Tpasswd_full::openStaffSearch()
 {
     if (m_mode == QLatin1String("normal") || !ensureOpen())
         return;
+    // The staff of an estate office is a short list: it is read whole at once, so that the open panel
+    // leaves no half-read statement (a read lock) that would stop other workstations' saves.
     m_staffModel->setQuery(AccountStore::staffListSql(), m_conn.db());
+    while (m_staffModel->canFetchMore())
+        m_staffModel->fetchMore();
     m_staffModel->setHeaderData(0, Qt::Horizontal, QStringLiteral("รหัส"));
     m_staffModel->setHeaderData(1, Qt::Horizontal, QStringLiteral("ชื่อ"));
     PanelStaff->show();
@@ -487,8 +491,6 @@ void Tpasswd_full::selectStaffRow(int row)
 {
     if (row < 0)
         return;
-    while (row >= m_staffModel->rowCount() && m_staffModel->canFetchMore())
-        m_staffModel->fetchMore();
     GridStaff->selectRow(row);
     GridStaff->scrollTo(m_staffModel->index(row, 0));
 }

@@ -114,15 +114,13 @@ bool GateLogStore::validSearchColumn(const QString& column)
            column == QLatin1String("car_no");
 }
 
-void GateLogStore::fillSearch(QSqlQueryModel& model, const QString& column)
+void GateLogStore::fillSearch(PagedQueryModel& model, const QString& column)
 {
+    // The order is the one locate() counts positions in.
     const QString c = validSearchColumn(column) ? column : QStringLiteral("car_no");
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral(" select auto_no, card_no, cust_name, car_no from in_out order by coalesce(%1, ''), "
-                             " coalesce(time_in, ''), auto_no ")
-                  .arg(c));
-    Sql::exec(q, nullptr, "gate log search list");
-    model.setQuery(std::move(q));
+    model.setQuery(m_db, QStringLiteral(" select auto_no, card_no, cust_name, car_no from in_out "),
+                   QStringLiteral("coalesce(%1, ''), coalesce(time_in, ''), auto_no").arg(c), {},
+                   {QStringLiteral("auto_no")});
 }
 
 std::optional<GateLogStore::Found> GateLogStore::locate(const QString& column, const QString& text)

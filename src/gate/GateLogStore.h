@@ -1,7 +1,8 @@
 #pragma once
 
+#include "data/PagedQueryModel.h"
+
 #include <QSqlDatabase>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QString>
 
@@ -36,7 +37,7 @@ public:
     static bool validSearchColumn(const QString& column);
     // Fills the model with auto_no, card_no, cust_name, car_no of every row in `column` order, then
     // time_in, then reference.
-    void fillSearch(QSqlQueryModel& model, const QString& column);
+    void fillSearch(PagedQueryModel& model, const QString& column);
     // The first row in that order whose key begins with the text: its reference and its position in
     // the list; nullopt when none does.
     struct Found {

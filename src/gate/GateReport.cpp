@@ -44,24 +44,30 @@ QString listWhere(const Choice& c)
     return w;
 }
 
-void bindWhere(QSqlQuery& q, const Choice& c)
+QVariantMap whereBinds(const Choice& c)
 {
+    QVariantMap out;
     if (c.state != State::Inside) {
-        q.bindValue(QStringLiteral(":mfrom"), GateTime::dayStart(c.from));
-        q.bindValue(QStringLiteral(":mto"), GateTime::dayEnd(c.to));
+        out.insert(QStringLiteral(":mfrom"), GateTime::dayStart(c.from));
+        out.insert(QStringLiteral(":mto"), GateTime::dayEnd(c.to));
     }
     if (c.kind != Kind::Any)
-        q.bindValue(QStringLiteral(":mcard_type"), kindValue(c.kind));
+        out.insert(QStringLiteral(":mcard_type"), kindValue(c.kind));
+    return out;
 }
 
-// The rows of the choice with the given columns, in time order: by exit time for the vehicles that left,
-// by entry time otherwise.
+void bindWhere(QSqlQuery& q, const Choice& c)
+{
+    const QVariantMap binds = whereBinds(c);
+    for (auto it = binds.cbegin(); it != binds.cend(); ++it)
+        q.bindValue(it.key(), it.value());
+}
+
+// The rows of the choice with the given columns, in the list's time order.
 bool prepareRows(QSqlQuery& q, const Choice& choice, const QString& columns)
 {
-    const QString order = choice.state == State::Left ? QStringLiteral(" order by time_out, auto_no ")
-                                                      : QStringLiteral(" order by time_in, auto_no ");
     if (!q.prepare(QStringLiteral(" select ") + columns + QStringLiteral(" from in_out where ") + listWhere(choice) +
-                   order))
+                   QStringLiteral(" order by ") + listOrderSql(choice) + QLatin1Char(' ')))
         return false;
     bindWhere(q, choice);
     return true;
@@ -112,6 +118,22 @@ QString countText(qint64 n)
     QLocale c(QLocale::C);
     c.setNumberOptions(QLocale::DefaultNumberOptions);
     return c.toString(n);
+}
+
+QString listSelectSql(const Choice& choice)
+{
+    return QStringLiteral(" select ") + kColumns + QStringLiteral(" from in_out where ") + listWhere(choice);
+}
+
+QString listOrderSql(const Choice& choice)
+{
+    // In time order: by exit time for the vehicles that left, by entry time otherwise.
+    return choice.state == State::Left ? QStringLiteral("time_out, auto_no") : QStringLiteral("time_in, auto_no");
+}
+
+QVariantMap listBinds(const Choice& choice)
+{
+    return whereBinds(choice);
 }
 
 bool prepareList(QSqlQuery& q, const Choice& choice)
@@ -301,17 +323,16 @@ std::shared_ptr<Report> layOut(QSqlQuery& query, State state, const Counts& coun
 QVariant ListModel::data(const QModelIndex& index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid())
-        return QSqlQueryModel::data(index, role);
+        return PagedQueryModel::data(index, role);
     const QString column = record().fieldName(index.column());
     if (column == QLatin1String("time_in"))
-        return GateTime::text(QSqlQueryModel::data(index, role));
+        return GateTime::text(rawData(index));
     if (column == QLatin1String("time_out")) {
-        const int fg = record().indexOf(QStringLiteral("fg_in_out"));
-        if (QSqlQueryModel::data(this->index(index.row(), fg), role).toString() != QLatin1String("2"))
+        if (value(index.row(), QStringLiteral("fg_in_out")).toString() != QLatin1String("2"))
             return QString();
-        return GateTime::text(QSqlQueryModel::data(index, role));
+        return GateTime::text(rawData(index));
     }
-    return QSqlQueryModel::data(index, role);
+    return PagedQueryModel::data(index, role);
 }
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -323,7 +344,7 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
                                       QStringLiteral("เลขบัตรประชาชน"), QStringLiteral("สถานะ")};
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < captions.size())
         return captions.at(section);
-    return QSqlQueryModel::headerData(section, orientation, role);
+    return PagedQueryModel::headerData(section, orientation, role);
 }
 
 } // namespace GateReport

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "data/PagedQueryModel.h"
 #include "printing/Report.h"
 
 #include <QDate>
 #include <QSqlDatabase>
-#include <QSqlQueryModel>
 #include <QString>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -44,6 +45,10 @@ QString countText(qint64 n);
 // The list's query, prepared and bound on the database (run it with exec()). Columns: auto_no, card_no,
 // card_type, car_no, house_no, time_in, time_out, cust_name, cust_card, fg_in_out.
 bool prepareList(QSqlQuery& q, const Choice& choice);
+// The same in parts, for the paged grid: the select, its total order and the values of its placeholders.
+QString listSelectSql(const Choice& choice);
+QString listOrderSql(const Choice& choice);
+QVariantMap listBinds(const Choice& choice);
 // The same rows with the columns of the CSV file alone, for the Excel export: card_no, car_no, house_no,
 // time_in, time_out, cust_name, cust_card, fg_in_out.
 bool prepareExport(QSqlQuery& q, const Choice& choice);
@@ -62,11 +67,11 @@ std::shared_ptr<Report> layOut(QSqlQuery& query, State state, const Counts& coun
                                QString* error);
 
 // The list on screen: the query's rows with the times as date and time, and the exit time only for a
-// row that has left. Rows are fetched as the grid needs them.
-class ListModel final : public QSqlQueryModel {
+// row that has left. Rows are read a page at a time as the grid needs them, each page read whole.
+class ListModel final : public PagedQueryModel {
     Q_OBJECT
 public:
-    using QSqlQueryModel::QSqlQueryModel;
+    using PagedQueryModel::PagedQueryModel;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 };

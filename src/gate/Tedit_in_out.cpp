@@ -336,8 +336,6 @@ void Tedit_in_out::searchEnter()
     if (!found)
         return;
     m_picked = found->autoNo;
-    while (m_searchModel.rowCount() <= found->position && m_searchModel.canFetchMore())
-        m_searchModel.fetchMore();
     const QModelIndex i = m_searchModel.index(found->position, 1);
     m_searchList->setCurrentIndex(i);
     m_searchList->scrollTo(i);

@@ -4,7 +4,6 @@
 #include "data/Connection.h"
 #include "gate/GateLogStore.h"
 
-#include <QSqlQueryModel>
 #include <QWidget>
 
 #include <memory>
@@ -81,6 +80,6 @@ private:
     QLabel* m_searchCaption = nullptr;
     QLineEdit* m_searchBox = nullptr;
     QTableView* m_searchList = nullptr;
-    QSqlQueryModel m_searchModel;
+    PagedQueryModel m_searchModel;
     QPushButton* m_back = nullptr;
 };

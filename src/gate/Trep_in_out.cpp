@@ -224,10 +224,10 @@ void Trep_in_out::process()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const GateReport::Choice c = choice();
     GateReport::Counts counts;
-    QSqlQuery q(m_conn.db());
-    const bool ok = GateReport::counts(m_conn.db(), c, &counts) && GateReport::prepareList(q, c) && q.exec();
+    const bool ok = GateReport::counts(m_conn.db(), c, &counts) &&
+                    m_model->setQuery(m_conn.db(), GateReport::listSelectSql(c), GateReport::listOrderSql(c),
+                                      GateReport::listBinds(c));
     if (ok) {
-        m_model->setQuery(std::move(q));
         m_grid->setColumnWidth(5, 160);
         m_grid->setColumnWidth(6, 160);
         m_grid->setColumnWidth(7, 180);

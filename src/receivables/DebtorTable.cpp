@@ -345,7 +345,17 @@ bool updateMonths(QSqlDatabase& db, const QString& houseNo, const QString& perio
 
 QString gridSql()
 {
-    return QStringLiteral(" select * from pay order by period, house_no ");
+    return gridSelectSql() + QStringLiteral(" order by ") + gridOrderSql() + QLatin1Char(' ');
+}
+
+QString gridSelectSql()
+{
+    return QStringLiteral(" select * from pay ");
+}
+
+QString gridOrderSql()
+{
+    return QStringLiteral("period, house_no");
 }
 
 std::optional<int> gridPosition(QSqlDatabase& db, const QString& houseNo, const QString& period)

@@ -80,6 +80,9 @@ bool updateMonths(QSqlDatabase& db, const QString& houseNo, const QString& perio
 
 // The grid of the one-house screen: every row, by period then house number.
 QString gridSql();
+// The same in parts, for a paged grid: the select and its order (year and house, the key).
+QString gridSelectSql();
+QString gridOrderSql();
 
 // Position of a row in gridSql()'s order (0-based), so a screen can bring it back into view.
 std::optional<int> gridPosition(QSqlDatabase& db, const QString& houseNo, const QString& period);

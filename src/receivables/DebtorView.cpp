@@ -75,16 +75,34 @@ const char* const kAbbreviations[12] = {"มค", "กพ", "มีค", "เม
 
 } // namespace
 
-QString querySql(const Filter& f)
+QString selectSql(const Filter& f)
 {
     const QString negatives =
         months(QStringLiteral("(case when m%1_price < 0 then m%1_price else 0 end)"), QStringLiteral(" + "));
     return QStringLiteral(" select house_no, period, land, per_unit, ") +
            months(QStringLiteral("m%1_pay"), QStringLiteral(", ")) + QStringLiteral(", ") +
            months(QStringLiteral("m%1_price"), QStringLiteral(", ")) + QStringLiteral(", nullif(") + negatives +
-           QStringLiteral(", 0) as sum from pay") + whereSql(f) +
-           (f.order == Order::House ? QStringLiteral(" order by house_no, period ")
-                                    : QStringLiteral(" order by period, house_no "));
+           QStringLiteral(", 0) as sum from pay") + whereSql(f);
+}
+
+QString orderSql(const Filter& f)
+{
+    return f.order == Order::House ? QStringLiteral("house_no, period") : QStringLiteral("period, house_no");
+}
+
+QVariantMap binds(const Filter& f)
+{
+    QVariantMap out;
+    if (f.oneYear)
+        out.insert(QStringLiteral(":m_period"), f.year);
+    if (f.oneHouse)
+        out.insert(QStringLiteral(":m_house_no"), f.house);
+    return out;
+}
+
+QString querySql(const Filter& f)
+{
+    return selectSql(f) + QStringLiteral(" order by ") + orderSql(f) + QLatin1Char(' ');
 }
 
 bool prepare(QSqlQuery& q, const Filter& f)

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -37,6 +38,11 @@ struct Filter {
 
 // Every column of pay and "sum", the total of the months below zero (NULL when none is).
 QString querySql(const Filter& f);
+// The same statement in parts, for a paged grid: the select without its order, the order (a total one:
+// house and year are the key) and the values of its placeholders.
+QString selectSql(const Filter& f);
+QString orderSql(const Filter& f);
+QVariantMap binds(const Filter& f);
 // Prepares querySql() on q and binds the year and house; run it with exec().
 bool prepare(QSqlQuery& q, const Filter& f);
 // The number of rows the filter chooses (for the export's progress); -1 when it cannot be counted.

@@ -19,6 +19,29 @@ QString querySql(const Filter& f)
                                        : QStringLiteral(" order by h.house_no, l.inv_no, l.auto "));
 }
 
+QString gridSelectSql(const Filter& f)
+{
+    return QStringLiteral(" select l.inv_no, h.inv_date, h.house_no, l.pro_no, l.pro_qty, l.pro_unit, l.date_beg, "
+                          "l.date_end, l.auto as line_auto "
+                          " from invoice1 l join invoice h on h.inv_no = l.inv_no "
+                          " where l.pro_no = '01' ") +
+           (f.oneHouse ? QStringLiteral(" and h.house_no = :m_house_no ") : QString());
+}
+
+QString gridOrderSql(const Filter& f)
+{
+    return f.order == Order::Document ? QStringLiteral("l.inv_no, line_auto")
+                                      : QStringLiteral("h.house_no, l.inv_no, line_auto");
+}
+
+QVariantMap binds(const Filter& f)
+{
+    QVariantMap out;
+    if (f.oneHouse)
+        out.insert(QStringLiteral(":m_house_no"), f.house);
+    return out;
+}
+
 bool prepare(QSqlQuery& q, const Filter& f)
 {
     if (!q.prepare(querySql(f)))

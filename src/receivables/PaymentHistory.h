@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -25,6 +26,11 @@ struct Filter {
 // line order), or by house number (then document number and line order).
 QString querySql(const Filter& f);
 bool prepare(QSqlQuery& q, const Filter& f);
+// The grid's statement in parts for a paged grid: the select (with the line's own number, line_auto,
+// to end the order), its total order and the values of its placeholders.
+QString gridSelectSql(const Filter& f);
+QString gridOrderSql(const Filter& f);
+QVariantMap binds(const Filter& f);
 
 // The report "รายงานข้อมูลค่าบริการส่วนกลาง", dated `today`; nullptr with a Thai message in *error.
 std::shared_ptr<Report> report(QSqlDatabase& db, const Filter& f, const QDate& today, QString* error);

@@ -2,6 +2,7 @@
 
 #include "common/NumberFormat.h"
 #include "common/Rights.h"
+#include "data/PagedQueryModel.h"
 #include "receivables/DebtorTable.h"
 #include "receivables/ReceivablesMessages.h"
 #include "receivables/YearBox.h"
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -49,7 +49,7 @@ Tgen_pay_one::Tgen_pay_one(AppContext& ctx, QWidget* parent) : QWidget(parent), 
     auto* houseLabel = new QLabel(QStringLiteral("บ้านเลขที่"), this);
     houseLabel->setBuddy(ComboBox2);
 
-    m_model = new QSqlQueryModel(this);
+    m_model = new PagedQueryModel(this);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(m_model);
@@ -160,7 +160,7 @@ void Tgen_pay_one::reloadGrid(const QString& houseNo, const QString& period)
 {
     if (!m_conn.isOpen())
         return;
-    m_model->setQuery(DebtorTable::gridSql(), m_conn.db());
+    m_model->setQuery(m_conn.db(), DebtorTable::gridSelectSql(), DebtorTable::gridOrderSql());
     const QSqlRecord r = m_model->record();
     for (int c = 0; c < r.count(); ++c)
         DBGrid1->setColumnHidden(c, r.fieldName(c) != QLatin1String("house_no") &&
@@ -169,12 +169,10 @@ void Tgen_pay_one::reloadGrid(const QString& houseNo, const QString& period)
     m_model->setHeaderData(r.indexOf(QStringLiteral("period")), Qt::Horizontal, QStringLiteral("พ.ศ."));
     if (houseNo.isEmpty())
         return;
-    // Bring the row back into view: fetch up to its position (the model reads lazily).
+    // Bring the row back into view by its key.
     const std::optional<int> pos = DebtorTable::gridPosition(m_conn.db(), houseNo, period);
     if (!pos)
         return;
-    while (m_model->rowCount() <= *pos && m_model->canFetchMore())
-        m_model->fetchMore();
     if (*pos < m_model->rowCount()) {
         DBGrid1->selectRow(*pos);
         DBGrid1->scrollTo(m_model->index(*pos, r.indexOf(QStringLiteral("house_no"))));
@@ -249,8 +247,6 @@ void Tgen_pay_one::deleteRow()
     reloadGrid();
     // The cursor stays where the deleted row stood (on the row after it, or the new last row), so that a
     // clerk deleting far down the list is not sent back to the top.
-    while (m_model->rowCount() <= row && m_model->canFetchMore())
-        m_model->fetchMore();
     const int next = std::min(row, m_model->rowCount() - 1);
     if (next >= 0) {
         DBGrid1->selectRow(next);

@@ -2,6 +2,7 @@
 
 #include "common/AppContext.h"
 #include "data/Connection.h"
+#include "data/PagedQueryModel.h"
 
 #include <QString>
 #include <QWidget>
@@ -13,7 +14,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSqlQueryModel;
 class QTableView;
 
 // "สร้างตารางลูกหนี้เฉพาะบ้านเลขที่": creates one house's debtor row for a year, deletes a row, and edits
@@ -38,7 +38,7 @@ public:
     QPushButton* Button6 = nullptr;         // "บันทึก"
     QPushButton* Button7 = nullptr;         // "ยกเลิก"
 
-    QSqlQueryModel* gridModel() const { return m_model; }
+    PagedQueryModel* gridModel() const { return m_model; }
 
 private:
     void generate();
@@ -53,7 +53,7 @@ private:
 
     AppContext& m_ctx;
     Connection m_conn;
-    QSqlQueryModel* m_model = nullptr;
+    PagedQueryModel* m_model = nullptr;
     QString m_editHouse; // the row the editor holds
     QString m_editPeriod;
 };

@@ -2,6 +2,7 @@
 
 #include "common/Paths.h"
 #include "common/Rights.h"
+#include "data/PagedQueryModel.h"
 #include "data/Sql.h"
 #include "printing/ReportPicture.h"
 #include "receivables/ReceivablesMessages.h"
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -87,7 +87,7 @@ Trep_public::Trep_public(AppContext& ctx, const QString& helpFolder, QWidget* pa
         Image1->setText(QStringLiteral("?"));
     Image1->installEventFilter(this);
 
-    m_model = new QSqlQueryModel(this);
+    m_model = new PagedQueryModel(this);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(m_model);
@@ -181,12 +181,8 @@ void Trep_public::runQuery()
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const PaymentHistory::Filter f = filterFromControls();
-    QSqlQuery q(m_conn.db());
-    PaymentHistory::prepare(q, f);
-    const bool ok = q.exec();
-    if (!ok)
-        Sql::logFailure(q, "payment history: query");
-    m_model->setQuery(std::move(q));
+    const bool ok = m_model->setQuery(m_conn.db(), PaymentHistory::gridSelectSql(f), PaymentHistory::gridOrderSql(f),
+                                      PaymentHistory::binds(f));
     QApplication::restoreOverrideCursor();
     m_lastFilter = f;
     const QSqlRecord r = m_model->record();
@@ -198,6 +194,7 @@ void Trep_public::runQuery()
     for (const auto& [field, caption] : captions)
         m_model->setHeaderData(r.indexOf(QLatin1String(field)), Qt::Horizontal, caption);
     DBGrid1->setColumnHidden(r.indexOf(QStringLiteral("pro_no")), true);
+    DBGrid1->setColumnHidden(r.indexOf(QStringLiteral("line_auto")), true);
     if (!ok)
         m_ctx.dialogs.error(ReceivablesMessages::cannotRead());
 }

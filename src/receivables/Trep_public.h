@@ -2,6 +2,7 @@
 
 #include "common/AppContext.h"
 #include "data/Connection.h"
+#include "data/PagedQueryModel.h"
 #include "receivables/PaymentHistory.h"
 
 #include <QWidget>
@@ -13,7 +14,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QSqlQueryModel;
 class QTableView;
 
 // " รายงานการชำระค่าบริการส่วนกลาง": every common-fee line with its document, for all houses or one,
@@ -39,7 +39,7 @@ public:
     QLabel* Image1;            // AppPath + "pict_help.jpg"; a click opens the help video
     QTableView* DBGrid1;       // the rows of the last query
 
-    QSqlQueryModel* gridModel() const { return m_model; }
+    PagedQueryModel* gridModel() const { return m_model; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -55,7 +55,7 @@ private:
     AppContext& m_ctx;
     QString m_helpFolder;
     Connection m_conn;
-    QSqlQueryModel* m_model = nullptr;
+    PagedQueryModel* m_model = nullptr;
     std::optional<PaymentHistory::Filter> m_lastFilter;
     bool m_placed = false;
 };

@@ -5,6 +5,7 @@
 #include "common/Paths.h"
 #include "common/Rights.h"
 #include "common/XlsxExport.h"
+#include "data/PagedQueryModel.h"
 #include "data/Sql.h"
 #include "printing/Tbill_note8.h"
 #include "receivables/ReceivablesMessages.h"
@@ -36,20 +37,21 @@
 namespace {
 
 // The grid's rows as the query gives them, money columns shown with the grid mask and aligned right.
-// Rows are fetched as the grid scrolls (QSqlQueryModel reads lazily).
-class DebtorGridModel final : public QSqlQueryModel {
+// Rows are read a page at a time as the grid scrolls, each page read whole, so an open grid holds no
+// read lock on the shared file.
+class DebtorGridModel final : public PagedQueryModel {
 public:
-    using QSqlQueryModel::QSqlQueryModel;
+    using PagedQueryModel::PagedQueryModel;
     QVariant data(const QModelIndex& index, int role) const override
     {
-        const QVariant v = QSqlQueryModel::data(index, Qt::DisplayRole);
+        const QVariant v = rawData(index);
         const bool number =
             v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
         if (role == Qt::TextAlignmentRole && number)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         if (role == Qt::DisplayRole && number && index.column() >= m_firstMoney)
             return FormatNumber(v.toDouble(), NumberMask::GridMoney);
-        return QSqlQueryModel::data(index, role);
+        return PagedQueryModel::data(index, role);
     }
     void setFirstMoneyColumn(int column) { m_firstMoney = column; }
 
@@ -294,7 +296,8 @@ Tshow_pay::~Tshow_pay()
     delete m_model;
     delete m_headerModel;
     delete m_linesModel;
-    m_model = m_headerModel = m_linesModel = nullptr;
+    m_model = nullptr;
+    m_headerModel = m_linesModel = nullptr;
 }
 
 void Tshow_pay::showEvent(QShowEvent* event)
@@ -333,12 +336,8 @@ void Tshow_pay::runQuery()
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const DebtorView::Filter f = filterFromControls();
-    QSqlQuery q(m_conn.db());
-    DebtorView::prepare(q, f);
-    const bool ok = q.exec();
-    if (!ok)
-        Sql::logFailure(q, "debtor view: query");
-    m_model->setQuery(std::move(q));
+    const bool ok =
+        m_model->setQuery(m_conn.db(), DebtorView::selectSql(f), DebtorView::orderSql(f), DebtorView::binds(f));
     QApplication::restoreOverrideCursor();
     m_lastFilter = f;
     const QSqlRecord r = m_model->record();

@@ -2,6 +2,7 @@
 
 #include "common/AppContext.h"
 #include "data/Connection.h"
+#include "data/PagedQueryModel.h"
 #include "receivables/DebtorView.h"
 
 #include <QString>
@@ -64,7 +65,7 @@ public:
     QTableView* DBGrid2;        // the note header just written
     QTableView* DBGrid3;        // its lines
 
-    QSqlQueryModel* gridModel() const { return m_model; }
+    PagedQueryModel* gridModel() const { return m_model; }
     // The filter of the last query: the report and the export run on it.
     const DebtorView::Filter& lastFilter() const { return m_lastFilter; }
     // The row the detail panel shows (empty when none).
@@ -87,7 +88,7 @@ private:
 
     AppContext& m_ctx;
     Connection m_conn;
-    QSqlQueryModel* m_model = nullptr;
+    PagedQueryModel* m_model = nullptr;
     QSqlQueryModel* m_headerModel = nullptr;
     QSqlQueryModel* m_linesModel = nullptr;
     DebtorView::Filter m_lastFilter;

@@ -12,11 +12,19 @@ using namespace PrintoutSupport;
 
 namespace Lookups {
 
+QString residentsSelectSql()
+{
+    return QStringLiteral(" select house_no, cust_add1, cust_name, cust_tel, cust_land from customer ");
+}
+
+QString residentsOrderSql(ResidentOrder order)
+{
+    return order == ResidentOrder::Name ? QStringLiteral("cust_name, house_no") : QStringLiteral("house_no");
+}
+
 bool runResidents(QSqlQuery& q, ResidentOrder order, QString* error)
 {
-    q.prepare(QStringLiteral(" select house_no, cust_add1, cust_name, cust_tel, cust_land from customer ") +
-              (order == ResidentOrder::Name ? QStringLiteral(" order by cust_name, house_no ")
-                                            : QStringLiteral(" order by house_no ")));
+    q.prepare(residentsSelectSql() + QStringLiteral(" order by ") + residentsOrderSql(order) + QLatin1Char(' '));
     return Sql::exec(q, error, "resident list");
 }
 

@@ -24,6 +24,9 @@ enum class VehicleOrder { Plate, House };
 
 // Prepares and runs the statement on q (forward-only when asked); false with the engine's text.
 bool runResidents(QSqlQuery& q, ResidentOrder order, QString* error);
+// The same in parts, for the paged grid: the select and its total order (the house is the key).
+QString residentsSelectSql();
+QString residentsOrderSql(ResidentOrder order);
 // The search text is bound as it is typed and matched whole.
 bool runVehicles(QSqlQuery& q, VehicleSearch search, const QString& text, VehicleOrder order, QString* error);
 

@@ -57,6 +57,17 @@ Side sideOf(const QString& reportMode)
 
 QString linesSql(const Filter& filter)
 {
+    return linesSelectSql(filter) + QStringLiteral(" order by ") + linesOrderSql(filter) + QLatin1Char(' ');
+}
+
+QString linesOrderSql(const Filter& filter)
+{
+    return filter.screen == Screen::Shares ? QStringLiteral("h.cust_no, h.inv_no, l.auto")
+                                           : QStringLiteral("h.inv_no, l.auto");
+}
+
+QString linesSelectSql(const Filter& filter)
+{
     QString sql = QStringLiteral(
         " select h.inv_no, h.inv_date, h.house_no, h.cust_no, h.cust_disc, h.sale_no, h.sale_name,"
         " l.inv_no as inv_no_1, l.auto, l.pro_no, l.pro_name, l.attrib, l.pro_qty, l.pro_unit, l.unit_price,"
@@ -75,9 +86,6 @@ QString linesSql(const Filter& filter)
         sql += QStringLiteral(" and ") + shareLine(QStringLiteral("l"));
         if (filter.oneHouse)
             sql += QStringLiteral(" and h.house_no = :m_house_no ");
-        sql += QStringLiteral(" order by h.cust_no, h.inv_no, l.auto ");
-    } else {
-        sql += QStringLiteral(" order by h.inv_no, l.auto ");
     }
     return sql;
 }
@@ -97,15 +105,24 @@ QString discountSql(const Filter& filter)
     return sql;
 }
 
+QVariantMap binds(const Filter& filter)
+{
+    QVariantMap out;
+    out.insert(QStringLiteral(":m_from"), SortableDate::value(filter.from.trimmed()));
+    out.insert(QStringLiteral(":m_to"), SortableDate::value(filter.to.trimmed()));
+    out.insert(QStringLiteral(":m_kind"), kindDigit(filter.side));
+    if (filter.screen == Screen::ByStaff && filter.onePerson)
+        out.insert(QStringLiteral(":m_sale_name"), filter.staffName.trimmed());
+    if (filter.screen == Screen::Shares && filter.oneHouse)
+        out.insert(QStringLiteral(":m_house_no"), filter.houseNo.trimmed());
+    return out;
+}
+
 void bind(QSqlQuery& q, const Filter& filter)
 {
-    q.bindValue(QStringLiteral(":m_from"), SortableDate::value(filter.from.trimmed()));
-    q.bindValue(QStringLiteral(":m_to"), SortableDate::value(filter.to.trimmed()));
-    q.bindValue(QStringLiteral(":m_kind"), kindDigit(filter.side));
-    if (filter.screen == Screen::ByStaff && filter.onePerson)
-        q.bindValue(QStringLiteral(":m_sale_name"), filter.staffName.trimmed());
-    if (filter.screen == Screen::Shares && filter.oneHouse)
-        q.bindValue(QStringLiteral(":m_house_no"), filter.houseNo.trimmed());
+    const QVariantMap values = binds(filter);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        q.bindValue(it.key(), it.value());
 }
 
 bool runLines(QSqlQuery& q, const Filter& filter, QString* error)

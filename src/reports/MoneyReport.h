@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantHash>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -36,6 +37,10 @@ struct Filter {
 // name (a house no longer in the register keeps its lines, with the name printed on the document).
 // Ordered by document and line, so that a document's lines come together.
 QString linesSql(const Filter& filter);
+// The same in parts, for the paged grid: the select, its total order and the values of its placeholders.
+QString linesSelectSql(const Filter& filter);
+QString linesOrderSql(const Filter& filter);
+QVariantMap binds(const Filter& filter);
 // Sum of the header discounts of the same documents (shares: of those with a share line).
 QString discountSql(const Filter& filter);
 // Binds the filter's values to a statement prepared from linesSql or discountSql.

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -46,7 +45,7 @@ Trep_cust::Trep_cust(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_model = new QSqlQueryModel(this);
+    m_model = new PagedQueryModel(this);
     DBGrid1->setModel(m_model);
     DBGrid1->setItemDelegateForColumn(4, new ReportWidgets::MoneyDelegate(DBGrid1));
 
@@ -68,19 +67,20 @@ Trep_cust::Trep_cust(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(
             [this] { ReportWidgets::openHelp(m_ctx, QStringLiteral("vl_rep_cust.mp4")); });
 }
 
-Trep_cust::~Trep_cust() = default;
+Trep_cust::~Trep_cust()
+{
+    m_model->clear(); // the list lets go of the connection before it closes
+}
 
 void Trep_cust::process()
 {
     if (!Rights::check(Rights::Action::Reports, m_ctx.session.UserLevel, m_ctx.dialogs) || !m_conn.isOpen())
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    QSqlQuery q(m_conn.db());
-    QString error;
-    const bool ok = Lookups::runResidents(
-        q, RadioName->isChecked() ? Lookups::ResidentOrder::Name : Lookups::ResidentOrder::HouseNo, &error);
-    if (ok)
-        m_model->setQuery(std::move(q));
+    const bool ok =
+        m_model->setQuery(m_conn.db(), Lookups::residentsSelectSql(),
+                          Lookups::residentsOrderSql(RadioName->isChecked() ? Lookups::ResidentOrder::Name
+                                                                            : Lookups::ResidentOrder::HouseNo));
     QGuiApplication::restoreOverrideCursor();
     if (!ok) {
         m_ctx.dialogs.error(QStringLiteral("ขณะนี้ ไม่สามารถอ่านข้อมูลได้ ... รอสักครู่ และดำเนินการใหม่อีกครั้ง"));

@@ -2,12 +2,12 @@
 
 #include "common/AppContext.h"
 #include "data/Connection.h"
+#include "data/PagedQueryModel.h"
 
 #include <QWidget>
 
 class QPushButton;
 class QRadioButton;
-class QSqlQueryModel;
 class QTableView;
 
 // " รายงานลูกบ้าน": the resident register in a grid, by house number or by name, and its list report.
@@ -27,7 +27,7 @@ public:
     QPushButton* HelpPicture; // opens the help video
     QTableView* DBGrid1;      // the residents
 
-    QSqlQueryModel* gridModel() const { return m_model; }
+    PagedQueryModel* gridModel() const { return m_model; }
 
 private:
     void process();
@@ -35,5 +35,5 @@ private:
 
     AppContext& m_ctx;
     Connection m_conn;
-    QSqlQueryModel* m_model = nullptr;
+    PagedQueryModel* m_model = nullptr;
 };

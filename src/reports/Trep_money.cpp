@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -120,7 +119,7 @@ Trep_money::Trep_money(AppContext& ctx, Screen screen, QWidget* parent) : QWidge
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->setDefaultSectionSize(24);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    m_model = new QSqlQueryModel(this);
+    m_model = new PagedQueryModel(this);
     DBGrid1->setModel(m_model);
     DBGrid1->setItemDelegate(new QStyledItemDelegate(DBGrid1));
 
@@ -209,7 +208,10 @@ Trep_money::Trep_money(AppContext& ctx, Screen screen, QWidget* parent) : QWidge
     showTotals();
 }
 
-Trep_money::~Trep_money() = default;
+Trep_money::~Trep_money()
+{
+    m_model->clear(); // the list lets go of the connection before it closes
+}
 
 void Trep_money::showEvent(QShowEvent* event)
 {
@@ -274,11 +276,8 @@ void Trep_money::setupGrid()
     f.to = f.from;
     if (!m_conn.isOpen())
         return;
-    QSqlQuery q(m_conn.db());
-    q.prepare(MoneyReport::linesSql(f));
-    MoneyReport::bind(q, f);
-    q.exec();
-    m_model->setQuery(std::move(q));
+    m_model->setQuery(m_conn.db(), MoneyReport::linesSelectSql(f), MoneyReport::linesOrderSql(f),
+                      MoneyReport::binds(f));
 
     // Shown columns and their captions, in the model's order; the rest are hidden.
     QList<std::pair<QString, QString>> shown{{QStringLiteral("inv_no"), QStringLiteral("เลขใบสำคัญ")},
@@ -381,11 +380,8 @@ void Trep_money::process()
     }
     m_filter = f;
     m_data = std::move(*data);
-    QSqlQuery q(m_conn.db());
-    q.prepare(MoneyReport::linesSql(f));
-    MoneyReport::bind(q, f);
-    q.exec();
-    m_model->setQuery(std::move(q));
+    m_model->setQuery(m_conn.db(), MoneyReport::linesSelectSql(f), MoneyReport::linesOrderSql(f),
+                      MoneyReport::binds(f));
     setButtons(!m_data.rows.isEmpty());
     showTotals();
 }

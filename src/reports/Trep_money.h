@@ -2,6 +2,7 @@
 
 #include "common/AppContext.h"
 #include "data/Connection.h"
+#include "data/PagedQueryModel.h"
 #include "reports/MoneyReport.h"
 
 #include <QWidget>
@@ -13,7 +14,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QSqlQueryModel;
 class QTableView;
 
 // The income and expense report, the same by staff, and the share report: the lines of a period's
@@ -53,7 +53,7 @@ public:
     QLabel* LabelShares;         // "รวมจำนวนหุ้น" (shares only)
 
     MoneyReport::Side side() const { return m_side; }
-    QSqlQueryModel* gridModel() const { return m_model; }
+    PagedQueryModel* gridModel() const { return m_model; }
     // The totals of the last processing.
     const MoneyReport::Totals& totals() const { return m_data.totals; }
 
@@ -81,7 +81,7 @@ private:
     MoneyReport::Side m_side = MoneyReport::Side::Income;
     bool m_started = false;
     Connection m_conn;
-    QSqlQueryModel* m_model = nullptr;
+    PagedQueryModel* m_model = nullptr;
     std::optional<MoneyReport::Filter> m_filter; // of the last processing
     MoneyReport::Result m_data;
 };

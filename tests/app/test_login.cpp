@@ -1,4 +1,5 @@
 #include "Fakes.h"
+#include "SecondWriter.h"
 #include "TestData.h"
 #include "TestMain.h"
 #include "app/AccountStore.h"
@@ -392,6 +393,7 @@ private slots:
     void addRefusesTakenNames();
     void addEditAndPasswords();
     void staffSearch();
+    void staffListLetsOthersSave();
     void refusedAfterLogout();
     void nameRuleHoldsInsideTheSave();
     void closingMidAddAsksFirst();
@@ -552,6 +554,23 @@ void TestAccounts::staffSearch()
     QCOMPARE(x.screen->EditStaffNo->text(), QStringLiteral("002"));
     QTest::mouseClick(x.screen->ButtonSave, Qt::LeftButton);
     QCOMPARE(x.f.scalar("SELECT per_no FROM market WHERE usrname = 'somchai'").toString(), QStringLiteral("002"));
+}
+
+void TestAccounts::staffListLetsOthersSave()
+{
+    AdminFixture x;
+    x.f.exec("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 2100) "
+             "INSERT INTO sale (sale_no, sale_name) SELECT printf('%04d', i), 'staff ' || i FROM n");
+    QTest::mouseClick(x.screen->ButtonEdit, Qt::LeftButton);
+    QTest::mouseClick(x.screen->ButtonFindStaff, Qt::LeftButton);
+    QVERIFY(x.screen->PanelStaff->isVisible());
+    // The panel stays open: another workstation still saves within its busy timeout.
+    QString error;
+    QVERIFY2(commitFromSecondConnection(x.f.databaseFile(), &error), qPrintable(error));
+    x.screen->EditSearch->setText("2100");
+    QTest::keyClick(x.screen->EditSearch, Qt::Key_Return);
+    QTest::mouseClick(x.screen->ButtonCloseStaff, Qt::LeftButton);
+    QCOMPARE(x.screen->EditStaffNo->text(), QStringLiteral("2100"));
 }
 
 void TestAccounts::refusedAfterLogout()

@@ -1,4 +1,5 @@
 #include "GateTestSupport.h"
+#include "SecondWriter.h"
 #include "TestMain.h"
 #include "common/Rights.h"
 #include "gate/Tedit_in_out.h"
@@ -57,6 +58,7 @@ private slots:
     void invalidCancelAndFailure();
     void deleteAndRights();
     void search();
+    void openSearchLetsOthersSave();
 };
 
 void TestGateLog::navigatesInCardOrder()
@@ -214,6 +216,28 @@ void TestGateLog::search()
         s.w.resize(s.w.sizeHint());
         s.w.grab().save(QDir(shots).filePath("gate_log.png"));
     }
+}
+
+void TestGateLog::openSearchLetsOthersSave()
+{
+    LogFixture f;
+    f.folder.exec("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 2099) "
+                  "INSERT INTO in_out (auto_no, card_no, card_type, car_no, house_no, time_in, cust_name, fg_in_out, "
+                  "status) SELECT i, printf('V%04d', i), '0', printf('ฮฮ %04d', i), '99/2', "
+                  "'2024-03-04 08:00:00', 'ผู้มาติดต่อ', '1', '0' FROM n");
+    Screen s(f.ctx());
+    QVERIFY(showActive(&s.w));
+    s.click("btnSearch");
+    // The list stays open: another workstation still saves within its busy timeout.
+    QString error;
+    QVERIFY2(commitFromSecondConnection(f.folder.databaseFile(), &error), qPrintable(error));
+    auto* list = child<QTableView>(&s.w, "SearchList");
+    QCOMPARE(list->model()->rowCount(), 2004);
+    // Found far down the list, by car number.
+    typeInto(s.f("SearchBox"), "ฮฮ 2099");
+    pressEnter(s.f("SearchBox"));
+    QCOMPARE(list->model()->index(list->currentIndex().row(), 0).data().toLongLong(), 2099);
+    QVERIFY2(commitFromSecondConnection(f.folder.databaseFile(), &error), qPrintable(error));
 }
 
 KORVANE_TEST_CLASS(TestGateLog)

@@ -1,4 +1,5 @@
 #include "GateTestSupport.h"
+#include "SecondWriter.h"
 #include "TestMain.h"
 #include "common/ThaiDate.h"
 #include "gate/GateReport.h"
@@ -66,6 +67,7 @@ private slots:
     void printedList();
     void timeTexts_data();
     void timeTexts();
+    void openListLetsOthersSave();
 };
 
 void TestGateReport::listsCountsAndFiles_data()
@@ -238,6 +240,27 @@ void TestGateReport::timeTexts()
     // A period's last day ends at the first instant of the next, across a year end as well.
     QCOMPARE(GateTime::dayEnd(QDate(2024, 12, 31)), QString("2025-01-01 00:00:00"));
     QCOMPARE(GateTime::dayStart(QDate(2024, 2, 29)), QString("2024-02-29 00:00:00"));
+}
+
+void TestGateReport::openListLetsOthersSave()
+{
+    ReportFixture f;
+    f.folder.exec("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 2099) "
+                  "INSERT INTO in_out (auto_no, card_no, card_type, car_no, house_no, time_in, cust_name, fg_in_out, "
+                  "status) SELECT i, printf('V%04d', i), '0', printf('ฮฮ %d', i), '99/2', "
+                  "printf('2024-03-04 %02d:%02d:00', (i / 60) % 24, i % 60), 'ผู้มาติดต่อ', '1', '0' FROM n");
+    Screen s(f.ctx());
+    QVERIFY(showActive(&s.w));
+    s.pick("state0");
+    s.click("btnProcess");
+    // The list stays open: another workstation still saves within its busy timeout.
+    QString error;
+    QVERIFY2(commitFromSecondConnection(f.folder.databaseFile(), &error), qPrintable(error));
+    auto* grid = child<QTableView>(&s.w, "DBGrid1");
+    QCOMPARE(grid->model()->rowCount(), 2001);
+    grid->scrollToBottom();
+    QCOMPARE(grid->model()->index(2000, 0).data().toString(), QString("1"));
+    QVERIFY2(commitFromSecondConnection(f.folder.databaseFile(), &error), qPrintable(error));
 }
 
 KORVANE_TEST_CLASS(TestGateReport)

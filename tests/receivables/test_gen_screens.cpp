@@ -1,5 +1,6 @@
 #include "../documents/Fixture.h"
 #include "Fakes.h"
+#include "SecondWriter.h"
 #include "TestData.h"
 #include "TestMain.h"
 #include "common/Rights.h"
@@ -82,6 +83,7 @@ private slots:
     void oneGenerates();
     void oneNotInRegisterAndExisting();
     void oneDeleteRow();
+    void oneGridLetsOthersSave();
     void oneMonthEditor();
     void editorStaysInTheOfficeArea();
     void screenshots();
@@ -340,6 +342,28 @@ void TestGenPayScreens::oneDeleteRow()
     o.t.dialogs.answerYes();
     s.Button3->click();
     QCOMPARE(selected(), QStringLiteral("0002"));
+}
+
+void TestGenPayScreens::oneGridLetsOthersSave()
+{
+    Office o;
+    o.f.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+             "INSERT INTO pay (house_no, period, land, per_unit) SELECT printf('%04d', i), '2567', 50, 20 FROM n");
+    Tgen_pay_one s(o.t.ctx);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    // The grid stays open: another workstation still saves within its busy timeout.
+    QString error;
+    QVERIFY2(commitFromSecondConnection(o.t.session.DatabaseFile, &error), qPrintable(error));
+    QCOMPARE(s.gridModel()->rowCount(), 2000);
+    // A row deleted far down the list: the cursor stays there, and still no lock is held.
+    s.DBGrid1->selectRow(1500);
+    o.t.dialogs.answerYes();
+    s.Button3->click();
+    QCOMPARE(s.gridModel()->rowCount(), 1999);
+    QCOMPARE(s.DBGrid1->selectionModel()->selectedRows().value(0).row(), 1500);
+    QCOMPARE(s.gridModel()->record(1500).value("house_no").toString(), QStringLiteral("1502"));
+    QVERIFY2(commitFromSecondConnection(o.t.session.DatabaseFile, &error), qPrintable(error));
 }
 
 void TestGenPayScreens::oneMonthEditor()

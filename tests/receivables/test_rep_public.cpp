@@ -1,6 +1,7 @@
 #include "../documents/Fixture.h"
 #include "Fakes.h"
 #include "PdfText.h"
+#include "SecondWriter.h"
 #include "TestData.h"
 #include "TestMain.h"
 #include "common/Rights.h"
@@ -58,9 +59,7 @@ struct History {
 
 QStringList rows(const Trep_public& s)
 {
-    QSqlQueryModel* m = s.gridModel();
-    while (m->canFetchMore())
-        m->fetchMore();
+    auto* m = s.gridModel();
     QStringList out;
     for (int r = 0; r < m->rowCount(); ++r) {
         const QSqlRecord rec = m->record(r);
@@ -84,6 +83,7 @@ private slots:
     void history_data();
     void history();
     void gridColumns();
+    void openGridLetsOthersSave();
     void reportRowsAndPdf();
     void helpPictureOptional();
     void refusedWithoutRights();
@@ -147,13 +147,35 @@ void TestRepPublic::history()
     QVERIFY(h.t.dialogs.shown.isEmpty());
 }
 
+void TestRepPublic::openGridLetsOthersSave()
+{
+    History h;
+    h.f.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+             "INSERT INTO invoice1 (inv_no, pro_no, pro_name, pro_qty, pro_unit, unit_price, price) "
+             "SELECT 'RCPT1000002', '01', 'ค่าส่วนกลาง', 50, 'ต.ร.ว.', 20, 1000 FROM n");
+    Trep_public s(h.t.ctx);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    s.ByHouse->setChecked(true);
+    s.AllHouses->setChecked(true);
+    QTest::mouseClick(s.Button3, Qt::LeftButton);
+    // The grid stays open: another workstation still saves within its busy timeout.
+    QString error;
+    QVERIFY2(commitFromSecondConnection(h.t.session.DatabaseFile, &error), qPrintable(error));
+    QCOMPARE(s.gridModel()->rowCount(), 2004);
+    // By house: house 13's 2001 lines come last.
+    s.DBGrid1->scrollToBottom();
+    QCOMPARE(s.gridModel()->record(2003).value("house_no").toString(), QStringLiteral("13"));
+    QCOMPARE(s.gridModel()->record(3).value("house_no").toString(), QStringLiteral("13"));
+}
+
 void TestRepPublic::gridColumns()
 {
     History h;
     Trep_public s(h.t.ctx);
     s.Edit1->setText("12");
     QTest::mouseClick(s.Button3, Qt::LeftButton);
-    QSqlQueryModel* m = s.gridModel();
+    auto* m = s.gridModel();
     QStringList shown;
     for (int c = 0; c < m->columnCount(); ++c)
         if (!s.DBGrid1->isColumnHidden(c))

@@ -1,12 +1,14 @@
 #include "../documents/Fixture.h"
 #include "Fakes.h"
 #include "PdfText.h"
+#include "SecondWriter.h"
 #include "TestData.h"
 #include "TestMain.h"
 #include "common/BahtText.h"
 #include "common/CsvExport.h"
 #include "common/NumberFormat.h"
 #include "common/Rights.h"
+#include "data/PagedQueryModel.h"
 #include "data/Schema.h"
 #include "printing/ReportPainter.h"
 #include "receivables/DebtorView.h"
@@ -88,9 +90,7 @@ struct Estate {
 
 QStringList gridKeys(const Tshow_pay& s)
 {
-    QSqlQueryModel* m = s.gridModel();
-    while (m->canFetchMore())
-        m->fetchMore();
+    auto* m = s.gridModel();
     QStringList out;
     for (int r = 0; r < m->rowCount(); ++r)
         out << m->record(r).value("house_no").toString() + '/' + m->record(r).value("period").toString();
@@ -160,6 +160,7 @@ private slots:
     void csvBytes();
     void exportDisabledWithoutRows();
     void exportShowsProgress();
+    void openGridLetsOthersSave();
     void listReport();
     void screenshot();
 };
@@ -265,7 +266,7 @@ void TestShowPay::sumColumnAndGridCaptions()
     Estate e;
     Tshow_pay s(e.t.ctx);
     query(s, s.PayAll);
-    QSqlQueryModel* m = s.gridModel();
+    auto* m = s.gridModel();
     const QSqlRecord r = m->record();
     QStringList shown;
     for (int c = 0; c < r.count(); ++c)
@@ -688,9 +689,10 @@ void TestShowPay::exportShowsProgress()
                .arg(months, values));
     Tshow_pay s(t.ctx);
     query(s, s.PayOwesAll);
-    // The grid has read only its first rows.
-    QVERIFY(s.gridModel()->rowCount() < 12000);
-    QVERIFY(s.gridModel()->canFetchMore());
+    // The grid counts every row but has read only its first page.
+    QCOMPARE(s.gridModel()->rowCount(), 12000);
+    QCOMPARE(s.gridModel()->pagesHeld(), 1);
+    QVERIFY(s.gridModel()->pageSize() < 12000);
     QList<int> seen;
     bool shownWhileRunning = true;
     connect(s.ProgressBar1, &QProgressBar::valueChanged, &s, [&](int v) {
@@ -707,6 +709,35 @@ void TestShowPay::exportShowsProgress()
     QFile file(f.path() + "csv/pay.csv");
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().count("\r\n"), 12001);
+}
+
+void TestShowPay::openGridLetsOthersSave()
+{
+    TestDataFolder f;
+    TestContext t;
+    f.fillSession(t.session);
+    t.session.UserLevel = 1;
+    f.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                          "INSERT INTO pay (house_no, period, land, per_unit, m1_price) "
+                          "SELECT printf('%05d', i), '2567', 50, 20, -1000 FROM n"));
+    Tshow_pay s(t.ctx);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    query(s, s.PayOwesSome);
+    QVERIFY(s.gridModel()->rowCount() > 0);
+    QCoreApplication::processEvents();
+    // The grid stays open, un-scrolled: another workstation still saves within its busy timeout.
+    QString error;
+    QVERIFY2(commitFromSecondConnection(t.session.DatabaseFile, &error), qPrintable(error));
+    // Scrolled to the middle, a row clicked, the same.
+    const QModelIndex middle = s.gridModel()->index(1000, 0);
+    s.DBGrid1->scrollTo(middle);
+    clickRow(s, 1000);
+    QCOMPARE(s.panelHouse(), QStringLiteral("01001"));
+    QVERIFY2(commitFromSecondConnection(t.session.DatabaseFile, &error), qPrintable(error));
+    // Scrolled to the end: every row is there.
+    s.DBGrid1->scrollToBottom();
+    QCOMPARE(s.gridModel()->index(1999, 0).data().toString(), QStringLiteral("02000"));
 }
 
 void TestShowPay::listReport()

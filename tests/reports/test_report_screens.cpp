@@ -1,4 +1,5 @@
 #include "ReportsFixture.h"
+#include "SecondWriter.h"
 #include "TestMain.h"
 #include "common/Cp874.h"
 #include "common/CsvExport.h"
@@ -42,6 +43,7 @@ private slots:
     void fitWorkArea();
     void vehicleFinder();
     void residentList();
+    void openListsLetOthersSave();
 };
 
 namespace {
@@ -356,6 +358,34 @@ void TestReportScreens::residentList()
     QCOMPARE(o.t.desktop.previews[0]->title, QStringLiteral("รายงานข้อมูลลูกบ้าน"));
     QCOMPARE(o.t.dialogs.shown, QStringList{});
     shot(w.get(), QStringLiteral("screen_residents"));
+}
+
+void TestReportScreens::openListsLetOthersSave()
+{
+    ReportsOffice o;
+    o.f.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+             "INSERT INTO customer (house_no, cust_name) SELECT printf('H%04d', i), 'ลูกบ้าน ' || i FROM n");
+    // Every income line copied 400 times: thousands of lines in the period.
+    const QString columns =
+        o.f.scalar("SELECT group_concat(name) FROM pragma_table_info('invoice1') WHERE name <> 'auto'").toString();
+    o.f.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                            "INSERT INTO invoice1 (%1) SELECT %1 FROM invoice1, n")
+                 .arg(columns));
+    QString error;
+    {
+        auto w = open<Trep_cust>(o, "N7");
+        QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+        // The list stays open: another workstation still saves within its busy timeout.
+        QVERIFY2(commitFromSecondConnection(o.f.databaseFile(), &error), qPrintable(error));
+        QCOMPARE(w->gridModel()->rowCount(), 2002);
+        w->DBGrid1->scrollToBottom();
+        QCOMPARE(w->gridModel()->index(2001, 0).data().toString(), QStringLiteral("H2000"));
+    }
+    auto w = open<Trep_money>(o, "N48");
+    period(w.get(), QStringLiteral("31/12/2566"), QStringLiteral("31/01/2567"));
+    QTest::mouseClick(w->BitBtnProcess, Qt::LeftButton);
+    QVERIFY2(commitFromSecondConnection(o.f.databaseFile(), &error), qPrintable(error));
+    QCOMPARE(w->gridModel()->rowCount(), 6 * 401);
 }
 
 KORVANE_TEST_CLASS(TestReportScreens)

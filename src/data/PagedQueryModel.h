@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+
+// A read-only grid over one SELECT that never leaves a statement open. The database is shared by
+// several workstations in rollback-journal mode: a statement stepped but not finished holds a SHARED
+// lock that keeps every other workstation from committing. So the row count is one count(*) and rows
+// are read a page at a time, each page read to its end and finished at once; a bounded number of pages
+// is kept (least recently used goes first), so a list of any length opens at once and stays small.
+//
+// The ORDER BY must give a total order (end it with the key columns): pages are read with
+// LIMIT/OFFSET and a row must land on the same page every time it is read.
+class PagedQueryModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // Shows a value in a role; an invalid result leaves the model's own (the raw value for the display
+    // and edit roles, nothing for the others).
+    using Formatter = std::function<QVariant(const PagedQueryModel& model, const QModelIndex& index, int role)>;
+
+    explicit PagedQueryModel(QObject* parent = nullptr);
+
+    // Shows the rows of select (no ORDER BY or LIMIT of its own; named placeholders bound from binds)
+    // in the order of orderBy ("house_no, period"). keyColumns (columns of the select) name a row for
+    // rowKey()/rowOfKey(); by default the columns of orderBy. rowOfKey() in an order other than the key
+    // ascending needs orderBy to name columns of the select. False with lastError() when the statement
+    // fails: the grid is then empty.
+    bool setQuery(const QSqlDatabase& db, const QString& select, const QString& orderBy, const QVariantMap& binds = {},
+                  const QStringList& keyColumns = {});
+    // Re-reads the count and forgets the pages read so far (after a save, or to see other workstations'
+    // changes); false when the statement fails.
+    bool reload();
+    // Empties the grid and lets go of the database.
+    void clear();
+
+    const QSqlError& lastError() const { return m_error; }
+    const QString& orderBy() const { return m_orderBy; }
+    void setFormatter(Formatter formatter) { m_formatter = std::move(formatter); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
+
+    // The field names of the statement (no values), as QSqlQueryModel::record() gives them.
+    QSqlRecord record() const { return m_record; }
+    // The fields of a row with their values; the empty fields outside the list.
+    QSqlRecord record(int row) const;
+    // The stored value of a row's column (by position or by name); invalid outside the list.
+    QVariant value(int row, int column) const;
+    QVariant value(int row, const QString& field) const;
+    int fieldIndex(const QString& field) const { return m_record.indexOf(field); }
+
+    // The key of a row (the values of the key columns); empty outside the list.
+    QVariantList rowKey(int row) const;
+    // The position of the row with this key in the current order; -1 when it is not in the list.
+    int rowOfKey(const QVariantList& key) const;
+
+    void setPageSize(int rows);
+    int pageSize() const { return m_pageSize; }
+    void setPagesKept(int pages) { m_pagesKept = std::max(1, pages); }
+    int pagesKept() const { return m_pagesKept; }
+    // Pages held now, and statements run for pages since the last setQuery (for the tests).
+    int pagesHeld() const { return static_cast<int>(m_pages.size()); }
+    int pageReads() const { return m_pageReads; }
+
+    // The statement of one page, as run (for EXPLAIN QUERY PLAN in the tests).
+    QString pageSql(int page) const;
+
+    static constexpr int kDefaultPageSize = 200;
+    static constexpr int kDefaultPagesKept = 16;
+
+protected:
+    // The stored value at an index, for data() overrides; invalid outside the list.
+    QVariant rawData(const QModelIndex& index) const { return value(index.row(), index.column()); }
+
+private:
+    bool load();
+    const QVariantList* rowAt(int row) const;
+    bool readPage(int page, QList<QVariantList>* rows, QSqlRecord* record) const;
+
+    QSqlDatabase m_db;
+    QString m_select;
+    QString m_orderBy;
+    QVariantMap m_binds;
+    QStringList m_keyColumns;
+    QList<int> m_keyIndexes;
+    QSqlRecord m_record;
+    mutable QSqlError m_error; // also set by a page read on demand
+    Formatter m_formatter;
+    QHash<int, QVariant> m_headers;
+    int m_count = 0;
+    int m_pageSize = kDefaultPageSize;
+    int m_pagesKept = kDefaultPagesKept;
+    mutable QHash<int, QList<QVariantList>> m_pages;
+    mutable QList<int> m_pageUse; // least recently used first
+    mutable int m_pageReads = 0;
+};
