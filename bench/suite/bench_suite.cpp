@@ -302,7 +302,8 @@ int rowP1(const QStringList& args)
             QStringLiteral("gate pass in by card, %L1 vehicles, log of %L2 passes").arg(cards.size()).arg(size),
             QStringLiteral("%1 µs").arg(pm, 0, 'f', 0), QStringLiteral("%1 µs").arg(fm, 0, 'f', 0), pm / fm,
             QStringLiteral("≤ 1.5×, flat"), met,
-            QStringLiteral("GateStore (a connection opened per step, as the gate screens do); the floor opening "
+            QStringLiteral("GateStore (its connection kept between steps and checked before each, as the gate screens "
+                           "do); the floor opening "
                            "a connection per step too: %4 µs; %1× the first size; median of %2 blocks of 50 "
                            "passes; synchronous=FULL on both; no full scan: %3")
                 .arg(growth, 0, 'f', 2)

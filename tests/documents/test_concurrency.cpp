@@ -19,9 +19,13 @@ void TestConcurrentNumbering::twoWorkstationsNeverShareANumber()
     // KORVANE_ALLOC_COUNT sets the documents per workstation (1000 by default).
     const int count =
         qEnvironmentVariableIsSet("KORVANE_ALLOC_COUNT") ? qEnvironmentVariableIntValue("KORVANE_ALLOC_COUNT") : 1000;
-    // KORVANE_ALLOC_PAUSE_MS pauses each workstation between its saves: the saves then interleave far more
-    // (and the run takes longer, as every wait for the other's lock is a sleep of the busy handler).
-    const int pauseMs = qEnvironmentVariableIntValue("KORVANE_ALLOC_PAUSE_MS");
+    // Each workstation pauses between its saves (KORVANE_ALLOC_PAUSE_MS, 2 ms unless set), as two clerks
+    // do between clicks. Without a pause the engine's busy handler can leave the waiting workstation asleep
+    // while the other takes the lock again and again, so on a loaded machine one may run all its saves
+    // before the other's first.
+    const int pauseMs = qEnvironmentVariableIsSet("KORVANE_ALLOC_PAUSE_MS")
+                            ? qEnvironmentVariableIntValue("KORVANE_ALLOC_PAUSE_MS")
+                            : 2;
     TestDataFolder f;
     QVERIFY(f.isValid());
     Fixture::counter(f.db(), QStringLiteral("que_inv_n"), QStringLiteral("RCPT1000000"));
