@@ -94,13 +94,8 @@ QString csvFieldText(const QVariant& value)
     }
 }
 
-bool ExportQueryCsv(QSqlQuery& query, const QString& path, Dialogs& dialogs, CsvExportStats* stats,
-                    const std::function<void(qint64)>& progress)
+bool moveToFirstExportRow(QSqlQuery& query, Dialogs& dialogs)
 {
-    CsvExportStats counts;
-    if (stats)
-        *stats = counts;
-    // Go to the first row: next() on a query not read yet; a forward-only query already read runs again.
     bool onFirst = false;
     if (query.at() == QSql::BeforeFirstRow)
         onFirst = query.next();
@@ -108,14 +103,23 @@ bool ExportQueryCsv(QSqlQuery& query, const QString& path, Dialogs& dialogs, Csv
         onFirst = query.first();
     else if (query.exec())
         onFirst = query.next();
-    if (!onFirst) {
-        if (!query.isActive() || query.lastError().isValid()) {
-            dialogs.error(kMsgCsvNotSaved);
-            return false;
-        }
+    if (onFirst)
+        return true;
+    if (!query.isActive() || query.lastError().isValid())
+        dialogs.error(kMsgCsvNotSaved);
+    else
         dialogs.info(kMsgCsvNoData);
+    return false;
+}
+
+bool ExportQueryCsv(QSqlQuery& query, const QString& path, Dialogs& dialogs, CsvExportStats* stats,
+                    const std::function<void(qint64)>& progress)
+{
+    CsvExportStats counts;
+    if (stats)
+        *stats = counts;
+    if (!moveToFirstExportRow(query, dialogs))
         return false;
-    }
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -24,6 +24,11 @@ struct CsvExportStats {
 // dates as text dates, an empty (NULL) field as empty text.
 QString csvFieldText(const QVariant& value);
 
+// Moves an export's query to its first row: next() on a query not read yet, first() on a scrollable one,
+// and a forward-only query that was read already runs again. False when there is no row, after showing
+// kMsgCsvNoData (info), or when the query fails, after showing kMsgCsvNotSaved (error).
+bool moveToFirstExportRow(QSqlQuery& query, Dialogs& dialogs);
+
 // Writes the rows of an executed query to `path` in CP874, each line ended by CR LF: first the field
 // names, then one line per row, every field in single quotes, separated by commas; a single quote inside a text is
 // written twice and a CR or LF as a blank. Rows are streamed: run the query forward-only for a large result (a

@@ -111,22 +111,8 @@ bool ExportQueryXlsx(QSqlQuery& query, const QString& path, Dialogs& dialogs, co
     CsvExportStats counts;
     if (stats)
         *stats = counts;
-    // Go to the first row as the CSV writer does.
-    bool onFirst = false;
-    if (query.at() == QSql::BeforeFirstRow)
-        onFirst = query.next();
-    else if (!query.isForwardOnly())
-        onFirst = query.first();
-    else if (query.exec())
-        onFirst = query.next();
-    if (!onFirst) {
-        if (!query.isActive() || query.lastError().isValid()) {
-            dialogs.error(kMsgCsvNotSaved);
-            return false;
-        }
-        dialogs.info(kMsgCsvNoData);
+    if (!moveToFirstExportRow(query, dialogs))
         return false;
-    }
 
     // Written beside the target under a temporary name, then put in its place whole.
     const QFileInfo target(path);

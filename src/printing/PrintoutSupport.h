@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 
 // Small pieces the printouts share.
@@ -39,6 +40,20 @@ inline ReportItem fitted(ReportItem item)
 inline const ReportRows& oneRow()
 {
     static const ReportRowList rows(QList<QVariantHash>{QVariantHash{}});
+    return rows;
+}
+
+// Every row of an executed query, field by field under its own name, for a printout held in memory.
+inline QList<QVariantHash> rowsOf(QSqlQuery& q)
+{
+    QList<QVariantHash> rows;
+    const QSqlRecord rec = q.record();
+    while (q.next()) {
+        QVariantHash row;
+        for (int i = 0; i < rec.count(); ++i)
+            row.insert(rec.fieldName(i), q.value(i));
+        rows.append(std::move(row));
+    }
     return rows;
 }
 

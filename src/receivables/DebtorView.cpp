@@ -302,14 +302,7 @@ std::shared_ptr<Report> listReport(QSqlDatabase& db, const Filter& f, QString* e
     prepare(q, f);
     if (!run(q, error))
         return nullptr;
-    ReportRowList rows;
-    const QSqlRecord rec = q.record();
-    while (q.next()) {
-        QVariantHash r;
-        for (int i = 0; i < rec.count(); ++i)
-            r.insert(rec.fieldName(i), q.value(i));
-        rows.append(std::move(r));
-    }
+    const ReportRowList rows(rowsOf(q));
 
     ReportDefinition def;
     def.title = QStringLiteral("รายงานลูกหนี้");

@@ -59,14 +59,7 @@ std::shared_ptr<Report> report(QSqlDatabase& db, const Filter& f, const QDate& t
     prepare(q, f);
     if (!run(q, error))
         return nullptr;
-    ReportRowList rows;
-    const QSqlRecord rec = q.record();
-    while (q.next()) {
-        QVariantHash r;
-        for (int i = 0; i < rec.count(); ++i)
-            r.insert(rec.fieldName(i), q.value(i));
-        rows.append(std::move(r));
-    }
+    const ReportRowList rows(rowsOf(q));
 
     ReportDefinition def;
     def.title = QStringLiteral("รายงานข้อมูลค่าบริการส่วนกลาง");

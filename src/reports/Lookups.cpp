@@ -62,19 +62,6 @@ QString coverEndText(const QVariant& dateEnd)
     return d.isValid() ? FormatThaiDate(d) : kEmptyDateText;
 }
 
-QList<QVariantHash> rowsOf(QSqlQuery& q)
-{
-    QList<QVariantHash> rows;
-    const QSqlRecord rec = q.record();
-    while (q.next()) {
-        QVariantHash row;
-        for (int i = 0; i < rec.count(); ++i)
-            row.insert(rec.fieldName(i), q.value(i));
-        rows.append(std::move(row));
-    }
-    return rows;
-}
-
 namespace {
 
 struct Column {

@@ -33,9 +33,6 @@ bool runVehicles(QSqlQuery& q, VehicleSearch search, const QString& text, Vehicl
 // A vehicle's cover end as the grid and the report show it: the Thai date text, "  /  /    " when empty.
 QString coverEndText(const QVariant& dateEnd);
 
-// The rows of an executed statement, field by field.
-QList<QVariantHash> rowsOf(QSqlQuery& q);
-
 std::shared_ptr<Report> layOutResidents(const QList<QVariantHash>& rows, const QDate& printDate, QString* error);
 std::shared_ptr<Report> layOutVehicles(const QList<QVariantHash>& rows, const QDate& printDate, QString* error);
 

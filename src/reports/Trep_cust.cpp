@@ -1,6 +1,7 @@
 #include "reports/Trep_cust.h"
 
 #include "common/Rights.h"
+#include "printing/PrintoutSupport.h"
 #include "reports/Lookups.h"
 #include "reports/ReportWidgets.h"
 
@@ -106,7 +107,7 @@ void Trep_cust::report()
         m_ctx.dialogs.error(QStringLiteral("ขณะนี้ ไม่สามารถอ่านข้อมูลได้ ... รอสักครู่ และดำเนินการใหม่อีกครั้ง"));
         return;
     }
-    std::shared_ptr<Report> r = Lookups::layOutResidents(Lookups::rowsOf(q), m_ctx.clock.today(), &error);
+    std::shared_ptr<Report> r = Lookups::layOutResidents(PrintoutSupport::rowsOf(q), m_ctx.clock.today(), &error);
     if (!r) {
         m_ctx.dialogs.error(error);
         return;

@@ -1,6 +1,7 @@
 #include "reports/Trep_vehicle.h"
 
 #include "common/Rights.h"
+#include "printing/PrintoutSupport.h"
 #include "reports/Lookups.h"
 #include "reports/ReportWidgets.h"
 
@@ -150,7 +151,7 @@ void Trep_vehicle::process()
         q, search, Edit1->text(), SortHouse->isChecked() ? Lookups::VehicleOrder::House : Lookups::VehicleOrder::Plate,
         &error);
     if (ok)
-        m_rows = Lookups::rowsOf(q);
+        m_rows = PrintoutSupport::rowsOf(q);
     QGuiApplication::restoreOverrideCursor();
     if (!ok) {
         m_ctx.dialogs.error(QStringLiteral("ขณะนี้ ไม่สามารถอ่านข้อมูลได้ ... รอสักครู่ และดำเนินการใหม่อีกครั้ง"));

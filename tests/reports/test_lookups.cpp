@@ -1,6 +1,7 @@
 #include "../printing/PrintTestUtil.h"
 #include "ReportsFixture.h"
 #include "TestMain.h"
+#include "printing/PrintoutSupport.h"
 #include "reports/Lookups.h"
 
 #include <QSqlQuery>
@@ -43,9 +44,9 @@ void TestLookups::residentsOrder()
     QSqlQuery q(o.f.db());
     QString error;
     QVERIFY(Lookups::runResidents(q, Lookups::ResidentOrder::HouseNo, &error));
-    QCOMPARE(column(Lookups::rowsOf(q), "house_no"), (QStringList{"10/1", "10/2"}));
+    QCOMPARE(column(PrintoutSupport::rowsOf(q), "house_no"), (QStringList{"10/1", "10/2"}));
     QVERIFY(Lookups::runResidents(q, Lookups::ResidentOrder::Name, &error));
-    QCOMPARE(column(Lookups::rowsOf(q), "cust_name"), (QStringList{"มานี มีนา", "สมชาย ใจดี"}));
+    QCOMPARE(column(PrintoutSupport::rowsOf(q), "cust_name"), (QStringList{"มานี มีนา", "สมชาย ใจดี"}));
 }
 
 void TestLookups::vehicleSearch_data()
@@ -77,7 +78,7 @@ void TestLookups::vehicleSearch()
     QString error;
     QVERIFY(Lookups::runVehicles(q, static_cast<Lookups::VehicleSearch>(search), text,
                                  static_cast<Lookups::VehicleOrder>(order), &error));
-    QCOMPARE(column(Lookups::rowsOf(q), "card_no"), cards);
+    QCOMPARE(column(PrintoutSupport::rowsOf(q), "card_no"), cards);
 }
 
 void TestLookups::coverEnd()
@@ -95,7 +96,8 @@ void TestLookups::reports()
     QSqlQuery q(o.f.db());
     QString error;
     QVERIFY(Lookups::runResidents(q, Lookups::ResidentOrder::HouseNo, &error));
-    const std::shared_ptr<Report> residents = Lookups::layOutResidents(Lookups::rowsOf(q), QDate(2024, 3, 5), &error);
+    const std::shared_ptr<Report> residents =
+        Lookups::layOutResidents(PrintoutSupport::rowsOf(q), QDate(2024, 3, 5), &error);
     QVERIFY(residents);
     QCOMPARE(residents->page.paperMm, PageSetup::letter());
     QCOMPARE(residents->page.marginsMm, QMarginsF(5.08, 5.08, 5.08, 5.08));
@@ -108,7 +110,7 @@ void TestLookups::reports()
         QVERIFY2(text.contains(PdfText::normalize(s)), qPrintable(s + QStringLiteral(" in ") + text));
 
     QVERIFY(Lookups::runVehicles(q, Lookups::VehicleSearch::All, {}, Lookups::VehicleOrder::Plate, &error));
-    const std::shared_ptr<Report> cars = Lookups::layOutVehicles(Lookups::rowsOf(q), QDate(2024, 3, 5), &error);
+    const std::shared_ptr<Report> cars = Lookups::layOutVehicles(PrintoutSupport::rowsOf(q), QDate(2024, 3, 5), &error);
     QVERIFY(cars);
     text = PdfText::read(writePdf(dir, *cars, QStringLiteral("vehicles")));
     for (const QString& s : {QStringLiteral("รายงานข้อมูลพาหนะ"), QStringLiteral("วันที่สิ้นสุดค่าส่วนกลาง"),
