@@ -59,6 +59,25 @@ private:
     int m_firstMoney = 3;
 };
 
+// The billing note's two small grids (a few rows, read whole): money and quantities with the grid mask,
+// aligned right, as the main grid shows them.
+class NoteGridModel final : public QSqlQueryModel {
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        static const QStringList money{QStringLiteral("total"), QStringLiteral("pro_qty"), QStringLiteral("unit_price"),
+                                       QStringLiteral("price")};
+        if (!money.contains(record().fieldName(index.column())))
+            return QSqlQueryModel::data(index, role);
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        if (role == Qt::DisplayRole)
+            return FormatNumber(QSqlQueryModel::data(index, Qt::DisplayRole).toDouble(), NumberMask::GridMoney);
+        return QSqlQueryModel::data(index, role);
+    }
+};
+
 QGroupBox* group(QWidget* parent, const QString& name, const QString& title)
 {
     auto* box = new QGroupBox(title, parent);
@@ -219,8 +238,8 @@ Tshow_pay::Tshow_pay(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(
     auto* bahtLabel = new QLabel(QStringLiteral("บาท"), Panel2);
     Button5 = button(Panel2, QStringLiteral("Button5"), QStringLiteral("พิมพ์ใบแจ้งหนี้"));
     Button6 = button(Panel2, QStringLiteral("Button6"), QStringLiteral("Close"));
-    m_headerModel = new QSqlQueryModel(this);
-    m_linesModel = new QSqlQueryModel(this);
+    m_headerModel = new NoteGridModel(this);
+    m_linesModel = new NoteGridModel(this);
     DBGrid2 = smallGrid(Panel2, QStringLiteral("DBGrid2"), m_headerModel);
     DBGrid3 = smallGrid(Panel2, QStringLiteral("DBGrid3"), m_linesModel);
     auto* monthRow = new QHBoxLayout;

@@ -414,6 +414,15 @@ void TestShowPay::billingNote()
     QVERIFY(s.DBGrid2->isVisible() && s.DBGrid3->isVisible());
     QCOMPARE(s.DBGrid2->model()->rowCount(), 1);
     QCOMPARE(s.DBGrid3->model()->rowCount(), lines.size());
+    // Their money as the main grid shows it, not the stored number.
+    const auto shown = [](QAbstractItemModel* m, int row, const char* field) {
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == QLatin1String(field))
+                return m->index(row, c).data().toString();
+        return QStringLiteral("no column %1").arg(QLatin1String(field));
+    };
+    QCOMPARE(shown(s.DBGrid3->model(), 0, "price"), QStringLiteral("1,000.00"));
+    QCOMPARE(shown(s.DBGrid3->model(), 0, "pro_qty"), QStringLiteral("50.00"));
 
     // The note printed: one preview of this note, read back from its PDF.
     QCOMPARE(e.t.desktop.previews.size(), 1);
