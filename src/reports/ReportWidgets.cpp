@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
 #include <QWidget>
 
 namespace ReportWidgets {
@@ -34,6 +36,26 @@ void openHelp(AppContext& ctx, const QString& video)
     }
     if (!ctx.desktop.openFile(path))
         ctx.dialogs.info(QStringLiteral("ไม่สามารถเปิดแฟ้ม %1 ได้").arg(QDir::toNativeSeparators(path)));
+}
+
+LookupButtons lookupButtons(QWidget* parent)
+{
+    const auto named = [parent](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, parent);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    return {named("BitBtn1", QStringLiteral("ประมวลผล")), named("BitBtn2", QStringLiteral("รายงาน")),
+            named("BitBtn3", QStringLiteral("เลิก")), named("HelpPicture", QStringLiteral("วิธีใช้"))};
+}
+
+QTableView* listGrid(QWidget* parent)
+{
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return grid;
 }
 
 void closeScreen(QWidget* screen)

@@ -4,6 +4,8 @@
 #include <QStyledItemDelegate>
 
 struct AppContext;
+class QPushButton;
+class QTableView;
 class QWidget;
 
 // Small pieces the report screens share.
@@ -20,6 +22,19 @@ public:
 
 // Opens a help video under help_korvane/ of the program's working folder, or says it is missing.
 void openHelp(AppContext& ctx, const QString& video);
+
+// The buttons every lookup screen has: "ประมวลผล" (BitBtn1), "รายงาน" (BitBtn2), "เลิก" (BitBtn3) and
+// "วิธีใช้" (HelpPicture), each with its control name.
+struct LookupButtons {
+    QPushButton* process;
+    QPushButton* report;
+    QPushButton* close;
+    QPushButton* help;
+};
+LookupButtons lookupButtons(QWidget* parent);
+
+// The list of a lookup screen (DBGrid1): whole rows selected, nothing edited in place.
+QTableView* listGrid(QWidget* parent);
 
 // Closes a screen: its child window when it sits in one, else the widget itself.
 void closeScreen(QWidget* screen);

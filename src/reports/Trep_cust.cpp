@@ -33,19 +33,13 @@ Trep_cust::Trep_cust(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(
     sortLayout->addWidget(RadioHouse);
     sortLayout->addWidget(RadioName);
 
-    BitBtn1 = new QPushButton(QStringLiteral("ประมวลผล"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("รายงาน"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn3 = new QPushButton(QStringLiteral("เลิก"), this);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    HelpPicture = new QPushButton(QStringLiteral("วิธีใช้"), this);
-    HelpPicture->setObjectName(QStringLiteral("HelpPicture"));
+    const ReportWidgets::LookupButtons buttons = ReportWidgets::lookupButtons(this);
+    BitBtn1 = buttons.process;
+    BitBtn2 = buttons.report;
+    BitBtn3 = buttons.close;
+    HelpPicture = buttons.help;
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1 = ReportWidgets::listGrid(this);
     m_model = new PagedQueryModel(this);
     DBGrid1->setModel(m_model);
     DBGrid1->setItemDelegateForColumn(4, new ReportWidgets::MoneyDelegate(DBGrid1));

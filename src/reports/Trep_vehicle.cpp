@@ -61,19 +61,13 @@ Trep_vehicle::Trep_vehicle(AppContext& ctx, QWidget* parent) : QWidget(parent), 
     sortLayout->addWidget(SortPlate);
     sortLayout->addWidget(SortHouse);
 
-    BitBtn1 = new QPushButton(QStringLiteral("ประมวลผล"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("รายงาน"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn3 = new QPushButton(QStringLiteral("เลิก"), this);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    HelpPicture = new QPushButton(QStringLiteral("วิธีใช้"), this);
-    HelpPicture->setObjectName(QStringLiteral("HelpPicture"));
+    const ReportWidgets::LookupButtons buttons = ReportWidgets::lookupButtons(this);
+    BitBtn1 = buttons.process;
+    BitBtn2 = buttons.report;
+    BitBtn3 = buttons.close;
+    HelpPicture = buttons.help;
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1 = ReportWidgets::listGrid(this);
     m_model = new QStandardItemModel(0, 6, this);
     m_model->setHorizontalHeaderLabels({QStringLiteral("เลขพาหนะ"), QStringLiteral("บ้านเลขที่"), QStringLiteral("ยี่ห้อ"),
                                         QStringLiteral("รุ่น"), QStringLiteral("สี"), QStringLiteral("วันที่สิ้นสุดค่าส่วนกลาง")});
