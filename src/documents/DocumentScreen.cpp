@@ -53,7 +53,7 @@ QString plain(double v)
     return QString::number(v, 'f', 2);
 }
 
-// The lines grid: money columns in the grid's money form, the key column hidden by the view.
+// The lines grid: money and quantity columns in the grid's money form, the key column hidden by the view.
 class LinesModel final : public QSqlQueryModel {
 public:
     using QSqlQueryModel::QSqlQueryModel;
@@ -65,7 +65,8 @@ public:
         if (role != Qt::DisplayRole || !isNumber(index.column()))
             return v;
         const QVariant raw = QSqlQueryModel::data(index, Qt::DisplayRole);
-        return isMoney(index.column()) ? FormatNumber(raw.toDouble(), NumberMask::GridMoney) : plain(raw.toDouble());
+        return isGridMasked(index.column()) ? FormatNumber(raw.toDouble(), NumberMask::GridMoney)
+                                            : plain(raw.toDouble());
     }
 
 private:
@@ -75,11 +76,8 @@ private:
         const QString c = columnOf(column);
         return c == QLatin1String("price") || c == QLatin1String("unit_price");
     }
-    bool isNumber(int column) const
-    {
-        const QString c = columnOf(column);
-        return isMoney(column) || c == QLatin1String("pro_qty") || c == QLatin1String("discount");
-    }
+    bool isGridMasked(int column) const { return isMoney(column) || columnOf(column) == QLatin1String("pro_qty"); }
+    bool isNumber(int column) const { return isGridMasked(column) || columnOf(column) == QLatin1String("discount"); }
 };
 
 QTableView* makeGrid(QWidget* parent, const QString& name)

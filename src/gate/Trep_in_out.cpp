@@ -3,6 +3,7 @@
 #include "common/Paths.h"
 #include "common/Rights.h"
 #include "common/ThaiDate.h"
+#include "common/WaitCursor.h"
 #include "common/XlsxExport.h"
 #include "data/Sql.h"
 #include "gate/GateTime.h"
@@ -21,8 +22,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -68,7 +72,16 @@ Trep_in_out::Trep_in_out(AppContext& ctx, QWidget* parent)
     m_to->setObjectName(QStringLiteral("DateTo"));
     for (QLineEdit* d : {m_from, m_to}) {
         d->setMaxLength(10);
-        d->setMaximumWidth(120);
+        // Wide enough for a whole date in the screen's font, however small the window opens.
+        QStyleOptionFrame frame;
+        frame.initFrom(d);
+        frame.lineWidth = d->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, d);
+        const QMargins m = d->textMargins();
+        const int text = d->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + m.left() + m.right() + 6;
+        const int width =
+            d->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, QSize(text, d->sizeHint().height()), d).width();
+        d->setMinimumWidth(width);
+        d->setMaximumWidth(std::max(120, width));
     }
     dates->addWidget(new QLabel(QStringLiteral("ตั้งแต่วันที่"), this), 0, 0);
     dates->addWidget(m_from, 0, 1);
@@ -267,24 +280,25 @@ void Trep_in_out::exportCsv()
 {
     if (!m_hasList || !Rights::check(Rights::Action::GateReport, m_ctx.session.UserLevel, m_ctx.dialogs))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
+    WaitCursorDialogs dialogs(m_ctx.dialogs, wait);
     QSqlQuery q(m_conn.db());
     q.setForwardOnly(true);
     GateReport::prepareList(q, m_processed);
     const QString name = GateReport::fileName(m_processed.state);
     const bool ok = GateReport::writeCsv(q, m_processed.state, dataFile(m_ctx.session.AppPath, name));
-    QApplication::restoreOverrideCursor();
     if (ok)
-        m_ctx.dialogs.info(GateReport::exportedMessage(m_processed.state));
+        dialogs.info(GateReport::exportedMessage(m_processed.state));
     else
-        m_ctx.dialogs.error(QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 ได้ ...").arg(name));
+        dialogs.error(QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 ได้ ...").arg(name));
 }
 
 void Trep_in_out::exportExcel()
 {
     if (!m_hasList || !Rights::check(Rights::Action::GateReport, m_ctx.session.UserLevel, m_ctx.dialogs))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
+    WaitCursorDialogs dialogs(m_ctx.dialogs, wait);
     QSqlQuery q(m_conn.db());
     q.setForwardOnly(true);
     // A statement that fails leaves the query inactive: the writer then says the file was not saved.
@@ -293,9 +307,8 @@ void Trep_in_out::exportExcel()
     // The times as the CSV has them: Buddhist-era texts, the time left out at midnight.
     const auto time = [](const QVariant& v) { return GateTime::exportText(v); };
     const XlsxTextFormats texts{{QStringLiteral("time_in"), time}, {QStringLiteral("time_out"), time}};
-    ExportQueryXlsx(q, dataFile(m_ctx.session.AppPath, GateReport::excelFileName(m_processed.state)), m_ctx.dialogs, {},
+    ExportQueryXlsx(q, dataFile(m_ctx.session.AppPath, GateReport::excelFileName(m_processed.state)), dialogs, {},
                     nullptr, {}, texts);
-    QApplication::restoreOverrideCursor();
 }
 
 bool Trep_in_out::eventFilter(QObject* watched, QEvent* event)

@@ -4,6 +4,7 @@
 #include "common/NumberFormat.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
+#include "common/WaitCursor.h"
 #include "common/XlsxExport.h"
 #include "data/PagedQueryModel.h"
 #include "data/Sql.h"
@@ -134,6 +135,12 @@ Tshow_pay::Tshow_pay(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(
     ComboBox1->setEditable(true);
     for (int y = 2555; y <= 2580; ++y)
         ComboBox1->addItem(QString::number(y));
+    // Opens on this Buddhist-era year; a year outside the list is put in the box as text.
+    const QString thisYear = QString::number(m_ctx.clock.today().year() + 543);
+    if (const int i = ComboBox1->findText(thisYear); i >= 0)
+        ComboBox1->setCurrentIndex(i);
+    else
+        ComboBox1->setEditText(thisYear);
     auto* yearLabel = new QLabel(QStringLiteral("เฉพาะปี พ.ศ."), RadioGroup1);
     yearLabel->setBuddy(ComboBox1);
     g1->addLayout(g1r, 0, 0, 1, 2);
@@ -519,7 +526,8 @@ void Tshow_pay::exportRows(bool excel)
     ProgressBar1->show();
     for (QPushButton* b : {Button1, Button3, ButtonExcel, Button4})
         b->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
+    WaitCursorDialogs dialogs(m_ctx.dialogs, wait);
     const auto progress = [this](qint64 rows) {
         ProgressBar1->setValue(static_cast<int>(std::min<qint64>(rows, ProgressBar1->maximum())));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -530,11 +538,11 @@ void Tshow_pay::exportRows(bool excel)
         const QSqlRecord r = q.record();
         for (int c = 3; c < r.count(); ++c)
             masks.insert(r.fieldName(c), maskText(NumberMask::GridMoney));
-        ExportQueryXlsx(q, path, m_ctx.dialogs, masks, nullptr, progress);
+        ExportQueryXlsx(q, path, dialogs, masks, nullptr, progress);
     } else {
-        ExportQueryCsv(q, path, m_ctx.dialogs, nullptr, progress);
+        ExportQueryCsv(q, path, dialogs, nullptr, progress);
     }
-    QApplication::restoreOverrideCursor();
+    wait.end();
     ProgressBar1->hide();
     Button1->setEnabled(true);
     const bool rows = m_model->rowCount() > 0;

@@ -5,6 +5,7 @@
 #include "common/Paths.h"
 #include "common/Rights.h"
 #include "common/ThaiDate.h"
+#include "common/WaitCursor.h"
 #include "common/XlsxExport.h"
 #include "reports/MoneyReportLayout.h"
 #include "reports/ReportPeriod.h"
@@ -31,11 +32,6 @@ using MoneyReport::Screen;
 using MoneyReport::Side;
 
 namespace {
-
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& text)
 {
@@ -435,47 +431,49 @@ void Trep_money::exportCsv()
 {
     if (!allowed() || !m_filter || !m_conn.isOpen())
         return;
-    const WaitCursor wait;
+    WaitCursor wait;
+    WaitCursorDialogs dialogs(m_ctx.dialogs, wait);
     if (m_screen == Screen::IncomeExpense) {
         const QString path =
             m_ctx.session.AppPath + QStringLiteral("csv") + QDir::separator() + MoneyReport::csvFileName(*m_filter);
         QSqlQuery q(m_conn.db());
         QString error;
         if (!MoneyReport::runLines(q, *m_filter, &error)) {
-            m_ctx.dialogs.error(kMsgCsvNotSaved);
+            dialogs.error(kMsgCsvNotSaved);
             return;
         }
-        ExportQueryCsv(q, path, m_ctx.dialogs);
+        ExportQueryCsv(q, path, dialogs);
         return;
     }
     QString error;
     if (!MoneyReport::writeCsv(m_conn.db(), *m_filter, m_ctx.session.AppPath + MoneyReport::csvFileName(*m_filter),
                                &error)) {
-        m_ctx.dialogs.error(kMsgCsvNotSaved);
+        dialogs.error(kMsgCsvNotSaved);
         return;
     }
-    m_ctx.dialogs.info(MoneyReport::csvDoneMessage(*m_filter));
+    dialogs.info(MoneyReport::csvDoneMessage(*m_filter));
 }
 
 void Trep_money::exportExcel()
 {
     if (!allowed() || !m_filter || !m_conn.isOpen())
         return;
-    const WaitCursor wait;
+    WaitCursor wait;
+    WaitCursorDialogs dialogs(m_ctx.dialogs, wait);
     QString name = MoneyReport::csvFileName(*m_filter);
     name.chop(4); // ".csv"
     const QString path = dataFile(m_ctx.session.AppPath, QStringLiteral("csv/") + name + QStringLiteral(".xlsx"));
     QSqlQuery q(m_conn.db());
     QString error;
     if (!MoneyReport::runLines(q, *m_filter, &error)) {
-        m_ctx.dialogs.error(kMsgCsvNotSaved);
+        dialogs.error(kMsgCsvNotSaved);
         return;
     }
     // The quantities and money in the grid's format; the other numbers in Excel's own.
     XlsxNumberMasks masks;
     for (const char* field : {"pro_qty", "unit_price", "amount", "discount_1", "price", "tax_1", "total_1"})
         masks.insert(QString::fromLatin1(field), maskText(NumberMask::GridMoney));
-    ExportQueryXlsx(q, path, m_ctx.dialogs, masks);
+    ExportQueryXlsx(q, path, dialogs, masks);
 }
 
 void Trep_money::yearPicture()

@@ -7,6 +7,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QGraphicsScene>
+#include <QLocale>
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -78,6 +79,12 @@ QChart* barChart(const QString& title, const QString& setName, const std::array<
     auto* amounts = new QValueAxis;
     amounts->setRange(0, top > 0 ? top * 1.1 : 1);
     amounts->setLabelFormat(QStringLiteral("%.0f"));
+    // Axis numbers grouped by thousands ("12,500"): with localized numbers the format goes through the
+    // chart's locale, here the C locale with its grouping turned on.
+    QLocale grouped = QLocale::c();
+    grouped.setNumberOptions(QLocale::DefaultNumberOptions);
+    chart->setLocale(grouped);
+    chart->setLocalizeNumbers(true);
     amounts->setLabelsFont(chartFont(8));
     amounts->applyNiceNumbers();
     chart->addAxis(amounts, Qt::AlignLeft);
@@ -120,6 +127,12 @@ QChart* serviceChart(const YearPicture::Figures& f)
 }
 
 } // namespace
+
+QChart* monthChart(const QString& title, const QString& setName, const std::array<double, 12>& values,
+                   const QColor& color)
+{
+    return barChart(title, setName, values, color);
+}
 
 YearPicture::Charts render(const YearPicture::Figures& f)
 {

@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
@@ -58,6 +59,7 @@ private slots:
     void listsLeaveNoReadLock();
     void purchaseAddsStock();
     void typedProductCode();
+    void linesGridMasks();
 };
 
 namespace {
@@ -907,6 +909,28 @@ void TestFeeScreen::typedProductCode()
     p->Button2->click();
     QCOMPARE(text(e.db(), "SELECT pro_no FROM order1"), QStringLiteral("P11"));
     QVERIFY(e.t.dialogs.shown.isEmpty());
+}
+
+// Quantities in the lines grid carry the grid's money mask and sit right, as the amounts do.
+void TestFeeScreen::linesGridMasks()
+{
+    Estate e;
+    auto s = open<Tmobile>(e, "mout_stock");
+    newDocument(e, *s, "12");
+    addLine(*s, "07", "1234");
+    QCOMPARE(e.t.dialogs.shown, QStringList());
+    const auto* model = qobject_cast<const QSqlQueryModel*>(s->DBGrid2->model());
+    QVERIFY(model);
+    QCOMPARE(model->rowCount(), 1);
+    auto cell = [&](const char* field, int role = Qt::DisplayRole) {
+        return model->index(0, model->record().indexOf(QLatin1String(field))).data(role);
+    };
+    QCOMPARE(cell("pro_qty").toString(), QStringLiteral("1,234.00"));
+    QCOMPARE(cell("price").toString(), QStringLiteral("617,000.00"));
+    QCOMPARE(cell("discount").toString(), QStringLiteral("0.00"));
+    for (const char* field : {"pro_qty", "unit_price", "price"})
+        QCOMPARE(cell(field, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    QVERIFY(s->DBGrid2->grab().save("Tmobile_lines_grid.png"));
 }
 
 KORVANE_TEST_CLASS(TestFeeScreen)

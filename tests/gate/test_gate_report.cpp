@@ -115,6 +115,11 @@ void TestGateReport::listsCountsAndFiles()
     QCOMPARE(s.w.windowTitle(), QString("  รายงานการผ่านเข้า - ออก"));
     QCOMPARE(line(&s.w, "DateFrom")->text(), QString("05/03/2567"));
     QCOMPARE(line(&s.w, "DateTo")->text(), QString("05/03/2567"));
+    // Opened at its own size, each date box still holds a whole date (frame and margins besides).
+    for (const char* d : {"DateFrom", "DateTo"}) {
+        QLineEdit* e = line(&s.w, d);
+        QVERIFY2(e->width() >= e->fontMetrics().horizontalAdvance(QString("00/00/0000")) + 8, d);
+    }
     QVERIFY(!button(&s.w, "btnReport")->isVisible());
     QVERIFY(!button(&s.w, "btnExport")->isEnabled());
     s.pick(state);
@@ -136,6 +141,7 @@ void TestGateReport::listsCountsAndFiles()
 
     s.click("btnExport");
     QCOMPARE(f.shown(), QStringList{"info: Export ข้อมูล TO : " + file + " เรียบร้อยแล้ว..."});
+    QCOMPARE(f.t.dialogs.shownUnderWaitCursor, QStringList());
     QFile csv(f.folder.path() + file);
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QByteArray bytes = csv.readAll();

@@ -88,6 +88,7 @@ void TestGateReportExcel::sameCellsAsTheCsv()
     QTest::mouseClick(excel, Qt::LeftButton);
     const QString path = f.folder.path() + file;
     QCOMPARE(f.shown(), QStringList{"info: " + csvSavedMessage(path)});
+    QCOMPARE(f.t.dialogs.shownUnderWaitCursor, QStringList());
     QVERIFY(!QFile::exists(f.folder.path() + QString(file).replace(".xlsx", ".csv")));
     const XlsxSheet x = readXlsx(path);
     QVERIFY(x.ok);

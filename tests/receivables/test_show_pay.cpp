@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -184,6 +185,7 @@ void TestShowPay::registeredAndInitialState()
         QCOMPARE(s->SignCaption->text(), QStringLiteral("<<<  เครื่องหมาย - = ค้างชำระ   >>>"));
         QCOMPARE(s->ComboBox1->itemText(0), QStringLiteral("2555"));
         QCOMPARE(s->ComboBox1->itemText(s->ComboBox1->count() - 1), QStringLiteral("2580"));
+        QCOMPARE(s->ComboBox1->currentText(), QStringLiteral("2567")); // the clock's year, 2024
         // Each house once, in order.
         QStringList houses;
         for (int i = 0; i < s->ComboBox2->count(); ++i)
@@ -198,6 +200,11 @@ void TestShowPay::registeredAndInitialState()
         s->YearAll->setChecked(true);
         QVERIFY(!s->ComboBox1->isEnabled());
     }
+    // A year past the list still opens in the box, the list kept.
+    e.t.clock.set(QDate(2040, 1, 2));
+    Tshow_pay later(e.t.ctx);
+    QCOMPARE(later.ComboBox1->currentText(), QStringLiteral("2583"));
+    QCOMPARE(later.ComboBox1->count(), 26);
     QVERIFY(table.contains("N9"));
 }
 
@@ -718,6 +725,11 @@ void TestShowPay::exportShowsProgress()
     QFile file(f.path() + "csv/pay.csv");
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().count("\r\n"), 12001);
+    // The saved message comes after the wait cursor is gone, for the CSV and the Excel file alike.
+    QTest::mouseClick(s.ButtonExcel, Qt::LeftButton);
+    QCOMPARE(t.dialogs.shown.size(), 2);
+    QCOMPARE(t.dialogs.shownUnderWaitCursor, QStringList());
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 void TestShowPay::openGridLetsOthersSave()

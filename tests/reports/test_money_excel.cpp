@@ -102,6 +102,7 @@ void TestMoneyExcel::exportsTheLines()
     QTest::mouseClick(w->BitBtnExcel, Qt::LeftButton);
     const QString path = o.t.session.AppPath + QStringLiteral("csv") + QDir::separator() + file;
     QCOMPARE(o.t.dialogs.shown, QStringList{QStringLiteral("info: ") + csvSavedMessage(path)});
+    QCOMPARE(o.t.dialogs.shownUnderWaitCursor, QStringList()); // the cursor is back before the message
     const XlsxSheet x = readXlsx(path);
     QVERIFY(x.ok);
     QCOMPARE(x.at(QStringLiteral("A1")).value, QStringLiteral("inv_no"));

@@ -141,6 +141,7 @@ void TestReportScreens::incomeProcessReportExport()
     const QString path =
         o.t.session.AppPath + QStringLiteral("csv") + QDir::separator() + QStringLiteral("Report_Sale.csv");
     QCOMPARE(o.t.dialogs.shown, QStringList{QStringLiteral("info: ") + csvSavedMessage(path)});
+    QCOMPARE(o.t.dialogs.shownUnderWaitCursor, QStringList()); // the cursor is back before the message
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = f.readAll().split('\n');

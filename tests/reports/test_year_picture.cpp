@@ -5,8 +5,13 @@
 #include "common/ThaiDate.h"
 #include "reports/MoneyReport.h"
 #include "reports/YearCharts.h"
+
 #include "reports/YearPicture.h"
 
+#include <QChart>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +23,7 @@ class TestYearPicture final : public QObject {
 private slots:
     void figuresEqualReport();
     void pageShowsFigures();
+    void axisNumbersGrouped();
 };
 
 namespace {
@@ -120,6 +126,28 @@ void TestYearPicture::pageShowsFigures()
     const MoneyReport::Totals year = reportOf(o.f.db(), QDate(2024, 1, 1), QDate(2024, 12, 31));
     QCOMPARE(page.find(QStringLiteral("Income13"))->text, FormatNumber(year.net(), NumberMask::Money));
     QCOMPARE(page.find(QStringLiteral("Owed13"))->text, QStringLiteral("2,875.00"));
+}
+
+// The amounts axis of a months chart, as Qt Charts lays it out: numbers grouped by thousands.
+void TestYearPicture::axisNumbersGrouped()
+{
+    std::array<double, 12> values{};
+    values[0] = 12500;
+    values[5] = 3000;
+    QGraphicsScene scene;
+    QChart* chart = YearCharts::monthChart(QStringLiteral("รายรับ"), QStringLiteral("รายรับ"), values, Qt::darkGreen);
+    scene.addItem(chart); // the scene owns it
+    chart->setGeometry(QRectF(0, 0, 600, 400));
+    QCoreApplication::processEvents();
+    QStringList numbers;
+    for (QGraphicsItem* item : scene.items()) {
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+            text && text->toPlainText().contains(QRegularExpression("^[0-9,]+$")))
+            numbers << text->toPlainText();
+    }
+    QVERIFY2(numbers.contains(QStringLiteral("10,000")), qPrintable(numbers.join(' ')));
+    for (const QString& n : numbers)
+        QVERIFY2(QRegularExpression("^[0-9]{1,3}(,[0-9]{3})*$").match(n).hasMatch(), qPrintable(n));
 }
 
 KORVANE_TEST_CLASS(TestYearPicture)

@@ -1,16 +1,31 @@
 #include "Fakes.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTest>
+
+namespace {
+
+// True while a wait cursor is set (never in a test without a GUI application).
+bool waitCursorOn()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QGuiApplication::overrideCursor();
+}
+
+} // namespace
 
 void FakeDialogs::info(const QString& text)
 {
     shown << QStringLiteral("info: ") + text;
+    if (waitCursorOn())
+        shownUnderWaitCursor << shown.last();
 }
 
 void FakeDialogs::error(const QString& text)
 {
     shown << QStringLiteral("error: ") + text;
+    if (waitCursorOn())
+        shownUnderWaitCursor << shown.last();
 }
 
 bool FakeDialogs::confirm(const QString& text)

@@ -30,8 +30,9 @@ public:
     void answerInput(const QString& text) { m_inputs.append(text); }
     void cancelInput() { m_inputs.append(std::nullopt); }
 
-    QStringList shown;         // every dialog, in order
-    QStringList texts() const; // the texts alone, without the kind
+    QStringList shown;                // every dialog, in order
+    QStringList shownUnderWaitCursor; // the info and error boxes shown while a wait cursor was set
+    QStringList texts() const;        // the texts alone, without the kind
     bool pendingAnswers() const
     {
         return !m_confirms.isEmpty() || !m_inputs.isEmpty() || !m_saves.isEmpty() || !m_prints.isEmpty();
