@@ -150,6 +150,44 @@ bool AppendCp874(QByteArray& out, QStringView text, qsizetype* replaced)
 
 #endif
 
+bool AppendCp874Utf8(QByteArray& out, QByteArrayView utf8, qsizetype* replaced)
+{
+    // ASCII is one byte; U+0E01..U+0E3A and U+0E3F..U+0E5B are E0 B8 81..E0 B8 BA, E0 B8 BF..E0 B9 9B.
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    const qsizetype n = utf8.size();
+    const qsizetype start = out.size();
+    out.resize(start + n);
+    char* dst = out.data() + start;
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            *dst++ = static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        if (c != 0xE0 || i + 2 >= n)
+            break;
+        const unsigned char c1 = s[i + 1];
+        const unsigned char c2 = s[i + 2];
+        if (c1 == 0xB8 && ((c2 >= 0x81 && c2 <= 0xBA) || c2 == 0xBF))
+            *dst++ = static_cast<char>(c2 + 0x20); // U+0E00 + (c2 - 0x80) is 0xA0 + (c2 - 0x80)
+        else if (c1 == 0xB9 && c2 >= 0x80 && c2 <= 0x9B)
+            *dst++ = static_cast<char>(c2 + 0x60); // U+0E40 + (c2 - 0x80) is 0xE0 + (c2 - 0x80)
+        else
+            break;
+        i += 3;
+    }
+    if (i == n) {
+        out.truncate(dst - out.constData());
+        return true;
+    }
+    out.truncate(start);
+    if (!utf8.isValidUtf8())
+        return false;
+    return AppendCp874(out, QString::fromUtf8(utf8), replaced);
+}
+
 QByteArray ToCp874(QStringView text, qsizetype* replaced)
 {
     QByteArray out;

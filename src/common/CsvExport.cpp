@@ -9,7 +9,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QVariant>
+
+#include <charconv>
+#include <sqlite3.h>
 
 namespace {
 
@@ -58,6 +62,74 @@ QString generalNumber(double v)
         out += digits.left(exp + 1) + u'.' + digits.mid(exp + 1);
     }
     return out;
+}
+
+// QSqlQuery cannot be told that its rows were read to the end without stepping the statement once more,
+// and a finished SQLite statement stepped again starts over; the result's own setAt marks it.
+struct ResultPosition : QSqlResult {
+    static void setAfterLast(const QSqlResult* result)
+    {
+        (const_cast<QSqlResult*>(result)->*&ResultPosition::setAt)(QSql::AfterLastRow);
+    }
+};
+
+// The SQLite statement behind a forward-only query of the QSQLITE driver that stands on its first row, or
+// null when the rows have to be read through QtSql (another driver, a scrollable query's cache, a
+// precision policy that turns reals into integers).
+sqlite3_stmt* sqliteStatement(const QSqlQuery& query)
+{
+    const QSqlResult* result = query.result();
+    if (!result || !query.isForwardOnly() || query.at() != 0)
+        return nullptr;
+    const QSql::NumericalPrecisionPolicy policy = query.numericalPrecisionPolicy();
+    if (policy != QSql::LowPrecisionDouble && policy != QSql::HighPrecision)
+        return nullptr;
+    const QVariant handle = result->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(handle.constData());
+}
+
+// Appends the field in column `i` of the statement's current row as csvFieldText and appendLine write it
+// for the value QtSql would read: text and blobs as UTF-8 text, integers in decimal, reals in general
+// notation, NULL as empty; a CR or LF as a blank.
+bool appendStatementField(QByteArray& buffer, sqlite3_stmt* stmt, int i, qsizetype* replaced)
+{
+    const qsizetype start = buffer.size();
+    bool ok = true;
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_NULL:
+        break;
+    case SQLITE_INTEGER: {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, qint64(sqlite3_column_int64(stmt, i))).ptr;
+        buffer.append(digits, end - digits);
+        break;
+    }
+    case SQLITE_FLOAT:
+        ok = AppendCp874(buffer, generalNumber(sqlite3_column_double(stmt, i)), replaced);
+        break;
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+        ok = AppendCp874(buffer, QString::fromUtf8(data, sqlite3_column_bytes(stmt, i)), replaced);
+        break;
+    }
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        if (!AppendCp874Utf8(buffer, QByteArrayView(text, sqlite3_column_bytes(stmt, i)), replaced)) {
+            // Not valid UTF-8 (or no converter): the text as QtSql reads it, through SQLite's UTF-16.
+            const auto* text16 = static_cast<const QChar*>(sqlite3_column_text16(stmt, i));
+            ok = AppendCp874(buffer, QStringView(text16, sqlite3_column_bytes16(stmt, i) / 2), replaced);
+        }
+        break;
+    }
+    }
+    // In the single-byte code page CR and LF come only from CR and LF.
+    for (char *p = buffer.data() + start, *end = buffer.data() + buffer.size(); p != end; ++p) {
+        if (*p == '\r' || *p == '\n')
+            *p = ' ';
+    }
+    return ok;
 }
 
 } // namespace
@@ -138,23 +210,54 @@ bool ExportQueryCsv(QSqlQuery& query, const QString& path, Dialogs& dialogs, Csv
     buffer.reserve(kFlushBytes + 4096);
     bool converted = true;
     bool written = true;
+    bool failed = false;
     appendLine(line, buffer, fields, &counts.replaced, &converted);
-    do {
-        for (int i = 0; i < columns; ++i)
-            fields[i] = csvFieldText(query.value(i));
-        appendLine(line, buffer, fields, &counts.replaced, &converted);
-        ++counts.rows;
-        if (buffer.size() >= kFlushBytes) {
-            written = written && file.write(buffer) == buffer.size();
-            buffer.clear();
+    if (sqlite3_stmt* stmt = sqliteStatement(query)) {
+        // SQLite: the current and the following rows are read from the engine's statement, UTF-8 straight
+        // to the code page, without a QString and a QVariant for every field.
+        int step = SQLITE_ROW;
+        while (step == SQLITE_ROW) {
+            for (int i = 0; i < columns; ++i) {
+                if (i > 0)
+                    buffer += ',';
+                buffer += '\'';
+                if (!appendStatementField(buffer, stmt, i, &counts.replaced))
+                    converted = false;
+                buffer += '\'';
+            }
+            buffer += "\r\n";
+            ++counts.rows;
+            if (buffer.size() >= kFlushBytes) {
+                written = written && file.write(buffer) == buffer.size();
+                buffer.clear();
+            }
+            if (progress && counts.rows % kProgressEvery == 0)
+                progress(counts.rows);
+            if (!converted || !written)
+                break;
+            step = sqlite3_step(stmt);
         }
-        if (progress && counts.rows % kProgressEvery == 0)
-            progress(counts.rows);
-    } while (converted && written && query.next());
+        failed = step != SQLITE_ROW && step != SQLITE_DONE;
+        sqlite3_reset(stmt);
+        ResultPosition::setAfterLast(query.result());
+    } else {
+        do {
+            for (int i = 0; i < columns; ++i)
+                fields[i] = csvFieldText(query.value(i));
+            appendLine(line, buffer, fields, &counts.replaced, &converted);
+            ++counts.rows;
+            if (buffer.size() >= kFlushBytes) {
+                written = written && file.write(buffer) == buffer.size();
+                buffer.clear();
+            }
+            if (progress && counts.rows % kProgressEvery == 0)
+                progress(counts.rows);
+        } while (converted && written && query.next());
+    }
     written = written && file.write(buffer) == buffer.size();
 
     // next() also ends on an error of the database (a lock, a broken file): then the file is not written.
-    if (!converted || !written || query.lastError().isValid() || !file.commit()) {
+    if (failed || !converted || !written || query.lastError().isValid() || !file.commit()) {
         file.cancelWriting();
         dialogs.error(kMsgCsvNotSaved);
         return false;

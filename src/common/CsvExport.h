@@ -30,13 +30,14 @@ QString csvFieldText(const QVariant& value);
 bool moveToFirstExportRow(QSqlQuery& query, Dialogs& dialogs);
 
 // Writes the rows of an executed query to `path` in CP874, each line ended by CR LF: first the field
-// names, then one line per row, every field in single quotes, separated by commas; a single quote inside a text is
-// written twice and a CR or LF as a blank. Rows are streamed: run the query forward-only for a large result (a
+// names, then one line per row, every field in single quotes, separated by commas; a quote or comma inside a text is
+// written as it is and a CR or LF as a blank. Rows are streamed: run the query forward-only for a large result (a
 // scrollable query caches its rows). The file is replaced whole or not at all. Messages: kMsgCsvNoData (info; no file)
 // when there are no rows, csvSavedMessage (info) on success, then csvReplacedMessage (info) when characters were
 // replaced; kMsgCsvNotSaved (error) when the file cannot be written or the query fails on the way.
 // The query is moved to its first row (a forward-only query that was already read is run again) and left
 // after its last. `progress` is called with the number of rows written every few thousand rows.
+// A forward-only SQLite query is read from the engine's statement (the same bytes as through QtSql).
 // True when the file was written.
 bool ExportQueryCsv(QSqlQuery& query, const QString& path, Dialogs& dialogs, CsvExportStats* stats = nullptr,
                     const std::function<void(qint64)>& progress = {});

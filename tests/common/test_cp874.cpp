@@ -13,6 +13,7 @@ private slots:
     void knownBytes();
     void appends();
     void wholeThaiRangeReadsBack();
+    void utf8LikeText();
 };
 
 void TestCp874::knownBytes_data()
@@ -77,6 +78,31 @@ void TestCp874::wholeThaiRangeReadsBack()
     QVERIFY(iconv.waitForFinished());
     QCOMPARE(iconv.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(iconv.readAllStandardOutput()), thai);
+}
+
+// Every character, and ASCII and Thai around it, gives from UTF-8 the bytes and count it gives from a
+// QString; text that is not UTF-8 is refused with nothing appended.
+void TestCp874::utf8LikeText()
+{
+    for (char32_t u = 1; u <= 0x10FFFF; u += (u < 0x10000 ? 1 : 0x3FF)) {
+        if (u >= 0xD800 && u <= 0xDFFF)
+            continue;
+        const QString text = u"a\u0E01"_s + QString::fromUcs4(&u, 1) + u"\u0E5B"_s;
+        qsizetype fromUtf16 = 0;
+        qsizetype fromUtf8 = 0;
+        const QByteArray expected = ToCp874(text, &fromUtf16);
+        QByteArray out("x");
+        QVERIFY(AppendCp874Utf8(out, text.toUtf8(), &fromUtf8));
+        if (out != QByteArray("x") + expected || fromUtf8 != fromUtf16)
+            QFAIL(qPrintable(u"U+"_s + QString::number(quint32(u), 16)));
+    }
+    for (const QByteArray& bad : {QByteArray("a\xE0\xB8"), QByteArray("\xE0\xB8\x81\xFF"), QByteArray("\xC0\xAF")}) {
+        QByteArray out("x");
+        qsizetype count = 0;
+        QVERIFY(!AppendCp874Utf8(out, bad, &count));
+        QCOMPARE(out, QByteArray("x"));
+        QCOMPARE(count, qsizetype(0));
+    }
 }
 
 KORVANE_TEST_CLASS(TestCp874)

@@ -29,6 +29,8 @@ private slots:
     void inactiveQuery();
     void fieldText_data();
     void fieldText();
+    void statementReadLikeQtSql_data();
+    void statementReadLikeQtSql();
 
 private:
     QString csvPath(const QString& name) const { return m_folder->path() + u"csv/"_s + name; }
@@ -251,6 +253,71 @@ void TestCsvExport::fieldText()
     QFETCH(QVariant, value);
     QFETCH(QString, expected);
     QCOMPARE(csvFieldText(value), expected);
+}
+
+// A forward-only query is read from SQLite's own statement, a scrollable one through QtSql: the two files
+// must hold the same bytes and count the same replaced characters, for every kind of stored value.
+void TestCsvExport::statementReadLikeQtSql_data()
+{
+    QTest::addColumn<QString>("value"); // an SQL expression, stored as it is into a column without a type
+    QTest::newRow("thai") << u"'นายสมชาย ใจดี ฿๑๒ ๛'"_s;
+    QTest::newRow("thai outside the fixed table") << u"'ก€\u00A0–ข'"_s;
+    QTest::newRow("emoji") << u"'a😀b'"_s;
+    QTest::newRow("latin") << u"'Café Ünï'"_s;
+    QTest::newRow("quotes") << u"'A''3 \"x\" '''"_s;
+    QTest::newRow("cr lf") << u"'a' || char(13, 10) || 'b' || char(10) || 'ค' || char(13)"_s;
+    QTest::newRow("nul inside") << u"char(65, 0, 3585, 0)"_s;
+    QTest::newRow("not utf-8") << u"CAST(x'41C3FF42E0B8' AS TEXT)"_s;
+    QTest::newRow("blob") << u"x'E0B881410D0A'"_s;
+    QTest::newRow("bad blob") << u"x'FF00C3'"_s;
+    QTest::newRow("empty text") << u"''"_s;
+    QTest::newRow("null") << u"NULL"_s;
+    QTest::newRow("integer") << u"1234567"_s;
+    QTest::newRow("negative integer") << u"-42"_s;
+    QTest::newRow("largest integer") << u"9223372036854775807"_s;
+    QTest::newRow("smallest integer") << u"-9223372036854775807 - 1"_s;
+    QTest::newRow("double") << u"1234567.891"_s;
+    QTest::newRow("negative double") << u"-1234567.891"_s;
+    QTest::newRow("tiny") << u"1e-7"_s;
+    QTest::newRow("huge") << u"1e21"_s;
+    QTest::newRow("negative huge") << u"-1e21"_s;
+    QTest::newRow("sum of tenths") << u"0.1 + 0.2"_s;
+    QTest::newRow("negative zero") << u"-0.0"_s;
+    QTest::newRow("whole double") << u"100.0"_s;
+    QTest::newRow("16 digits") << u"1234567890123456.0"_s;
+    QTest::newRow("largest double") << u"1.7976931348623157e308"_s;
+    QTest::newRow("subnormal") << u"4.9e-324"_s;
+    QTest::newRow("text date") << u"'2024-03-05'"_s;
+    QTest::newRow("text date-time") << u"'2024-03-05T09:05:07'"_s;
+    QTest::newRow("numeric text") << u"'1250.50'"_s;
+}
+
+void TestCsvExport::statementReadLikeQtSql()
+{
+    QFETCH(QString, value);
+    m_folder->exec(u"CREATE TABLE t_kinds (v)"_s);
+    m_folder->exec(u"INSERT INTO t_kinds (v) VALUES (("_s + value + u")), ('กข'), (NULL), (1.5), (7)"_s);
+    const QString sql = u"SELECT v, typeof(v) AS kind, 'ก' || v || 'x' AS framed, v AS \"ค่า\" "
+                        "FROM t_kinds ORDER BY rowid"_s;
+    QByteArray files[2];
+    CsvExportStats stats[2];
+    for (const int forwardOnly : {1, 0}) {
+        QSqlQuery q = run(m_folder->db(), sql, forwardOnly == 1);
+        FakeDialogs dialogs;
+        const QString path = csvPath(u"pay.csv"_s);
+        QVERIFY(ExportQueryCsv(q, path, dialogs, &stats[forwardOnly]));
+        files[forwardOnly] = readFile(path);
+        QVERIFY(!q.isValid()); // left after the last row
+        if (forwardOnly == 1) {
+            // Exported again, the query runs again from its first row.
+            QVERIFY(ExportQueryCsv(q, path, dialogs));
+            QCOMPARE(readFile(path), files[1]);
+        }
+    }
+    QCOMPARE(files[1], files[0]);
+    QCOMPARE(stats[1].rows, qint64(5));
+    QCOMPARE(stats[1].rows, stats[0].rows);
+    QCOMPARE(stats[1].replaced, stats[0].replaced);
 }
 
 KORVANE_TEST_CLASS(TestCsvExport)
