@@ -23,7 +23,7 @@ struct Column {
 };
 
 // The columns of the detailed report, left to right.
-QList<Column> detailColumns(const MoneyLayoutSpec& s)
+QList<Column> detailColumns(const MoneyLayoutChoice& s)
 {
     QList<Column> c;
     c << Column{QStringLiteral("InvNo"), QStringLiteral("เลขใบสำคัญ"), QStringLiteral("inv_no"), 24};
@@ -59,7 +59,7 @@ QList<Column> detailColumns(const MoneyLayoutSpec& s)
 }
 
 // The summary lines at the end: caption and value.
-QList<std::pair<QString, double>> summaryLines(const MoneyLayoutSpec& s, const MoneyReport::Totals& t)
+QList<std::pair<QString, double>> summaryLines(const MoneyLayoutChoice& s, const MoneyReport::Totals& t)
 {
     QList<std::pair<QString, double>> out;
     const bool netOnly = s.screen == Screen::Shares && !s.landscape;
@@ -84,7 +84,7 @@ QString moneyReportTitle(Screen screen, Side side, bool summary)
     return summary ? QStringLiteral("สรุป") + base : base;
 }
 
-std::shared_ptr<Report> layOutMoneyReport(const MoneyLayoutSpec& s, const MoneyReport::Result& data, QString* error)
+std::shared_ptr<Report> layOutMoneyReport(const MoneyLayoutChoice& s, const MoneyReport::Result& data, QString* error)
 {
     ReportDefinition def;
     def.title = moneyReportTitle(s.screen, s.side, s.summary);

@@ -410,16 +410,16 @@ void Trep_money::printReport(bool summary, bool landscape)
 {
     if (!allowed() || !m_filter)
         return;
-    MoneyLayoutSpec spec;
-    spec.screen = m_screen;
-    spec.side = m_side;
-    spec.summary = summary;
-    spec.landscape = landscape;
-    spec.from = m_filter->from;
-    spec.to = m_filter->to;
-    spec.printed = m_ctx.clock.now();
+    MoneyLayoutChoice choice;
+    choice.screen = m_screen;
+    choice.side = m_side;
+    choice.summary = summary;
+    choice.landscape = landscape;
+    choice.from = m_filter->from;
+    choice.to = m_filter->to;
+    choice.printed = m_ctx.clock.now();
     QString error;
-    std::shared_ptr<Report> report = layOutMoneyReport(spec, m_data, &error);
+    std::shared_ptr<Report> report = layOutMoneyReport(choice, m_data, &error);
     if (!report) {
         m_ctx.dialogs.error(error);
         return;
