@@ -1,6 +1,7 @@
 #include "documents/Tcheck_head.h"
 
 #include "common/Rights.h"
+#include "common/WaitCursor.h"
 #include "data/DocumentKind.h"
 #include "documents/DocumentMessages.h"
 #include "documents/DocumentSettings.h"
@@ -12,15 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-// The wait cursor for as long as the object lives.
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
-
-} // namespace
 
 Tcheck_head::Tcheck_head(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
 {

@@ -234,7 +234,7 @@ void Trep_in_out::process()
             return;
         }
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     const GateReport::Choice c = choice();
     GateReport::Counts counts;
     const bool ok = GateReport::counts(m_conn.db(), c, &counts) &&
@@ -255,7 +255,7 @@ void Trep_in_out::process()
     m_export->setEnabled(rows);
     m_excel->setEnabled(rows);
     applyState();
-    QApplication::restoreOverrideCursor();
+    wait.end();
     if (!ok)
         m_ctx.dialogs.error(QStringLiteral("ขณะนี้ ไม่สามารถอ่านข้อมูลได้ กรุณาลองใหม่อีกครั้ง ..."));
 }

@@ -2,6 +2,7 @@
 
 #include "common/Paths.h"
 #include "common/Rights.h"
+#include "common/WaitCursor.h"
 #include "data/PagedQueryModel.h"
 #include "data/Sql.h"
 #include "printing/ReportPicture.h"
@@ -179,11 +180,11 @@ void Trep_public::runQuery()
         m_ctx.dialogs.error(m_conn.lastError());
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     const PaymentHistory::Filter f = filterFromControls();
     const bool ok = m_model->setQuery(m_conn.db(), PaymentHistory::gridSelectSql(f), PaymentHistory::gridOrderSql(f),
                                       PaymentHistory::binds(f));
-    QApplication::restoreOverrideCursor();
+    wait.end();
     m_lastFilter = f;
     const QSqlRecord r = m_model->record();
     const QList<std::pair<const char*, QString>> captions{
@@ -203,11 +204,11 @@ void Trep_public::previewReport()
 {
     if (!Rights::check(Rights::Action::Reports, m_ctx.session.UserLevel, m_ctx.dialogs))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     QString error;
     const std::shared_ptr<Report> report =
         PaymentHistory::report(m_conn.db(), m_lastFilter.value_or(filterFromControls()), m_ctx.clock.today(), &error);
-    QApplication::restoreOverrideCursor();
+    wait.end();
     if (!report) {
         m_ctx.dialogs.error(error);
         return;

@@ -360,11 +360,11 @@ void Tshow_pay::runQuery()
         m_ctx.dialogs.error(m_conn.lastError());
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     const DebtorView::Filter f = filterFromControls();
     const bool ok =
         m_model->setQuery(m_conn.db(), DebtorView::selectSql(f), DebtorView::orderSql(f), DebtorView::binds(f));
-    QApplication::restoreOverrideCursor();
+    wait.end();
     m_lastFilter = f;
     const QSqlRecord r = m_model->record();
     for (int c = 0; c < r.count(); ++c)
@@ -497,10 +497,10 @@ void Tshow_pay::listReport()
 {
     if (!Rights::check(Rights::Action::DebtorView, m_ctx.session.UserLevel, m_ctx.dialogs))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     QString error;
     const std::shared_ptr<Report> report = DebtorView::listReport(m_conn.db(), m_lastFilter, &error);
-    QApplication::restoreOverrideCursor();
+    wait.end();
     if (!report) {
         m_ctx.dialogs.error(error);
         return;

@@ -1,6 +1,7 @@
 #include "reports/Trep_cust.h"
 
 #include "common/Rights.h"
+#include "common/WaitCursor.h"
 #include "printing/PrintoutSupport.h"
 #include "reports/Lookups.h"
 #include "reports/ReportWidgets.h"
@@ -71,12 +72,12 @@ void Trep_cust::process()
 {
     if (!Rights::check(Rights::Action::Reports, m_ctx.session.UserLevel, m_ctx.dialogs) || !m_conn.isOpen())
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     const bool ok =
         m_model->setQuery(m_conn.db(), Lookups::residentsSelectSql(),
                           Lookups::residentsOrderSql(RadioName->isChecked() ? Lookups::ResidentOrder::Name
                                                                             : Lookups::ResidentOrder::HouseNo));
-    QGuiApplication::restoreOverrideCursor();
+    wait.end();
     if (!ok) {
         m_ctx.dialogs.error(QStringLiteral("ขณะนี้ ไม่สามารถอ่านข้อมูลได้ ... รอสักครู่ และดำเนินการใหม่อีกครั้ง"));
         return;

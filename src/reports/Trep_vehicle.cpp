@@ -1,6 +1,7 @@
 #include "reports/Trep_vehicle.h"
 
 #include "common/Rights.h"
+#include "common/WaitCursor.h"
 #include "printing/PrintoutSupport.h"
 #include "reports/Lookups.h"
 #include "reports/ReportWidgets.h"
@@ -137,7 +138,7 @@ void Trep_vehicle::process()
     const Lookups::VehicleSearch search = RadioPlate->isChecked()   ? Lookups::VehicleSearch::Plate
                                           : RadioHouse->isChecked() ? Lookups::VehicleSearch::House
                                                                     : Lookups::VehicleSearch::All;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
     QSqlQuery q(m_conn.db());
     q.setForwardOnly(true);
     QString error;
@@ -146,7 +147,7 @@ void Trep_vehicle::process()
         &error);
     if (ok)
         m_rows = PrintoutSupport::rowsOf(q);
-    QGuiApplication::restoreOverrideCursor();
+    wait.end();
     if (!ok) {
         m_ctx.dialogs.error(QStringLiteral("ขณะนี้ ไม่สามารถอ่านข้อมูลได้ ... รอสักครู่ และดำเนินการใหม่อีกครั้ง"));
         return;
