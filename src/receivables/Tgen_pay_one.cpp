@@ -36,14 +36,7 @@ Tgen_pay_one::Tgen_pay_one(AppContext& ctx, QWidget* parent) : QWidget(parent), 
     m_conn.open(ctx.session.DatabaseFile);
 
     ComboBox1 = makeYearBox(this, ctx.clock.today());
-    ComboBox2 = new QComboBox(this);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setEditable(true);
-    ComboBox2->setMinimumWidth(140);
-    if (m_conn.isOpen())
-        ComboBox2->addItems(DebtorTable::houseNumbers(m_conn.db()));
-    if (ComboBox2->count() > 0)
-        ComboBox2->setCurrentIndex(0);
+    ComboBox2 = makeHouseBox(this, m_conn.isOpen() ? DebtorTable::houseNumbers(m_conn.db()) : QStringList(), 140);
     auto* yearLabel = new QLabel(QStringLiteral("สร้างตารางสำหรับปี พ.ศ."), this);
     yearLabel->setBuddy(ComboBox1);
     auto* houseLabel = new QLabel(QStringLiteral("บ้านเลขที่"), this);

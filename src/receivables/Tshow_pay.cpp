@@ -10,6 +10,7 @@
 #include "data/Sql.h"
 #include "printing/Tbill_note8.h"
 #include "receivables/ReceivablesMessages.h"
+#include "receivables/YearBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -153,14 +154,7 @@ Tshow_pay::Tshow_pay(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(
     auto* g2r = new QHBoxLayout;
     HouseAll = option(RadioGroup2, QStringLiteral("HouseAll"), QStringLiteral("ทั้งหมด"), g2r);
     HouseOne = option(RadioGroup2, QStringLiteral("HouseOne"), QStringLiteral("เฉพาะบ้านเลขที่"), g2r);
-    ComboBox2 = new QComboBox(RadioGroup2);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setEditable(true);
-    ComboBox2->setMinimumWidth(110);
-    if (m_conn.isOpen())
-        ComboBox2->addItems(DebtorView::houseChoices(m_conn.db()));
-    if (ComboBox2->count() > 0)
-        ComboBox2->setCurrentIndex(0);
+    ComboBox2 = makeHouseBox(RadioGroup2, m_conn.isOpen() ? DebtorView::houseChoices(m_conn.db()) : QStringList(), 110);
     auto* houseLabel = new QLabel(QStringLiteral("บ้านเลขที่"), RadioGroup2);
     houseLabel->setBuddy(ComboBox2);
     g2->addLayout(g2r, 0, 0, 1, 2);

@@ -16,3 +16,16 @@ inline QComboBox* makeYearBox(QWidget* parent, const QDate& today)
     box->setCurrentIndex(0);
     return box;
 }
+
+// The house box of the debtor-table screens (ComboBox2): editable, the given houses, the first chosen.
+inline QComboBox* makeHouseBox(QWidget* parent, const QStringList& houses, int minimumWidth)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("ComboBox2"));
+    box->setEditable(true);
+    box->setMinimumWidth(minimumWidth);
+    box->addItems(houses);
+    if (box->count() > 0)
+        box->setCurrentIndex(0);
+    return box;
+}
