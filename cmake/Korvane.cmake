@@ -60,8 +60,18 @@ function(korvane_test name)
     # Each class gets its own HOME, so that classes running side by side do not share Qt's files.
     set(_home ${CMAKE_CURRENT_BINARY_DIR}/${name}.home/${_class})
     file(MAKE_DIRECTORY ${_home} ${_home}/run)
+    set(_env "QT_QPA_PLATFORM=offscreen;HOME=${_home};XDG_RUNTIME_DIR=${_home}/run;XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;KORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
     add_test(NAME ${name}.${_class} COMMAND ${name} -class ${_class})
-    set_tests_properties(${name}.${_class} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS ${name} ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;HOME=${_home};XDG_RUNTIME_DIR=${_home}/run;XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;KORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    set_tests_properties(${name}.${_class} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS ${name} ENVIRONMENT "${_env}")
+    # The same class again on the test cluster of PostgreSQL: every test data folder then points at a
+    # fresh database on the server (tests of the file itself skip there).
+    if(KORVANE_PG_TESTS)
+      set(_pghome ${_home}.pg)
+      file(MAKE_DIRECTORY ${_pghome} ${_pghome}/run)
+      string(REPLACE "${_home}" "${_pghome}" _pgenv "${_env}")
+      add_test(NAME ${name}.${_class}.pg COMMAND ${name} -class ${_class})
+      set_tests_properties(${name}.${_class}.pg PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${name};pg"
+        FIXTURES_REQUIRED korvane_pg ENVIRONMENT "${_pgenv};KORVANE_TEST_PG=host=${KORVANE_PG_DIR} user=postgres")
+    endif()
   endforeach()
 endfunction()

@@ -1,5 +1,6 @@
 #include "data/Connection.h"
 
+#include "data/Engine.h"
 #include "data/Log.h"
 
 #include <QAtomicInt>
@@ -26,7 +27,64 @@ Connection::~Connection()
 
 bool Connection::open(const QString& databaseFile)
 {
-    return openWith(databaseFile, false);
+    const QString serverFile = Engine::serverFileFor(databaseFile);
+    if (serverFile.isEmpty())
+        return openWith(databaseFile, false);
+    const Engine::ServerSetting setting = Engine::readServerFile(serverFile);
+    if (!setting.error.isEmpty()) {
+        close();
+        m_file = databaseFile;
+        m_error = setting.error;
+        return false;
+    }
+    return openServer(setting.conninfo, databaseFile);
+}
+
+bool Connection::openServer(const QString& conninfo, const QString& databaseFile)
+{
+    close();
+    m_file = databaseFile;
+    m_error.clear();
+    const Engine::ServerSetting setting = Engine::checkConninfo(conninfo);
+    if (!setting.error.isEmpty()) {
+        m_error = setting.error;
+        return false;
+    }
+    m_name = nextConnectionName();
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+    if (!m_db.isValid()) {
+        m_error = QStringLiteral("เครื่องนี้ไม่มีส่วนเชื่อมต่อฐานข้อมูล PostgreSQL (QPSQL) กรุณาติดตั้งเพิ่ม");
+        close();
+        return false;
+    }
+    // Qt passes the options to libpq as they are; a server that does not answer gives up in 10 seconds.
+    QString options = setting.conninfo;
+    if (!options.contains(QLatin1String("connect_timeout")))
+        options += QStringLiteral(" connect_timeout=10");
+    if (!options.contains(QLatin1String("application_name")))
+        options += QStringLiteral(" application_name=korvane");
+    m_db.setConnectOptions(options);
+    const QString where = Engine::describe(setting.conninfo);
+    if (!m_db.open()) {
+        m_error = QStringLiteral("ไม่สามารถเชื่อมต่อเครื่องแม่ข่ายฐานข้อมูล %1 ได้ (%2)")
+                      .arg(where, m_db.lastError().text().simplified());
+        qCWarning(lcDb).noquote() << "connecting to" << where << "failed:" << m_db.lastError().text();
+        close();
+        return false;
+    }
+    QSqlQuery q(m_db);
+    // The wait for another workstation's lock is as long as the file's busy timeout; notices stay out of
+    // the log.
+    if (!q.exec(QStringLiteral("SET lock_timeout = 5000")) || !q.exec(QStringLiteral("SET client_min_messages = warning")) ||
+        !q.exec(QStringLiteral("SET client_encoding = 'UTF8'"))) {
+        m_error = QStringLiteral("ไม่สามารถเชื่อมต่อเครื่องแม่ข่ายฐานข้อมูล %1 ได้ (%2)")
+                      .arg(where, q.lastError().text().simplified());
+        q = QSqlQuery();
+        close();
+        return false;
+    }
+    m_server = where;
+    return true;
 }
 
 bool Connection::createFile(const QString& databaseFile, QString* error)
@@ -52,6 +110,7 @@ bool Connection::openWith(const QString& databaseFile, bool create)
             return false;
         }
     }
+    m_server.clear();
     m_name = nextConnectionName();
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     // A URI with mode=rw fails on a missing file instead of creating an empty one; the path is
@@ -93,6 +152,7 @@ void Connection::close()
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
     m_name.clear();
+    m_server.clear();
 }
 
 bool Connection::isOpen() const
@@ -119,6 +179,12 @@ bool Connection::isReadOnly(const QSqlDatabase& db)
 {
     if (!db.isOpen())
         return false;
+    if (Engine::isServer(db)) {
+        // A standby of a replicated server, or a database set read-only for this role.
+        QSqlQuery q(db);
+        return q.exec(QStringLiteral("SELECT current_setting('transaction_read_only')")) && q.next() &&
+               q.value(0).toString() == QLatin1String("on");
+    }
     const QVariant v = db.driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
         return false;

@@ -7,6 +7,8 @@ struct sqlite3;
 
 // One screen's own connection to the database file. The file must exist: opening never creates one.
 // Rollback journal (safe on a network folder), synchronous=FULL and a busy timeout are set on open.
+// When the file's folder holds a server connection file (Engine::serverFileName()), the connection
+// goes to that PostgreSQL server instead, with a lock timeout of the same length.
 class Connection final {
 public:
     Connection() = default;
@@ -17,12 +19,18 @@ public:
 
     // Opens (or reopens) the connection on the file; false with lastError() set when it cannot.
     bool open(const QString& databaseFile);
+    // Opens a connection on a PostgreSQL server given by a libpq connection string; databaseFile is
+    // only named in messages.
+    bool openServer(const QString& conninfo, const QString& databaseFile = QString());
     void close();
     bool isOpen() const;
 
     QSqlDatabase& db() { return m_db; }
     const QString& name() const { return m_name; }
     const QString& file() const { return m_file; }
+    bool isServer() const { return !m_server.isEmpty(); }
+    // The server's database and host, for the status bar; empty on the file.
+    const QString& serverName() const { return m_server; }
     // A plain Thai-readable description of the last failure to open.
     const QString& lastError() const { return m_error; }
     // The engine's own handle, for what QtSql lacks.
@@ -53,4 +61,5 @@ private:
     QString m_name;
     QString m_file;
     QString m_error;
+    QString m_server;
 };

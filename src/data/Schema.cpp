@@ -1,6 +1,7 @@
 #include "data/Schema.h"
 
 #include "common/SortableDate.h"
+#include "data/Engine.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
 
@@ -133,22 +134,22 @@ QList<Table> build()
     return t;
 }
 
-QString sqlType(Type type)
+QString sqlType(Type type, const QSqlDatabase& db)
 {
     switch (type) {
     case Type::Text:
     case Type::Memo:
     case Type::Date:
     case Type::DateTime:
-        return QStringLiteral("TEXT");
+        return Engine::textType(db);
     case Type::Real:
-        return QStringLiteral("REAL");
+        return Engine::realType(db);
     case Type::Integer:
-        return QStringLiteral("INTEGER");
+        return Engine::integerType(db);
     case Type::AutoInc:
-        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+        return Engine::autoIncType(db);
     case Type::Blob:
-        return QStringLiteral("BLOB");
+        return Engine::blobType(db);
     }
     return {};
 }
@@ -241,13 +242,15 @@ QStringList lineTables()
             QStringLiteral("quotation1"), QStringLiteral("bill_note1")};
 }
 
-QStringList createStatements()
+QStringList createStatements(const QSqlDatabase& db)
 {
     QStringList out;
+    if (Engine::isServer(db))
+        out << Engine::serverFunctions();
     for (const Table& t : tables()) {
         QStringList cols;
         for (const Column& c : t.columns)
-            cols << c.name + QLatin1Char(' ') + sqlType(c.type);
+            cols << c.name + QLatin1Char(' ') + sqlType(c.type, db);
         out << QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", ")));
     }
     for (const Key& k : keys()) {
@@ -258,7 +261,9 @@ QStringList createStatements()
                         k.unique ? QStringLiteral("key") : QStringLiteral("ix"), suffix, k.columns);
     }
     for (const QString& h : headerTables())
-        out << QStringLiteral("CREATE INDEX %1_ix_inv_date ON %1 (%2)")
+        // The server wants an expression of an index in its own brackets.
+        out << QString::fromLatin1(Engine::isServer(db) ? "CREATE INDEX %1_ix_inv_date ON %1 ((%2))"
+                                                      : "CREATE INDEX %1_ix_inv_date ON %1 (%2)")
                    .arg(h, SortableDate::sql(QStringLiteral("inv_date")));
     return out;
 }
@@ -266,7 +271,7 @@ QStringList createStatements()
 std::optional<QStringList> missingTables(QSqlDatabase& db)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral(" select name from sqlite_master where type = 'table' "));
+    q.prepare(Engine::tableListSql(db));
     if (!Sql::exec(q, nullptr, "reading the tables of a database"))
         return std::nullopt;
     QSet<QString> present;
@@ -298,7 +303,7 @@ bool create(QSqlDatabase& db, QString* error)
         return false;
     }
     QSqlQuery q(db);
-    for (const QString& sql : createStatements())
+    for (const QString& sql : createStatements(db))
         if (!exec(q, sql, error))
             return false;
 

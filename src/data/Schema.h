@@ -34,8 +34,9 @@ int textLimit(const QString& table, const QString& column);
 QStringList headerTables();
 QStringList lineTables();
 
-// The SQL that creates everything, in order (tables, keys, indexes).
-QStringList createStatements();
+// The SQL that creates everything on the engine of db, in order (tables, keys, indexes); the file's
+// when db is not given.
+QStringList createStatements(const QSqlDatabase& db = QSqlDatabase());
 
 // The tables of this program missing from a database (all of them in an empty file or another
 // program's database); empty when every table is there. nullopt when the catalogue cannot be read.

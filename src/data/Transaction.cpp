@@ -1,5 +1,6 @@
 #include "data/Transaction.h"
 
+#include "data/Engine.h"
 #include "data/Sql.h"
 
 #include <QSqlError>
@@ -8,7 +9,16 @@
 Transaction::Transaction(QSqlDatabase& db) : m_db(db)
 {
     QSqlQuery q(m_db);
-    m_active = Sql::exec(q, QStringLiteral("BEGIN IMMEDIATE"), &m_error, "starting a write transaction");
+    const QStringList begin = Engine::beginWriteStatements(m_db);
+    for (const QString& sql : begin) {
+        if (!Sql::exec(q, sql, &m_error, "starting a write transaction")) {
+            if (m_active)
+                q.exec(QStringLiteral("ROLLBACK"));
+            m_active = false;
+            return;
+        }
+        m_active = true;
+    }
 }
 
 Transaction::~Transaction()

@@ -3,8 +3,9 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// A write transaction begun with BEGIN IMMEDIATE, so the write lock is taken up front (a deferred BEGIN
-// can fail mid-way when another workstation writes). Rolls back unless commit() succeeded.
+// A write transaction that takes the write lock up front: BEGIN IMMEDIATE on the file (a deferred BEGIN
+// can fail mid-way when another workstation writes), the writers' lock on the server. Rolls back unless
+// commit() succeeded.
 class Transaction final {
 public:
     explicit Transaction(QSqlDatabase& db);

@@ -2,6 +2,7 @@
 
 #include "common/Rights.h"
 #include "common/ThaiDate.h"
+#include "data/Engine.h"
 #include "data/Connection.h"
 #include "data/DocumentKind.h"
 #include "data/Sql.h"
@@ -78,7 +79,8 @@ bool writeLine(QSqlDatabase& db, int kind, const DocumentLine& l, qint64* autoId
         for (const QString& c : cols)
             params << QStringLiteral(":p") + c;
         q.prepare(QStringLiteral(" insert into %1 (%2) values (%3) ")
-                      .arg(table, cols.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
+                      .arg(table, cols.join(QLatin1Char(',')), params.join(QLatin1Char(','))) +
+                  Engine::returning(db, QStringLiteral("auto")));
     } else {
         QStringList sets;
         for (const QString& c : cols)
@@ -96,7 +98,7 @@ bool writeLine(QSqlDatabase& db, int kind, const DocumentLine& l, qint64* autoId
     if (l.autoId != 0 ? !Sql::change(q, error, lineGone(l.autoId), "updating a document line")
                       : !Sql::exec(q, error, "inserting a document line"))
         return false;
-    *autoId = l.autoId != 0 ? l.autoId : q.lastInsertId().toLongLong();
+    *autoId = l.autoId != 0 ? l.autoId : Engine::insertedId(q, db);
     return true;
 }
 

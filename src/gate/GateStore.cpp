@@ -1,6 +1,7 @@
 #include "gate/GateStore.h"
 
 #include "data/Connection.h"
+#include "data/Engine.h"
 #include "data/Sql.h"
 #include "data/StoredDate.h"
 #include "data/Transaction.h"
@@ -24,6 +25,12 @@ QString text(const QSqlQuery& q, const char* column)
 // file's birth time. Empty when the file is not there.
 QByteArray identityOf(const QString& file)
 {
+    // On a server the connection file stands for the database: a changed file means another server.
+    const QString server = Engine::serverFileFor(file);
+    if (!server.isEmpty()) {
+        QFile f(server);
+        return f.open(QIODevice::ReadOnly) ? QByteArray("server:") + f.readAll() : QByteArray();
+    }
 #ifdef Q_OS_UNIX
     struct stat st {};
     if (::stat(QFile::encodeName(file).constData(), &st) != 0)
@@ -268,7 +275,8 @@ GateStore::Insert GateStore::insert(const Entry& entry, qint64* autoNo, QString*
     QSqlQuery& q = statement(QStringLiteral(
         " insert into in_out (gate_id, access_no, card_no, card_type, car_no, house_no, time_in, cust_name, "
         " cust_card, house_for, fg_in_out, status) values ('1', '', :pcard_no, :pcard_type, :pcar_no, :phouse_no, "
-        " :ptime_in, :pcust_name, :pcust_card, :phouse_for, '1', :pstatus) "));
+        " :ptime_in, :pcust_name, :pcust_card, :phouse_for, '1', :pstatus) ") +
+                                   Engine::returning(conn.db(), QStringLiteral("auto_no")));
     const QString type = entry.resident ? QStringLiteral("1") : QStringLiteral("0");
     const auto bind = [&q](const char* name, const QString& value) {
         q.bindValue(QString::fromLatin1(name), value.isNull() ? QStringLiteral("") : value);
@@ -284,7 +292,7 @@ GateStore::Insert GateStore::insert(const Entry& entry, qint64* autoNo, QString*
     bind(":pstatus", type);
     if (!Sql::exec(q, nullptr, "gate pass in"))
         return failed(saveFailedMessage());
-    const qint64 id = q.lastInsertId().toLongLong();
+    const qint64 id = Engine::insertedId(q, conn.db());
     if (!tx.commit())
         return failed(saveFailedMessage());
     if (autoNo)

@@ -2,9 +2,12 @@
 
 #include "SetupFolder.h"
 #include "data/Connection.h"
+#include "data/Engine.h"
 #include "data/Schema.h"
 #include "data/Settings.h"
 
+#include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,11 +16,62 @@
 #include <QSqlQuery>
 #include <QTest>
 
+namespace {
+// An administrative connection to the test server's own database, for creating and dropping.
+bool onAdmin(const QString& sql, QString* error)
+{
+    Connection admin;
+    if (!admin.openServer(testServerConninfo(QStringLiteral("postgres")))) {
+        if (error)
+            *error = admin.lastError();
+        return false;
+    }
+    QSqlQuery q(admin.db());
+    if (q.exec(sql))
+        return true;
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
+} // namespace
+
+bool testOnServer()
+{
+    return !qEnvironmentVariableIsEmpty("KORVANE_TEST_PG");
+}
+
+QString testServerConninfo(const QString& database)
+{
+    return qEnvironmentVariable("KORVANE_TEST_PG") + QStringLiteral(" dbname=") + database;
+}
+
+bool createServerDatabase(const QString& database, QString* error)
+{
+    return onAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(database), error);
+}
+
+bool dropServerDatabase(const QString& database)
+{
+    QString error;
+    if (onAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database), &error))
+        return true;
+    qWarning("dropping test database %s: %s", qPrintable(database), qPrintable(error));
+    return false;
+}
+
 TestDataFolder::TestDataFolder()
 {
     QString error;
     const QString file = databaseFile();
-    m_valid = m_dir.isValid() && Connection::createFile(file, &error);
+    if (testOnServer() && m_dir.isValid()) {
+        // A database of its own on the test server, named in the folder's connection file.
+        static QAtomicInt counter;
+        m_serverDb = QStringLiteral("kt_%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+        m_valid = createServerDatabase(m_serverDb, &error) &&
+                  Engine::writeServerFile(m_dir.path(), testServerConninfo(m_serverDb), &error);
+    } else {
+        m_valid = m_dir.isValid() && Connection::createFile(file, &error);
+    }
     if (m_valid) {
         m_conn = std::make_unique<Connection>(file);
         m_valid = m_conn->isOpen() && Schema::create(m_conn->db(), &error) &&
@@ -27,7 +81,12 @@ TestDataFolder::TestDataFolder()
         qWarning("test data folder: %s", qPrintable(error));
 }
 
-TestDataFolder::~TestDataFolder() = default;
+TestDataFolder::~TestDataFolder()
+{
+    m_conn.reset();
+    if (!m_serverDb.isEmpty())
+        dropServerDatabase(m_serverDb);
+}
 
 QString TestDataFolder::path() const
 {

@@ -28,11 +28,30 @@ public:
     void exec(const QString& sql);
     QVariant scalar(const QString& sql);
 
+    // On the test server: the database's name there (empty on the file).
+    const QString& serverDatabase() const { return m_serverDb; }
+
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<Connection> m_conn;
+    QString m_serverDb;
     bool m_valid = false;
 };
+
+// Whether this run of the tests puts its data folders on the PostgreSQL test server
+// (KORVANE_TEST_PG holds the server's connection string, without a database).
+bool testOnServer();
+// The connection string of a database on the test server.
+QString testServerConninfo(const QString& database);
+// Creates or drops a database on the test server; false with *error.
+bool createServerDatabase(const QString& database, QString* error);
+bool dropServerDatabase(const QString& database);
+// For a test that checks the file itself (its bytes, locks, permissions, journal): skipped on the server.
+#define SKIP_ON_SERVER(why)                                                                                            \
+    do {                                                                                                               \
+        if (testOnServer())                                                                                            \
+            QSKIP("on the file only: " why);                                                                           \
+    } while (false)
 
 // Makes a file impossible to write for as long as it lives, also for root (the tests may run as root,
 // who ignores the permission bits: the file is then made immutable with chattr).

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# A throwaway PostgreSQL cluster for the tests and benchmarks: initdb in DIR, listening on a Unix socket
+# in DIR only (no TCP), local connections trusted. As root it runs as the postgres user, since initdb
+# refuses root. Usage: scripts/pg-cluster.sh start|stop|status DIR
+set -euo pipefail
+cmd=${1:?start, stop or status}
+dir=${2:?cluster folder}
+
+bindir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
+[ -x "$bindir/initdb" ] || { echo "PostgreSQL server programs are not installed" >&2; exit 1; }
+as=()
+if [ "$(id -u)" -eq 0 ]; then
+  as=(runuser -u postgres --)
+fi
+
+case $cmd in
+start)
+  if [ -f "$dir/data/postmaster.pid" ]; then
+    "${as[@]}" "$bindir/pg_ctl" -D "$dir/data" -m immediate stop >/dev/null 2>&1 || true
+  fi
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  if [ ${#as[@]} -gt 0 ]; then chown postgres: "$dir"; fi
+  "${as[@]}" "$bindir/initdb" -D "$dir/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 ||
+    { cat "$dir/initdb.log" >&2; exit 1; }
+  # fsync off: the cluster lives for one test run.
+  "${as[@]}" "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+    -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c max_connections=400 -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
+    start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
+  echo "host=$dir user=postgres dbname=postgres"
+  ;;
+stop)
+  if [ -f "$dir/data/postmaster.pid" ]; then
+    "${as[@]}" "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null || true
+  fi
+  rm -rf "$dir"
+  ;;
+status)
+  "${as[@]}" "$bindir/pg_ctl" -D "$dir/data" status
+  ;;
+*)
+  echo "usage: $0 start|stop|status DIR" >&2
+  exit 2
+  ;;
+esac
