@@ -1,0 +1,84 @@
+#include "EngineTest.h"
+
+#include "data/Engine.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+bool beginWrite(QSqlDatabase& db, QString* error)
+{
+    QSqlQuery q(db);
+    for (const QString& sql : Engine::beginWriteStatements(db))
+        if (!q.exec(sql)) {
+            if (error)
+                *error = q.lastError().text();
+            return false;
+        }
+    return true;
+}
+
+bool setLockWait(QSqlDatabase& db, int ms)
+{
+    QSqlQuery q(db);
+    return q.exec(Engine::isServer(db) ? QStringLiteral("SET lock_timeout = %1").arg(ms)
+                                       : QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
+}
+
+bool failWrites(QSqlDatabase& db, const QString& name, const QString& event, const QString& table,
+                const QString& message, const QString& when)
+{
+    QSqlQuery q(db);
+    if (!Engine::isServer(db))
+        return q.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 %4 BEGIN SELECT RAISE(ABORT, '%5'); END")
+                          .arg(name, event, table, when.isEmpty() ? QString() : QStringLiteral("WHEN ") + when,
+                               message));
+    return q.exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1_fn() RETURNS trigger LANGUAGE plpgsql AS "
+                                 "$$BEGIN RAISE EXCEPTION '%2'; END$$")
+                      .arg(name, message)) &&
+           q.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW %4 EXECUTE FUNCTION %1_fn()")
+                      .arg(name, event, table, when.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(when)));
+}
+
+bool dropFailure(QSqlDatabase& db, const QString& name, const QString& table)
+{
+    QSqlQuery q(db);
+    if (!Engine::isServer(db))
+        return q.exec(QStringLiteral("DROP TRIGGER %1").arg(name));
+    return q.exec(QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table)) &&
+           q.exec(QStringLiteral("DROP FUNCTION %1_fn()").arg(name));
+}
+
+QStringList columnsOf(QSqlDatabase& db, const QString& table)
+{
+    QSqlQuery q(db);
+    QStringList out;
+    if (Engine::isServer(db)) {
+        q.prepare(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                 "current_schema() AND table_name = :t ORDER BY ordinal_position"));
+        q.bindValue(QStringLiteral(":t"), table);
+        q.exec();
+        while (q.next())
+            out << q.value(0).toString();
+    } else {
+        q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+        while (q.next())
+            out << q.value(1).toString();
+    }
+    return out;
+}
+
+QStringList indexesOf(QSqlDatabase& db, const QString& table)
+{
+    QSqlQuery q(db);
+    q.prepare(Engine::isServer(db) ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = "
+                                                    "current_schema() AND tablename = :t ORDER BY indexname")
+                                   : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                                                    "tbl_name = :t ORDER BY name"));
+    q.bindValue(QStringLiteral(":t"), table);
+    q.exec();
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// What the tests do to the database in the engine's own words, so that one test runs on the file and on
+// the server alike.
+
+// Starts a write transaction on q's connection the way the stores do (the writers' lock is then held
+// until COMMIT or ROLLBACK on q).
+bool beginWrite(QSqlDatabase& db, QString* error = nullptr);
+// How long a statement of db waits for another workstation's lock.
+bool setLockWait(QSqlDatabase& db, int ms);
+// A trigger that makes every INSERT, UPDATE or DELETE (event) on table fail with message; when is an
+// optional condition on the new row, written with NEW.column. dropFailure removes it again.
+bool failWrites(QSqlDatabase& db, const QString& name, const QString& event, const QString& table,
+                const QString& message, const QString& when = QString());
+bool dropFailure(QSqlDatabase& db, const QString& name, const QString& table);
+// The names of the columns of a table, in order.
+QStringList columnsOf(QSqlDatabase& db, const QString& table);
+// The names of the indexes of a table.
+QStringList indexesOf(QSqlDatabase& db, const QString& table);
