@@ -1,5 +1,6 @@
 #include "data/PagedQueryModel.h"
 
+#include "data/Engine.h"
 #include "data/Sql.h"
 
 #include <QRegularExpression>
@@ -276,7 +277,8 @@ int PagedQueryModel::rowOfKey(const QVariantList& key) const
         return -1;
     QString match;
     for (int i = 0; i < m_keyColumns.size(); ++i)
-        match += (i ? QStringLiteral(" and ") : QString()) + m_keyColumns[i] + QStringLiteral(" is :__key%1").arg(i);
+        match += (i ? QStringLiteral(" and ") : QString()) + m_keyColumns[i] + Engine::nullSafeEquals(m_db) +
+                 QStringLiteral(":__key%1").arg(i);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     // When the order is the key in ascending order, the position is the count of the rows before it
@@ -284,7 +286,7 @@ int PagedQueryModel::rowOfKey(const QVariantList& key) const
     const QStringList plain = plainAscending(m_orderBy);
     const bool byKey = plain == m_keyColumns;
     if (byKey) {
-        q.prepare(QStringLiteral("select (select count(*) from (") + m_select + QStringLiteral(") where (") +
+        q.prepare(QStringLiteral("select (select count(*) from (") + m_select + QStringLiteral(") as __rows where (") +
                   plain.join(QStringLiteral(", ")) + QStringLiteral(") < (") +
                   [&] {
                       QStringList p;
@@ -292,11 +294,12 @@ int PagedQueryModel::rowOfKey(const QVariantList& key) const
                           p << QStringLiteral(":__key%1").arg(i);
                       return p.join(QStringLiteral(", "));
                   }() +
-                  QStringLiteral(")), exists (select 1 from (") + m_select + QStringLiteral(") where ") + match +
-                  QLatin1Char(')'));
+                  QStringLiteral(")), exists (select 1 from (") + m_select + QStringLiteral(") as __rows where ") +
+                  match + QLatin1Char(')'));
     } else {
         q.prepare(QStringLiteral("select __row, 1 from (select *, row_number() over (order by ") + m_orderBy +
-                  QStringLiteral(") - 1 as __row from (") + m_select + QStringLiteral(")) where ") + match);
+                  QStringLiteral(") - 1 as __row from (") + m_select +
+                  QStringLiteral(") as __rows) as __numbered where ") + match);
     }
     bindAll(q, m_binds);
     for (int i = 0; i < key.size(); ++i)

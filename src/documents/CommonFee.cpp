@@ -3,6 +3,7 @@
 #include "common/Rights.h"
 #include "common/ThaiDate.h"
 #include "data/DocumentKind.h"
+#include "data/LiveUpdates.h"
 #include "data/Sql.h"
 #include "documents/DocumentMessages.h"
 #include "documents/LineStore.h"
@@ -123,7 +124,7 @@ bool postMonth(QSqlDatabase& db, const QString& houseNo, const LineMonth& m, dou
     }
     if (rows)
         *rows = q.numRowsAffected();
-    return true;
+    return Live::notify(db, Live::payChannel(), error);
 }
 
 bool undoMonth(QSqlDatabase& db, const QString& houseNo, const LineMonth& m, qint64 exceptLine, QString* error)
@@ -145,7 +146,7 @@ bool coverVehicles(QSqlDatabase& db, const QString& houseNo, const QDate& end, Q
                              " and (date_end is null or date_end = '' or date_end < :pdate_end) "));
     q.bindValue(QStringLiteral(":pdate_end"), end.toString(Qt::ISODate));
     q.bindValue(QStringLiteral(":phouse_no"), houseNo);
-    return Sql::exec(q, error, "vehicle cover");
+    return Sql::exec(q, error, "vehicle cover") && Live::notify(db, Live::payChannel(), error);
 }
 
 int vehicleCount(QSqlDatabase& db, const QString& houseNo)

@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/Engine.h"
+#include "data/LiveUpdates.h"
 #include "data/Sql.h"
 #include "data/StoredDate.h"
 #include "data/Transaction.h"
@@ -293,7 +294,7 @@ GateStore::Insert GateStore::insert(const Entry& entry, qint64* autoNo, QString*
     if (!Sql::exec(q, nullptr, "gate pass in"))
         return failed(saveFailedMessage());
     const qint64 id = Engine::insertedId(q, conn.db());
-    if (!tx.commit())
+    if (!Live::notify(conn.db(), Live::passChannel()) || !tx.commit())
         return failed(saveFailedMessage());
     if (autoNo)
         *autoNo = id;
@@ -315,8 +316,12 @@ GateStore::Close GateStore::close(qint64 autoNo, const QDateTime& timeOut, QStri
             *error = saveFailedMessage();
         return Close::Failed;
     }
-    if (q.numRowsAffected() >= 1)
+    if (q.numRowsAffected() >= 1) {
+        // The row is closed already: the other screens are told, and a lost notification only
+        // leaves them to refresh by hand.
+        Live::notify(conn.db(), Live::passChannel());
         return Close::Closed;
+    }
     if (error)
         *error = QStringLiteral("รายการนี้ออกไปแล้ว หรือถูกลบไปแล้ว ...");
     return Close::Gone;

@@ -5,6 +5,7 @@
 #include "common/ThaiDate.h"
 #include "common/WaitCursor.h"
 #include "common/XlsxExport.h"
+#include "data/LiveUpdates.h"
 #include "data/Sql.h"
 #include "gate/GateTime.h"
 
@@ -21,6 +22,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -173,6 +175,9 @@ Trep_in_out::Trep_in_out(AppContext& ctx, QWidget* parent)
     m_export->setEnabled(false);
     m_excel->setEnabled(false);
     applyState();
+
+    m_live = new LiveUpdates(m_ctx.session.DatabaseFile, {Live::passChannel()}, this);
+    connect(m_live, &LiveUpdates::changed, this, &Trep_in_out::liveRefresh);
 }
 
 Trep_in_out::~Trep_in_out()
@@ -195,6 +200,7 @@ void Trep_in_out::choicesChanged()
 {
     // The list shown belongs to the choices it was made with: preview and export wait for the next run.
     m_hasList = false;
+    m_listCurrent = false;
     m_report->hide();
     m_export->setEnabled(false);
     m_excel->setEnabled(false);
@@ -240,10 +246,9 @@ void Trep_in_out::process()
     const bool ok = GateReport::counts(m_conn.db(), c, &counts) &&
                     m_model->setQuery(m_conn.db(), GateReport::listSelectSql(c), GateReport::listOrderSql(c),
                                       GateReport::listBinds(c));
+    m_listCurrent = ok;
     if (ok) {
-        m_grid->setColumnWidth(5, 160);
-        m_grid->setColumnWidth(6, 160);
-        m_grid->setColumnWidth(7, 180);
+        setColumnWidths();
         m_processed = c;
         m_counts = counts;
     } else {
@@ -258,6 +263,42 @@ void Trep_in_out::process()
     wait.end();
     if (!ok)
         m_ctx.dialogs.error(QStringLiteral("ขณะนี้ ไม่สามารถอ่านข้อมูลได้ กรุณาลองใหม่อีกครั้ง ..."));
+}
+
+void Trep_in_out::setColumnWidths()
+{
+    m_grid->setColumnWidth(5, 160);
+    m_grid->setColumnWidth(6, 160);
+    m_grid->setColumnWidth(7, 180);
+}
+
+void Trep_in_out::liveRefresh()
+{
+    // Only a list made with the choices on screen is read again; a failed read keeps what is shown and
+    // says nothing (the guard did not ask for it).
+    if (!m_listCurrent || !Rights::allows(Rights::Action::GateReport, m_ctx.session.UserLevel))
+        return;
+    GateReport::Counts counts;
+    if (!GateReport::counts(m_conn.db(), m_processed, &counts))
+        return;
+    const QModelIndex at = m_grid->currentIndex();
+    const QVariantList key = m_model->rowKey(at.row());
+    const int scrolled = m_grid->verticalScrollBar()->value();
+    if (!m_model->reload()) {
+        m_listCurrent = false;
+        return;
+    }
+    setColumnWidths();
+    if (const int row = key.isEmpty() ? -1 : m_model->rowOfKey(key); row >= 0)
+        m_grid->setCurrentIndex(m_model->index(row, std::max(0, at.column())));
+    m_grid->verticalScrollBar()->setValue(scrolled);
+    m_counts = counts;
+    const bool rows = counts.inside + counts.left > 0 || m_model->rowCount() > 0;
+    m_hasList = rows;
+    m_report->setVisible(rows);
+    m_export->setEnabled(rows);
+    m_excel->setEnabled(rows);
+    applyState();
 }
 
 void Trep_in_out::preview()

@@ -13,6 +13,7 @@ class QLineEdit;
 class QLabel;
 class QPushButton;
 class QTableView;
+class LiveUpdates;
 
 // The gate report "  รายงานการผ่านเข้า - ออก": still inside, left in a period, or every entry of a
 // period, by outsiders, residents or both, with the counts, the printed list and the CSV and Excel exports.
@@ -38,6 +39,9 @@ protected:
 private:
     void applyState();
     void choicesChanged();
+    // Another workstation passed a vehicle in or out: the list shown is read again, quietly.
+    void liveRefresh();
+    void setColumnWidths();
 
     AppContext& m_ctx;
     Connection m_conn;
@@ -45,6 +49,7 @@ private:
     GateReport::Choice m_processed; // the choices of the list shown
     GateReport::Counts m_counts;
     bool m_hasList = false;
+    bool m_listCurrent = false; // the grid shows m_processed and the choices have not changed since
 
     QButtonGroup* m_state = nullptr;
     QButtonGroup* m_kind = nullptr;
@@ -65,4 +70,5 @@ private:
     QPushButton* m_export = nullptr;
     QPushButton* m_excel = nullptr; // "Export to Excel": the CSV's rows and columns as an .xlsx beside it
     QPushButton* m_close = nullptr;
+    LiveUpdates* m_live = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "common/Rights.h"
 #include "data/Connection.h"
+#include "data/LiveUpdates.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
 
@@ -202,6 +203,8 @@ Result generateYear(QSqlDatabase& db, const QString& yearText, const Progress& p
         if (progress && done % 100 == 0)
             progress(done, total);
     }
+    if (!Live::notify(db, Live::payChannel(), &why))
+        return failure(why);
     if (!tx.commit())
         return failure(tx.lastError());
     if (progress)
@@ -268,6 +271,8 @@ Result generateHouse(QSqlDatabase& db, const QString& houseText, const QString& 
     QString why;
     if (!Sql::exec(insert, &why, "debtor row insert"))
         return failure(why);
+    if (!Live::notify(db, Live::payChannel(), &why))
+        return failure(why);
     if (!tx.commit())
         return failure(tx.lastError());
     r.status = Status::Done;
@@ -287,7 +292,7 @@ bool deleteYear(QSqlDatabase& db, const QString& year, int* rows, QString* error
     QSqlQuery q(db);
     q.prepare(QStringLiteral(" delete from pay where period =:pperiod "));
     q.bindValue(QStringLiteral(":pperiod"), year.trimmed());
-    if (!Sql::exec(q, error))
+    if (!Sql::exec(q, error) || !Live::notify(db, Live::payChannel(), error))
         return false;
     if (rows)
         *rows = q.numRowsAffected();
@@ -300,7 +305,7 @@ bool deleteRow(QSqlDatabase& db, const QString& houseNo, const QString& period, 
     q.prepare(QStringLiteral(" delete from pay where house_no =:phouse_no and period =:pperiod "));
     q.bindValue(QStringLiteral(":phouse_no"), houseNo);
     q.bindValue(QStringLiteral(":pperiod"), period);
-    return Sql::exec(q, error, "debtor row write");
+    return Sql::exec(q, error, "debtor row write") && Live::notify(db, Live::payChannel(), error);
 }
 
 std::optional<Row> row(QSqlDatabase& db, const QString& houseNo, const QString& period)
@@ -340,7 +345,8 @@ bool updateMonths(QSqlDatabase& db, const QString& houseNo, const QString& perio
     q.bindValue(QStringLiteral(":phouse_no"), houseNo);
     q.bindValue(QStringLiteral(":pperiod"), period);
     return Sql::change(q, error,
-                       QStringLiteral("ไม่พบตารางลูกหนี้บ้านเลขที่ %1 ปี %2 อาจถูกลบจากเครื่องอื่นแล้ว").arg(houseNo, period));
+                       QStringLiteral("ไม่พบตารางลูกหนี้บ้านเลขที่ %1 ปี %2 อาจถูกลบจากเครื่องอื่นแล้ว").arg(houseNo, period)) &&
+           Live::notify(db, Live::payChannel(), error);
 }
 
 QString gridSql()

@@ -6,6 +6,7 @@
 #include "common/Rights.h"
 #include "common/WaitCursor.h"
 #include "common/XlsxExport.h"
+#include "data/LiveUpdates.h"
 #include "data/PagedQueryModel.h"
 #include "data/Sql.h"
 #include "printing/Tbill_note8.h"
@@ -27,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -305,6 +307,9 @@ Tshow_pay::Tshow_pay(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(
         if (index.isValid())
             showDetail(index.row());
     });
+
+    m_live = new LiveUpdates(m_ctx.session.DatabaseFile, {Live::payChannel()}, this);
+    connect(m_live, &LiveUpdates::changed, this, &Tshow_pay::liveRefresh);
 }
 
 Tshow_pay::~Tshow_pay()
@@ -355,11 +360,18 @@ void Tshow_pay::runQuery()
         return;
     }
     WaitCursor wait;
-    const DebtorView::Filter f = filterFromControls();
+    const bool ok = showRows(filterFromControls());
+    wait.end();
+    if (!ok)
+        m_ctx.dialogs.error(ReceivablesMessages::cannotRead());
+}
+
+bool Tshow_pay::showRows(const DebtorView::Filter& f)
+{
     const bool ok =
         m_model->setQuery(m_conn.db(), DebtorView::selectSql(f), DebtorView::orderSql(f), DebtorView::binds(f));
-    wait.end();
     m_lastFilter = f;
+    m_queried = ok;
     const QSqlRecord r = m_model->record();
     for (int c = 0; c < r.count(); ++c)
         DBGrid1->setColumnHidden(c, r.fieldName(c).endsWith(QLatin1String("_pay")));
@@ -388,8 +400,30 @@ void Tshow_pay::runQuery()
     Button3->setEnabled(rows);
     ButtonExcel->setEnabled(rows);
     Button4->setEnabled(rows);
-    if (!ok)
-        m_ctx.dialogs.error(ReceivablesMessages::cannotRead());
+    return ok;
+}
+
+void Tshow_pay::liveRefresh()
+{
+    // Only rows already asked for are read again, and quietly: the user did not press anything.
+    if (!m_queried || !Rights::allows(Rights::Action::DebtorView, m_ctx.session.UserLevel))
+        return;
+    const QModelIndex at = DBGrid1->currentIndex();
+    const QVariantList key = m_model->rowKey(at.row());
+    const int scrolled = DBGrid1->verticalScrollBar()->value();
+    if (!showRows(m_lastFilter))
+        return;
+    if (const int row = key.isEmpty() ? -1 : m_model->rowOfKey(key); row >= 0)
+        DBGrid1->setCurrentIndex(m_model->index(row, std::max(0, at.column())));
+    DBGrid1->verticalScrollBar()->setValue(scrolled);
+    // The owed months of the row in the panel, as they are now.
+    if (Panel2->isVisible() && !m_panelHouse.isEmpty()) {
+        if (const auto stored = DebtorTable::row(m_conn.db(), m_panelHouse, m_panelPeriod)) {
+            const DebtorView::Detail d = DebtorView::detail(*stored);
+            m_detailTotal = d.total;
+            Memo1->setPlainText(d.text);
+        }
+    }
 }
 
 void Tshow_pay::showDetail(int row)

@@ -20,6 +20,7 @@ class QPushButton;
 class QRadioButton;
 class QSqlQueryModel;
 class QTableView;
+class LiveUpdates;
 
 // "แสดงตารางลูกหนี้": the debtor table by year, house and payment state, the owed months of one house,
 // its billing note, the list report and the CSV and Excel exports.
@@ -79,6 +80,11 @@ protected:
 private:
     DebtorView::Filter filterFromControls() const;
     void runQuery();
+    // Fills the grid with the rows of f; false when the statement failed (the grid is then empty).
+    bool showRows(const DebtorView::Filter& f);
+    // A payment or a debtor row changed at another workstation: the rows shown are read again, the
+    // current row kept where it still is in the list.
+    void liveRefresh();
     void showDetail(int row);
     void billingNote();
     void listReport();
@@ -96,4 +102,6 @@ private:
     QString m_panelPeriod;
     double m_detailTotal = 0;
     bool m_placed = false;
+    bool m_queried = false; // the grid shows the rows of m_lastFilter
+    LiveUpdates* m_live = nullptr;
 };

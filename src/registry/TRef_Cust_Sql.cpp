@@ -1,5 +1,6 @@
 #include "registry/TRef_Cust_Sql.h"
 
+#include "data/LiveUpdates.h"
 #include "registry/PictureFiles.h"
 #include "registry/RegistryPrints.h"
 #include "registry/RegistryWidgets.h"
@@ -160,6 +161,9 @@ TRef_Cust_Sql::TRef_Cust_Sql(AppContext& ctx, QWidget* parent)
     m_vehiclePanel->hide();
 
     m_pattern->layOut(form, vehicles);
+
+    m_live = new LiveUpdates(m_ctx.session.DatabaseFile, {Live::payChannel()}, this);
+    connect(m_live, &LiveUpdates::changed, this, &TRef_Cust_Sql::liveRefresh);
 }
 
 TRef_Cust_Sql::~TRef_Cust_Sql()
@@ -256,6 +260,13 @@ void TRef_Cust_Sql::showVehicles(const QString& houseNo, const QString& selectCa
         row = m_vehicles->rowOfCard(selectCard);
     if (row >= 0 && row < m_vehicles->rowCount())
         m_vehicleGrid->selectRow(row);
+}
+
+void TRef_Cust_Sql::liveRefresh()
+{
+    if (m_vehicleMode != VehicleMode::Normal || m_vehicles->house().isEmpty())
+        return;
+    showVehicles(m_vehicles->house(), currentCard());
 }
 
 QString TRef_Cust_Sql::currentCard() const

@@ -15,6 +15,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
+class LiveUpdates;
 
 // The residents registry " ทะเบียนลูกบ้าน": one row per house in `customer` on the registry pattern,
 // with the house's shares and picture, and its vehicles with their gate cards below. Opened by the
@@ -45,6 +46,9 @@ private:
 
     // The vehicle part.
     void showVehicles(const QString& houseNo, const QString& selectCard = {}, bool selectLast = false);
+    // A fee posted at another workstation may have moved the cover: the shown house's vehicles are read
+    // again, unless one is being typed.
+    void liveRefresh();
     QString currentCard() const;
     void vehicleAdd();
     void vehicleEdit();
@@ -79,4 +83,5 @@ private:
     QPushButton* m_vehicleSave = nullptr;
     VehicleMode m_vehicleMode = VehicleMode::Normal;
     Vehicle m_editedVehicle; // the vehicle being edited, as stored
+    LiveUpdates* m_live = nullptr;
 };

@@ -1,0 +1,90 @@
+#include "data/LiveUpdates.h"
+
+#include "data/Connection.h"
+#include "data/Engine.h"
+#include "data/Log.h"
+#include "data/Sql.h"
+
+#include <QSqlQuery>
+#include <QTimer>
+
+#include <utility>
+
+namespace Live {
+
+bool notify(QSqlDatabase& db, const QString& channel, QString* error)
+{
+    if (!Engine::isServer(db))
+        return true;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(" select pg_notify(:pchannel, '') "));
+    q.bindValue(QStringLiteral(":pchannel"), channel);
+    return Sql::exec(q, error, "live update notification");
+}
+
+} // namespace Live
+
+LiveUpdates::LiveUpdates(const QString& databaseFile, const QStringList& channels, QObject* parent)
+    : QObject(parent), m_channels(channels)
+{
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(burstWait);
+    connect(m_timer, &QTimer::timeout, this, &LiveUpdates::flush);
+    // The file has no notifications: no connection is opened for them.
+    if (Engine::serverFileFor(databaseFile).isEmpty())
+        return;
+    m_conn = std::make_unique<Connection>();
+    if (!m_conn->open(databaseFile) || !m_conn->isServer()) {
+        qCWarning(lcDb).noquote() << "live updates: no listening connection:" << m_conn->lastError();
+        m_conn.reset();
+        return;
+    }
+    QSqlDriver* driver = m_conn->db().driver();
+    bool all = true;
+    for (const QString& channel : m_channels) {
+        if (!driver->subscribeToNotification(channel)) {
+            qCWarning(lcDb).noquote() << "live updates: cannot listen on" << channel << ":"
+                                      << driver->lastError().text();
+            all = false;
+        }
+    }
+    connect(driver, &QSqlDriver::notification, this, &LiveUpdates::heard);
+    m_listening = all;
+}
+
+LiveUpdates::~LiveUpdates()
+{
+    if (m_conn && m_conn->isOpen()) {
+        QSqlDriver* driver = m_conn->db().driver();
+        disconnect(driver, nullptr, this, nullptr);
+        for (const QString& channel : driver->subscribedToNotifications())
+            driver->unsubscribeFromNotification(channel);
+    }
+}
+
+void LiveUpdates::setBurstWait(int ms)
+{
+    m_timer->setInterval(ms);
+}
+
+void LiveUpdates::heard(const QString& name, QSqlDriver::NotificationSource source, const QVariant& payload)
+{
+    Q_UNUSED(source);
+    Q_UNUSED(payload);
+    if (!m_channels.contains(name))
+        return;
+    m_pending.insert(name);
+    // The first of a burst starts the wait; the rest join it.
+    if (!m_timer->isActive())
+        m_timer->start();
+}
+
+void LiveUpdates::flush()
+{
+    // In the order the screen asked for the channels, each once.
+    const QSet<QString> pending = std::exchange(m_pending, {});
+    for (const QString& channel : m_channels)
+        if (pending.contains(channel))
+            emit changed(channel);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+class Connection;
+class QTimer;
+
+// Live updates between workstations on the server: a writer names a channel inside its transaction and
+// every open screen listening on it hears of the change when the transaction commits (LISTEN/NOTIFY).
+// On the file there are no notifications: writers send nothing and screens refresh as they always did.
+namespace Live {
+
+// Gate passes in and out (the gate log).
+inline QString passChannel()
+{
+    return QStringLiteral("korvane_pass");
+}
+// Posted payments: debtor rows and the vehicles' fee cover.
+inline QString payChannel()
+{
+    return QStringLiteral("korvane_pay");
+}
+
+// On the server, queues a notification on channel; PostgreSQL delivers it when the current transaction
+// commits (at once outside a transaction) and drops it on a rollback. Nothing on the file. False when
+// the statement failed (logged, the engine's text in *error when given).
+bool notify(QSqlDatabase& db, const QString& channel, QString* error = nullptr);
+
+} // namespace Live
+
+// What a screen owns to hear of other workstations' changes: its own connection on the session's
+// database that listens on the channels asked for. Notifications arrive on the thread that owns the
+// connection (the driver watches its socket); a burst of them becomes one changed() per channel after a
+// short wait. On the file it opens nothing and never emits.
+class LiveUpdates final : public QObject {
+    Q_OBJECT
+public:
+    LiveUpdates(const QString& databaseFile, const QStringList& channels, QObject* parent = nullptr);
+    ~LiveUpdates() override;
+
+    // True while the connection listens on every channel asked for.
+    bool isListening() const { return m_listening; }
+    // The wait that gathers a burst of notifications into one change (milliseconds).
+    static constexpr int burstWait = 200;
+    void setBurstWait(int ms);
+
+signals:
+    // Something on channel changed at another workstation (or at another screen of this one).
+    void changed(const QString& channel);
+
+private:
+    void heard(const QString& name, QSqlDriver::NotificationSource source, const QVariant& payload);
+    void flush();
+
+    std::unique_ptr<Connection> m_conn;
+    QStringList m_channels;
+    QSet<QString> m_pending;
+    QTimer* m_timer = nullptr;
+    bool m_listening = false;
+};

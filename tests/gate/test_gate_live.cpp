@@ -1,0 +1,152 @@
+#include "GateTestSupport.h"
+#include "TestMain.h"
+#include "data/LiveUpdates.h"
+#include "gate/GateReport.h"
+#include "gate/GateStore.h"
+#include "gate/Trep_in_out.h"
+
+#include <QLabel>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableView>
+
+namespace {
+
+// One outsider inside, and the list of those still inside (every kind) open on it.
+struct LiveFixture : GateFixture {
+    LiveFixture()
+    {
+        folder.exec("INSERT INTO in_out (auto_no, card_no, card_type, car_no, house_no, time_in, cust_name, "
+                    "cust_card, fg_in_out, status) VALUES "
+                    "(1, 'V001', '0', 'ฮฮ 1', '99/2', '2024-03-05 08:00:00', 'นายหนึ่ง', '', '1', '0')");
+        // The keys of later rows follow the one written here.
+        if (testOnServer())
+            folder.exec("SELECT setval(pg_get_serial_sequence('in_out', 'auto_no'), 1)");
+    }
+};
+
+struct Screen {
+    Trep_in_out w;
+    explicit Screen(AppContext& ctx) : w(ctx) {}
+    QTableView* grid() { return child<QTableView>(&w, "DBGrid1"); }
+    QStringList refs()
+    {
+        QStringList out;
+        for (int r = 0; r < grid()->model()->rowCount(); ++r)
+            out << grid()->model()->index(r, 0).data().toString();
+        return out;
+    }
+    QString inside() { return child<QLabel>(&w, "CountInside")->text(); }
+    bool openInsideList()
+    {
+        if (!showActive(&w))
+            return false;
+        QTest::mouseClick(child<QRadioButton>(&w, "state0"), Qt::LeftButton);
+        QTest::mouseClick(child<QRadioButton>(&w, "kind2"), Qt::LeftButton);
+        QTest::mouseClick(button(&w, "btnProcess"), Qt::LeftButton);
+        return refs() == QStringList{"1"};
+    }
+};
+
+// A pass in at another gate, through the gate's own store on the same folder.
+qint64 passIn(GateStore& gate, const QString& card, const QDateTime& at)
+{
+    GateStore::Entry e;
+    e.cardNo = card;
+    e.carNo = QStringLiteral("ฮฮ ") + card;
+    e.houseNo = QStringLiteral("99/2");
+    e.timeIn = at;
+    e.custName = QStringLiteral("ผู้มาติดต่อ");
+    qint64 id = 0;
+    QString error;
+    return gate.insert(e, &id, &error) == GateStore::Insert::Written ? id : 0;
+}
+
+} // namespace
+
+// The list of vehicles still inside follows the passes of the other gates on the server.
+class TestGateLive final : public QObject {
+    Q_OBJECT
+private slots:
+    void passesReachOpenList();
+    void burstIsOneRefresh();
+    void fileListWaitsForProcessing();
+};
+
+void TestGateLive::passesReachOpenList()
+{
+    if (!testOnServer())
+        QSKIP("the file has no notifications");
+    LiveFixture f;
+    Screen s(f.ctx());
+    QVERIFY(s.openInsideList());
+    QVERIFY(s.w.findChild<LiveUpdates*>()->isListening());
+    s.grid()->setCurrentIndex(s.grid()->model()->index(0, 2));
+
+    GateStore entryGate(f.folder.databaseFile());
+    const qint64 id = passIn(entryGate, "V002", QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+    QVERIFY(id > 1);
+    QTRY_COMPARE(s.refs(), QStringList({"1", QString::number(id)}));
+    QCOMPARE(s.inside(), QString("2"));
+    // The row the guard was on stays the current one.
+    QCOMPARE(s.grid()->currentIndex().row(), 0);
+    QCOMPARE(s.grid()->currentIndex().column(), 2);
+    QVERIFY(button(&s.w, "btnExport")->isEnabled());
+
+    // Out at the exit gate: it leaves the list.
+    GateStore exitGate(f.folder.databaseFile());
+    QString error;
+    QCOMPARE(exitGate.close(1, QDateTime(QDate(2024, 3, 5), QTime(9, 30)), &error), GateStore::Close::Closed);
+    QTRY_COMPARE(s.refs(), QStringList({QString::number(id)}));
+    QCOMPARE(s.inside(), QString("1"));
+    QCOMPARE(f.t.dialogs.shown, QStringList());
+
+    // A list whose choices have changed since it was made waits for "ประมวลผล".
+    QTest::mouseClick(child<QRadioButton>(&s.w, "kind0"), Qt::LeftButton);
+    QSignalSpy resets(s.grid()->model(), &QAbstractItemModel::modelReset);
+    QVERIFY(passIn(entryGate, "V003", QDateTime(QDate(2024, 3, 5), QTime(9, 40))) > 0);
+    QTest::qWait(4 * LiveUpdates::burstWait);
+    QCOMPARE(resets.count(), 0);
+}
+
+void TestGateLive::burstIsOneRefresh()
+{
+    if (!testOnServer())
+        QSKIP("the file has no notifications");
+    LiveFixture f;
+    Screen s(f.ctx());
+    QVERIFY(s.openInsideList());
+    QSignalSpy resets(s.grid()->model(), &QAbstractItemModel::modelReset);
+    GateStore entryGate(f.folder.databaseFile());
+    // Five cars in a row at the entry gate, before this screen looks at its socket again.
+    for (int i = 2; i <= 6; ++i)
+        QVERIFY(passIn(entryGate, QStringLiteral("V00%1").arg(i), QDateTime(QDate(2024, 3, 5), QTime(9, i))) > 0);
+    QTRY_COMPARE(s.refs().size(), 6);
+    QTest::qWait(4 * LiveUpdates::burstWait);
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(s.inside(), QString("6"));
+}
+
+void TestGateLive::fileListWaitsForProcessing()
+{
+    if (testOnServer())
+        QSKIP("on the file only: the server refreshes by itself");
+    LiveFixture f;
+    Screen s(f.ctx());
+    QVERIFY(s.openInsideList());
+    QVERIFY(!s.w.findChild<LiveUpdates*>()->isListening());
+    QSignalSpy resets(s.grid()->model(), &QAbstractItemModel::modelReset);
+    GateStore entryGate(f.folder.databaseFile());
+    const qint64 id = passIn(entryGate, "V002", QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+    QVERIFY(id > 1);
+    QTest::qWait(4 * LiveUpdates::burstWait);
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(s.refs(), QStringList{"1"});
+    QCOMPARE(s.inside(), QString("1"));
+    // As always on the file: "ประมวลผล" shows it.
+    QTest::mouseClick(button(&s.w, "btnProcess"), Qt::LeftButton);
+    QCOMPARE(s.refs(), QStringList({"1", QString::number(id)}));
+}
+
+KORVANE_TEST_CLASS(TestGateLive)
+#include "test_gate_live.moc"
