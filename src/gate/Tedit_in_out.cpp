@@ -2,6 +2,7 @@
 
 #include "common/Paths.h"
 #include "common/Rights.h"
+#include "data/LiveUpdates.h"
 #include "gate/GateTime.h"
 
 #include <QButtonGroup>
@@ -183,6 +184,8 @@ Tedit_in_out::Tedit_in_out(AppContext& ctx, QWidget* parent)
     connect(m_searchList, &QTableView::clicked, this, &Tedit_in_out::pickSearchRow);
 
     applyStates();
+    m_live = new LiveUpdates(m_ctx.session.DatabaseFile, {Live::passChannel()}, this);
+    connect(m_live, &LiveUpdates::changed, this, &Tedit_in_out::liveRefresh);
 }
 
 void Tedit_in_out::showEvent(QShowEvent* event)
@@ -295,6 +298,12 @@ void Tedit_in_out::remove()
 void Tedit_in_out::refresh()
 {
     showRow(m_current ? m_current : m_store->first());
+}
+
+void Tedit_in_out::liveRefresh()
+{
+    if (m_activated && !m_editing && !m_searchPanel->isVisible())
+        refresh();
 }
 
 QString Tedit_in_out::searchColumn() const

@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class LiveUpdates;
 
 // The gate-log editor " การเข้า - ออก": one row of `in_out` at a time in card-number order, edited or
 // deleted by its reference, with a search panel by card number, name or plate. Rows are only made by
@@ -45,6 +46,8 @@ private:
     void searchEnter();
     void pickSearchRow(const QModelIndex& index);
     QString searchColumn() const;
+    // A pass at a gate: the row shown is read again, unless it is being edited or searched for.
+    void liveRefresh();
 
     AppContext& m_ctx;
     Connection m_conn;
@@ -82,4 +85,5 @@ private:
     QTableView* m_searchList = nullptr;
     PagedQueryModel m_searchModel;
     QPushButton* m_back = nullptr;
+    LiveUpdates* m_live = nullptr;
 };

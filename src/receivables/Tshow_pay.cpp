@@ -37,6 +37,7 @@
 
 #include <climits>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -408,6 +409,10 @@ void Tshow_pay::liveRefresh()
     // Only rows already asked for are read again, and quietly: the user did not press anything.
     if (!m_queried || !Rights::allows(Rights::Action::DebtorView, m_ctx.session.UserLevel))
         return;
+    if (m_exporting) {
+        m_refreshWaits = true;
+        return;
+    }
     const QModelIndex at = DBGrid1->currentIndex();
     const QVariantList key = m_model->rowKey(at.row());
     const int scrolled = DBGrid1->verticalScrollBar()->value();
@@ -556,6 +561,7 @@ void Tshow_pay::exportRows(bool excel)
         b->setEnabled(false);
     WaitCursor wait;
     WaitCursorDialogs dialogs(m_ctx.dialogs, wait);
+    m_exporting = true;
     const auto progress = [this](qint64 rows) {
         ProgressBar1->setValue(static_cast<int>(std::min<qint64>(rows, ProgressBar1->maximum())));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -576,6 +582,9 @@ void Tshow_pay::exportRows(bool excel)
     const bool rows = m_model->rowCount() > 0;
     for (QPushButton* b : {Button3, ButtonExcel, Button4})
         b->setEnabled(rows);
+    m_exporting = false;
+    if (std::exchange(m_refreshWaits, false))
+        liveRefresh();
 }
 
 void Tshow_pay::closeScreen()

@@ -102,6 +102,8 @@ private:
     QString m_panelPeriod;
     double m_detailTotal = 0;
     bool m_placed = false;
-    bool m_queried = false; // the grid shows the rows of m_lastFilter
+    bool m_queried = false;   // the grid shows the rows of m_lastFilter
+    bool m_exporting = false; // a live refresh waits until the export has finished
+    bool m_refreshWaits = false;
     LiveUpdates* m_live = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "data/LiveUpdates.h"
 #include "gate/GateReport.h"
 #include "gate/GateStore.h"
+#include "gate/Tedit_in_out.h"
 #include "gate/Trep_in_out.h"
 
 #include <QLabel>
@@ -70,6 +71,7 @@ class TestGateLive final : public QObject {
 private slots:
     void passesReachOpenList();
     void burstIsOneRefresh();
+    void logEditorShowsTheExit();
     void fileListWaitsForProcessing();
 };
 
@@ -125,6 +127,35 @@ void TestGateLive::burstIsOneRefresh()
     QTest::qWait(4 * LiveUpdates::burstWait);
     QCOMPARE(resets.count(), 1);
     QCOMPARE(s.inside(), QString("6"));
+}
+
+void TestGateLive::logEditorShowsTheExit()
+{
+    if (!testOnServer())
+        QSKIP("the file has no notifications");
+    LiveFixture f;
+    f.t.session.UserLevel = 4;
+    Tedit_in_out w(f.ctx());
+    QVERIFY(showActive(&w));
+    QCOMPARE(line(&w, "card_no")->text(), QString("V001"));
+    QCOMPARE(line(&w, "fg_in_out")->text(), QString("1"));
+    QCOMPARE(child<QLabel>(&w, "time_out")->text(), QString());
+
+    GateStore exitGate(f.folder.databaseFile());
+    QString error;
+    QCOMPARE(exitGate.close(1, QDateTime(QDate(2024, 3, 5), QTime(9, 30)), &error), GateStore::Close::Closed);
+    QTRY_COMPARE(line(&w, "fg_in_out")->text(), QString("2"));
+    QVERIFY(!child<QLabel>(&w, "time_out")->text().isEmpty());
+
+    // A row being edited keeps what the user typed.
+    QTest::mouseClick(button(&w, "btnEdit"), Qt::LeftButton);
+    QVERIFY(w.editing());
+    typeInto(line(&w, "cust_name"), "นายแก้ไข");
+    GateStore entryGate(f.folder.databaseFile());
+    QVERIFY(passIn(entryGate, "V002", QDateTime(QDate(2024, 3, 5), QTime(9, 40))) > 0);
+    QTest::qWait(4 * LiveUpdates::burstWait);
+    QCOMPARE(line(&w, "cust_name")->text(), QString("นายแก้ไข"));
+    QCOMPARE(f.t.dialogs.shown, QStringList());
 }
 
 void TestGateLive::fileListWaitsForProcessing()
