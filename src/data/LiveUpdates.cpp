@@ -25,7 +25,7 @@ bool notify(QSqlDatabase& db, const QString& channel, QString* error)
 } // namespace Live
 
 LiveUpdates::LiveUpdates(const QString& databaseFile, const QStringList& channels, QObject* parent)
-    : QObject(parent), m_channels(channels)
+    : QObject(parent), m_file(databaseFile), m_channels(channels)
 {
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
@@ -34,15 +34,33 @@ LiveUpdates::LiveUpdates(const QString& databaseFile, const QStringList& channel
     // The file has no notifications: no connection is opened for them.
     if (Engine::serverFileFor(databaseFile).isEmpty())
         return;
+    listen();
+    m_check = new QTimer(this);
+    m_check->setInterval(checkInterval);
+    connect(m_check, &QTimer::timeout, this, &LiveUpdates::checkConnection);
+    m_check->start();
+}
+
+LiveUpdates::~LiveUpdates()
+{
+    if (m_conn && m_conn->isOpen())
+        disconnect(m_conn->db().driver(), nullptr, this, nullptr);
+}
+
+bool LiveUpdates::listen()
+{
+    m_listening = false;
+    if (m_conn && m_conn->isOpen())
+        disconnect(m_conn->db().driver(), nullptr, this, nullptr);
     m_conn = std::make_unique<Connection>();
-    if (!m_conn->open(databaseFile) || !m_conn->isServer()) {
+    if (!m_conn->open(m_file) || !m_conn->isServer()) {
         qCWarning(lcDb).noquote() << "live updates: no listening connection:" << m_conn->lastError();
         m_conn.reset();
-        return;
+        return false;
     }
     QSqlDriver* driver = m_conn->db().driver();
     bool all = true;
-    for (const QString& channel : m_channels) {
+    for (const QString& channel : std::as_const(m_channels)) {
         if (!driver->subscribeToNotification(channel)) {
             qCWarning(lcDb).noquote() << "live updates: cannot listen on" << channel << ":"
                                       << driver->lastError().text();
@@ -51,16 +69,26 @@ LiveUpdates::LiveUpdates(const QString& databaseFile, const QStringList& channel
     }
     connect(driver, &QSqlDriver::notification, this, &LiveUpdates::heard);
     m_listening = all;
+    return all;
 }
 
-LiveUpdates::~LiveUpdates()
+bool LiveUpdates::checkConnection()
 {
-    if (m_conn && m_conn->isOpen()) {
-        QSqlDriver* driver = m_conn->db().driver();
-        disconnect(driver, nullptr, this, nullptr);
-        for (const QString& channel : driver->subscribedToNotifications())
-            driver->unsubscribeFromNotification(channel);
+    if (!m_check)
+        return false;
+    if (m_conn && m_listening) {
+        QSqlQuery q(m_conn->db());
+        if (q.exec(QStringLiteral("select 1")))
+            return true;
+        qCWarning(lcDb).noquote() << "live updates: the listening connection was lost:" << q.lastError().text();
     }
+    if (!listen())
+        return false;
+    // Whatever changed while no one listened is shown now.
+    for (const QString& channel : std::as_const(m_channels))
+        m_pending.insert(channel);
+    m_timer->start();
+    return true;
 }
 
 void LiveUpdates::setBurstWait(int ms)

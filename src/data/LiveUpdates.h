@@ -39,7 +39,9 @@ bool notify(QSqlDatabase& db, const QString& channel, QString* error = nullptr);
 // What a screen owns to hear of other workstations' changes: its own connection on the session's
 // database that listens on the channels asked for. Notifications arrive on the thread that owns the
 // connection (the driver watches its socket); a burst of them becomes one changed() per channel after a
-// short wait. On the file it opens nothing and never emits.
+// short wait. The connection is checked now and then: one that was lost (the server restarted, the
+// network dropped) is opened again, and since changes may have been missed meanwhile every channel is
+// reported changed. On the file it opens nothing and never emits.
 class LiveUpdates final : public QObject {
     Q_OBJECT
 public:
@@ -51,18 +53,26 @@ public:
     // The wait that gathers a burst of notifications into one change (milliseconds).
     static constexpr int burstWait = 200;
     void setBurstWait(int ms);
+    // How often the connection is checked (milliseconds).
+    static constexpr int checkInterval = 30000;
+    // Checks the connection now and opens it again when it was lost; true while listening.
+    bool checkConnection();
 
 signals:
     // Something on channel changed at another workstation (or at another screen of this one).
     void changed(const QString& channel);
 
 private:
+    // Opens the connection and listens on every channel; false (logged) when it cannot.
+    bool listen();
     void heard(const QString& name, QSqlDriver::NotificationSource source, const QVariant& payload);
     void flush();
 
     std::unique_ptr<Connection> m_conn;
+    QString m_file;
     QStringList m_channels;
     QSet<QString> m_pending;
     QTimer* m_timer = nullptr;
+    QTimer* m_check = nullptr;
     bool m_listening = false;
 };

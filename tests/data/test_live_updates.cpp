@@ -34,6 +34,7 @@ private slots:
     void fileListensToNothing();
     void deliveredOnCommitOnly();
     void burstGivesOneChangePerChannel();
+    void lostConnectionIsOpenedAgain();
 };
 
 void TestLiveUpdates::fileListensToNothing()
@@ -119,6 +120,36 @@ void TestLiveUpdates::burstGivesOneChangePerChannel()
     QVERIFY(notifyFrom(f.databaseFile(), {Live::payChannel()}));
     QTRY_COMPARE(changed.count(), 3);
     QCOMPARE(changed.at(2).at(0).toString(), Live::payChannel());
+}
+
+void TestLiveUpdates::lostConnectionIsOpenedAgain()
+{
+    if (!testOnServer())
+        QSKIP("the file has no notifications");
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    LiveUpdates live(f.databaseFile(), {Live::passChannel()});
+    QVERIFY(live.isListening());
+    QSignalSpy changed(&live, &LiveUpdates::changed);
+    QVERIFY(live.checkConnection());
+    QTest::qWait(2 * LiveUpdates::burstWait);
+    QCOMPARE(changed.count(), 0);
+
+    // The server ends the listening session, as a restart would.
+    QSqlQuery q(f.db());
+    QVERIFY(q.exec("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                   "WHERE datname = current_database() AND pid <> pg_backend_pid() "
+                   "AND (query LIKE 'LISTEN%' OR query = 'select 1')"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+    q.finish();
+    QTest::qWait(2 * LiveUpdates::burstWait);
+    // Notified while no one listens: heard as a change once the connection is back.
+    QVERIFY(notifyFrom(f.databaseFile(), {Live::passChannel()}));
+    QVERIFY(live.checkConnection());
+    QTRY_COMPARE(changed.count(), 1);
+    QVERIFY(notifyFrom(f.databaseFile(), {Live::passChannel()}));
+    QTRY_COMPARE(changed.count(), 2);
 }
 
 KORVANE_TEST_CLASS(TestLiveUpdates)
