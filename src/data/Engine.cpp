@@ -216,9 +216,4 @@ bool isConnectionLost(const QSqlError& error)
            error.databaseText().contains(QLatin1String("no connection to the server"));
 }
 
-QString nullSafeEquals(const QSqlDatabase& db)
-{
-    return isServer(db) ? QStringLiteral(" is not distinct from ") : QStringLiteral(" is ");
-}
-
 } // namespace Engine

@@ -67,8 +67,4 @@ bool isBusy(const QSqlError& error);
 // Whether an error means the server went away (connection lost or cannot be reached).
 bool isConnectionLost(const QSqlError& error);
 
-// The comparison that also finds NULL equal to NULL, with blanks around it: " is " on the file, " is not
-// distinct from " on the server (whose IS takes only NULL and truth values).
-QString nullSafeEquals(const QSqlDatabase& db);
-
 } // namespace Engine
