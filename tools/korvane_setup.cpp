@@ -1,5 +1,6 @@
 // korvane-setup: prepares a data folder (database, subfolders, pictures, sounds, first account) and,
-// when asked, a sample estate and the working folder's app_path.txt and help files.
+// when asked, a sample estate and the working folder's app_path.txt and help files; or puts the database
+// on an empty PostgreSQL server database, new or copied from a database file (--server, --import).
 #include "DemoEstate.h"
 #include "SetupFolder.h"
 
