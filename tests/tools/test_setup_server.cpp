@@ -155,6 +155,7 @@ private slots:
     void importIntoNonEmptyTargetRefused();
     void failedImportLeavesTheTargetEmpty_data();
     void failedImportLeavesTheTargetEmpty();
+    void importOfNumberColumnsHoldingText();
 
 private:
     QTemporaryDir m_tmp;
@@ -363,6 +364,43 @@ void TestSetupServer::failedImportLeavesTheTargetEmpty()
     QVERIFY(Schema::contentOf(server.db()) == Schema::Content::EmptyProgram);
     // The folder is not sent to a server that holds nothing.
     QVERIFY(!QFile::exists(QDir(data).filePath("korvane-server.conf")));
+}
+
+void TestSetupServer::importOfNumberColumnsHoldingText()
+{
+    REQUIRE_SERVER();
+    // The file keeps whatever text a number column was given; the server's column takes only numbers.
+    const QString file = m_tmp.filePath("texts.abs");
+    QFile::remove(file);
+    QVERIFY(QFile::copy(m_sample, file));
+    {
+        Connection c(file);
+        QSqlQuery q(c.db());
+        QVERIFY(q.exec("UPDATE customer SET cust_disc = '' WHERE house_no IN (SELECT house_no FROM customer "
+                       "ORDER BY house_no LIMIT 3)"));
+        QCOMPARE(q.numRowsAffected(), 3);
+    }
+    // A blank is stored as empty, the sums agree, and the progress says so.
+    ServerDb blank;
+    QVERIFY(blank.isValid());
+    Run r = setup({m_tmp.filePath("blanks"), "--server", blank.conninfo(), "--import", file});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY2(r.out.contains("customer: 40 rows copied and checked (3 blank numbers stored as empty)"),
+             qPrintable(r.out));
+    QCOMPARE(count(blank.db(), "SELECT count(*) FROM customer WHERE cust_disc IS NULL"), 3);
+
+    // Any other text is refused, naming its table and column; the new tables go again.
+    {
+        Connection c(file);
+        QVERIFY(QSqlQuery(c.db()).exec("UPDATE customer SET cust_disc = '5 baht' WHERE house_no = (SELECT "
+                                       "max(house_no) FROM customer)"));
+    }
+    ServerDb text;
+    QVERIFY(text.isValid());
+    r = setup({m_tmp.filePath("texts"), "--server", text.conninfo(), "--import", file});
+    QVERIFY(r.code != 0);
+    QVERIFY2(r.err.contains(QStringLiteral("ตาราง customer คอลัมน์ cust_disc")), qPrintable(r.err));
+    QCOMPARE(contentsOf(text.db()), QString());
 }
 
 KORVANE_TEST_CLASS(TestSetupServer)
