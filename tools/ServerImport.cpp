@@ -41,6 +41,7 @@ public:
     }
     ~SourceFile()
     {
+        m_db.rollback();
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
@@ -291,6 +292,9 @@ bool run(const QString& databaseFile, const QString& conninfo, QString* error,
         return fail(error, QStringLiteral("ไม่พบแฟ้มฐานข้อมูล %1").arg(shown));
     SourceFile source(databaseFile);
     if (!source.isOpen())
+        return fail(error, QStringLiteral("เปิดแฟ้มฐานข้อมูล %1 ไม่ได้").arg(shown));
+    // One read transaction for the whole copy: what is copied and what is checked is the same file state.
+    if (!source.db().transaction())
         return fail(error, QStringLiteral("เปิดแฟ้มฐานข้อมูล %1 ไม่ได้").arg(shown));
     if (!Schema::isProgramDatabase(source.db()))
         return fail(error, Connection::notProgramDatabaseMessage(databaseFile));

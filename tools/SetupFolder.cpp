@@ -326,6 +326,11 @@ bool runOnServer(const Options& o, QString* error, const std::function<void(cons
             error,
             QStringLiteral("ไม่ได้ระบุเครื่องแม่ข่ายฐานข้อมูล: ใช้ --server หรือโฟลเดอร์ที่มีแฟ้ม %1").arg(Engine::serverFileName()));
     }
+    // A new, empty server database would hide the estate's file: only when told so (the file stays).
+    if (!importing && !o.force && QFileInfo::exists(dbFile))
+        return fail(error, QStringLiteral("โฟลเดอร์ %1 มีฐานข้อมูลอยู่แล้ว ไม่ได้เปลี่ยนแปลงสิ่งใด "
+                                          "(ใช้ --import เพื่อย้ายข้อมูลไปยังเครื่องแม่ข่าย หรือ --force)")
+                               .arg(o.dataFolder));
     if (!dir.mkpath(QStringLiteral(".")))
         return fail(error, QStringLiteral("สร้างโฟลเดอร์ %1 ไม่ได้").arg(o.dataFolder));
 

@@ -150,6 +150,7 @@ private slots:
     void emptyServerDatabaseOpensThroughTheFolder();
     void nonEmptyServerDatabaseRefused_data();
     void nonEmptyServerDatabaseRefused();
+    void folderWithADatabaseFileRefused();
     void importMatchesTheFileRowByRow();
     void importIntoNonEmptyTargetRefused_data();
     void importIntoNonEmptyTargetRefused();
@@ -255,6 +256,30 @@ void TestSetupServer::nonEmptyServerDatabaseRefused()
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QCOMPARE(contentsOf(server.db()), before);
     QVERIFY(!QFile::exists(QDir(data).filePath("korvane-server.conf")));
+}
+
+void TestSetupServer::folderWithADatabaseFileRefused()
+{
+    REQUIRE_SERVER();
+    ServerDb server;
+    QVERIFY(server.isValid());
+    const QString data = m_tmp.filePath("has a file");
+    QCOMPARE(setup({data, "--admin", "a", "--password", "pw"}).code, 0);
+    // A new, empty server database would hide the estate's file.
+    const Run r = setup({data, "--server", server.conninfo(), "--admin", "a", "--password", "pw"});
+    QVERIFY(r.code != 0);
+    QVERIFY2(r.err.contains(QStringLiteral("มีฐานข้อมูลอยู่แล้ว")), qPrintable(r.err));
+    QVERIFY(Schema::contentOf(server.db()) == Schema::Content::Empty);
+    QVERIFY(!QFile::exists(QDir(data).filePath("korvane-server.conf")));
+    // Moving that file to the server is what --import is for; the file stays where it was.
+    const Run moved =
+        setup({data, "--server", server.conninfo(), "--import", QDir(data).filePath("dat_korvane20.abs")});
+    QVERIFY2(moved.code == 0, qPrintable(moved.err));
+    QVERIFY(moved.out.contains("no longer used"));
+    QVERIFY(QFile::exists(QDir(data).filePath("dat_korvane20.abs")));
+    Connection c(QDir(data).filePath("dat_korvane20.abs"));
+    QVERIFY(c.isServer());
+    QCOMPARE(count(c.db(), "SELECT count(*) FROM market WHERE usrname = 'a'"), 1);
 }
 
 void TestSetupServer::importMatchesTheFileRowByRow()
