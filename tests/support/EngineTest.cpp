@@ -82,3 +82,8 @@ QStringList indexesOf(QSqlDatabase& db, const QString& table)
         out << q.value(0).toString();
     return out;
 }
+
+bool noLockWait(QSqlDatabase& db)
+{
+    return setLockWait(db, Engine::isServer(db) ? 1 : 0);
+}
