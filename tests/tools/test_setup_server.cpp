@@ -148,6 +148,7 @@ class TestSetupServer final : public QObject {
 private slots:
     void initTestCase();
     void emptyServerDatabaseOpensThroughTheFolder();
+    void demoOnTheServerIsTheFilesSample();
     void nonEmptyServerDatabaseRefused_data();
     void nonEmptyServerDatabaseRefused();
     void folderWithADatabaseFileRefused();
@@ -224,6 +225,28 @@ void TestSetupServer::emptyServerDatabaseOpensThroughTheFolder()
     MainWindow w(t.ctx, work);
     QVERIFY(w.startUp());
     QVERIFY(t.dialogs.shown.isEmpty());
+}
+
+void TestSetupServer::demoOnTheServerIsTheFilesSample()
+{
+    REQUIRE_SERVER();
+    ServerDb server;
+    QVERIFY(server.isValid());
+    const QString data = m_tmp.filePath("demo on the server");
+    const Run r = setup({data, "--server", server.conninfo(), "--admin", "somchai", "--password", "pw", "--demo",
+                         "--houses", "40", "--passes", "400", "--today", "2024-03-05"});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    Connection c(QDir(data).filePath("dat_korvane20.abs"));
+    QVERIFY2(c.isOpen() && c.isServer(), qPrintable(c.lastError()));
+    QCOMPARE(count(c.db(), "SELECT count(*) FROM customer"), 40);
+    QCOMPARE(count(c.db(), "SELECT count(*) FROM in_out"), 400);
+    QCOMPARE(count(c.db(), "SELECT count(*) FROM pay WHERE period = '2567'"), 40);
+    // The same seed gives the same estate on either engine (the account's hash has a salt of its own, and
+    // the file's settings row got pictures above).
+    Connection file(m_sample);
+    for (const Schema::Table& t : Schema::tables())
+        if (t.name != "market" && t.name != "vantosys")
+            QCOMPARE(rowsOf(c.db(), t), rowsOf(file.db(), t));
 }
 
 void TestSetupServer::nonEmptyServerDatabaseRefused_data()
