@@ -34,7 +34,8 @@ public:
         : m_name(QStringLiteral("korvane-import-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        // Workstations may still be writing: wait for their lock as the program does.
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
         db.setDatabaseName(file);
         m_open = db.open();
         m_db = db;

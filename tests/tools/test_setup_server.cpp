@@ -149,6 +149,7 @@ private slots:
     void initTestCase();
     void emptyServerDatabaseOpensThroughTheFolder();
     void demoOnTheServerIsTheFilesSample();
+    void passwordInTheConnectionRefused();
     void nonEmptyServerDatabaseRefused_data();
     void nonEmptyServerDatabaseRefused();
     void folderWithADatabaseFileRefused();
@@ -247,6 +248,18 @@ void TestSetupServer::demoOnTheServerIsTheFilesSample()
     for (const Schema::Table& t : Schema::tables())
         if (t.name != "market" && t.name != "vantosys")
             QCOMPARE(rowsOf(c.db(), t), rowsOf(file.db(), t));
+}
+
+void TestSetupServer::passwordInTheConnectionRefused()
+{
+    // Refused before any server is asked, so this runs on the file run too.
+    const QString data = m_tmp.filePath("with password");
+    const Run r =
+        setup({data, "--server", "host=/nowhere dbname=x password=secret", "--admin", "a", "--password", "pw"});
+    QVERIFY(r.code != 0);
+    QVERIFY2(r.err.contains(QStringLiteral("ห้ามเก็บรหัสผ่าน")), qPrintable(r.err));
+    QVERIFY(!QFile::exists(QDir(data).filePath("korvane-server.conf")));
+    QVERIFY(!QFile::exists(QDir(data).filePath("dat_korvane20.abs")));
 }
 
 void TestSetupServer::nonEmptyServerDatabaseRefused_data()
