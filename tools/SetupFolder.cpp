@@ -218,10 +218,6 @@ bool build(const Options& o, const QString& temp, QString* error)
     return true;
 }
 
-} // namespace
-
-namespace {
-
 bool checkAccount(const Options& o, QString* error)
 {
     if (o.adminLogin.trimmed().isEmpty() || o.adminPassword.isEmpty())
@@ -269,6 +265,11 @@ bool run(const Options& o, QString* error, QString* oldDatabase)
     if (!dir.mkpath(QStringLiteral(".")))
         return fail(error, QStringLiteral("สร้างโฟลเดอร์ %1 ไม่ได้").arg(o.dataFolder));
     const QString dbFile = dir.filePath(databaseFileName());
+    // Every connection on the folder goes to the server its connection file names, the new file's too.
+    if (!Engine::serverFileFor(dbFile).isEmpty())
+        return fail(error, QStringLiteral("โฟลเดอร์ %1 ใช้ฐานข้อมูลบนเครื่องแม่ข่าย (แฟ้ม %2) ไม่ได้เปลี่ยนแปลงสิ่งใด "
+                                          "(ย้ายแฟ้ม %2 ออกก่อนหากต้องการใช้แฟ้มฐานข้อมูล)")
+                               .arg(o.dataFolder, Engine::serverFileName()));
     if (QFile::exists(dbFile)) {
         if (!o.force)
             return fail(error, QStringLiteral("โฟลเดอร์ %1 มีฐานข้อมูลอยู่แล้ว ไม่ได้เปลี่ยนแปลงสิ่งใด "

@@ -150,6 +150,7 @@ private slots:
     void emptyServerDatabaseOpensThroughTheFolder();
     void demoOnTheServerIsTheFilesSample();
     void passwordInTheConnectionRefused();
+    void fileSetupInAServerFolderRefused();
     void nonEmptyServerDatabaseRefused_data();
     void nonEmptyServerDatabaseRefused();
     void folderWithADatabaseFileRefused();
@@ -260,6 +261,19 @@ void TestSetupServer::passwordInTheConnectionRefused()
     QVERIFY2(r.err.contains(QStringLiteral("ห้ามเก็บรหัสผ่าน")), qPrintable(r.err));
     QVERIFY(!QFile::exists(QDir(data).filePath("korvane-server.conf")));
     QVERIFY(!QFile::exists(QDir(data).filePath("dat_korvane20.abs")));
+}
+
+void TestSetupServer::fileSetupInAServerFolderRefused()
+{
+    // The new file would open on the server the folder names: refused, on the file run too.
+    const QString data = m_tmp.filePath("server folder");
+    QVERIFY(QDir().mkpath(data));
+    QString error;
+    QVERIFY(Engine::writeServerFile(data, "host=/nowhere dbname=x", &error));
+    const Run r = setup({data, "--admin", "a", "--password", "pw", "--force"});
+    QVERIFY(r.code != 0);
+    QVERIFY2(r.err.contains(QStringLiteral("ใช้ฐานข้อมูลบนเครื่องแม่ข่าย")), qPrintable(r.err));
+    QCOMPARE(QDir(data).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"korvane-server.conf"});
 }
 
 void TestSetupServer::nonEmptyServerDatabaseRefused_data()
