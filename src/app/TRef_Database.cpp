@@ -60,7 +60,7 @@ TRef_Database::TRef_Database(AppContext& context, MenuState& menu, const QString
     EditServer = new QLineEdit(GroupEngine);
     EditServer->setObjectName(QStringLiteral("EditServer"));
     EditServer->setPlaceholderText(QStringLiteral("host=ชื่อเครื่อง dbname=korvane user=ชื่อผู้ใช้  หรือชื่อ service"));
-    EditServer->setMinimumWidth(360);
+    EditServer->setMinimumWidth(460);
     ButtonTestServer = new QPushButton(QStringLiteral("ทดสอบการเชื่อมต่อ"), GroupEngine);
     ButtonTestServer->setObjectName(QStringLiteral("ButtonTestServer"));
     LabelServer = new QLabel(GroupEngine);
