@@ -366,6 +366,14 @@ void TestServerChoice::startUpOnAServerFolder()
 
     if (!testOnServer())
         return;
+    // A database that can only be read (a standby, a read-only role) is named at start-up as a server's.
+    f.exec(QStringLiteral("ALTER DATABASE %1 SET default_transaction_read_only = on").arg(f.serverDatabase()));
+    TestContext t1;
+    MainWindow w1(t1.ctx, work.path());
+    QVERIFY(w1.startUp());
+    QCOMPARE(t1.dialogs.shown, QStringList{"info: " + ServerChoice::readOnlyStartMessage(
+                                                          Engine::describe(testServerConninfo(f.serverDatabase())))});
+
     // A server database without the program's tables is named as such, not as a file.
     const QString emptyDb = f.serverDatabase() + "_bare";
     QString error;
