@@ -263,7 +263,7 @@ QStringList createStatements(const QSqlDatabase& db)
     for (const QString& h : headerTables())
         // The server wants an expression of an index in its own brackets.
         out << QString::fromLatin1(Engine::isServer(db) ? "CREATE INDEX %1_ix_inv_date ON %1 ((%2))"
-                                                      : "CREATE INDEX %1_ix_inv_date ON %1 (%2)")
+                                                        : "CREATE INDEX %1_ix_inv_date ON %1 (%2)")
                    .arg(h, SortableDate::sql(QStringLiteral("inv_date")));
     return out;
 }
