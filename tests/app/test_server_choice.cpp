@@ -6,6 +6,7 @@
 #include "app/ServerChoice.h"
 #include "app/StartUp.h"
 #include "app/TRef_Database.h"
+#include "common/ScreenTable.h"
 #include "data/Connection.h"
 #include "data/Engine.h"
 
@@ -405,6 +406,28 @@ void TestServerChoice::startUpWithAnUnreachableServer()
     QVERIFY(w.isItemEnabled("mchoose_database"));
     QVERIFY(!w.isItemEnabled("mmshow_pay"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{Engine::serverFileName()});
+
+    // The screen shows the folder's server; choosing a working folder there opens it for work.
+    TestDataFolder good;
+    good.exec("UPDATE vantosys SET of_name = 'หมู่บ้านที่ติดต่อได้'");
+    ScreenTable table;
+    table.insert("mchoose_database",
+                 ScreenEntry{[&](AppContext& ctx) { return new TRef_Database(ctx, w, work.path()); }, false});
+    w.setScreens(table);
+    t.dialogs.clear();
+    auto* screen = qobject_cast<TRef_Database*>(w.openScreen("mchoose_database"));
+    QVERIFY(screen);
+    QVERIFY(screen->RadioServer->isChecked());
+    QCOMPARE(screen->EditServer->text(), unreachable());
+    screen->EditPath->setText(good.path());
+    QCOMPARE(screen->RadioServer->isChecked(), testOnServer());
+    click(screen->ButtonStore);
+    QCOMPARE(t.dialogs.shown, QStringList());
+    QVERIFY(w.startedUp());
+    QCOMPARE(t.session.OfficeName, QStringLiteral("หมู่บ้านที่ติดต่อได้"));
+    QVERIFY(w.isItemEnabled("mmshow_pay"));
+    // The unreachable folder keeps its connection file.
+    QVERIFY(QFile::exists(serverFile(folder.path())));
 }
 
 KORVANE_TEST_CLASS(TestServerChoice)
