@@ -335,11 +335,15 @@ public:
         check(r, sql);
         PQclear(r);
     }
-    // The writers' lock, as the program takes it at the start of every write transaction.
-    void begin()
+    // The writers' lock, as the program takes it at the start of every write transaction; with a key,
+    // a lock of that key only (what a gate pass would need at the least: one card is not let in twice).
+    void begin(const char* key = nullptr)
     {
         run("BEGIN");
-        exec("lock", {});
+        if (key)
+            exec("keyLock", {key});
+        else
+            exec("lock", {});
     }
 
 private:
@@ -361,6 +365,7 @@ public:
 void prepareGate(Pq& pq)
 {
     pq.prepare("lock", "SELECT pg_advisory_xact_lock(7405202)");
+    pq.prepare("keyLock", "SELECT pg_advisory_xact_lock(1, hashtext($1))");
     pq.prepare("vehicle", " select house_no, car_no, date_end from vehicle where card_no = $1 ");
     pq.prepare("inside", " select auto_no from in_out where card_no = $1 and fg_in_out = '1' limit 1 ");
     pq.prepare("insert", " insert into in_out (gate_id, access_no, card_no, card_type, car_no, house_no, time_in, "
@@ -368,7 +373,7 @@ void prepareGate(Pq& pq)
                          " $6, $7, $8, '1', $9) RETURNING auto_no ");
 }
 
-bool barePass(Pq& pq, const QByteArray& card, const QByteArray& nowText, const QByteArray& resident)
+bool barePass(Pq& pq, const QByteArray& card, const QByteArray& nowText, const QByteArray& resident, bool cardLock)
 {
     pq.exec("vehicle", {card.constData()});
     const bool found = pq.rows() > 0;
@@ -379,7 +384,7 @@ bool barePass(Pq& pq, const QByteArray& card, const QByteArray& nowText, const Q
     pq.exec("inside", {card.constData()});
     if (pq.rows() > 0)
         return false;
-    pq.begin();
+    pq.begin(cardLock ? card.constData() : nullptr);
     pq.exec("inside", {card.constData()});
     if (pq.rows() == 0) {
         const char* type = found ? "1" : "0";
@@ -502,7 +507,10 @@ int worker(const QStringList& args)
     if (!fee)
         die("no product 01");
     const QByteArray proName = fee->pro_name.toUtf8();
-    if (path == QLatin1String("libpq")) {
+    const bool cardLock = path == QLatin1String("libpq-cardlock");
+    if (!gate && cardLock)
+        die("the card lock is for the gate only");
+    if (path.startsWith(QLatin1String("libpq"))) {
         const Engine::ServerSetting s = Engine::readServerFile(Engine::serverFileFor(file));
         if (s.conninfo.isEmpty())
             die("libpq needs a server folder");
@@ -540,7 +548,7 @@ int worker(const QStringList& args)
         const qint64 t0 = nowNs();
         bool ok = false;
         if (gate)
-            ok = pq ? barePass(*pq, keys.at(int(slot)).toUtf8(), nowText, resident)
+            ok = pq ? barePass(*pq, keys.at(int(slot)).toUtf8(), nowText, resident, cardLock)
                     : programPass(*store, keys.at(int(slot)));
         else
             ok = pq ? bareDocument(*pq, proName, feeDocOf(keys, slot))
@@ -673,9 +681,14 @@ int table(const QStringList& args)
     struct Side {
         QString folder, path, name;
     };
-    const QList<Side> sides{{serverFolder, "program", "server, program"},
-                            {serverFolder, "libpq", "server, libpq bare"},
-                            {fileFolder, "program", "file, program"}};
+    const QList<Side> feeSides{{serverFolder, "program", "server, program"},
+                               {serverFolder, "libpq", "server, libpq bare"},
+                               {fileFolder, "program", "file, program"}};
+    // The gate also bare with a lock of the card only instead of the writers' lock, to show what that
+    // one lock costs when many write at once.
+    const QList<Side> gateSides =
+        feeSides + QList<Side>{{serverFolder, "libpq-cardlock", "server, libpq bare, a lock per card"}};
+    const int fileSide = 2;
     {
         Connection server(databaseIn(serverFolder));
         if (!server.isServer())
@@ -697,6 +710,7 @@ int table(const QStringList& args)
                     qPrintable(scalar(file.db(), "select count(*) from invoice1").toString()));
     }
     for (const QString& op : {QStringLiteral("gate"), QStringLiteral("fee")}) {
+        const QList<Side>& sides = op == QLatin1String("gate") ? gateSides : feeSides;
         for (const int workers : counts) {
             struct Figures {
                 std::vector<qint64> us;
@@ -720,8 +734,8 @@ int table(const QStringList& args)
                 std::sort(v.begin(), v.end());
                 return v.empty() ? 0.0 : v[v.size() / 2];
             };
-            const double fileRate = medianOf(fig[2].rate);
-            const double fileMedian = quantile(fig[2].us, 0.5);
+            const double fileRate = medianOf(fig[fileSide].rate);
+            const double fileMedian = quantile(fig[fileSide].us, 0.5);
             for (int s = 0; s < sides.size(); ++s) {
                 const Figures& f = fig[s];
                 const double rate = medianOf(f.rate);
@@ -732,9 +746,9 @@ int table(const QStringList& args)
                             op == QLatin1String("gate") ? "gate pass in" : "fee receipt with a \"01\" line", workers,
                             qPrintable(sides[s].name), qPrintable(msText(med)),
                             qPrintable(msText(quantile(f.us, 0.95))), rate,
-                            s == 2 ? "–" : qPrintable(QStringLiteral("%1×").arg(rate / fileRate, 0, 'f', 2)),
-                            s == 2 ? "–" : qPrintable(QStringLiteral("%1×").arg(med / fileMedian, 0, 'f', 2)), f.failed,
-                            rounds, saves);
+                            s == fileSide ? "–" : qPrintable(QStringLiteral("%1×").arg(rate / fileRate, 0, 'f', 2)),
+                            s == fileSide ? "–" : qPrintable(QStringLiteral("%1×").arg(med / fileMedian, 0, 'f', 2)),
+                            f.failed, rounds, saves);
                 std::fflush(stdout);
             }
         }
