@@ -20,3 +20,6 @@ bool dropFailure(QSqlDatabase& db, const QString& name, const QString& table);
 QStringList columnsOf(QSqlDatabase& db, const QString& table);
 // The names of the indexes of a table.
 QStringList indexesOf(QSqlDatabase& db, const QString& table);
+// Statements of db give up at once on another workstation's lock (the server's lock_timeout 0 would
+// wait for ever, so it gets the shortest wait there).
+bool noLockWait(QSqlDatabase& db);
