@@ -24,7 +24,7 @@ DemoEstate::Sizes sample()
 {
     DemoEstate::Sizes s;
     s.houses = 45;
-    s.passes = 450; // two full batches of the server's insert and a part one
+    s.passes = 5100; // on the server a full batch of the insert and part of another
     s.today = QDate(2024, 3, 5);
     return s;
 }
@@ -94,9 +94,9 @@ void TestDemoEstate::sameRowsOnEitherEngine()
     }
     // The estate is there: its houses, their debtor rows, receipts and gate passes.
     QCOMPARE(f.scalar("SELECT count(*) FROM customer").toInt(), 45);
-    QCOMPARE(f.scalar("SELECT count(*) FROM in_out").toInt(), 450);
+    QCOMPARE(f.scalar("SELECT count(*) FROM in_out").toInt(), 5100);
     QCOMPARE(f.scalar("SELECT count(*) FROM pay WHERE period = '2567'").toInt(), 45);
-    QVERIFY(compared > 45 * 4 + 450);
+    QVERIFY(compared > 45 * 4 + 5100);
 }
 
 KORVANE_TEST_CLASS(TestDemoEstate)
