@@ -30,9 +30,9 @@ bool failWrites(QSqlDatabase& db, const QString& name, const QString& event, con
 {
     QSqlQuery q(db);
     if (!Engine::isServer(db))
-        return q.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 %4 BEGIN SELECT RAISE(ABORT, '%5'); END")
-                          .arg(name, event, table, when.isEmpty() ? QString() : QStringLiteral("WHEN ") + when,
-                               message));
+        return q.exec(
+            QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 %4 BEGIN SELECT RAISE(ABORT, '%5'); END")
+                .arg(name, event, table, when.isEmpty() ? QString() : QStringLiteral("WHEN ") + when, message));
     return q.exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1_fn() RETURNS trigger LANGUAGE plpgsql AS "
                                  "$$BEGIN RAISE EXCEPTION '%2'; END$$")
                       .arg(name, message)) &&
@@ -81,4 +81,9 @@ QStringList indexesOf(QSqlDatabase& db, const QString& table)
     while (q.next())
         out << q.value(0).toString();
     return out;
+}
+
+QString insertionOrder(const QSqlDatabase& db)
+{
+    return Engine::isServer(db) ? QStringLiteral("ctid") : QStringLiteral("rowid");
 }

@@ -20,3 +20,6 @@ bool dropFailure(QSqlDatabase& db, const QString& name, const QString& table);
 QStringList columnsOf(QSqlDatabase& db, const QString& table);
 // The names of the indexes of a table.
 QStringList indexesOf(QSqlDatabase& db, const QString& table);
+// The column that orders a test table's rows as they were inserted (rowid on the file, the row's place
+// on the server: fine for a table written once and never updated).
+QString insertionOrder(const QSqlDatabase& db);
