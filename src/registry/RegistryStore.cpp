@@ -54,7 +54,9 @@ std::optional<QString> RegistryStore::firstString(QSqlQuery& query)
 
 QString RegistryStore::orderBy(const QString& column, bool descending) const
 {
-    const QString dir = descending ? QStringLiteral(" DESC") : QString();
+    // NULL before every value going up, after them going down, on either engine (the server would
+    // otherwise put it last going up): rowOf() counts the empty names first.
+    const QString dir = descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST");
     if (column == m_table.key)
         return QStringLiteral(" ORDER BY ") + column + dir;
     return QStringLiteral(" ORDER BY ") + column + dir + QStringLiteral(", ") + m_table.key + dir;
