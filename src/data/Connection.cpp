@@ -75,10 +75,11 @@ bool Connection::openServer(const QString& conninfo, const QString& databaseFile
     QSqlQuery q(m_db);
     // The wait for another workstation's lock is as long as the file's busy timeout; notices stay out of
     // the log.
-    if (!q.exec(QStringLiteral("SET lock_timeout = 5000")) || !q.exec(QStringLiteral("SET client_min_messages = warning")) ||
+    if (!q.exec(QStringLiteral("SET lock_timeout = 5000")) ||
+        !q.exec(QStringLiteral("SET client_min_messages = warning")) ||
         !q.exec(QStringLiteral("SET client_encoding = 'UTF8'"))) {
-        m_error = QStringLiteral("ไม่สามารถเชื่อมต่อเครื่องแม่ข่ายฐานข้อมูล %1 ได้ (%2)")
-                      .arg(where, q.lastError().text().simplified());
+        m_error =
+            QStringLiteral("ไม่สามารถเชื่อมต่อเครื่องแม่ข่ายฐานข้อมูล %1 ได้ (%2)").arg(where, q.lastError().text().simplified());
         q = QSqlQuery();
         close();
         return false;

@@ -84,6 +84,11 @@ QStringList indexesOf(QSqlDatabase& db, const QString& table)
     return out;
 }
 
+bool noLockWait(QSqlDatabase& db)
+{
+    return setLockWait(db, Engine::isServer(db) ? 1 : 0);
+}
+
 QString insertionOrder(const QSqlDatabase& db)
 {
     return Engine::isServer(db) ? QStringLiteral("ctid") : QStringLiteral("rowid");

@@ -20,6 +20,9 @@ bool dropFailure(QSqlDatabase& db, const QString& name, const QString& table);
 QStringList columnsOf(QSqlDatabase& db, const QString& table);
 // The names of the indexes of a table.
 QStringList indexesOf(QSqlDatabase& db, const QString& table);
+// Statements of db give up at once on another workstation's lock (the server's lock_timeout 0 would
+// wait for ever, so it gets the shortest wait there).
+bool noLockWait(QSqlDatabase& db);
 // The column that orders a test table's rows as they were inserted (rowid on the file, the row's place
 // on the server: fine for a table written once and never updated).
 QString insertionOrder(const QSqlDatabase& db);
