@@ -308,13 +308,23 @@ void TestCsvExport::statementReadLikeQtSql_data()
 
 void TestCsvExport::statementReadLikeQtSql()
 {
-    SKIP_ON_SERVER("the fast path reads the file's own statement");
     QFETCH(QString, value);
-    m_folder->exec(u"CREATE TABLE t_kinds (v)"_s);
-    m_folder->exec(u"INSERT INTO t_kinds (v) VALUES (("_s + value + u")), ('กข'), (NULL), (1.5), (7)"_s);
-    const QString sql = u"SELECT v, typeof(v) AS kind, 'ก' || v || 'x' AS framed, v AS \"ค่า\" "
-                        "FROM t_kinds ORDER BY "_s +
-                        insertionOrder(m_folder->db());
+    QString sql;
+    qint64 rows = 5;
+    if (testOnServer()) {
+        // The server streams a forward-only query row by row and hands a scrollable one over whole: the
+        // same bytes either way. Its columns hold one type, so each value stands with a NULL only.
+        if (value.contains(u"char("_s) || value.contains(u"x'"_s))
+            QSKIP("a value kind of the file only");
+        sql = u"SELECT v, pg_typeof(v)::text AS kind, 'ก' || v::text || 'x' AS framed, v AS \"ค่า\" "
+              "FROM (SELECT ("_s +
+              value + u") AS v, 1 AS n UNION ALL SELECT NULL, 2) AS t ORDER BY n"_s;
+        rows = 2;
+    } else {
+        m_folder->exec(u"CREATE TABLE t_kinds (v)"_s);
+        m_folder->exec(u"INSERT INTO t_kinds (v) VALUES (("_s + value + u")), ('กข'), (NULL), (1.5), (7)"_s);
+        sql = u"SELECT v, typeof(v) AS kind, 'ก' || v || 'x' AS framed, v AS \"ค่า\" FROM t_kinds ORDER BY rowid"_s;
+    }
     QByteArray files[2];
     CsvExportStats stats[2];
     for (const int forwardOnly : {1, 0}) {
@@ -331,7 +341,7 @@ void TestCsvExport::statementReadLikeQtSql()
         }
     }
     QCOMPARE(files[1], files[0]);
-    QCOMPARE(stats[1].rows, qint64(5));
+    QCOMPARE(stats[1].rows, rows);
     QCOMPARE(stats[1].rows, stats[0].rows);
     QCOMPARE(stats[1].replaced, stats[0].replaced);
 }
