@@ -269,8 +269,9 @@ void TestCsvExport::fieldText()
     QCOMPARE(csvFieldText(value), expected);
 }
 
-// A forward-only query is read from SQLite's own statement, a scrollable one through QtSql: the two files
-// must hold the same bytes and count the same replaced characters, for every kind of stored value.
+// A forward-only query is read from SQLite's own statement (on the server: streamed row by row), a
+// scrollable one through QtSql: the two files must hold the same bytes and count the same replaced
+// characters, for every kind of stored value.
 void TestCsvExport::statementReadLikeQtSql_data()
 {
     QTest::addColumn<QString>("value"); // an SQL expression, stored as it is into a column without a type
