@@ -115,7 +115,7 @@ bool PagedQueryModel::load()
     } else {
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("select count(*) from (") + m_select + QLatin1Char(')'));
+        q.prepare(QStringLiteral("select count(*) from (") + m_select + QStringLiteral(") as __list"));
         bindAll(q, m_binds);
         if (!Sql::exec(q, nullptr, "paged list: count rows") || !q.next()) {
             m_error = q.lastError();
@@ -276,7 +276,8 @@ int PagedQueryModel::rowOfKey(const QVariantList& key) const
         return -1;
     QString match;
     for (int i = 0; i < m_keyColumns.size(); ++i)
-        match += (i ? QStringLiteral(" and ") : QString()) + m_keyColumns[i] + QStringLiteral(" is :__key%1").arg(i);
+        match += (i ? QStringLiteral(" and ") : QString()) + m_keyColumns[i] +
+                 QStringLiteral(" is not distinct from :__key%1").arg(i);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     // When the order is the key in ascending order, the position is the count of the rows before it
@@ -284,7 +285,7 @@ int PagedQueryModel::rowOfKey(const QVariantList& key) const
     const QStringList plain = plainAscending(m_orderBy);
     const bool byKey = plain == m_keyColumns;
     if (byKey) {
-        q.prepare(QStringLiteral("select (select count(*) from (") + m_select + QStringLiteral(") where (") +
+        q.prepare(QStringLiteral("select (select count(*) from (") + m_select + QStringLiteral(") as __list where (") +
                   plain.join(QStringLiteral(", ")) + QStringLiteral(") < (") +
                   [&] {
                       QStringList p;
@@ -292,11 +293,12 @@ int PagedQueryModel::rowOfKey(const QVariantList& key) const
                           p << QStringLiteral(":__key%1").arg(i);
                       return p.join(QStringLiteral(", "));
                   }() +
-                  QStringLiteral(")), exists (select 1 from (") + m_select + QStringLiteral(") where ") + match +
-                  QLatin1Char(')'));
+                  QStringLiteral(")), exists (select 1 from (") + m_select + QStringLiteral(") as __list where ") +
+                  match + QLatin1Char(')'));
     } else {
         q.prepare(QStringLiteral("select __row, 1 from (select *, row_number() over (order by ") + m_orderBy +
-                  QStringLiteral(") - 1 as __row from (") + m_select + QStringLiteral(")) where ") + match);
+                  QStringLiteral(") - 1 as __row from (") + m_select + QStringLiteral(") as __list) as __rows where ") +
+                  match);
     }
     bindAll(q, m_binds);
     for (int i = 0; i < key.size(); ++i)

@@ -2,6 +2,7 @@
 
 #include "data/Engine.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -86,4 +87,40 @@ QStringList indexesOf(QSqlDatabase& db, const QString& table)
 bool noLockWait(QSqlDatabase& db)
 {
     return setLockWait(db, Engine::isServer(db) ? 1 : 0);
+}
+
+QString insertionOrder(const QSqlDatabase& db)
+{
+    return Engine::isServer(db) ? QStringLiteral("ctid") : QStringLiteral("rowid");
+}
+
+QString serverPlan(QSqlDatabase& db, const QString& sql, const QSqlQuery& bound)
+{
+    static const QRegularExpression placeholder(QStringLiteral("(?<!:):([A-Za-z_][A-Za-z0-9_]*)"));
+    QString text;
+    qsizetype at = 0;
+    auto it = placeholder.globalMatch(sql);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        text += sql.mid(at, m.capturedStart() - at);
+        const QVariant v = bound.boundValue(m.captured(0));
+        if (!v.isValid())
+            text += m.captured(0); // not a placeholder (inside a literal)
+        else if (v.isNull())
+            text += QStringLiteral("NULL");
+        else if (v.typeId() == QMetaType::QString)
+            text +=
+                QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        else
+            text += v.toString();
+        at = m.capturedEnd();
+    }
+    text += sql.mid(at);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("EXPLAIN ") + text))
+        return q.lastError().text();
+    QString plan;
+    while (q.next())
+        plan += q.value(0).toString() + QLatin1Char('\n');
+    return plan;
 }

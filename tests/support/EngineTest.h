@@ -23,3 +23,10 @@ QStringList indexesOf(QSqlDatabase& db, const QString& table);
 // Statements of db give up at once on another workstation's lock (the server's lock_timeout 0 would
 // wait for ever, so it gets the shortest wait there).
 bool noLockWait(QSqlDatabase& db);
+// The column that orders a test table's rows as they were inserted (rowid on the file, the row's place
+// on the server: fine for a table written once and never updated).
+QString insertionOrder(const QSqlDatabase& db);
+// The server's plan (EXPLAIN) of a statement whose :name placeholders were bound on bound: the server
+// cannot prepare an EXPLAIN, so the values go into the text as literals.
+class QSqlQuery;
+QString serverPlan(QSqlDatabase& db, const QString& sql, const QSqlQuery& bound);
