@@ -3,16 +3,20 @@
 #include "TestMain.h"
 #include "app/Backup.h"
 #include "data/Connection.h"
+#include "data/Engine.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
 
 // The exit backup taken while another workstation writes, and a workstation killed in the middle of
-// its backup: every backup is whole, the last good one survives, and what a kill left is cleared.
+// its backup: every backup is whole, the last good one survives, and what a kill left is cleared. On a
+// server the backup is a dump: pg_restore --list reads it, and restored into an empty database it holds
+// every table and row.
 class TestBackupUnderLoad final : public QObject {
     Q_OBJECT
 private slots:
@@ -22,24 +26,76 @@ private slots:
 
 namespace {
 
-QStringList tables(const QString& databaseFile)
+QStringList tables(QSqlDatabase& db)
 {
-    Connection c(databaseFile);
     QStringList names;
-    QSqlQuery q(c.db());
-    q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    QSqlQuery q(db);
+    q.exec(Engine::tableListSql(db));
     while (q.next())
         names << q.value(0).toString();
+    names.sort();
     return names;
 }
 
-int rows(const QString& databaseFile, const char* table)
+int rows(QSqlDatabase& db, const char* table)
 {
-    Connection c(databaseFile);
-    QSqlQuery q(c.db());
+    QSqlQuery q(db);
     return q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))) && q.next() ? q.value(0).toInt()
                                                                                                    : -1;
 }
+
+// A day's backup opened for reading: the snapshot file itself, or on a server the dump restored into a
+// database of its own.
+class OpenedBackup final {
+public:
+    OpenedBackup(const TestDataFolder& f, const QString& backup)
+    {
+        if (!testOnServer()) {
+            m_check = Rel::quickCheck(backup);
+            m_conn.open(backup);
+            return;
+        }
+        m_database = f.serverDatabase() + QStringLiteral("_restored");
+        dropServerDatabase(m_database);
+        QString error;
+        if (!createServerDatabase(m_database, &error)) {
+            m_check = error;
+            return;
+        }
+        QProcess list;
+        list.start(Backup::serverTool(QStringLiteral("pg_restore")), {QStringLiteral("--list"), backup});
+        if (!list.waitForFinished(60000) || list.exitCode() != 0) {
+            m_check = QString::fromLocal8Bit(list.readAllStandardError());
+            return;
+        }
+        QProcess restore;
+        restore.start(Backup::serverTool(QStringLiteral("pg_restore")),
+                      {QStringLiteral("--no-owner"), QStringLiteral("--exit-on-error"),
+                       QStringLiteral("--dbname=") + testServerConninfo(m_database), backup});
+        if (!restore.waitForFinished(120000) || restore.exitCode() != 0) {
+            m_check = QString::fromLocal8Bit(restore.readAllStandardError());
+            return;
+        }
+        m_conn.openServer(testServerConninfo(m_database));
+        m_check = QStringLiteral("ok");
+    }
+    ~OpenedBackup()
+    {
+        m_conn.close();
+        if (!m_database.isEmpty())
+            dropServerDatabase(m_database);
+    }
+    OpenedBackup(const OpenedBackup&) = delete;
+    OpenedBackup& operator=(const OpenedBackup&) = delete;
+    // "ok" when the backup reads whole (quick_check; pg_restore --list and the restore).
+    const QString& check() const { return m_check; }
+    QSqlDatabase& db() { return m_conn.db(); }
+
+private:
+    Connection m_conn;
+    QString m_database;
+    QString m_check;
+};
 
 // Makes the file large enough that a backup takes a while: a kill then often lands inside it.
 void fill(TestDataFolder& f, int houses)
@@ -62,7 +118,7 @@ void TestBackupUnderLoad::backupsWhileAnotherWrites()
     QVERIFY(f.isValid());
     fill(f, 2000);
     f.exec(QStringLiteral("UPDATE que SET que_inv_n = 'RCPT1000000'"));
-    const QStringList expected = tables(f.databaseFile());
+    const QStringList expected = tables(f.db());
     auto writer = Rel::startWorker({QStringLiteral("write"), f.databaseFile()});
     QVERIFY(Rel::waitForLine(*writer, "ready"));
     int good = 0;
@@ -70,11 +126,11 @@ void TestBackupUnderLoad::backupsWhileAnotherWrites()
     for (int i = 0; i < backups; ++i) {
         QString error;
         QVERIFY2(Backup::take(f.databaseFile(), f.path(), 5, &error), qPrintable(error));
-        const QString file = Backup::fileName(f.path(), 5);
-        QCOMPARE(Rel::quickCheck(file), QStringLiteral("ok"));
-        QCOMPARE(tables(file), expected);
-        QCOMPARE(rows(file, "customer"), 2000);
-        const int saved = rows(file, "invoice");
+        OpenedBackup backup(f, Backup::fileNameFor(f.databaseFile(), f.path(), 5));
+        QCOMPARE(backup.check(), QStringLiteral("ok"));
+        QCOMPARE(tables(backup.db()), expected);
+        QCOMPARE(rows(backup.db(), "customer"), 2000);
+        const int saved = rows(backup.db(), "invoice");
         QVERIFY(saved >= last);
         last = saved;
         ++good;
@@ -82,7 +138,7 @@ void TestBackupUnderLoad::backupsWhileAnotherWrites()
     QVERIFY(Rel::stopWorker(*writer));
     const QByteArray writes = writer->readAllStandardOutput().trimmed();
     QVERIFY(last > 0); // the writer did write while the backups ran
-    Rel::figure("R4", QStringLiteral("%1/%2 backups under a writer (%3) pass quick_check, open and hold all %4 tables")
+    Rel::figure("R4", QStringLiteral("%1/%2 backups under a writer (%3) read whole, open and hold all %4 tables")
                           .arg(good)
                           .arg(backups)
                           .arg(QString::fromUtf8(writes))
@@ -95,13 +151,13 @@ void TestBackupUnderLoad::killedDuringBackup()
     TestDataFolder f;
     QVERIFY(f.isValid());
     fill(f, 6000);
-    const QStringList expected = tables(f.databaseFile());
+    const QStringList expected = tables(f.db());
     QString error;
     QVERIFY2(Backup::take(f.databaseFile(), f.path(), 5, &error), qPrintable(error));
-    const QString target = Backup::fileName(f.path(), 5);
+    const QString target = Backup::fileNameFor(f.databaseFile(), f.path(), 5);
     // What a kill during the backup of another day left behind.
     {
-        QFile stale(Backup::fileName(f.path(), 9) + QStringLiteral(".tmp"));
+        QFile stale(Backup::fileNameFor(f.databaseFile(), f.path(), 9) + QStringLiteral(".tmp"));
         QVERIFY(stale.open(QIODevice::WriteOnly));
         stale.write("half a backup");
         stale.close();
@@ -116,18 +172,19 @@ void TestBackupUnderLoad::killedDuringBackup()
         QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(5, 120)));
         midWay += QFileInfo::exists(target + QStringLiteral(".tmp")) ? 1 : 0;
         Rel::killWorker(*w);
-        QCOMPARE(Rel::quickCheck(target), QStringLiteral("ok"));
-        QCOMPARE(tables(target), expected);
-        QCOMPARE(rows(target, "customer"), 6000);
+        OpenedBackup backup(f, target);
+        QCOMPARE(backup.check(), QStringLiteral("ok"));
+        QCOMPARE(tables(backup.db()), expected);
+        QCOMPARE(rows(backup.db(), "customer"), 6000);
     }
     // The next backup clears what the kills left.
     QVERIFY2(Backup::take(f.databaseFile(), f.path(), 5, &error), qPrintable(error));
     const QStringList left = QDir(Backup::folder(f.path())).entryList(QDir::Files | QDir::Hidden);
-    QCOMPARE(left, QStringList{QStringLiteral("dat_korvane205.abs")});
-    QCOMPARE(Rel::quickCheck(target), QStringLiteral("ok"));
+    QCOMPARE(left, QStringList{QFileInfo(target).fileName()});
+    QCOMPARE(OpenedBackup(f, target).check(), QStringLiteral("ok"));
     Rel::figure("R4",
                 QStringLiteral("%1 kills during the backup (%2 with its temporary file half-written): the last good "
-                               "backup passed quick_check every time; the next backup left only %3")
+                               "backup read whole every time; the next backup left only %3")
                     .arg(kills)
                     .arg(midWay)
                     .arg(left.join(QLatin1Char(' '))));
