@@ -102,7 +102,7 @@ QStringList dumpedTables(const QByteArray& listing)
 }
 
 // The exit backup of a server database: pg_dump into the temporary file, pg_restore --list reads it
-// and finds every table's rows, and only then it replaces the day's dump.
+// and finds every table's rows, a full read of it succeeds, and only then it replaces the day's dump.
 bool takeDump(const QString& databaseFile, const QString& appPath, int dayOfMonth, QString* error,
               const std::function<void(const QString& snapshot)>& beforeCheck)
 {
@@ -162,6 +162,10 @@ bool takeDump(const QString& databaseFile, const QString& appPath, int dayOfMont
             why = QStringLiteral("ไม่มีตาราง %1").arg(missing.join(QStringLiteral(", ")));
         }
     }
+    // The listing reads only the dump's table of contents: reading it through to its end also finds a
+    // dump cut short or with damaged rows.
+    if (ok)
+        ok = runTool(restore, {QStringLiteral("--file=") + QProcess::nullDevice(), temp}, nullptr, &why);
     if (!ok) {
         QFile::remove(temp);
         return fail(QStringLiteral("แฟ้มสำรองข้อมูลที่ได้ไม่สมบูรณ์ (%1)").arg(why));

@@ -1,3 +1,4 @@
+#include "EngineTest.h"
 #include "Rel.h"
 #include "TestData.h"
 #include "TestMain.h"
@@ -44,59 +45,6 @@ int rows(QSqlDatabase& db, const char* table)
                                                                                                    : -1;
 }
 
-// A day's backup opened for reading: the snapshot file itself, or on a server the dump restored into a
-// database of its own.
-class OpenedBackup final {
-public:
-    OpenedBackup(const TestDataFolder& f, const QString& backup)
-    {
-        if (!testOnServer()) {
-            m_check = Rel::quickCheck(backup);
-            m_conn.open(backup);
-            return;
-        }
-        m_database = f.serverDatabase() + QStringLiteral("_restored");
-        dropServerDatabase(m_database);
-        QString error;
-        if (!createServerDatabase(m_database, &error)) {
-            m_check = error;
-            return;
-        }
-        QProcess list;
-        list.start(Backup::serverTool(QStringLiteral("pg_restore")), {QStringLiteral("--list"), backup});
-        if (!list.waitForFinished(60000) || list.exitCode() != 0) {
-            m_check = QString::fromLocal8Bit(list.readAllStandardError());
-            return;
-        }
-        QProcess restore;
-        restore.start(Backup::serverTool(QStringLiteral("pg_restore")),
-                      {QStringLiteral("--no-owner"), QStringLiteral("--exit-on-error"),
-                       QStringLiteral("--dbname=") + testServerConninfo(m_database), backup});
-        if (!restore.waitForFinished(120000) || restore.exitCode() != 0) {
-            m_check = QString::fromLocal8Bit(restore.readAllStandardError());
-            return;
-        }
-        m_conn.openServer(testServerConninfo(m_database));
-        m_check = QStringLiteral("ok");
-    }
-    ~OpenedBackup()
-    {
-        m_conn.close();
-        if (!m_database.isEmpty())
-            dropServerDatabase(m_database);
-    }
-    OpenedBackup(const OpenedBackup&) = delete;
-    OpenedBackup& operator=(const OpenedBackup&) = delete;
-    // "ok" when the backup reads whole (quick_check; pg_restore --list and the restore).
-    const QString& check() const { return m_check; }
-    QSqlDatabase& db() { return m_conn.db(); }
-
-private:
-    Connection m_conn;
-    QString m_database;
-    QString m_check;
-};
-
 // Makes the file large enough that a backup takes a while: a kill then often lands inside it.
 void fill(TestDataFolder& f, int houses)
 {
@@ -126,7 +74,7 @@ void TestBackupUnderLoad::backupsWhileAnotherWrites()
     for (int i = 0; i < backups; ++i) {
         QString error;
         QVERIFY2(Backup::take(f.databaseFile(), f.path(), 5, &error), qPrintable(error));
-        OpenedBackup backup(f, Backup::fileNameFor(f.databaseFile(), f.path(), 5));
+        OpenedBackup backup(f.serverDatabase(), Backup::fileNameFor(f.databaseFile(), f.path(), 5));
         QCOMPARE(backup.check(), QStringLiteral("ok"));
         QCOMPARE(tables(backup.db()), expected);
         QCOMPARE(rows(backup.db(), "customer"), 2000);
@@ -172,7 +120,7 @@ void TestBackupUnderLoad::killedDuringBackup()
         QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(5, 120)));
         midWay += QFileInfo::exists(target + QStringLiteral(".tmp")) ? 1 : 0;
         Rel::killWorker(*w);
-        OpenedBackup backup(f, target);
+        OpenedBackup backup(f.serverDatabase(), target);
         QCOMPARE(backup.check(), QStringLiteral("ok"));
         QCOMPARE(tables(backup.db()), expected);
         QCOMPARE(rows(backup.db(), "customer"), 6000);
@@ -181,7 +129,7 @@ void TestBackupUnderLoad::killedDuringBackup()
     QVERIFY2(Backup::take(f.databaseFile(), f.path(), 5, &error), qPrintable(error));
     const QStringList left = QDir(Backup::folder(f.path())).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(left, QStringList{QFileInfo(target).fileName()});
-    QCOMPARE(OpenedBackup(f, target).check(), QStringLiteral("ok"));
+    QCOMPARE(OpenedBackup(f.serverDatabase(), target).check(), QStringLiteral("ok"));
     Rel::figure("R4",
                 QStringLiteral("%1 kills during the backup (%2 with its temporary file half-written): the last good "
                                "backup read whole every time; the next backup left only %3")

@@ -3,6 +3,10 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
+
+class Connection;
+
 // What the tests do to the database in the engine's own words, so that one test runs on the file and on
 // the server alike.
 
@@ -20,3 +24,22 @@ bool dropFailure(QSqlDatabase& db, const QString& name, const QString& table);
 QStringList columnsOf(QSqlDatabase& db, const QString& table);
 // The names of the indexes of a table.
 QStringList indexesOf(QSqlDatabase& db, const QString& table);
+
+// A day's exit backup opened for reading: the snapshot file itself, or on the server the dump checked by
+// pg_restore --list and restored into a database of its own (dropped again with this object).
+class OpenedBackup final {
+public:
+    // serverDatabase: the test folder's database on the server (the restored one is named after it).
+    OpenedBackup(const QString& serverDatabase, const QString& backup);
+    ~OpenedBackup();
+    OpenedBackup(const OpenedBackup&) = delete;
+    OpenedBackup& operator=(const OpenedBackup&) = delete;
+    // "ok" when the backup reads whole (quick_check on the file; the listing and restore on the server).
+    const QString& check() const { return m_check; }
+    QSqlDatabase& db();
+
+private:
+    std::unique_ptr<Connection> m_conn;
+    QString m_database;
+    QString m_check;
+};
