@@ -271,6 +271,7 @@ void TestStartUp::failurePaths()
 
 void TestStartUp::readOnlyDatabaseIsToldAtStart()
 {
+    SKIP_ON_SERVER("a write-protected database file");
     TestDataFolder f;
     const WriteProtect guard(f.databaseFile());
     QVERIFY(guard.isValid());
@@ -313,7 +314,7 @@ void TestStartUp::choosingTheFolderAfterAFailedStartLoadsItsSettings()
     h.t.dialogs.answerYes();
     h.t.dialogs.answerYes();
     QVERIFY(h.window->close());
-    QVERIFY(QFile::exists(f.path() + "backup/dat_korvane209.abs"));
+    QVERIFY(QFile::exists(Backup::fileNameFor(f.databaseFile(), f.path(), 9)));
 }
 
 void TestStartUp::helpFiles()
