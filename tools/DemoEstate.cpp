@@ -1,6 +1,7 @@
 #include "DemoEstate.h"
 
 #include "data/Connection.h"
+#include "data/Engine.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
 #include "documents/CommonFee.h"
@@ -55,7 +56,8 @@ public:
     bool run(const std::function<void(int, int)>& progress)
     {
         // A large page cache keeps a million-row fill from spilling the journal to disk mid-way.
-        QSqlQuery(m_db).exec(QStringLiteral("PRAGMA cache_size = -262144"));
+        if (!Engine::isServer(m_db))
+            QSqlQuery(m_db).exec(QStringLiteral("PRAGMA cache_size = -262144"));
         Transaction tx(m_db);
         if (!tx.isActive())
             return fail(tx.lastError());
@@ -84,8 +86,8 @@ private:
     bool staff()
     {
         QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("INSERT OR IGNORE INTO sale (sale_no, sale_name, sale_com, sale_add1, sale_add4, "
-                                 "sale_zip, sale_tel, salary) VALUES (?, ?, 0, ?, ?, ?, ?, ?)"));
+        q.prepare(QStringLiteral("INSERT INTO sale (sale_no, sale_name, sale_com, sale_add1, sale_add4, sale_zip, "
+                                 "sale_tel, salary) VALUES (?, ?, 0, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"));
         for (int i = 2; i <= 6; ++i) {
             q.addBindValue(QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')));
             q.addBindValue(personName());
@@ -318,6 +320,8 @@ private:
     {
         if (m_s.passes <= 0)
             return true;
+        if (Engine::isServer(m_db))
+            return fillPassesOnServer(progress);
         // The log's indexes are built once the rows are in (a sort), not row by row: the same indexes,
         // in the same transaction, for a fraction of the work.
         QStringList indexes;
@@ -344,38 +348,73 @@ private:
         return true;
     }
 
-    bool fillPasses(const std::function<void(int, int)>& progress)
-    {
-        // A million rows go through the engine's own statement, bound by position, with the time texts
-        // put together from per-day texts: through QtSql and QDateTime the binding and formatting cost
-        // more than the inserts.
-        sqlite3* engine = Connection::handleOf(m_db);
-        sqlite3_stmt* q = nullptr;
-        const char* sql = "INSERT INTO in_out (gate_id, access_no, card_no, car_no, house_no, time_in, time_out, "
-                          "time_live, cust_name, cust_card, house_for, fg_in_out, card_type, status) "
-                          "VALUES ('1', '', ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)";
-        if (!engine || sqlite3_prepare_v2(engine, sql, -1, &q, nullptr) != SQLITE_OK)
-            return fail(engine ? QString::fromUtf8(sqlite3_errmsg(engine)) : QStringLiteral("no database handle"));
-        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(q, sqlite3_finalize);
-        const auto text = [q](int i, const QByteArray& v) {
-            sqlite3_bind_text(q, i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-        };
+    // One gate pass of the sample as UTF-8 texts; a null text is written as NULL.
+    struct PassRow {
+        QByteArray card, plate, house, timeIn, timeOut, name, citizen, purpose, status, houseFor, cardType;
+    };
+
+    // Makes the passes in order from the seed: the same rows on either engine.
+    class PassMaker {
+    public:
+        explicit PassMaker(Filler& f) : m_f(f)
+        {
+            m_vehicles.reserve(size_t(f.m_vehicles.size()));
+            for (const Vehicle& v : std::as_const(f.m_vehicles))
+                m_vehicles.push_back({v.card.toUtf8(), v.plate.left(10).toUtf8(), v.house.toUtf8()});
+            const int year = (f.m_s.today.isValid() ? f.m_s.today : QDate::currentDate()).year();
+            m_first = QDate(year, 1, 1);
+            const qint64 span = qint64(m_first.daysTo(QDate(year, 12, 31))) * 86400;
+            m_step = std::max<qint64>(1, span / f.m_s.passes);
+        }
+
+        void make(int i, PassRow& row)
+        {
+            QRandomGenerator& rng = m_f.m_rng;
+            const qint64 start = 6 * 3600;
+            const qint64 in = start + i * m_step + rng.bounded(quint32(std::max<qint64>(1, m_step)));
+            const bool last = i >= m_f.m_s.passes - 5; // the last few are still inside
+            const qint64 out = in + 600 + rng.bounded(7200u);
+            const bool resident = !m_vehicles.empty() && rng.bounded(100u) < 70;
+            if (resident) {
+                const VehicleText& v = m_vehicles.at(rng.bounded(quint32(m_vehicles.size())));
+                row.card = v.card;
+                row.plate = v.plate;
+                row.house = v.house;
+                // No name, citizen ID or purpose: NULL, as an empty QString binds.
+                row.name = row.citizen = row.purpose = QByteArray();
+            } else {
+                row.card = QStringLiteral("V%1").arg(1 + i % 20, 3, 10, QLatin1Char('0')).toUtf8();
+                row.plate = (m_f.pick(kPlateLetters) + QLatin1Char(' ') + QString::number(rng.bounded(1000u, 9999u)))
+                                .left(10)
+                                .toUtf8();
+                row.house = m_f.m_houses.isEmpty()
+                                ? QByteArray("")
+                                : m_f.m_houses.at(int(rng.bounded(quint32(m_f.m_houses.size())))).toUtf8();
+            }
+            row.timeIn = stamp(in);
+            row.timeOut = last ? QByteArray() : stamp(out);
+            if (!resident) {
+                row.name = m_f.personName().toUtf8();
+                row.citizen = QStringLiteral("1%1").arg(rng.bounded(100000000u, 999999999u)).toUtf8();
+                row.purpose = m_f.pick(kPurposes).toUtf8();
+            }
+            row.status = last ? QByteArray("1") : QByteArray("2");
+            row.houseFor = resident ? QByteArray("1") : QByteArray("0");
+            row.cardType = resident ? QByteArray("1") : QByteArray("0");
+        }
+
+    private:
         struct VehicleText {
             QByteArray card, plate, house;
         };
-        std::vector<VehicleText> vehicles;
-        vehicles.reserve(size_t(m_vehicles.size()));
-        for (const Vehicle& v : std::as_const(m_vehicles))
-            vehicles.push_back({v.card.toUtf8(), v.plate.left(10).toUtf8(), v.house.toUtf8()});
 
-        const int year = (m_s.today.isValid() ? m_s.today : QDate::currentDate()).year();
-        // Pass times are wall-clock texts of the sample's year, from 06:00 on 1 January.
-        const QDate first(year, 1, 1);
-        std::vector<QByteArray> days;
-        const auto stamp = [&](qint64 secs) {
+        // Pass times are wall-clock texts of the sample's year, from 06:00 on 1 January, put together
+        // from per-day texts: through QDateTime the formatting costs more than the inserts.
+        QByteArray stamp(qint64 secs)
+        {
             const size_t day = size_t(secs / 86400);
-            while (days.size() <= day)
-                days.push_back(first.addDays(qint64(days.size())).toString(Qt::ISODate).toLatin1() + ' ');
+            while (m_days.size() <= day)
+                m_days.push_back(m_first.addDays(qint64(m_days.size())).toString(Qt::ISODate).toLatin1() + ' ');
             const int t = int(secs % 86400);
             char hms[9];
             const int h = t / 3600, m = t / 60 % 60, sec = t % 60;
@@ -388,53 +427,97 @@ private:
             hms[6] = char('0' + sec / 10);
             hms[7] = char('0' + sec % 10);
             hms[8] = 0;
-            return days[day] + QByteArray(hms, 8);
+            return m_days[day] + QByteArray(hms, 8);
+        }
+
+        Filler& m_f;
+        std::vector<VehicleText> m_vehicles;
+        std::vector<QByteArray> m_days;
+        QDate m_first;
+        qint64 m_step = 1;
+    };
+
+    static QString passInsertSql(int rows)
+    {
+        QString sql = QStringLiteral("INSERT INTO in_out (gate_id, access_no, card_no, car_no, house_no, time_in, "
+                                     "time_out, time_live, cust_name, cust_card, house_for, fg_in_out, card_type, "
+                                     "status) VALUES ");
+        for (int r = 0; r < rows; ++r)
+            sql += (r ? QStringLiteral(", ") : QString()) +
+                   QStringLiteral("('1', '', ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)");
+        return sql;
+    }
+
+    bool fillPasses(const std::function<void(int, int)>& progress)
+    {
+        // A million rows go through the engine's own statement, bound by position: through QtSql the
+        // binding costs more than the inserts.
+        sqlite3* engine = Connection::handleOf(m_db);
+        sqlite3_stmt* q = nullptr;
+        const QByteArray sql = passInsertSql(1).toUtf8();
+        if (!engine || sqlite3_prepare_v2(engine, sql.constData(), -1, &q, nullptr) != SQLITE_OK)
+            return fail(engine ? QString::fromUtf8(sqlite3_errmsg(engine)) : QStringLiteral("no database handle"));
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(q, sqlite3_finalize);
+        const auto text = [q](int i, const QByteArray& v) {
+            if (v.isNull())
+                sqlite3_bind_null(q, i);
+            else
+                sqlite3_bind_text(q, i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
         };
-        const qint64 start = 6 * 3600;
-        const qint64 span = qint64(first.daysTo(QDate(year, 12, 31))) * 86400;
-        const qint64 step = std::max<qint64>(1, span / m_s.passes);
+        PassMaker maker(*this);
+        PassRow row;
         for (int i = 0; i < m_s.passes; ++i) {
-            const qint64 in = start + i * step + m_rng.bounded(quint32(std::max<qint64>(1, step)));
-            const bool last = i >= m_s.passes - 5; // the last few are still inside
-            const qint64 out = in + 600 + m_rng.bounded(7200u);
-            const bool resident = !m_vehicles.isEmpty() && m_rng.bounded(100u) < 70;
-            if (resident) {
-                const VehicleText& v = vehicles.at(m_rng.bounded(quint32(vehicles.size())));
-                text(1, v.card);
-                text(2, v.plate);
-                text(3, v.house);
-                text(4, stamp(in));
-                if (last)
-                    sqlite3_bind_null(q, 5);
-                else
-                    text(5, stamp(out));
-                for (int k = 6; k <= 8; ++k) // no name, citizen ID or purpose: NULL, as an empty QString binds
-                    sqlite3_bind_null(q, k);
-            } else {
-                text(1, QStringLiteral("V%1").arg(1 + i % 20, 3, 10, QLatin1Char('0')).toUtf8());
-                text(2, (pick(kPlateLetters) + QLatin1Char(' ') + QString::number(m_rng.bounded(1000u, 9999u)))
-                            .left(10)
-                            .toUtf8());
-                text(3, m_houses.isEmpty() ? QByteArray("")
-                                           : m_houses.at(int(m_rng.bounded(quint32(m_houses.size())))).toUtf8());
-                text(4, stamp(in));
-                if (last)
-                    sqlite3_bind_null(q, 5);
-                else
-                    text(5, stamp(out));
-                text(6, personName().toUtf8());
-                text(7, QStringLiteral("1%1").arg(m_rng.bounded(100000000u, 999999999u)).toUtf8());
-                text(8, pick(kPurposes).toUtf8());
-            }
-            text(9, last ? QByteArray("1") : QByteArray("2"));
-            text(10, resident ? QByteArray("1") : QByteArray("0"));
-            text(11, resident ? QByteArray("1") : QByteArray("0"));
+            maker.make(i, row);
+            int k = 0;
+            for (const QByteArray* v : {&row.card, &row.plate, &row.house, &row.timeIn, &row.timeOut, &row.name,
+                                        &row.citizen, &row.purpose, &row.status, &row.houseFor, &row.cardType})
+                text(++k, *v);
             const int rc = sqlite3_step(q);
             sqlite3_reset(q);
             if (rc != SQLITE_DONE)
                 return fail(QString::fromUtf8(sqlite3_errmsg(engine)));
             if (progress && (i % 50000 == 0))
                 progress(i, m_s.passes);
+        }
+        return true;
+    }
+
+    // On the server the passes go in many rows to a statement (one round trip for a batch), with the
+    // log's indexes kept: the server maintains them well enough and has no cheaper way to rebuild them
+    // in the same transaction.
+    bool fillPassesOnServer(const std::function<void(int, int)>& progress)
+    {
+        constexpr int batch = 200;
+        PassMaker maker(*this);
+        std::vector<PassRow> rows(static_cast<size_t>(batch));
+        QSqlQuery full(m_db);
+        if (m_s.passes >= batch && !full.prepare(passInsertSql(batch)))
+            return fail(full.lastError().text());
+        const auto value = [](const QByteArray& v) {
+            if (v.isNull())
+                return QVariant(QMetaType::fromType<QString>());
+            return QVariant(v.isEmpty() ? QStringLiteral("") : QString::fromUtf8(v));
+        };
+        for (int i = 0; i < m_s.passes;) {
+            const int n = std::min(batch, m_s.passes - i);
+            for (int r = 0; r < n; ++r)
+                maker.make(i + r, rows[size_t(r)]);
+            QSqlQuery rest(m_db);
+            QSqlQuery& q = n == batch ? full : rest;
+            if (n != batch && !q.prepare(passInsertSql(n)))
+                return fail(q.lastError().text());
+            int k = 0;
+            for (int r = 0; r < n; ++r) {
+                const PassRow& row = rows[size_t(r)];
+                for (const QByteArray* v : {&row.card, &row.plate, &row.house, &row.timeIn, &row.timeOut, &row.name,
+                                            &row.citizen, &row.purpose, &row.status, &row.houseFor, &row.cardType})
+                    q.bindValue(k++, value(*v));
+            }
+            if (!exec(q))
+                return false;
+            if (progress && (i / 50000 != (i + n) / 50000))
+                progress(i + n, m_s.passes);
+            i += n;
         }
         return true;
     }

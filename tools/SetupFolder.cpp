@@ -1,9 +1,12 @@
 #include "SetupFolder.h"
 
+#include "ServerImport.h"
+
 #include "app/Passwords.h"
 #include "app/StartUp.h"
 #include "common/Paths.h"
 #include "data/Connection.h"
+#include "data/Engine.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
@@ -173,21 +176,14 @@ QString asideName(const QString& dbFile)
     }
 }
 
-// The new database, complete with its first account (and the sample estate when asked for), in temp.
-bool build(const Options& o, const QString& temp, QString* error)
+// The first level-1 account and the staff row it points to.
+bool addFirstAccount(QSqlDatabase& db, const Options& o, QString* error)
 {
-    if (!Connection::createFile(temp, error))
-        return false;
-    Connection c(temp);
-    if (!c.isOpen())
-        return fail(error, c.lastError());
-    if (!Schema::create(c.db(), error))
-        return false;
     const QString hash = Passwords::hash(o.adminPassword);
     if (hash.isEmpty())
         return fail(error, QStringLiteral("สร้างรหัสผ่านไม่ได้"));
-    Transaction tx(c.db());
-    QSqlQuery q(c.db());
+    Transaction tx(db);
+    QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO sale (sale_no, sale_name, sale_com, salary) VALUES ('001', :name, 0, 0)"));
     q.bindValue(QStringLiteral(":name"), o.adminName.isEmpty() ? o.adminLogin : o.adminName);
     if (!Sql::exec(q, error, "the first staff row"))
@@ -202,23 +198,78 @@ bool build(const Options& o, const QString& temp, QString* error)
         return false;
     if (!tx.commit())
         return fail(error, tx.lastError());
+    return true;
+}
+
+// The new database, complete with its first account (and the sample estate when asked for), in temp.
+bool build(const Options& o, const QString& temp, QString* error)
+{
+    if (!Connection::createFile(temp, error))
+        return false;
+    Connection c(temp);
+    if (!c.isOpen())
+        return fail(error, c.lastError());
+    if (!Schema::create(c.db(), error))
+        return false;
+    if (!addFirstAccount(c.db(), o, error))
+        return false;
     if (o.fill && !o.fill(c.db(), error))
         return false;
     return true;
+}
+
+bool checkAccount(const Options& o, QString* error)
+{
+    if (o.adminLogin.trimmed().isEmpty() || o.adminPassword.isEmpty())
+        return fail(error, QStringLiteral("ต้องกำหนดชื่อผู้ใช้และรหัสผ่านของผู้ดูแลระบบ (--admin และ --password)"));
+    if (o.adminLogin.size() > 16 || o.adminPassword.size() > 16)
+        return fail(error, QStringLiteral("ชื่อผู้ใช้และรหัสผ่านยาวได้ไม่เกิน 16 ตัวอักษร"));
+    return true;
+}
+
+// The folder's own files and, when asked, the working folder's.
+bool finishFolders(const Options& o, QString* error)
+{
+    if (!writeDataFiles(o.dataFolder, error))
+        return false;
+    if (!o.workingFolder.isEmpty()) {
+        if (!QDir().mkpath(o.workingFolder))
+            return fail(error, QStringLiteral("สร้างโฟลเดอร์ %1 ไม่ได้").arg(o.workingFolder));
+        if (!StartUp::writeAppPath(o.workingFolder, asAppPath(o.dataFolder), error) ||
+            !writeHelpFiles(o.workingFolder, error))
+            return false;
+    }
+    return true;
+}
+
+// Takes away what a failed setup made on a server database that held no tables before it.
+void dropCreated(QSqlDatabase& db)
+{
+    QStringList names;
+    for (const Schema::Table& t : Schema::tables())
+        names << t.name;
+    QSqlQuery q(db);
+    Sql::exec(q, QStringLiteral("DROP TABLE IF EXISTS %1 CASCADE").arg(names.join(QStringLiteral(", "))), nullptr,
+              "removing a failed setup");
+    Sql::exec(q, QStringLiteral("DROP FUNCTION IF EXISTS round(double precision, integer)"), nullptr,
+              "removing a failed setup");
 }
 
 } // namespace
 
 bool run(const Options& o, QString* error, QString* oldDatabase)
 {
-    if (o.adminLogin.trimmed().isEmpty() || o.adminPassword.isEmpty())
-        return fail(error, QStringLiteral("ต้องกำหนดชื่อผู้ใช้และรหัสผ่านของผู้ดูแลระบบ (--admin และ --password)"));
-    if (o.adminLogin.size() > 16 || o.adminPassword.size() > 16)
-        return fail(error, QStringLiteral("ชื่อผู้ใช้และรหัสผ่านยาวได้ไม่เกิน 16 ตัวอักษร"));
+    if (!checkAccount(o, error))
+        return false;
     const QDir dir(o.dataFolder);
     if (!dir.mkpath(QStringLiteral(".")))
         return fail(error, QStringLiteral("สร้างโฟลเดอร์ %1 ไม่ได้").arg(o.dataFolder));
     const QString dbFile = dir.filePath(databaseFileName());
+    // Every connection on the folder goes to the server its connection file names, the new file's too.
+    if (!Engine::serverFileFor(dbFile).isEmpty())
+        return fail(error, QStringLiteral("โฟลเดอร์ %1 ใช้ฐานข้อมูลบนเครื่องแม่ข่าย (แฟ้ม %2) ไม่ได้เปลี่ยนแปลงสิ่งใด "
+                                          "(ย้ายแฟ้ม %2 ออกก่อนหากต้องการใช้แฟ้มฐานข้อมูล)")
+                               .arg(o.dataFolder, Engine::serverFileName()));
     if (QFile::exists(dbFile)) {
         if (!o.force)
             return fail(error, QStringLiteral("โฟลเดอร์ %1 มีฐานข้อมูลอยู่แล้ว ไม่ได้เปลี่ยนแปลงสิ่งใด "
@@ -244,16 +295,88 @@ bool run(const Options& o, QString* error, QString* oldDatabase)
     }
     if (!QFile::rename(temp, dbFile))
         return fail(error, QStringLiteral("ย้ายฐานข้อมูลไปที่ %1 ไม่ได้").arg(dbFile));
-    if (!writeDataFiles(o.dataFolder, error))
+    return finishFolders(o, error);
+}
+
+bool runOnServer(const Options& o, QString* error, const std::function<void(const QString& line)>& progress)
+{
+    const bool importing = !o.importFile.isEmpty();
+    if (!importing && !checkAccount(o, error))
         return false;
-    if (!o.workingFolder.isEmpty()) {
-        if (!QDir().mkpath(o.workingFolder))
-            return fail(error, QStringLiteral("สร้างโฟลเดอร์ %1 ไม่ได้").arg(o.workingFolder));
-        if (!StartUp::writeAppPath(o.workingFolder, asAppPath(o.dataFolder), error) ||
-            !writeHelpFiles(o.workingFolder, error))
-            return false;
+    const QDir dir(o.dataFolder);
+    const QString dbFile = dir.filePath(databaseFileName());
+    const QString present = Engine::serverFileFor(dbFile);
+    QString conninfo;
+    if (!o.server.isEmpty()) {
+        const Engine::ServerSetting s = Engine::checkConninfo(o.server);
+        if (!s.error.isEmpty())
+            return fail(error, s.error);
+        conninfo = s.conninfo;
+        // A folder already sent to a server keeps its connection file unless told otherwise.
+        if (!present.isEmpty() && !o.force && Engine::readServerFile(present).conninfo != conninfo)
+            return fail(error, QStringLiteral("โฟลเดอร์ %1 มีแฟ้มการเชื่อมต่อ %2 อยู่แล้ว ไม่ได้เปลี่ยนแปลงสิ่งใด "
+                                              "(ใช้ --force หากต้องการเปลี่ยนไปใช้เครื่องแม่ข่ายนี้)")
+                                   .arg(o.dataFolder, Engine::serverFileName()));
+    } else if (!present.isEmpty()) {
+        const Engine::ServerSetting s = Engine::readServerFile(present);
+        if (!s.error.isEmpty())
+            return fail(error, s.error);
+        conninfo = s.conninfo;
+    } else {
+        return fail(
+            error,
+            QStringLiteral("ไม่ได้ระบุเครื่องแม่ข่ายฐานข้อมูล: ใช้ --server หรือโฟลเดอร์ที่มีแฟ้ม %1").arg(Engine::serverFileName()));
     }
-    return true;
+    // A new, empty server database would hide the estate's file: only when told so (the file stays).
+    if (!importing && !o.force && QFileInfo::exists(dbFile))
+        return fail(error, QStringLiteral("โฟลเดอร์ %1 มีฐานข้อมูลอยู่แล้ว ไม่ได้เปลี่ยนแปลงสิ่งใด "
+                                          "(ใช้ --import เพื่อย้ายข้อมูลไปยังเครื่องแม่ข่าย หรือ --force)")
+                               .arg(o.dataFolder));
+    if (!dir.mkpath(QStringLiteral(".")))
+        return fail(error, QStringLiteral("สร้างโฟลเดอร์ %1 ไม่ได้").arg(o.dataFolder));
+
+    if (importing) {
+        const auto tableDone = [&progress](const ServerImport::TableDone& d) {
+            if (!progress)
+                return;
+            QString line = QStringLiteral("%1: %2 rows copied and checked").arg(d.table).arg(d.rows);
+            if (d.blankNumbers > 0)
+                line += QStringLiteral(" (%1 blank numbers stored as empty)").arg(d.blankNumbers);
+            progress(line);
+        };
+        if (!ServerImport::run(o.importFile, conninfo, error, tableDone))
+            return false;
+    } else {
+        Connection c;
+        if (!c.openServer(conninfo, dbFile))
+            return fail(error, c.lastError());
+        const QString where = c.serverName();
+        const std::optional<Schema::Content> content = Schema::contentOf(c.db());
+        if (!content)
+            return fail(error, QStringLiteral("อ่านรายการตารางของฐานข้อมูล %1 ไม่ได้").arg(where));
+        if (*content != Schema::Content::Empty)
+            return fail(error, (*content == Schema::Content::Other
+                                    ? QStringLiteral("ฐานข้อมูล %1 บนเครื่องแม่ข่ายมีตารางอยู่แล้ว")
+                                    : QStringLiteral("ฐานข้อมูล %1 บนเครื่องแม่ข่ายมีตารางของโปรแกรมนี้อยู่แล้ว"))
+                                       .arg(where) +
+                                   QStringLiteral(" ไม่ได้เปลี่ยนแปลงสิ่งใด (สร้างได้เฉพาะบนฐานข้อมูลว่าง)"));
+        if (!Schema::create(c.db(), error) || !addFirstAccount(c.db(), o, error) ||
+            (o.fill && !o.fill(c.db(), error))) {
+            dropCreated(c.db());
+            return false;
+        }
+        if (!Engine::writeServerFile(o.dataFolder, o.server, error)) {
+            dropCreated(c.db());
+            return false;
+        }
+    }
+    if (importing && !o.server.isEmpty() && !Engine::writeServerFile(o.dataFolder, o.server, error))
+        return false;
+    if (QFileInfo::exists(dbFile) && progress)
+        progress(QStringLiteral("The database file %1 stays in the folder but is no longer used: the folder's "
+                                "connection file names the server.")
+                     .arg(QDir::toNativeSeparators(dbFile)));
+    return finishFolders(o, error);
 }
 
 } // namespace SetupFolder

@@ -16,6 +16,11 @@ struct Options {
     QString adminPassword;
     QString adminName;  // display name; the login name when empty
     bool force = false; // replace a database that is already there: it is moved aside, never deleted
+    // A libpq connection string or service name: the database goes on that server (which must hold no
+    // tables) and the folder gets the connection file instead of the database file.
+    QString server;
+    // With server: the database file to copy there (ServerImport) instead of a new schema and account.
+    QString importFile;
     // Runs on the new database before it takes its place (the sample estate); false with *error stops.
     std::function<bool(QSqlDatabase& db, QString* error)> fill;
 };
@@ -24,6 +29,10 @@ struct Options {
 // old database is renamed then to "dat_korvane20.abs.old" (".old2", ... when taken), named in
 // *oldDatabase. The logo, pictures and sounds are written only where missing.
 bool run(const Options& options, QString* error, QString* oldDatabase = nullptr);
+// The same for a data folder whose database is on a server (options.server, or the folder's connection
+// file when importing): the schema, first rows and account are made on an empty server database and
+// removed again when a later step fails; the connection file is written last.
+bool runOnServer(const Options& options, QString* error, const std::function<void(const QString& line)>& progress = {});
 
 // The data folder path as app_path.txt holds it: absolute, ending with the platform's separator.
 QString asAppPath(const QString& folder);

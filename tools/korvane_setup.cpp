@@ -1,5 +1,6 @@
 // korvane-setup: prepares a data folder (database, subfolders, pictures, sounds, first account) and,
-// when asked, a sample estate and the working folder's app_path.txt and help files.
+// when asked, a sample estate and the working folder's app_path.txt and help files; or puts the database
+// on an empty PostgreSQL server database, new or copied from a database file (--server, --import).
 #include "DemoEstate.h"
 #include "SetupFolder.h"
 
@@ -86,10 +87,30 @@ int main(int argc, char* argv[])
                                   QStringLiteral("n"), QStringLiteral("20240101"));
     const QCommandLineOption today(QStringLiteral("today"), QStringLiteral("the sample's date, yyyy-mm-dd"),
                                    QStringLiteral("date"));
-    parser.addOptions({admin, password, adminName, workdir, force, demo, houses, vehicles, passes, seed, today});
+    const QCommandLineOption server(
+        QStringLiteral("server"),
+        QStringLiteral("put the database on this PostgreSQL server (a libpq connection string such as "
+                       "\"host=db1 dbname=korvane user=office\", or a service name; never a password) instead of "
+                       "the file; its database must hold no tables. The folder gets korvane-server.conf"),
+        QStringLiteral("connection"));
+    const QCommandLineOption import(
+        QStringLiteral("import"),
+        QStringLiteral("copy this existing dat_korvane20.abs into the server database (--server, or the one the "
+                       "folder's korvane-server.conf names) in one transaction, checked table by table; the "
+                       "server database must be empty"),
+        QStringLiteral("file"));
+    parser.addOptions(
+        {admin, password, adminName, workdir, force, demo, houses, vehicles, passes, seed, today, server, import});
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
-        err << "usage: korvane-setup DIR --admin NAME [--password PW] [--workdir FOLDER] [--demo ...]\n";
+        err << "usage: korvane-setup DIR --admin NAME [--password PW] [--workdir FOLDER] [--demo ...]\n"
+               "       korvane-setup DIR --server CONNECTION --admin NAME [--password PW] [--demo ...]\n"
+               "       korvane-setup DIR [--server CONNECTION] --import FILE\n";
+        return 2;
+    }
+    const bool importing = parser.isSet(import);
+    if (importing && parser.isSet(demo)) {
+        err << "--import and --demo cannot be used together\n";
         return 2;
     }
 
@@ -97,12 +118,17 @@ int main(int argc, char* argv[])
     o.dataFolder = parser.positionalArguments().constFirst();
     o.workingFolder = parser.value(workdir);
     o.force = parser.isSet(force);
-    o.adminLogin = parser.isSet(admin) ? parser.value(admin) : promptLine(QStringLiteral("Login name: "), false);
-    o.adminName = parser.value(adminName);
-    if (parser.isSet(password) && parser.value(password) != QLatin1String("-"))
-        o.adminPassword = parser.value(password);
-    else
-        o.adminPassword = promptLine(QStringLiteral("Password: "), true);
+    o.server = parser.value(server);
+    o.importFile = parser.value(import);
+    // An import brings the accounts of the file; no first account is made.
+    if (!importing) {
+        o.adminLogin = parser.isSet(admin) ? parser.value(admin) : promptLine(QStringLiteral("Login name: "), false);
+        o.adminName = parser.value(adminName);
+        if (parser.isSet(password) && parser.value(password) != QLatin1String("-"))
+            o.adminPassword = parser.value(password);
+        else
+            o.adminPassword = promptLine(QStringLiteral("Password: "), true);
+    }
 
     if (parser.isSet(demo)) {
         DemoEstate::Sizes s;
@@ -122,6 +148,16 @@ int main(int argc, char* argv[])
         o.fill = [s](QSqlDatabase& db, QString* error) { return DemoEstate::fill(db, s, error); };
     }
     QString error;
+    if (parser.isSet(server) || importing) {
+        QTextStream out(stdout);
+        const auto progress = [&out](const QString& line) { out << line << Qt::endl; };
+        if (!SetupFolder::runOnServer(o, &error, progress)) {
+            err << error << '\n';
+            return 1;
+        }
+        out << "Data folder ready: " << SetupFolder::asAppPath(o.dataFolder) << " (database on the server)\n";
+        return 0;
+    }
     QString oldDatabase;
     if (!SetupFolder::run(o, &error, &oldDatabase)) {
         err << error << '\n';

@@ -3,6 +3,7 @@
 #include "app/Backup.h"
 #include "app/MainMenu.h"
 #include "app/ScreenHelpers.h"
+#include "app/ServerChoice.h"
 #include "app/StartUp.h"
 #include "data/Connection.h"
 
@@ -93,8 +94,9 @@ void MainWindow::showWhere()
 {
     if (m_ctx.session.DatabaseFile.isEmpty())
         return;
+    // The file, or the server that the data folder's connection file names.
     m_where->setText(QStringLiteral("%1   —   %2")
-                         .arg(m_ctx.session.OfficeName, QDir::toNativeSeparators(m_ctx.session.DatabaseFile)));
+                         .arg(m_ctx.session.OfficeName, ServerChoice::databaseLabel(m_ctx.session.DatabaseFile)));
 }
 
 bool MainWindow::startUp()
@@ -111,7 +113,7 @@ bool MainWindow::startUp()
     showWhere();
     m_startedUp = true;
     if (readOnly)
-        m_ctx.dialogs.info(Connection::readOnlyStartMessage(m_ctx.session.DatabaseFile));
+        m_ctx.dialogs.info(ServerChoice::readOnlyStartMessageFor(m_ctx.session.DatabaseFile));
     return true;
 }
 

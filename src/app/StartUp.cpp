@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "app/ServerChoice.h"
 #include "common/Paths.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
@@ -61,7 +62,8 @@ bool loadDataFolder(const QString& appPath, AppSession& session, QString* error,
     const std::optional<QStringList> missing = Schema::missingTables(c.db());
     if (!missing || !missing->isEmpty()) {
         if (error)
-            *error = Connection::notProgramDatabaseMessage(file);
+            *error = c.isServer() ? ServerChoice::notProgramDatabaseMessage(c.serverName())
+                                  : Connection::notProgramDatabaseMessage(file);
         return false;
     }
     AppSession read = session;

@@ -16,8 +16,7 @@ namespace {
 QList<QPair<QString, QString>> pairsOf(const QString& conninfo)
 {
     QList<QPair<QString, QString>> out;
-    static const QRegularExpression re(
-        QStringLiteral(R"(\s*([A-Za-z_]+)\s*=\s*('((?:[^'\\]|\\.)*)'|[^\s']*))"));
+    static const QRegularExpression re(QStringLiteral(R"(\s*([A-Za-z_]+)\s*=\s*('((?:[^'\\]|\\.)*)'|[^\s']*))"));
     auto it = re.globalMatch(conninfo);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();

@@ -263,7 +263,7 @@ QStringList createStatements(const QSqlDatabase& db)
     for (const QString& h : headerTables())
         // The server wants an expression of an index in its own brackets.
         out << QString::fromLatin1(Engine::isServer(db) ? "CREATE INDEX %1_ix_inv_date ON %1 ((%2))"
-                                                      : "CREATE INDEX %1_ix_inv_date ON %1 (%2)")
+                                                        : "CREATE INDEX %1_ix_inv_date ON %1 (%2)")
                    .arg(h, SortableDate::sql(QStringLiteral("inv_date")));
     return out;
 }
@@ -348,6 +348,40 @@ bool create(QSqlDatabase& db, QString* error)
         return false;
     }
     return true;
+}
+
+} // namespace Schema
+
+namespace Schema {
+
+std::optional<Content> contentOf(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    q.prepare(Engine::tableListSql(db));
+    if (!Sql::exec(q, nullptr, "reading the tables of a database"))
+        return std::nullopt;
+    QSet<QString> present;
+    while (q.next()) {
+        const QString name = q.value(0).toString().toLower();
+        // SQLite's own bookkeeping tables are not the database's content.
+        if (!name.startsWith(QLatin1String("sqlite_")))
+            present.insert(name);
+    }
+    if (present.isEmpty())
+        return Content::Empty;
+    QSet<QString> ours;
+    for (const Table& t : tables())
+        ours.insert(t.name.toLower());
+    if (present != ours)
+        return Content::Other;
+    for (const Table& t : tables()) {
+        q.prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(t.name));
+        if (!Sql::exec(q, nullptr, "looking for rows"))
+            return std::nullopt;
+        if (q.next())
+            return Content::Program;
+    }
+    return Content::EmptyProgram;
 }
 
 } // namespace Schema

@@ -48,3 +48,17 @@ bool isProgramDatabase(QSqlDatabase& db);
 bool create(QSqlDatabase& db, QString* error);
 
 } // namespace Schema
+
+namespace Schema {
+
+// What a database holds, for korvane-setup and the data-folder screen's connection test.
+enum class Content {
+    Empty,        // no tables at all
+    EmptyProgram, // every table of this program, all without rows
+    Program,      // this program's tables with rows in them
+    Other,        // tables that are not (all) this program's
+};
+// nullopt when the catalogue or a table cannot be read.
+std::optional<Content> contentOf(QSqlDatabase& db);
+
+} // namespace Schema

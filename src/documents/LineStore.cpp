@@ -2,9 +2,9 @@
 
 #include "common/Rights.h"
 #include "common/ThaiDate.h"
-#include "data/Engine.h"
 #include "data/Connection.h"
 #include "data/DocumentKind.h"
+#include "data/Engine.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
 #include "documents/CommonFee.h"

@@ -272,11 +272,12 @@ GateStore::Insert GateStore::insert(const Entry& entry, qint64* autoNo, QString*
         if (inside)
             return Insert::AlreadyInside;
     }
-    QSqlQuery& q = statement(QStringLiteral(
-        " insert into in_out (gate_id, access_no, card_no, card_type, car_no, house_no, time_in, cust_name, "
-        " cust_card, house_for, fg_in_out, status) values ('1', '', :pcard_no, :pcard_type, :pcar_no, :phouse_no, "
-        " :ptime_in, :pcust_name, :pcust_card, :phouse_for, '1', :pstatus) ") +
-                                   Engine::returning(conn.db(), QStringLiteral("auto_no")));
+    QSqlQuery& q = statement(
+        QStringLiteral(
+            " insert into in_out (gate_id, access_no, card_no, card_type, car_no, house_no, time_in, cust_name, "
+            " cust_card, house_for, fg_in_out, status) values ('1', '', :pcard_no, :pcard_type, :pcar_no, :phouse_no, "
+            " :ptime_in, :pcust_name, :pcust_card, :phouse_for, '1', :pstatus) ") +
+        Engine::returning(conn.db(), QStringLiteral("auto_no")));
     const QString type = entry.resident ? QStringLiteral("1") : QStringLiteral("0");
     const auto bind = [&q](const char* name, const QString& value) {
         q.bindValue(QString::fromLatin1(name), value.isNull() ? QStringLiteral("") : value);

@@ -2,6 +2,7 @@
 
 #include "common/Rights.h"
 #include "data/Connection.h"
+#include "data/Engine.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
 
@@ -26,14 +27,18 @@ QString insertSql()
         " values (?,?,?,?, ?,?,?,?,?,?,?,?,?,?,?,?, ?,?,?,?,?,?,?,?,?,?,?,?) ");
 }
 
+// Owed is negative; a month with nothing owed is a plain 0, never -0.
+double owedFor(double perUnit, double land)
+{
+    return perUnit * land == 0 ? 0.0 : -(perUnit * land);
+}
+
 // Bound by position: the estate-wide run binds 28 values for every house, and looking each name up
 // cost more than the insert itself.
 void bindRow(QSqlQuery& q, const QString& house, const QString& year, double land, double rate)
 {
-    // Owed is negative; a month with nothing owed is a plain 0, never -0.
-    const double owed = rate * land == 0 ? 0.0 : -(rate * land);
     const QVariant zero(0);
-    const QVariant owedValue(owed);
+    const QVariant owedValue(owedFor(rate, land));
     q.bindValue(0, house);
     q.bindValue(1, year);
     q.bindValue(2, land);
@@ -104,6 +109,121 @@ Result failure(const QString& why)
     return r;
 }
 
+// The estate-wide insert on the file runs on the engine's own statements, bound by position: through
+// QtSql, binding 28 values a house cost about as much as the inserts themselves.
+bool insertYearOnFile(QSqlDatabase& db, const QString& year, double perUnit, int total, const Progress& progress,
+                      int* done, QString* error)
+{
+    sqlite3* engine = Connection::handleOf(db);
+    if (!engine) {
+        *error = QStringLiteral("no database handle");
+        return false;
+    }
+    EngineStatement houses(engine, " select house_no, cust_land from customer order by house_no ");
+    EngineStatement insert(engine, insertSql().toUtf8());
+    if (!houses.isValid() || !insert.isValid()) {
+        *error = engineError(engine, "preparing the debtor-table generation");
+        return false;
+    }
+    const QByteArray yearUtf8 = year.toUtf8();
+    for (;;) {
+        const int step = sqlite3_step(houses.get());
+        if (step == SQLITE_DONE)
+            break;
+        if (step != SQLITE_ROW) {
+            *error = engineError(engine, "reading the houses for the debtor table");
+            return false;
+        }
+        const double land = sqlite3_column_double(houses.get(), 1);
+        const double owed = owedFor(perUnit, land);
+        sqlite3_stmt* ins = insert.get();
+        sqlite3_bind_value(ins, 1, sqlite3_column_value(houses.get(), 0));
+        sqlite3_bind_text(ins, 2, yearUtf8.constData(), int(yearUtf8.size()), SQLITE_STATIC);
+        sqlite3_bind_double(ins, 3, land);
+        sqlite3_bind_double(ins, 4, perUnit);
+        for (int k = 0; k < 12; ++k) {
+            sqlite3_bind_int(ins, 5 + k, 0);
+            sqlite3_bind_double(ins, 17 + k, owed);
+        }
+        const int written = sqlite3_step(ins);
+        sqlite3_reset(ins);
+        if (written != SQLITE_DONE) {
+            *error = engineError(engine, "writing a debtor-table row");
+            return false;
+        }
+        ++*done;
+        if (progress && *done % 100 == 0)
+            progress(*done, total);
+    }
+    return true;
+}
+
+// On the server the houses are read first and their rows go in a hundred to a statement: one round trip
+// for a hundred houses, with the same figures as on the file.
+bool insertYearOnServer(QSqlDatabase& db, const QString& year, double perUnit, int total, const Progress& progress,
+                        int* done, QString* error)
+{
+    struct House {
+        QString no;
+        double land = 0;
+    };
+    QList<House> houses;
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!Sql::exec(q, QStringLiteral(" select house_no, cust_land from customer order by house_no "), error,
+                       "reading the houses for the debtor table"))
+            return false;
+        while (q.next())
+            houses.append({q.value(0).toString(), q.value(1).toDouble()});
+    }
+    constexpr int batch = 100;
+    const auto sqlFor = [](int rows) {
+        QString sql = QStringLiteral(
+            " insert into pay "
+            " (house_no,period,land,per_unit,m1_pay,m2_pay,m3_pay,m4_pay,m5_pay,m6_pay,m7_pay,m8_pay,m9_pay,m10_pay,"
+            "m11_pay,m12_pay, "
+            " m1_price,m2_price,m3_price,m4_price,m5_price,m6_price,m7_price,m8_price,m9_price,m10_price,m11_price,"
+            "m12_price) values ");
+        for (int r = 0; r < rows; ++r)
+            sql += (r ? QStringLiteral(",") : QString()) +
+                   QStringLiteral("(?,?,?,?, 0,0,0,0,0,0,0,0,0,0,0,0, ?,?,?,?,?,?,?,?,?,?,?,?)");
+        return sql;
+    };
+    QSqlQuery full(db);
+    if (houses.size() >= batch && !full.prepare(sqlFor(batch))) {
+        *error = full.lastError().text();
+        return false;
+    }
+    for (qsizetype i = 0; i < houses.size();) {
+        const int n = int(std::min<qsizetype>(batch, houses.size() - i));
+        QSqlQuery rest(db);
+        QSqlQuery& q = n == batch ? full : rest;
+        if (n != batch && !q.prepare(sqlFor(n))) {
+            *error = q.lastError().text();
+            return false;
+        }
+        int k = 0;
+        for (int r = 0; r < n; ++r) {
+            const House& h = houses.at(i + r);
+            const QVariant owed(owedFor(perUnit, h.land));
+            q.bindValue(k++, h.no);
+            q.bindValue(k++, year);
+            q.bindValue(k++, h.land);
+            q.bindValue(k++, perUnit);
+            for (int m = 0; m < 12; ++m)
+                q.bindValue(k++, owed);
+        }
+        if (!Sql::exec(q, error, "writing debtor-table rows"))
+            return false;
+        i += n;
+        *done = int(i);
+        if (progress)
+            progress(*done, total);
+    }
+    return true;
+}
+
 } // namespace
 
 bool isYear(const QString& text)
@@ -163,45 +283,13 @@ Result generateYear(QSqlDatabase& db, const QString& yearText, const Progress& p
     const int total = count.value(0).toInt();
     count.finish();
 
-    // The estate-wide insert runs on the engine's own statements, bound by position: through QtSql,
-    // binding 28 values a house cost about as much as the inserts themselves.
-    sqlite3* engine = Connection::handleOf(db);
-    if (!engine)
-        return failure(QStringLiteral("no database handle"));
-    EngineStatement houses(engine, " select house_no, cust_land from customer order by house_no ");
-    EngineStatement insert(engine, insertSql().toUtf8());
-    if (!houses.isValid() || !insert.isValid())
-        return failure(engineError(engine, "preparing the debtor-table generation"));
-    const QByteArray yearUtf8 = year.toUtf8();
     if (progress)
         progress(0, total);
     int done = 0;
-    for (;;) {
-        const int step = sqlite3_step(houses.get());
-        if (step == SQLITE_DONE)
-            break;
-        if (step != SQLITE_ROW)
-            return failure(engineError(engine, "reading the houses for the debtor table"));
-        const double land = sqlite3_column_double(houses.get(), 1);
-        // Owed is negative; a month with nothing owed is a plain 0, never -0.
-        const double owed = perUnit * land == 0 ? 0.0 : -(perUnit * land);
-        sqlite3_stmt* ins = insert.get();
-        sqlite3_bind_value(ins, 1, sqlite3_column_value(houses.get(), 0));
-        sqlite3_bind_text(ins, 2, yearUtf8.constData(), int(yearUtf8.size()), SQLITE_STATIC);
-        sqlite3_bind_double(ins, 3, land);
-        sqlite3_bind_double(ins, 4, perUnit);
-        for (int k = 0; k < 12; ++k) {
-            sqlite3_bind_int(ins, 5 + k, 0);
-            sqlite3_bind_double(ins, 17 + k, owed);
-        }
-        const int written = sqlite3_step(ins);
-        sqlite3_reset(ins);
-        if (written != SQLITE_DONE)
-            return failure(engineError(engine, "writing a debtor-table row"));
-        ++done;
-        if (progress && done % 100 == 0)
-            progress(done, total);
-    }
+    const bool written = Engine::isServer(db) ? insertYearOnServer(db, year, perUnit, total, progress, &done, &why)
+                                              : insertYearOnFile(db, year, perUnit, total, progress, &done, &why);
+    if (!written)
+        return failure(why);
     if (!tx.commit())
         return failure(tx.lastError());
     if (progress)

@@ -1,5 +1,6 @@
 #include "Fixture.h"
 
+#include "EngineTest.h"
 #include "data/DocumentKind.h"
 
 #include <QSqlError>
@@ -130,6 +131,19 @@ QVariant value(QSqlDatabase& db, const QString& sql)
     return q.value(0);
 }
 
+QString joined(QSqlDatabase& db, const QString& sql, const QString& separator)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+        QTest::qFail(qPrintable(q.lastError().text() + QStringLiteral(" in ") + sql), __FILE__, __LINE__);
+        return {};
+    }
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out.join(separator);
+}
+
 QPair<int, double> month(QSqlDatabase& db, const QString& houseNo, const QString& year, int k)
 {
     QSqlQuery q(db);
@@ -155,9 +169,8 @@ QString cover(QSqlDatabase& db, const QString& card)
 
 LockProbe::LockProbe(const QString& databaseFile) : m_other(databaseFile)
 {
-    QSqlQuery q(m_other.db());
-    if (!q.exec(QStringLiteral("PRAGMA busy_timeout = 0")))
-        QTest::qFail(qPrintable(q.lastError().text()), __FILE__, __LINE__);
+    if (!noLockWait(m_other.db()))
+        QTest::qFail("the probe's lock wait could not be set", __FILE__, __LINE__);
 }
 
 bool LockProbe::confirm(const QString& text)
@@ -179,10 +192,8 @@ std::optional<QString> LockProbe::input(const QString& title, const QString&, co
 void LockProbe::note(const QString& text)
 {
     shown << text;
-    QSqlQuery q(m_other.db());
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+    if (!beginWrite(m_other.db()))
         whileLocked << text;
-        return;
-    }
-    q.exec(QStringLiteral("ROLLBACK"));
+    // Ends the probe's transaction, and on the server also one whose lock was refused after BEGIN.
+    QSqlQuery(m_other.db()).exec(QStringLiteral("ROLLBACK"));
 }

@@ -38,6 +38,8 @@ void counter(QSqlDatabase& db, const QString& column, const QString& value);
 void prefixes(QSqlDatabase& db, const QString& p1, const QString& p2, const QString& p3, const QString& p4);
 
 QVariant value(QSqlDatabase& db, const QString& sql);
+// The first column of every row of a query, joined with separator (a list in the query's order).
+QString joined(QSqlDatabase& db, const QString& sql, const QString& separator);
 // Month k of a pay row: the pair (mk_pay, mk_price).
 QPair<int, double> month(QSqlDatabase& db, const QString& houseNo, const QString& year, int k);
 QString cover(QSqlDatabase& db, const QString& card);

@@ -1,4 +1,5 @@
 #include "DemoEstate.h"
+#include "EngineTest.h"
 #include "Fakes.h"
 #include "Fixture.h"
 #include "PdfText.h"
@@ -76,7 +77,8 @@ struct Estate {
         QString error;
         if (!DemoEstate::fill(f.db(), sizes, &error))
             QTest::qFail(qPrintable(error), __FILE__, __LINE__);
-        f.exec("INSERT OR IGNORE INTO sale (sale_no, sale_name, sale_com, salary) VALUES ('001', 'สมหญิง', 0, 0)");
+        f.exec("INSERT INTO sale (sale_no, sale_name, sale_com, salary) VALUES ('001', 'สมหญิง', 0, 0) "
+               "ON CONFLICT DO NOTHING");
         f.exec("UPDATE sale SET sale_name = 'สมหญิง' WHERE sale_no = '001'");
         // House 12: 50 square wah at the demo rate of 20 a month, owed for 2567, two vehicles.
         Fixture::house(f.db(), "12", 50, "บุญมี ศรีสุข");
@@ -313,9 +315,10 @@ void TestFeeScreen::feeDocumentRoad()
     QCOMPARE(s->lineMode(), QStringLiteral("normal"));
     QVERIFY(!s->LinePanel->isVisible());
     QCOMPARE(s->lineCount(), 3);
-    QCOMPARE(text(e.db(),
-                  "SELECT group_concat(date_beg || '-' || date_end, ',') FROM invoice1 WHERE inv_no = 'RCPT1000007'"),
-             QStringLiteral("01/03/2567-31/03/2567,01/04/2567-30/04/2567,01/05/2567-31/05/2567"));
+    QCOMPARE(
+        Fixture::joined(
+            e.db(), "SELECT date_beg || '-' || date_end FROM invoice1 WHERE inv_no = 'RCPT1000007' ORDER BY auto", ","),
+        QStringLiteral("01/03/2567-31/03/2567,01/04/2567-30/04/2567,01/05/2567-31/05/2567"));
     for (int m : {3, 4, 5})
         QCOMPARE(Fixture::month(e.db(), "12", "2567", m), qMakePair(1, 1000.0));
     QCOMPARE(Fixture::month(e.db(), "12", "2567", 6), qMakePair(0, -1000.0));
@@ -788,12 +791,12 @@ void TestFeeScreen::listsLeaveNoReadLock()
     Estate e;
     e.f.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
              "INSERT INTO invoice (inv_no, inv_type, inv_date, house_no, cust_name) "
-             "SELECT 'RCPT1' || substr('00000' || (100 + i), -6), '1', '05/03/2567', '12', 'x' FROM n");
+             "SELECT 'RCPT1' || substr(CAST(1000000 + 100 + i AS TEXT), 2), '1', '05/03/2567', '12', 'x' FROM n");
     e.f.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
              "INSERT INTO product (pro_no, pro_name, cut_stock) SELECT 'X' || i, 'สินค้า ' || i, '0' FROM n");
     Connection other(e.f.databaseFile());
     QSqlQuery q(other.db());
-    QVERIFY(q.exec("PRAGMA busy_timeout = 0"));
+    QVERIFY(noLockWait(other.db()));
     const auto otherSaves = [&q] { return q.exec("UPDATE sale SET salary = salary + 1"); };
     auto s = open<Tmobile>(e, "mout_stock");
     s->SpeedButton5->click();

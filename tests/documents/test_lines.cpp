@@ -1,3 +1,4 @@
+#include "EngineTest.h"
 #include "Fakes.h"
 #include "Fixture.h"
 #include "TestData.h"
@@ -420,7 +421,7 @@ void TestLines::failedDeleteShowsLockAndKeepsLine()
     Shop s;
     const LineStore::Outcome o = s.save(1, s.line(1, "RCPT1000001", "02", 10, 18));
     // The header update, the step after the line is gone, is refused.
-    s.f.exec("CREATE TRIGGER refuse BEFORE UPDATE ON invoice BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    QVERIFY(failWrites(s.f.db(), "refuse", "UPDATE", "invoice", "refused"));
     const LineStore::Outcome d = LineStore::remove(s.f.db(), s.t.dialogs, 1, "0", 1, o.autoId);
     QCOMPARE(d.status, LineStore::Status::Failed);
     QCOMPARE(s.t.dialogs.shown, QStringList{info(lock())});

@@ -216,7 +216,7 @@ void TestNumbering::counterRowMarkedOrNot()
     DocumentHeader h = header("12/3");
     QCOMPARE(HeaderStore::insertNew(f.db(), t.dialogs, 1, "RCPT", h), HeaderStore::SaveResult::Saved);
     QCOMPARE(h.inv_no, QStringLiteral("RCPT1000042"));
-    QCOMPARE(Fixture::value(f.db(), "SELECT group_concat(que_srv_n || '=' || que_inv_n, ' ') FROM que").toString(),
+    QCOMPARE(Fixture::joined(f.db(), "SELECT que_srv_n || '=' || que_inv_n FROM que ORDER BY que_srv_n", " "),
              QStringLiteral("0=RCPT1000042 9=RCPT1000007"));
     // A file whose one row was never marked "0" still keeps its counter.
     f.exec("DELETE FROM que WHERE que_srv_n = '9'");

@@ -1,3 +1,4 @@
+#include "EngineTest.h"
 #include "Fakes.h"
 #include "Fixture.h"
 #include "TestData.h"
@@ -247,7 +248,7 @@ void TestPosting::failureInsideSaveRollsBackEverything()
     Estate e;
     QCOMPARE(e.confirm(e.request({1})).saved, 1);
     // The cover update is the last step of the save: refuse it.
-    e.f.exec("CREATE TRIGGER refuse BEFORE UPDATE ON vehicle BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    QVERIFY(failWrites(e.f.db(), "refuse", "UPDATE", "vehicle", "refused"));
     e.t.dialogs.clear();
     const CommonFee::ConfirmResult r = e.confirm(e.request({3, 4}));
     QVERIFY(r.failed);
@@ -259,8 +260,8 @@ void TestPosting::failureInsideSaveRollsBackEverything()
     QCOMPARE(HeaderStore::load(e.f.db(), 1, "RCPT1000001")->total, 1000.0);
     QCOMPARE(Fixture::cover(e.f.db(), "000001"), QStringLiteral("2024-02-29")); // not moved to April
     // A refused month posting rolls the line back as well.
-    e.f.exec("DROP TRIGGER refuse");
-    e.f.exec("CREATE TRIGGER refuse BEFORE UPDATE ON pay BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    QVERIFY(dropFailure(e.f.db(), "refuse", "vehicle"));
+    QVERIFY(failWrites(e.f.db(), "refuse", "UPDATE", "pay", "refused"));
     QVERIFY(e.confirm(e.request({3})).failed);
     QCOMPARE(Fixture::value(e.f.db(), "SELECT count(*) FROM invoice1").toInt(), 1);
 }
@@ -342,11 +343,11 @@ void TestPosting::messagesAfterTheTransaction()
     // January is paid: its message; February is saved.
     QCOMPARE(CommonFee::confirm(e.f.db(), probe, e.request({1, 2})).saved, 1);
     // The save fails at its last step: the lock message.
-    e.f.exec("CREATE TRIGGER refuse BEFORE UPDATE ON vehicle BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    QVERIFY(failWrites(e.f.db(), "refuse", "UPDATE", "vehicle", "refused"));
     QVERIFY(CommonFee::confirm(e.f.db(), probe, e.request({3})).failed);
     // A delete that fails.
-    e.f.exec("DROP TRIGGER refuse");
-    e.f.exec("CREATE TRIGGER refuse BEFORE UPDATE ON invoice BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    QVERIFY(dropFailure(e.f.db(), "refuse", "vehicle"));
+    QVERIFY(failWrites(e.f.db(), "refuse", "UPDATE", "invoice", "refused"));
     QCOMPARE(LineStore::remove(e.f.db(), probe, 1, "0", 1, e.lineOf("01/02/2567")).status, LineStore::Status::Failed);
     QCOMPARE(probe.shown,
              (QStringList{info("บ้านเลขที่ 12/3  เดือน 01  ปี 2567 ได้ชำระเงินแล้ว..."), info(lock()), info(lock())}));

@@ -1,3 +1,4 @@
+#include "EngineTest.h"
 #include "GateTestSupport.h"
 #include "TestMain.h"
 #include "common/Rights.h"
@@ -417,8 +418,9 @@ void TestGateIn::noReadStaysOpenBetweenSteps()
     // Another workstation commits at once while the screen waits for the guard: no lock is held.
     Connection other(f.folder.databaseFile());
     QSqlQuery q(other.db());
-    QVERIFY(q.exec(QStringLiteral("PRAGMA busy_timeout = 0")));
-    QVERIFY2(q.exec(QStringLiteral("BEGIN IMMEDIATE")), qPrintable(q.lastError().text()));
+    QVERIFY(noLockWait(other.db()));
+    QString error;
+    QVERIFY2(beginWrite(other.db(), &error), qPrintable(error));
     QVERIFY(q.exec(QStringLiteral("UPDATE card SET pro_name = pro_name")));
     QVERIFY2(q.exec(QStringLiteral("COMMIT")), qPrintable(q.lastError().text()));
 }

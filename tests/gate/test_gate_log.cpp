@@ -1,3 +1,4 @@
+#include "EngineTest.h"
 #include "GateTestSupport.h"
 #include "SecondWriter.h"
 #include "TestMain.h"
@@ -136,12 +137,12 @@ void TestGateLog::invalidCancelAndFailure()
     QCOMPARE(f.row(4), before);
     // A failing update keeps the edit.
     typeInto(s.f("card_no"), "000");
-    f.folder.exec("CREATE TRIGGER log_locked BEFORE UPDATE ON in_out BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    QVERIFY(failWrites(f.folder.db(), "log_locked", "UPDATE", "in_out", "locked"));
     f.t.dialogs.clear();
     s.click("btnSave");
     QCOMPARE(f.shown(), QStringList{"error: ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ "});
     QVERIFY(s.w.editing());
-    f.folder.exec("DROP TRIGGER log_locked");
+    QVERIFY(dropFailure(f.folder.db(), "log_locked", "in_out"));
     // Cancel: the message, and the last row of the list.
     f.t.dialogs.clear();
     s.click("btnCancel");
@@ -223,7 +224,8 @@ void TestGateLog::openSearchLetsOthersSave()
     LogFixture f;
     f.folder.exec("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 2099) "
                   "INSERT INTO in_out (auto_no, card_no, card_type, car_no, house_no, time_in, cust_name, fg_in_out, "
-                  "status) SELECT i, printf('V%04d', i), '0', printf('ฮฮ %04d', i), '99/2', "
+                  "status) SELECT i, 'V' || substr(CAST(10000 + i AS TEXT), 2), '0', "
+                  "'ฮฮ ' || substr(CAST(10000 + i AS TEXT), 2), '99/2', "
                   "'2024-03-04 08:00:00', 'ผู้มาติดต่อ', '1', '0' FROM n");
     Screen s(f.ctx());
     QVERIFY(showActive(&s.w));

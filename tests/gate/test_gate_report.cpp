@@ -1,3 +1,4 @@
+#include "EngineTest.h"
 #include "GateTestSupport.h"
 #include "SecondWriter.h"
 #include "TestMain.h"
@@ -253,8 +254,9 @@ void TestGateReport::openListLetsOthersSave()
     ReportFixture f;
     f.folder.exec("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 2099) "
                   "INSERT INTO in_out (auto_no, card_no, card_type, car_no, house_no, time_in, cust_name, fg_in_out, "
-                  "status) SELECT i, printf('V%04d', i), '0', printf('ฮฮ %d', i), '99/2', "
-                  "printf('2024-03-04 %02d:%02d:00', (i / 60) % 24, i % 60), 'ผู้มาติดต่อ', '1', '0' FROM n");
+                  "status) SELECT i, 'V' || substr(CAST(10000 + i AS TEXT), 2), '0', 'ฮฮ ' || i, '99/2', "
+                  "'2024-03-04 ' || substr(CAST(100 + (i / 60) % 24 AS TEXT), 2) || ':' || "
+                  "substr(CAST(100 + i % 60 AS TEXT), 2) || ':00', 'ผู้มาติดต่อ', '1', '0' FROM n");
     Screen s(f.ctx());
     QVERIFY(showActive(&s.w));
     s.pick("state0");

@@ -1,4 +1,5 @@
 #include "../documents/Fixture.h"
+#include "EngineTest.h"
 #include "TestData.h"
 #include "TestMain.h"
 #include "receivables/DebtorTable.h"
@@ -108,7 +109,7 @@ void TestDebtorTable::yearMadeMeanwhileElsewhereIsCheckedUnderTheLock()
     std::thread other([&r, &written] {
         Connection c(r.f.databaseFile());
         QSqlQuery q(c.db());
-        const bool ok = q.exec("BEGIN IMMEDIATE") &&
+        const bool ok = beginWrite(c.db()) &&
                         q.exec("INSERT INTO pay (house_no, period, land, per_unit) VALUES ('77/7', '2567', 1, 1)");
         written.set_value();
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -155,14 +156,13 @@ void TestDebtorTable::deleteAndRegenerateOpensPaidMonths()
 void TestDebtorTable::failureMidRunLeavesYearEmpty()
 {
     Register r;
-    r.f.exec("CREATE TRIGGER refuse BEFORE INSERT ON pay WHEN NEW.house_no = '3' "
-             "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    QVERIFY(failWrites(r.f.db(), "refuse", "INSERT", "pay", "disk full", "NEW.house_no = '3'"));
     const DebtorTable::Result res = DebtorTable::generateYear(r.f.db(), "2567");
     QCOMPARE(res.status, DebtorTable::Status::Failed);
     QVERIFY(res.error.contains("disk full"));
     // "10/1" and "12" were inserted before "3" failed: none of them stays.
     QCOMPARE(r.count("2567"), 0);
-    r.f.exec("DROP TRIGGER refuse");
+    QVERIFY(dropFailure(r.f.db(), "refuse", "pay"));
     QCOMPARE(DebtorTable::generateYear(r.f.db(), "2567").rows, 3);
 }
 

@@ -1,4 +1,5 @@
 #include "../documents/Fixture.h"
+#include "EngineTest.h"
 #include "Fakes.h"
 #include "SecondWriter.h"
 #include "TestData.h"
@@ -179,8 +180,7 @@ void TestGenPayScreens::allRefusals()
 void TestGenPayScreens::allFailureLeavesYearEmpty()
 {
     Office o(50);
-    o.f.exec("CREATE TRIGGER refuse BEFORE INSERT ON pay WHEN NEW.house_no = '0040' "
-             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    QVERIFY(failWrites(o.f.db(), "refuse", "INSERT", "pay", "refused", "NEW.house_no = '0040'"));
     Tgen_pay_all s(o.t.ctx);
     s.ComboBox1->setEditText("2567");
     s.Button1->click();
@@ -347,8 +347,10 @@ void TestGenPayScreens::oneDeleteRow()
 void TestGenPayScreens::oneGridLetsOthersSave()
 {
     Office o;
-    o.f.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-             "INSERT INTO pay (house_no, period, land, per_unit) SELECT printf('%04d', i), '2567', 50, 20 FROM n");
+    o.f.exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+        "INSERT INTO pay (house_no, period, land, per_unit) SELECT substr(CAST(10000 + i AS TEXT), 2), '2567', 50, "
+        "20 FROM n");
     Tgen_pay_one s(o.t.ctx);
     s.show();
     QVERIFY(QTest::qWaitForWindowExposed(&s));

@@ -1,4 +1,5 @@
 #include "../documents/Fixture.h"
+#include "EngineTest.h"
 #include "Fakes.h"
 #include "PdfText.h"
 #include "SecondWriter.h"
@@ -589,7 +590,7 @@ void TestShowPay::failedWriteKeepsEarlierNote()
     // Emptying and refilling is one transaction: a statement failing half-way leaves the earlier note.
     TestDataFolder f;
     f.exec("INSERT INTO bill_note (inv_no, house_no, total) VALUES ('IV25670113', '13', -12000)");
-    f.exec("CREATE TRIGGER no_lines BEFORE INSERT ON bill_note1 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    QVERIFY(failWrites(f.db(), "no_lines", "INSERT", "bill_note1", "refused"));
     DebtorTable::Row row;
     row.house_no = "12";
     row.period = "2567";
@@ -701,7 +702,7 @@ void TestShowPay::exportShowsProgress()
         values += QStringLiteral(", 0, -1000");
     f.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
                           "INSERT INTO pay (house_no, period, land, per_unit%1) "
-                          "SELECT printf('%05d', i), '2567', 50, 20%2 FROM n")
+                          "SELECT substr(CAST(100000 + i AS TEXT), 2), '2567', 50, 20%2 FROM n")
                .arg(months, values));
     Tshow_pay s(t.ctx);
     query(s, s.PayOwesAll);
@@ -740,7 +741,7 @@ void TestShowPay::openGridLetsOthersSave()
     t.session.UserLevel = 1;
     f.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
                           "INSERT INTO pay (house_no, period, land, per_unit, m1_price) "
-                          "SELECT printf('%05d', i), '2567', 50, 20, -1000 FROM n"));
+                          "SELECT substr(CAST(100000 + i AS TEXT), 2), '2567', 50, 20, -1000 FROM n"));
     Tshow_pay s(t.ctx);
     s.show();
     QVERIFY(QTest::qWaitForWindowExposed(&s));

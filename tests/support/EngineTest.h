@@ -24,6 +24,9 @@ bool dropFailure(QSqlDatabase& db, const QString& name, const QString& table);
 QStringList columnsOf(QSqlDatabase& db, const QString& table);
 // The names of the indexes of a table.
 QStringList indexesOf(QSqlDatabase& db, const QString& table);
+// Statements of db give up at once on another workstation's lock (the server's lock_timeout 0 would
+// wait for ever, so it gets the shortest wait there).
+bool noLockWait(QSqlDatabase& db);
 
 // A day's exit backup opened for reading: the snapshot file itself, or on the server the dump checked by
 // pg_restore --list and restored into a database of its own (dropped again with this object).

@@ -66,7 +66,8 @@ TestDataFolder::TestDataFolder()
     if (testOnServer() && m_dir.isValid()) {
         // A database of its own on the test server, named in the folder's connection file.
         static QAtomicInt counter;
-        m_serverDb = QStringLiteral("kt_%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+        m_serverDb =
+            QStringLiteral("kt_%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
         m_valid = createServerDatabase(m_serverDb, &error) &&
                   Engine::writeServerFile(m_dir.path(), testServerConninfo(m_serverDb), &error);
     } else {
