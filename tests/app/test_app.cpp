@@ -175,7 +175,10 @@ void TestStartUp::loggedOutState()
     QCOMPARE(h.t.session.UserLevel, 0);
     auto* where = h.window->findChild<QLabel*>("officeLabel");
     QVERIFY(where && where->text().contains(QStringLiteral("หมู่บ้านทดสอบ")));
-    QVERIFY(where->text().contains(QDir::toNativeSeparators(h.t.session.DatabaseFile)));
+    // The file, or on the server the server's database that the folder names.
+    QVERIFY2(where->text().contains(testOnServer() ? f.serverDatabase()
+                                                   : QDir::toNativeSeparators(h.t.session.DatabaseFile)),
+             qPrintable(where->text()));
     const QStringList on{"mlogin", "mdatatools", "mabout"};
     const QStringList off{"mCheck_Head",  "mchoose_database", "mlan",   "mback",  "min_stock",
                           "mout_stock",   "mprint_card",      "mfront", "min",    "mout",

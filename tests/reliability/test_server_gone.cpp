@@ -1,7 +1,10 @@
 #include "Fakes.h"
+#include "Fixture.h"
 #include "TestData.h"
 #include "TestMain.h"
 #include "data/Connection.h"
+#include "documents/CommonFee.h"
+#include "documents/DocumentLine.h"
 #include "registry/TRef_Sale_Sql.h"
 
 #include <QLineEdit>
@@ -18,6 +21,7 @@ class TestServerGoneMidSave final : public QObject {
     Q_OBJECT
 private slots:
     void registrySave();
+    void feeLineSave();
 };
 
 namespace {
@@ -124,6 +128,67 @@ void TestServerGoneMidSave::registrySave()
     QCOMPARE(f.scalar(QStringLiteral("SELECT sale_name FROM sale WHERE sale_no = 'S02'")).toString(),
              QStringLiteral("สมหญิง"));
     QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM sale")).toInt(), 2);
+}
+
+// A fee line writes the line, the month of the debtor table and the document's total in one transaction:
+// the session ends after the line is written and while the month is posted.
+void TestServerGoneMidSave::feeLineSave()
+{
+    if (!testOnServer())
+        QSKIP("on the server only: a file has no connection to lose");
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    Fixture::counter(f.db(), QStringLiteral("que_inv_n"), QStringLiteral("RCPT1000007"));
+    Fixture::house(f.db(), QStringLiteral("12/3"), 50);
+    Fixture::feeRate(f.db(), 20);
+    Fixture::payRow(f.db(), QStringLiteral("12/3"), QStringLiteral("2567"), 50, 20);
+    Fixture::document(f.db(), 1, QStringLiteral("RCPT1000007"), QStringLiteral("12/3"));
+    Connection office(f.databaseFile());
+    QVERIFY(office.isOpen());
+    FakeDialogs dialogs;
+    CommonFee::Confirm r;
+    r.kind = 1;
+    r.typeVat = QStringLiteral("0");
+    r.checkPublic = QStringLiteral("0");
+    r.userLevel = 1;
+    r.invNo = QStringLiteral("RCPT1000007");
+    r.houseNo = QStringLiteral("12/3");
+    r.year = QStringLiteral("2567");
+    r.product = *Product::byCode(office.db(), QStringLiteral("01"));
+    r.entry.pro_no = QStringLiteral("01");
+    r.entry.pro_name = r.product.pro_name;
+    r.entry.quantity = 50;
+    r.entry.unitPrice = 20;
+    r.today = QDate(2024, 3, 5);
+    // March is saved and committed before the server goes away.
+    r.months = {3};
+    QCOMPARE(CommonFee::confirm(office.db(), dialogs, r).saved, 1);
+    QCOMPARE(Fixture::month(f.db(), QStringLiteral("12/3"), QStringLiteral("2567"), 3), qMakePair(1, 1000.0));
+
+    f.exec(QStringLiteral("CREATE FUNCTION stall_fn() RETURNS trigger LANGUAGE plpgsql AS "
+                          "$$BEGIN PERFORM pg_sleep(60); RETURN NEW; END$$"));
+    f.exec(QStringLiteral("CREATE TRIGGER stall AFTER UPDATE ON pay FOR EACH ROW EXECUTE FUNCTION stall_fn()"));
+    r.months = {4};
+    {
+        Terminator terminator(f.serverDatabase());
+        QCOMPARE(CommonFee::confirm(office.db(), dialogs, r).saved, 0);
+        QVERIFY(terminator.ended());
+    }
+    QVERIFY(!dialogs.texts().isEmpty());
+    QCOMPARE(dialogs.texts().last(), Connection::connectionLostMessage(true));
+    // March as it was; nothing of April: no line, the month unpaid, the total of March alone.
+    QCOMPARE(Fixture::value(f.db(), QStringLiteral("SELECT count(*) FROM invoice1")).toInt(), 1);
+    QCOMPARE(Fixture::month(f.db(), QStringLiteral("12/3"), QStringLiteral("2567"), 3), qMakePair(1, 1000.0));
+    QCOMPARE(Fixture::month(f.db(), QStringLiteral("12/3"), QStringLiteral("2567"), 4), qMakePair(0, -1000.0));
+    QCOMPARE(Fixture::value(f.db(), QStringLiteral("SELECT total FROM invoice")).toDouble(), 1000.0);
+
+    // The next save on the same (reconnected) connection goes through.
+    f.exec(QStringLiteral("DROP TRIGGER stall ON pay"));
+    dialogs.clear();
+    QCOMPARE(CommonFee::confirm(office.db(), dialogs, r).saved, 1);
+    QCOMPARE(Fixture::value(f.db(), QStringLiteral("SELECT count(*) FROM invoice1")).toInt(), 2);
+    QCOMPARE(Fixture::month(f.db(), QStringLiteral("12/3"), QStringLiteral("2567"), 4), qMakePair(1, 1000.0));
+    QCOMPARE(Fixture::value(f.db(), QStringLiteral("SELECT total FROM invoice")).toDouble(), 2000.0);
 }
 
 KORVANE_TEST_CLASS(TestServerGoneMidSave)
