@@ -1,5 +1,6 @@
 #include "app/Backup.h"
 
+#include "app/ServerChoice.h"
 #include "common/FileSync.h"
 #include "common/Paths.h"
 #include "data/Connection.h"
@@ -136,13 +137,17 @@ bool takeDump(const QString& databaseFile, const QString& appPath, int dayOfMont
         if (!live.open(databaseFile))
             return fail(live.lastError());
         if (!Schema::isProgramDatabase(live.db()))
-            return fail(Connection::notProgramDatabaseMessage(databaseFile));
+            return fail(ServerChoice::notProgramDatabaseMessage(server));
     }
 
+    // A server that stops answering gives up as the program's own connection does.
+    QString conninfo = setting.conninfo;
+    if (!conninfo.contains(QLatin1String("connect_timeout")))
+        conninfo += QStringLiteral(" connect_timeout=10");
     QString why;
     if (!runTool(dump,
                  {QStringLiteral("--format=custom"), QStringLiteral("--no-password"), QStringLiteral("--file=") + temp,
-                  QStringLiteral("--dbname=") + setting.conninfo},
+                  QStringLiteral("--dbname=") + conninfo},
                  nullptr, &why)) {
         QFile::remove(temp);
         return fail(QStringLiteral("ไม่สามารถสำรองข้อมูลจากเครื่องแม่ข่าย %1 ได้ (%2)").arg(server, why));

@@ -6,6 +6,7 @@
 #include "app/Backup.h"
 #include "app/MainMenu.h"
 #include "app/MainWindow.h"
+#include "app/ServerChoice.h"
 #include "app/TRef_Database.h"
 #include "data/Connection.h"
 #include "data/Engine.h"
@@ -578,7 +579,10 @@ void TestExit::failedBackupKeepsLastGood()
     // The snapshot is refused and the old backup stays as it was.
     QVERIFY(!Backup::take(f.databaseFile(), f.path(), 5, &error));
     QVERIFY(!error.isEmpty());
-    if (live != "damaged")
+    if (testOnServer())
+        QVERIFY2(error.contains(ServerChoice::notProgramDatabaseMessage(ServerChoice::serverOf(f.databaseFile()))),
+                 qPrintable(error));
+    else if (live != "damaged")
         QVERIFY2(error.contains(Connection::notProgramDatabaseMessage(f.databaseFile())), qPrintable(error));
     QVERIFY(g.open(QIODevice::ReadOnly));
     QCOMPARE(g.readAll(), goodBytes);
