@@ -3,6 +3,10 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
+
+class Connection;
+
 // What the tests do to the database in the engine's own words, so that one test runs on the file and on
 // the server alike.
 
@@ -30,3 +34,22 @@ QString insertionOrder(const QSqlDatabase& db);
 // cannot prepare an EXPLAIN, so the values go into the text as literals.
 class QSqlQuery;
 QString serverPlan(QSqlDatabase& db, const QString& sql, const QSqlQuery& bound);
+
+// A day's exit backup opened for reading: the snapshot file itself, or on the server the dump checked by
+// pg_restore --list and restored into a database of its own (dropped again with this object).
+class OpenedBackup final {
+public:
+    // serverDatabase: the test folder's database on the server (the restored one is named after it).
+    OpenedBackup(const QString& serverDatabase, const QString& backup);
+    ~OpenedBackup();
+    OpenedBackup(const OpenedBackup&) = delete;
+    OpenedBackup& operator=(const OpenedBackup&) = delete;
+    // "ok" when the backup reads whole (quick_check on the file; the listing and restore on the server).
+    const QString& check() const { return m_check; }
+    QSqlDatabase& db();
+
+private:
+    std::unique_ptr<Connection> m_conn;
+    QString m_database;
+    QString m_check;
+};
