@@ -2,6 +2,8 @@
 # A throwaway PostgreSQL cluster for the tests and benchmarks: initdb in DIR, listening on a Unix socket
 # in DIR only (no TCP), local connections trusted. As root it runs as the postgres user, since initdb
 # refuses root. Usage: scripts/pg-cluster.sh start|stop|status DIR
+# PG_EXTRA_OPTS (optional) is added after the settings below and so overrides them, e.g. for a benchmark
+# that needs the disk flushes: PG_EXTRA_OPTS="-c fsync=on -c synchronous_commit=on -c full_page_writes=on".
 set -euo pipefail
 cmd=${1:?start, stop or status}
 dir=${2:?cluster folder}
@@ -23,9 +25,9 @@ start)
   if [ ${#as[@]} -gt 0 ]; then chown postgres: "$dir"; fi
   "${as[@]}" "$bindir/initdb" -D "$dir/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 ||
     { cat "$dir/initdb.log" >&2; exit 1; }
-  # fsync off: the cluster lives for one test run.
+  # fsync off: the cluster lives for one test run (unless PG_EXTRA_OPTS says otherwise).
   "${as[@]}" "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-    -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c max_connections=400 -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
+    -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c max_connections=400 -c fsync=off -c synchronous_commit=off -c full_page_writes=off ${PG_EXTRA_OPTS:-}" \
     start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
   echo "host=$dir user=postgres dbname=postgres"
   ;;

@@ -16,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -437,15 +438,11 @@ private:
         qint64 m_step = 1;
     };
 
-    static QString passInsertSql(int rows)
+    static QByteArray passInsertSql()
     {
-        QString sql = QStringLiteral("INSERT INTO in_out (gate_id, access_no, card_no, car_no, house_no, time_in, "
-                                     "time_out, time_live, cust_name, cust_card, house_for, fg_in_out, card_type, "
-                                     "status) VALUES ");
-        for (int r = 0; r < rows; ++r)
-            sql += (r ? QStringLiteral(", ") : QString()) +
-                   QStringLiteral("('1', '', ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)");
-        return sql;
+        return "INSERT INTO in_out (gate_id, access_no, card_no, car_no, house_no, time_in, time_out, time_live, "
+               "cust_name, cust_card, house_for, fg_in_out, card_type, status) "
+               "VALUES ('1', '', ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)";
     }
 
     bool fillPasses(const std::function<void(int, int)>& progress)
@@ -454,7 +451,7 @@ private:
         // binding costs more than the inserts.
         sqlite3* engine = Connection::handleOf(m_db);
         sqlite3_stmt* q = nullptr;
-        const QByteArray sql = passInsertSql(1).toUtf8();
+        const QByteArray sql = passInsertSql();
         if (!engine || sqlite3_prepare_v2(engine, sql.constData(), -1, &q, nullptr) != SQLITE_OK)
             return fail(engine ? QString::fromUtf8(sqlite3_errmsg(engine)) : QStringLiteral("no database handle"));
         const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(q, sqlite3_finalize);
@@ -482,37 +479,53 @@ private:
         return true;
     }
 
-    // On the server the passes go in many rows to a statement (one round trip for a batch), with the
-    // log's indexes kept: the server maintains them well enough and has no cheaper way to rebuild them
-    // in the same transaction.
+    // On the server a batch of passes goes in one statement, each column as one array unnested in row
+    // order: binding every value on its own costs more than the inserts. The log's indexes are kept: the
+    // server maintains them well enough and has no cheaper way to rebuild them in the same transaction.
     bool fillPassesOnServer(const std::function<void(int, int)>& progress)
     {
-        constexpr int batch = 200;
-        PassMaker maker(*this);
-        std::vector<PassRow> rows(static_cast<size_t>(batch));
-        QSqlQuery full(m_db);
-        if (m_s.passes >= batch && !full.prepare(passInsertSql(batch)))
-            return fail(full.lastError().text());
-        const auto value = [](const QByteArray& v) {
-            if (v.isNull())
-                return QVariant(QMetaType::fromType<QString>());
-            return QVariant(v.isEmpty() ? QStringLiteral("") : QString::fromUtf8(v));
+        constexpr int batch = 5000;
+        constexpr int columns = 11;
+        QSqlQuery q(m_db);
+        if (!q.prepare(QStringLiteral(
+                "INSERT INTO in_out (gate_id, access_no, card_no, car_no, house_no, time_in, time_out, time_live, "
+                "cust_name, cust_card, house_for, fg_in_out, card_type, status) "
+                "SELECT '1', '', c1, c2, c3, c4, c5, 0, c6, c7, c8, c9, c10, c11 FROM unnest(CAST(? AS text[]), "
+                "CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), "
+                "CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[])) "
+                "WITH ORDINALITY AS p(c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11, n) ORDER BY n")))
+            return fail(q.lastError().text());
+        // An array literal's element: quoted, with quotes and backslashes escaped; NULL bare.
+        const auto append = [](QByteArray& array, const QByteArray& v) {
+            if (array.size() > 1)
+                array += ',';
+            if (v.isNull()) {
+                array += "NULL";
+                return;
+            }
+            array += '"';
+            for (const char c : v) {
+                if (c == '"' || c == '\\')
+                    array += '\\';
+                array += c;
+            }
+            array += '"';
         };
+        PassMaker maker(*this);
+        PassRow row;
         for (int i = 0; i < m_s.passes;) {
             const int n = std::min(batch, m_s.passes - i);
-            for (int r = 0; r < n; ++r)
-                maker.make(i + r, rows[size_t(r)]);
-            QSqlQuery rest(m_db);
-            QSqlQuery& q = n == batch ? full : rest;
-            if (n != batch && !q.prepare(passInsertSql(n)))
-                return fail(q.lastError().text());
-            int k = 0;
+            std::array<QByteArray, columns> arrays;
+            arrays.fill(QByteArray("{"));
             for (int r = 0; r < n; ++r) {
-                const PassRow& row = rows[size_t(r)];
+                maker.make(i + r, row);
+                int k = 0;
                 for (const QByteArray* v : {&row.card, &row.plate, &row.house, &row.timeIn, &row.timeOut, &row.name,
                                             &row.citizen, &row.purpose, &row.status, &row.houseFor, &row.cardType})
-                    q.bindValue(k++, value(*v));
+                    append(arrays[size_t(k++)], *v);
             }
+            for (int k = 0; k < columns; ++k)
+                q.bindValue(k, QString::fromUtf8(arrays[size_t(k)] + '}'));
             if (!exec(q))
                 return false;
             if (progress && (i / 50000 != (i + n) / 50000))

@@ -5,14 +5,23 @@
 #include <functional>
 
 // The daily backup taken on exit: a consistent snapshot of the live database, safe while another
-// workstation writes, into AppPath + "backup/dat_korvane20" + day of month + ".abs".
+// workstation writes, into AppPath + "backup/dat_korvane20" + day of month + ".abs". On a server the
+// backup is pg_dump's custom format in the same folder, named the same with ".dump".
 namespace Backup {
 
 QString folder(const QString& appPath); // AppPath + "backup/"
 QString fileName(const QString& appPath, int dayOfMonth);
+// The day's dump of a server database: AppPath + "backup/dat_korvane20" + day of month + ".dump".
+QString dumpFileName(const QString& appPath, int dayOfMonth);
+// The day's backup of databaseFile: the dump when its folder names a server, else the snapshot.
+QString fileNameFor(const QString& databaseFile, const QString& appPath, int dayOfMonth);
+// The PostgreSQL client program name (pg_dump, pg_restore) on this machine: on the PATH or in
+// /usr/lib/postgresql/<version>/bin (the newest); empty when it is not installed.
+QString serverTool(const QString& name);
 
 // Snapshots the database with VACUUM INTO a temporary file, checks it, and only then renames it over
-// the day's backup. A failure leaves the last good backup in place and says why in *error.
+// the day's backup. On a server, pg_dump writes the temporary file and pg_restore --list checks it.
+// A failure leaves the last good backup in place and says why in *error.
 bool take(const QString& databaseFile, const QString& appPath, int dayOfMonth, QString* error);
 // take() with a step run on the snapshot before it is checked (the tests damage it there).
 bool takeChecked(const QString& databaseFile, const QString& appPath, int dayOfMonth, QString* error,

@@ -154,11 +154,11 @@ void Tdata_tools::finished(Tool tool, const DatabaseTools::Outcome& outcome)
             m_ctx.dialogs.error(outcome.findings);
             m_ctx.dialogs.info(outcome.findings);
         } else {
-            m_ctx.dialogs.info(kDone);
+            m_ctx.dialogs.info(outcome.notice.isEmpty() ? kDone : outcome.notice);
         }
         setToolsEnabled(true);
     } else if (outcome.ok) {
-        m_ctx.dialogs.info(kDone);
+        m_ctx.dialogs.info(outcome.notice.isEmpty() ? kDone : outcome.notice);
         setToolsEnabled(true);
     } else {
         // The error's own text, then the program's error box; the tools stay off.

@@ -173,7 +173,8 @@ bool moveToFirstExportRow(QSqlQuery& query, Dialogs& dialogs)
         onFirst = query.next();
     else if (!query.isForwardOnly())
         onFirst = query.first();
-    else if (query.exec())
+    else if (query.exec() || (query.boundValues().isEmpty() && query.exec(query.lastQuery())))
+        // Run again: the server's driver re-runs only a prepared statement, a plain one by its text.
         onFirst = query.next();
     if (onFirst)
         return true;

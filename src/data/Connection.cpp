@@ -25,6 +25,17 @@ Connection::~Connection()
     close();
 }
 
+namespace {
+// The server session's settings: the wait for another workstation's lock is as long as the file's busy
+// timeout; notices stay out of the log.
+bool startServerSession(QSqlQuery& q)
+{
+    return q.exec(QStringLiteral("SET lock_timeout = 5000")) &&
+           q.exec(QStringLiteral("SET client_min_messages = warning")) &&
+           q.exec(QStringLiteral("SET client_encoding = 'UTF8'"));
+}
+} // namespace
+
 bool Connection::open(const QString& databaseFile)
 {
     const QString serverFile = Engine::serverFileFor(databaseFile);
@@ -73,11 +84,7 @@ bool Connection::openServer(const QString& conninfo, const QString& databaseFile
         return false;
     }
     QSqlQuery q(m_db);
-    // The wait for another workstation's lock is as long as the file's busy timeout; notices stay out of
-    // the log.
-    if (!q.exec(QStringLiteral("SET lock_timeout = 5000")) ||
-        !q.exec(QStringLiteral("SET client_min_messages = warning")) ||
-        !q.exec(QStringLiteral("SET client_encoding = 'UTF8'"))) {
+    if (!startServerSession(q)) {
         m_error =
             QStringLiteral("ไม่สามารถเชื่อมต่อเครื่องแม่ข่ายฐานข้อมูล %1 ได้ (%2)").arg(where, q.lastError().text().simplified());
         q = QSqlQuery();
@@ -212,5 +219,44 @@ QString Connection::readOnlySaveMessage()
 
 QString Connection::refusal(const QSqlDatabase& db, const QString& usual)
 {
-    return isReadOnly(db) ? readOnlySaveMessage() : usual;
+    if (isReadOnly(db))
+        return readOnlySaveMessage();
+    const std::optional<bool> lost = reconnectIfLost(db);
+    return lost ? connectionLostMessage(*lost) : usual;
+}
+
+QString Connection::connectionLostMessage(bool reconnected)
+{
+    const QString lost = QStringLiteral("การเชื่อมต่อกับเครื่องแม่ข่ายฐานข้อมูลขาดหายระหว่างบันทึก รายการนี้ยังไม่ได้บันทึก "
+                                        "ข้อมูลที่บันทึกไว้ก่อนหน้ายังอยู่ครบ\n");
+    return lost + (reconnected ? QStringLiteral("เชื่อมต่อใหม่แล้ว กรุณากดบันทึกอีกครั้ง ...")
+                               : QStringLiteral("ขณะนี้ยังติดต่อเครื่องแม่ข่ายไม่ได้ กรุณาตรวจสอบเครือข่าย "
+                                                "แล้วกดบันทึกอีกครั้ง ..."));
+}
+
+std::optional<bool> Connection::reconnectIfLost(const QSqlDatabase& db)
+{
+    if (!db.isValid() || !Engine::isServer(db))
+        return std::nullopt;
+    // The driver marks the connection closed when the server ended it; else a probe tells.
+    if (db.isOpen()) {
+        QSqlQuery probe(db);
+        if (probe.exec(QStringLiteral("SELECT 1")) || !Engine::isConnectionLost(probe.lastError()))
+            return std::nullopt;
+    }
+    // The server's side of the connection is gone, and with it the unfinished transaction: a new session
+    // with the same options lets the next save through.
+    QSqlDatabase again = db;
+    again.close();
+    if (!again.open()) {
+        qCWarning(lcDb).noquote() << "reconnecting to the server failed:" << again.lastError().text();
+        return false;
+    }
+    QSqlQuery q(again);
+    if (!startServerSession(q)) {
+        qCWarning(lcDb).noquote() << "reconnecting to the server failed:" << q.lastError().text();
+        return false;
+    }
+    qCInfo(lcDb).noquote() << "reconnected to the server after the connection was lost";
+    return true;
 }

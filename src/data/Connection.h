@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+
 struct sqlite3;
 
 // One screen's own connection to the database file. The file must exist: opening never creates one.
@@ -48,8 +50,16 @@ public:
     static QString readOnlyStartMessage(const QString& databaseFile);
     // Instead of the lock message, when a save failed on a database that can only be read.
     static QString readOnlySaveMessage();
-    // The message of a refused write: the read-only message on a read-only database, else usual.
+    // The message of a refused write: the read-only message on a read-only database, the lost-connection
+    // message when the server went away (reconnecting for the next save), else usual.
     static QString refusal(const QSqlDatabase& db, const QString& usual);
+
+    // When the server connection behind db is gone (the server restarted, the network dropped, the
+    // session was ended): reopens it and says whether that worked; nullopt while it is alive or on the
+    // file. Used by refusal(), which then says so in Thai instead of the usual message.
+    static std::optional<bool> reconnectIfLost(const QSqlDatabase& db);
+    // What a save that failed because the server connection was lost shows.
+    static QString connectionLostMessage(bool reconnected);
 
     // Opens a fresh file for korvane-setup and the tests: the one place that may create it.
     static bool createFile(const QString& databaseFile, QString* error);

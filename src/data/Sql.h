@@ -18,9 +18,14 @@ inline void logFailure(const QSqlQuery& q, const char* purpose)
                               << q.lastQuery().simplified();
 }
 
-// Runs a prepared statement; false with the engine's text in *error (when given).
+// Leaves the NUL characters out of the text values bound to q (defined at the end of this file).
+void dropNulCharacters(QSqlQuery& q);
+
+// Runs a prepared statement; false with the engine's text in *error (when given). Text values are
+// written without NUL characters on either engine.
 inline bool exec(QSqlQuery& q, QString* error, const char* purpose = nullptr)
 {
+    dropNulCharacters(q);
     if (q.exec())
         return true;
     logFailure(q, purpose);
@@ -51,6 +56,24 @@ inline bool change(QSqlQuery& q, QString* error, const QString& notFound, const 
     if (error)
         *error = notFound;
     return false;
+}
+
+// Server text cannot hold a NUL character (and the server's driver cuts the statement at one), so no
+// engine stores it: a NUL typed or pasted into a field is dropped before writing, the same on both.
+inline QString withoutNul(QString text)
+{
+    text.remove(QChar(0));
+    return text;
+}
+
+inline void dropNulCharacters(QSqlQuery& q)
+{
+    const QVariantList values = q.boundValues();
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QVariant& v = values.at(i);
+        if (v.metaType().id() == QMetaType::QString && v.toString().contains(QChar(0)))
+            q.bindValue(static_cast<int>(i), withoutNul(v.toString()));
+    }
 }
 
 } // namespace Sql

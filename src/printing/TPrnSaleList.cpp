@@ -15,7 +15,8 @@ std::optional<QList<StaffListRow>> TPrnSaleList::load(QSqlDatabase& db, QString*
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral(" select sale_no, sale_name, sale_tel from sale order by sale_name, sale_no "));
+    q.prepare(
+        QStringLiteral(" select sale_no, sale_name, sale_tel from sale order by sale_name nulls first, sale_no "));
     if (!run(q, error))
         return std::nullopt;
     QList<StaffListRow> rows;

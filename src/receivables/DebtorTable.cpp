@@ -165,7 +165,7 @@ bool insertYearOnServer(QSqlDatabase& db, const QString& year, double perUnit, i
                         int* done, QString* error)
 {
     struct House {
-        QString no;
+        QVariant no; // as read, so that a missing number stays NULL as on the file
         double land = 0;
     };
     QList<House> houses;
@@ -176,7 +176,7 @@ bool insertYearOnServer(QSqlDatabase& db, const QString& year, double perUnit, i
                        "reading the houses for the debtor table"))
             return false;
         while (q.next())
-            houses.append({q.value(0).toString(), q.value(1).toDouble()});
+            houses.append({q.value(0), q.value(1).toDouble()});
     }
     constexpr int batch = 100;
     const auto sqlFor = [](int rows) {

@@ -547,13 +547,14 @@ void Tshow_pay::exportRows(bool excel)
         return;
     const QString path =
         dataFile(m_ctx.session.AppPath, excel ? QStringLiteral("csv/pay.xlsx") : QStringLiteral("csv/pay.csv"));
+    // Counted first: on the server a streaming query's rows are lost when another runs beside it.
+    const qint64 total = DebtorView::count(m_conn.db(), m_lastFilter);
     // Its own forward-only query: the rows stream to the file instead of being kept in memory.
     QSqlQuery q(m_conn.db());
     q.setForwardOnly(true);
     DebtorView::prepare(q, m_lastFilter);
     if (!q.exec())
         Sql::logFailure(q, "debtor view: export");
-    const qint64 total = DebtorView::count(m_conn.db(), m_lastFilter);
     ProgressBar1->setRange(0, total > 0 ? static_cast<int>(std::min<qint64>(total, INT_MAX)) : 0);
     ProgressBar1->setValue(0);
     ProgressBar1->show();

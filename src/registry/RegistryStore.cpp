@@ -52,9 +52,12 @@ std::optional<QString> RegistryStore::firstString(QSqlQuery& query)
     return query.value(0).toString();
 }
 
-QString RegistryStore::orderBy(const QString& column, bool descending) const
+QString RegistryStore::orderBy(const QString& column, bool descending, bool nullsFirst) const
 {
-    const QString dir = descending ? QStringLiteral(" DESC") : QString();
+    // The whole list puts NULL before every value on either engine (the server would put it last), as
+    // rowOf() counts; the other look-ups leave NULL out and keep the plain order an index gives.
+    const QString dir =
+        (descending ? QStringLiteral(" DESC") : QString()) + (nullsFirst ? QStringLiteral(" NULLS FIRST") : QString());
     if (column == m_table.key)
         return QStringLiteral(" ORDER BY ") + column + dir;
     return QStringLiteral(" ORDER BY ") + column + dir + QStringLiteral(", ") + m_table.key + dir;
@@ -161,8 +164,8 @@ QList<RegistryStore::ListRow> RegistryStore::page(const QString& column, int off
     QList<ListRow> rows;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT %1, %3 FROM %2").arg(m_table.key, m_table.table, m_table.name) + orderBy(column) +
-              QStringLiteral(" LIMIT :m_limit OFFSET :m_offset"));
+    q.prepare(QStringLiteral("SELECT %1, %3 FROM %2").arg(m_table.key, m_table.table, m_table.name) +
+              orderBy(column, false, true) + QStringLiteral(" LIMIT :m_limit OFFSET :m_offset"));
     q.bindValue(QStringLiteral(":m_limit"), limit);
     q.bindValue(QStringLiteral(":m_offset"), offset);
     if (!run(q))

@@ -114,7 +114,7 @@ protected:
     QString m_error;
 
 private:
-    QString orderBy(const QString& column, bool descending = false) const;
+    QString orderBy(const QString& column, bool descending = false, bool nullsFirst = false) const;
 
     QSqlDatabase& m_db;
     RegistryTable m_table;

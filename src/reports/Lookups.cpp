@@ -19,7 +19,9 @@ QString residentsSelectSql()
 
 QString residentsOrderSql(ResidentOrder order)
 {
-    return order == ResidentOrder::Name ? QStringLiteral("cust_name, house_no") : QStringLiteral("house_no");
+    // An empty name or plate first on either engine, as the file sorts it.
+    return order == ResidentOrder::Name ? QStringLiteral("cust_name nulls first, house_no")
+                                        : QStringLiteral("house_no");
 }
 
 bool runResidents(QSqlQuery& q, ResidentOrder order, QString* error)
@@ -42,8 +44,8 @@ bool runVehicles(QSqlQuery& q, VehicleSearch search, const QString& text, Vehicl
         sql += QStringLiteral(" where house_no = :m_house_no ");
         break;
     }
-    sql += order == VehicleOrder::House ? QStringLiteral(" order by house_no, car_no ")
-                                        : QStringLiteral(" order by car_no, house_no ");
+    sql += order == VehicleOrder::House ? QStringLiteral(" order by house_no nulls first, car_no nulls first ")
+                                        : QStringLiteral(" order by car_no nulls first, house_no nulls first ");
     q.prepare(sql);
     if (search == VehicleSearch::Plate)
         q.bindValue(QStringLiteral(":m_car_no"), text);

@@ -1,3 +1,4 @@
+#include "EngineTest.h"
 #include "Fakes.h"
 #include "TestData.h"
 #include "TestMain.h"
@@ -5,8 +6,10 @@
 #include "app/Backup.h"
 #include "app/MainMenu.h"
 #include "app/MainWindow.h"
+#include "app/ServerChoice.h"
 #include "app/TRef_Database.h"
 #include "data/Connection.h"
+#include "data/Engine.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -173,7 +176,10 @@ void TestStartUp::loggedOutState()
     QCOMPARE(h.t.session.UserLevel, 0);
     auto* where = h.window->findChild<QLabel*>("officeLabel");
     QVERIFY(where && where->text().contains(QStringLiteral("หมู่บ้านทดสอบ")));
-    QVERIFY(where->text().contains(QDir::toNativeSeparators(h.t.session.DatabaseFile)));
+    // The file, or on the server the server's database that the folder names.
+    QVERIFY2(where->text().contains(testOnServer() ? f.serverDatabase()
+                                                   : QDir::toNativeSeparators(h.t.session.DatabaseFile)),
+             qPrintable(where->text()));
     const QStringList on{"mlogin", "mdatatools", "mabout"};
     const QStringList off{"mCheck_Head",  "mchoose_database", "mlan",   "mback",  "min_stock",
                           "mout_stock",   "mprint_card",      "mfront", "min",    "mout",
@@ -269,6 +275,7 @@ void TestStartUp::failurePaths()
 
 void TestStartUp::readOnlyDatabaseIsToldAtStart()
 {
+    SKIP_ON_SERVER("a write-protected database file");
     TestDataFolder f;
     const WriteProtect guard(f.databaseFile());
     QVERIFY(guard.isValid());
@@ -311,7 +318,7 @@ void TestStartUp::choosingTheFolderAfterAFailedStartLoadsItsSettings()
     h.t.dialogs.answerYes();
     h.t.dialogs.answerYes();
     QVERIFY(h.window->close());
-    QVERIFY(QFile::exists(f.path() + "backup/dat_korvane209.abs"));
+    QVERIFY(QFile::exists(Backup::fileNameFor(f.databaseFile(), f.path(), 9)));
 }
 
 void TestStartUp::helpFiles()
@@ -469,14 +476,18 @@ void TestExit::sequenceAndBackup()
     h.t.dialogs.answerYes();
     h.window->menuItem("mexit")->trigger();
     QCOMPARE(h.t.dialogs.shown, (QStringList{kAsk, kReminder, backupQuestion(f.path())}));
-    const QString backup = f.path() + QDir::toNativeSeparators("backup/dat_korvane207.abs");
+    const QString backup = Backup::fileNameFor(f.databaseFile(), f.path(), 7);
+    QCOMPARE(backup, f.path() + QDir::toNativeSeparators(testOnServer() ? "backup/dat_korvane207.dump"
+                                                                        : "backup/dat_korvane207.abs"));
     QVERIFY(QFile::exists(backup));
-    Connection c(backup);
-    QVERIFY(c.isOpen());
-    QSqlQuery q(c.db());
-    QVERIFY(q.exec("SELECT pro_name FROM card") && q.next());
-    QCOMPARE(q.value(0).toString(), QStringLiteral("บัตร 1"));
-    QCOMPARE(QDir(f.path() + "backup").entryList(QDir::Files), QStringList{"dat_korvane207.abs"});
+    {
+        OpenedBackup c(f.serverDatabase(), backup);
+        QCOMPARE(c.check(), QStringLiteral("ok"));
+        QSqlQuery q(c.db());
+        QVERIFY(q.exec("SELECT pro_name FROM card") && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("บัตร 1"));
+    }
+    QCOMPARE(QDir(f.path() + "backup").entryList(QDir::Files), QStringList{QFileInfo(backup).fileName()});
 
     // No to the backup question ends the program without a copy.
     Harness h2(f.path());
@@ -486,7 +497,7 @@ void TestExit::sequenceAndBackup()
     h2.t.dialogs.answerNo();
     QVERIFY(h2.window->close());
     QCOMPARE(h2.t.dialogs.shown.size(), 3);
-    QVERIFY(!QFile::exists(f.path() + "backup/dat_korvane208.abs"));
+    QVERIFY(!QFile::exists(Backup::fileNameFor(f.databaseFile(), f.path(), 8)));
 }
 
 void TestExit::backupNames_data()
@@ -504,14 +515,18 @@ void TestExit::backupNames()
     QFETCH(int, day);
     QFETCH(QString, name);
     QCOMPARE(Backup::fileName("/data/", day), "/data/" + QDir::toNativeSeparators("backup/") + name);
+    // A server's dump is named the same, with its own extension.
+    const QString dump = name.chopped(4) + ".dump";
+    QCOMPARE(Backup::dumpFileName("/data/", day), "/data/" + QDir::toNativeSeparators("backup/") + dump);
     TestDataFolder f;
     QString error;
     QVERIFY2(Backup::take(f.databaseFile(), f.path(), day, &error), qPrintable(error));
     // A second exit on the same day replaces the same file.
     f.exec("INSERT INTO card (pro_no, pro_name) VALUES ('V9', 'later')");
     QVERIFY2(Backup::take(f.databaseFile(), f.path(), day, &error), qPrintable(error));
-    QCOMPARE(QDir(f.path() + "backup").entryList(QDir::Files), QStringList{name});
-    Connection c(f.path() + "backup/" + name);
+    QCOMPARE(QDir(f.path() + "backup").entryList(QDir::Files), QStringList{testOnServer() ? dump : name});
+    OpenedBackup c(f.serverDatabase(), f.path() + "backup/" + (testOnServer() ? dump : name));
+    QCOMPARE(c.check(), QStringLiteral("ok"));
     QSqlQuery q(c.db());
     QVERIFY(q.exec("SELECT count(*) FROM card") && q.next());
     QCOMPARE(q.value(0).toInt(), 1);
@@ -528,10 +543,12 @@ void TestExit::failedBackupKeepsLastGood_data()
 void TestExit::failedBackupKeepsLastGood()
 {
     QFETCH(QString, live);
+    if (live != "foreign")
+        SKIP_ON_SERVER("the bytes of the live file");
     TestDataFolder f;
     QString error;
     QVERIFY(Backup::take(f.databaseFile(), f.path(), 5, &error));
-    const QString good = f.path() + "backup/dat_korvane205.abs";
+    const QString good = Backup::fileNameFor(f.databaseFile(), f.path(), 5);
     QFile g(good);
     QVERIFY(g.open(QIODevice::ReadOnly));
     const QByteArray goodBytes = g.readAll();
@@ -539,7 +556,10 @@ void TestExit::failedBackupKeepsLastGood()
     // The program started on the good file; then the live file went bad under it.
     Harness h(f.path());
     QVERIFY(h.window->startUp());
-    if (live == "damaged") {
+    if (testOnServer()) {
+        // The server's database lost the program's tables under it.
+        f.exec("DROP TABLE vantosys");
+    } else if (live == "damaged") {
         QFile file(f.databaseFile());
         QVERIFY(file.open(QIODevice::ReadWrite));
         file.seek(0);
@@ -559,12 +579,15 @@ void TestExit::failedBackupKeepsLastGood()
     // The snapshot is refused and the old backup stays as it was.
     QVERIFY(!Backup::take(f.databaseFile(), f.path(), 5, &error));
     QVERIFY(!error.isEmpty());
-    if (live != "damaged")
+    if (testOnServer())
+        QVERIFY2(error.contains(ServerChoice::notProgramDatabaseMessage(ServerChoice::serverOf(f.databaseFile()))),
+                 qPrintable(error));
+    else if (live != "damaged")
         QVERIFY2(error.contains(Connection::notProgramDatabaseMessage(f.databaseFile())), qPrintable(error));
     QVERIFY(g.open(QIODevice::ReadOnly));
     QCOMPARE(g.readAll(), goodBytes);
     g.close();
-    QCOMPARE(QDir(f.path() + "backup").entryList(QDir::Files), QStringList{"dat_korvane205.abs"});
+    QCOMPARE(QDir(f.path() + "backup").entryList(QDir::Files), QStringList{QFileInfo(good).fileName()});
 
     // The exit sequence reports it in Thai.
     h.t.clock.set(QDate(2024, 1, 5));
@@ -583,7 +606,7 @@ void TestExit::snapshotFailingItsCheckReplacesNothing()
     TestDataFolder f;
     QString error;
     QVERIFY(Backup::take(f.databaseFile(), f.path(), 6, &error));
-    const QString good = f.path() + "backup/dat_korvane206.abs";
+    const QString good = Backup::fileNameFor(f.databaseFile(), f.path(), 6);
     QFile g(good);
     QVERIFY(g.open(QIODevice::ReadOnly));
     const QByteArray goodBytes = g.readAll();
@@ -591,6 +614,12 @@ void TestExit::snapshotFailingItsCheckReplacesNothing()
     // One index page of the snapshot (not the catalogue, not the settings row) is overwritten before it
     // is checked: only the integrity check can tell.
     bool damaged = false;
+    // On the server the dump is cut short: its table of contents still lists, only reading it through
+    // tells.
+    const auto cutShort = [&damaged](const QString& dump) {
+        QFile file(dump);
+        damaged = file.size() > 1000 && file.resize(file.size() / 2);
+    };
     const auto damageAnIndex = [&damaged](const QString& snapshot) {
         qint64 page = 0;
         qint64 pageSize = 0;
@@ -609,28 +638,43 @@ void TestExit::snapshotFailingItsCheckReplacesNothing()
             return;
         damaged = file.write(QByteArray(pageSize, '\x5a')) == pageSize;
     };
-    QVERIFY(!Backup::takeChecked(f.databaseFile(), f.path(), 6, &error, damageAnIndex));
+    if (testOnServer())
+        QVERIFY(!Backup::takeChecked(f.databaseFile(), f.path(), 6, &error, cutShort));
+    else
+        QVERIFY(!Backup::takeChecked(f.databaseFile(), f.path(), 6, &error, damageAnIndex));
     QVERIFY(damaged);
-    QVERIFY(error.startsWith(QStringLiteral("แฟ้มสำรองข้อมูลที่ได้ไม่สมบูรณ์")));
+    QVERIFY2(error.startsWith(QStringLiteral("แฟ้มสำรองข้อมูลที่ได้ไม่สมบูรณ์")), qPrintable(error));
     QVERIFY(g.open(QIODevice::ReadOnly));
     QCOMPARE(g.readAll(), goodBytes);
-    QCOMPARE(QDir(f.path() + "backup").entryList(QDir::Files), QStringList{"dat_korvane206.abs"});
+    QCOMPARE(QDir(f.path() + "backup").entryList(QDir::Files), QStringList{QFileInfo(good).fileName()});
 }
 
 void TestExit::backupWhileAnotherProcessWrites()
 {
-    const QString sqlite = QStandardPaths::findExecutable("sqlite3");
-    if (sqlite.isEmpty())
-        QSKIP("sqlite3 is not installed");
+    // Another workstation writing in a loop: one small transaction after another, through the engine's
+    // own shell (sqlite3 on the file, psql on the server).
+    const bool server = testOnServer();
+    QString shell = QStandardPaths::findExecutable(server ? "psql" : "sqlite3");
+    if (shell.isEmpty() && server) {
+        const QStringList found =
+            QDir("/usr/lib/postgresql").entryList({"*"}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        if (!found.isEmpty())
+            shell = "/usr/lib/postgresql/" + found.last() + "/bin/psql";
+    }
+    if (shell.isEmpty() || !QFileInfo(shell).isExecutable())
+        QSKIP("the engine's shell (sqlite3 or psql) is not installed");
     TestDataFolder f;
     f.exec("CREATE TABLE churn (n INTEGER, pad TEXT)");
-    // Another workstation writing in a loop: one small transaction after another.
-    QByteArray script = ".timeout 10000\n";
+    QByteArray script = server ? QByteArray("\\set ON_ERROR_STOP on\n") : QByteArray(".timeout 10000\n");
     for (int i = 0; i < 4000; ++i)
-        script += "BEGIN IMMEDIATE; INSERT INTO churn VALUES (" + QByteArray::number(i) +
-                  ", hex(randomblob(200))); UPDATE card SET pro_name = 'x'; COMMIT;\n";
+        script += QByteArray(server ? "BEGIN; " : "BEGIN IMMEDIATE; ") + "INSERT INTO churn VALUES (" +
+                  QByteArray::number(i) + (server ? ", repeat(md5(random()::text), 12))" : ", hex(randomblob(200)))") +
+                  "; UPDATE card SET pro_name = 'x'; COMMIT;\n";
     QProcess writer;
-    writer.start(sqlite, {f.databaseFile()});
+    if (server)
+        writer.start(shell, {"--no-psqlrc", "--quiet", "--dbname=" + testServerConninfo(f.serverDatabase())});
+    else
+        writer.start(shell, {f.databaseFile()});
     QVERIFY(writer.waitForStarted());
     writer.write(script);
     writer.closeWriteChannel();
@@ -643,11 +687,9 @@ void TestExit::backupWhileAnotherProcessWrites()
     for (int day = 1; day <= 3; ++day) {
         QString error;
         QVERIFY2(Backup::take(f.databaseFile(), f.path(), day, &error), qPrintable(error));
-        Connection c(Backup::fileName(f.path(), day));
-        QVERIFY(c.isOpen());
+        OpenedBackup c(f.serverDatabase(), Backup::fileNameFor(f.databaseFile(), f.path(), day));
+        QCOMPARE(c.check(), QStringLiteral("ok"));
         QSqlQuery q(c.db());
-        QVERIFY(q.exec("PRAGMA quick_check") && q.next());
-        QCOMPARE(q.value(0).toString(), QStringLiteral("ok"));
         QVERIFY(q.exec("SELECT count(*) FROM churn") && q.next());
         QVERIFY(q.value(0).toInt() > 0);
     }

@@ -1,3 +1,4 @@
+#include "EngineTest.h"
 #include "Fakes.h"
 #include "TestData.h"
 #include "TestMain.h"
@@ -9,6 +10,7 @@
 #include "app/Tdata_tools.h"
 #include "common/Paths.h"
 #include "data/Connection.h"
+#include "data/Engine.h"
 
 #include <QDir>
 #include <QFile>
@@ -261,6 +263,9 @@ private slots:
     void repairOfDamagedIndex();
     void compactShrinksAfterDeletes();
     void busyFileIsSaidInThai();
+    void serverCompactAndRepair();
+    void serverRoleWithoutTheRight();
+    void busyServerIsSaidInThai();
     void windowKeepsWorkingWhileWaiting();
     void missingFileStops();
     void lanHelp();
@@ -272,7 +277,15 @@ void TestDataTools::healthyRepair()
     x.f.exec("UPDATE vantosys SET of_name = 'หมู่บ้านร่มไม้'");
     QCOMPARE(x.screen->windowTitle(), QStringLiteral(" Data Tools"));
     QVERIFY(x.run(x.screen->ButtonRepair));
-    QCOMPARE(x.t.dialogs.shown, QStringList{QStringLiteral("info: เสร็จแล้ว ...")});
+    if (testOnServer()) {
+        // The server has no check of the file: the indexes are rebuilt, and the message says so.
+        QCOMPARE(x.t.dialogs.shown.size(), 1);
+        const QString said = x.t.dialogs.shown.first();
+        QVERIFY2(said.startsWith(QStringLiteral("info: เสร็จแล้ว ...\nสร้างดัชนี (Index) ใหม่ครบทั้ง")), qPrintable(said));
+        QVERIFY(said.contains(QStringLiteral("การตรวจความสมบูรณ์ของแฟ้มฐานข้อมูลไม่มีบนเครื่องแม่ข่าย")));
+    } else {
+        QCOMPARE(x.t.dialogs.shown, QStringList{QStringLiteral("info: เสร็จแล้ว ...")});
+    }
     QCOMPARE(x.screen->EditOfficeName->text(), QStringLiteral("หมู่บ้านร่มไม้"));
     QVERIFY(x.screen->ButtonRepair->isEnabled() && x.screen->ButtonCompact->isEnabled());
     QVERIFY(!x.screen->isBusy());
@@ -280,6 +293,7 @@ void TestDataTools::healthyRepair()
 
 void TestDataTools::repairOfDamagedIndex()
 {
+    SKIP_ON_SERVER("damaged index pages and the file's schema table");
     ToolsFixture x;
     for (int i = 0; i < 20; ++i)
         x.f.exec(QStringLiteral("INSERT INTO customer (house_no, cust_name) VALUES ('%1', 'resident-%2')")
@@ -332,6 +346,7 @@ void TestDataTools::repairOfDamagedIndex()
 
 void TestDataTools::compactShrinksAfterDeletes()
 {
+    SKIP_ON_SERVER("the file's size (the server's VACUUM keeps the space for reuse; see serverCompactAndRepair)");
     ToolsFixture x;
     x.f.exec("BEGIN");
     for (int i = 0; i < 3000; ++i)
@@ -353,6 +368,7 @@ void TestDataTools::compactShrinksAfterDeletes()
 
 void TestDataTools::busyFileIsSaidInThai()
 {
+    SKIP_ON_SERVER("readers hold the file's lock (see busyServerIsSaidInThai)");
     ToolsFixture x;
     x.screen->setBusyTimeout(200);
     // Another workstation in the middle of reading: compaction cannot run.
@@ -379,13 +395,141 @@ void TestDataTools::busyFileIsSaidInThai()
     QVERIFY(integrity(x.f.databaseFile()) != QStringList{"ok"}); // left for the next repair
 }
 
+namespace {
+// Another workstation in the middle of something that keeps compaction waiting: reading the file, or on
+// the server holding a table's maintenance lock (another VACUUM or a change of the table).
+bool holdAgainstCompact(QSqlQuery& hold)
+{
+    if (testOnServer())
+        return hold.exec("BEGIN") && hold.exec("LOCK TABLE customer IN SHARE UPDATE EXCLUSIVE MODE");
+    return hold.exec("BEGIN") && hold.exec("SELECT count(*) FROM vantosys") && hold.next();
+}
+
+// The statistics the server keeps of a table's upkeep.
+struct Upkeep {
+    qint64 deadRows = -1;
+    bool vacuumed = false;
+    bool analysed = false;
+};
+
+Upkeep upkeepOf(TestDataFolder& f, const QString& table)
+{
+    QSqlQuery q(f.db());
+    q.prepare("SELECT n_dead_tup, last_vacuum IS NOT NULL, last_analyze IS NOT NULL FROM pg_stat_user_tables "
+              "WHERE relname = ?");
+    q.addBindValue(table);
+    Upkeep u;
+    if (q.exec() && q.next())
+        u = {q.value(0).toLongLong(), q.value(1).toBool(), q.value(2).toBool()};
+    return u;
+}
+} // namespace
+
+void TestDataTools::serverCompactAndRepair()
+{
+    if (!testOnServer())
+        QSKIP("on the server only");
+    ToolsFixture x;
+    x.f.exec("INSERT INTO customer (house_no, cust_name) SELECT 'H' || g, 'n' || g FROM generate_series(1, 3000) g");
+    x.f.exec("DELETE FROM customer WHERE cust_name <> 'n7'");
+    QTRY_VERIFY(upkeepOf(x.f, "customer").deadRows > 0);
+    QVERIFY(!upkeepOf(x.f, "customer").vacuumed);
+    QVERIFY(x.run(x.screen->ButtonCompact));
+    QCOMPARE(x.t.dialogs.shown, QStringList{QStringLiteral("info: เสร็จแล้ว ...")});
+    // Every table of the program was vacuumed and analysed; the dead rows' space is free again.
+    QSqlQuery q(x.f.db());
+    QVERIFY(q.exec(Engine::tableListSql(x.f.db())));
+    int tables = 0;
+    while (q.next()) {
+        const Upkeep u = upkeepOf(x.f, q.value(0).toString());
+        QVERIFY2(u.vacuumed && u.analysed, qPrintable(q.value(0).toString()));
+        ++tables;
+    }
+    QVERIFY(tables > 10);
+    QCOMPARE(upkeepOf(x.f, "customer").deadRows, 0);
+    QCOMPARE(x.f.scalar("SELECT cust_name FROM customer").toString(), QStringLiteral("n7"));
+
+    // Repair rebuilds the indexes: the rebuilt name index finds the row.
+    x.t.dialogs.clear();
+    QVERIFY(x.run(x.screen->ButtonRepair));
+    QCOMPARE(x.t.dialogs.shown.size(), 1);
+    QVERIFY(x.t.dialogs.shown.first().startsWith(QStringLiteral("info: เสร็จแล้ว ...")));
+    x.f.exec("SET enable_seqscan = off");
+    QCOMPARE(x.f.scalar("SELECT count(*) FROM customer WHERE cust_name = 'n7'").toInt(), 1);
+    x.f.exec("RESET enable_seqscan");
+    QCOMPARE(x.f.scalar("SELECT count(*) FROM vantosys").toInt(), 1);
+    QVERIFY(x.screen->ButtonRepair->isEnabled() && x.screen->ButtonCompact->isEnabled());
+}
+
+void TestDataTools::serverRoleWithoutTheRight()
+{
+    if (!testOnServer())
+        QSKIP("on the server only");
+    ToolsFixture x;
+    // The office's workstations connect as a role that may read and write but owns no table.
+    const QString role = x.f.serverDatabase() + "_clerk";
+    x.f.exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
+    x.f.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1").arg(role));
+    QString error;
+    QVERIFY2(Engine::writeServerFile(x.f.path(), testServerConninfo(x.f.serverDatabase()) + " user=" + role, &error),
+             qPrintable(error));
+    const QByteArray before = Engine::readServerFile(x.f.path() + Engine::serverFileName()).conninfo.toUtf8();
+    QVERIFY(before.endsWith(role.toUtf8()));
+
+    QVERIFY(x.run(x.screen->ButtonRepair));
+    QCOMPARE(x.t.dialogs.shown.size(), 2);
+    QVERIFY(x.t.dialogs.shown[0].startsWith("error: "));
+    const QString repair = x.t.dialogs.texts().first();
+    QVERIFY2(repair.contains(QStringLiteral("บัญชี %1 บนเครื่องแม่ข่ายฐานข้อมูลไม่มีสิทธิ์สร้างดัชนี (Index) ใหม่").arg(role)) &&
+                 repair.contains(QStringLiteral("ต้องเป็นเจ้าของตาราง")) && repair.contains("customer"),
+             qPrintable(repair));
+    QVERIFY(!repair.contains("must be owner"));
+    QVERIFY(x.screen->ButtonRepair->isEnabled());
+
+    x.t.dialogs.clear();
+    QVERIFY(x.run(x.screen->ButtonCompact));
+    QCOMPARE(x.t.dialogs.shown.size(), 2);
+    const QString compact = x.t.dialogs.texts().first();
+    QVERIFY2(compact.contains(QStringLiteral("ไม่มีสิทธิ์บีบอัด (VACUUM)")) && compact.contains(role), qPrintable(compact));
+    QVERIFY(!upkeepOf(x.f, "customer").vacuumed);
+    QCOMPARE(x.f.scalar("SELECT count(*) FROM vantosys").toInt(), 1);
+
+    x.screen.reset();
+    x.f.exec(QStringLiteral("DROP OWNED BY %1").arg(role));
+    x.f.exec(QStringLiteral("DROP ROLE %1").arg(role));
+}
+
+void TestDataTools::busyServerIsSaidInThai()
+{
+    if (!testOnServer())
+        QSKIP("on the server only");
+    ToolsFixture x;
+    x.screen->setBusyTimeout(200);
+    // Another workstation compacting the same table: this compaction cannot run and may be tried again.
+    Connection other(x.f.databaseFile());
+    QSqlQuery hold(other.db());
+    QVERIFY(holdAgainstCompact(hold));
+    QVERIFY(x.run(x.screen->ButtonCompact));
+    QCOMPARE(x.t.dialogs.shown, QStringList{"info: " + DatabaseTools::busyMessage()});
+    QVERIFY(x.screen->ButtonCompact->isEnabled());
+    QVERIFY(hold.exec("ROLLBACK"));
+    // A writer in the middle of saving a resident holds up the rebuild of that table's indexes.
+    QVERIFY(hold.exec("BEGIN"));
+    QVERIFY(hold.exec("INSERT INTO customer (house_no, cust_name) VALUES ('1', 'x')"));
+    x.t.dialogs.clear();
+    QVERIFY(x.run(x.screen->ButtonRepair));
+    QCOMPARE(x.t.dialogs.shown, QStringList{"info: " + DatabaseTools::busyMessage()});
+    QVERIFY(x.screen->ButtonRepair->isEnabled());
+    QVERIFY(hold.exec("COMMIT"));
+    QCOMPARE(x.f.scalar("SELECT count(*) FROM customer WHERE cust_name = 'x'").toInt(), 1);
+}
+
 void TestDataTools::windowKeepsWorkingWhileWaiting()
 {
     ToolsFixture x;
     Connection other(x.f.databaseFile());
     QSqlQuery hold(other.db());
-    QVERIFY(hold.exec("BEGIN"));
-    QVERIFY(hold.exec("SELECT count(*) FROM vantosys") && hold.next());
+    QVERIFY(holdAgainstCompact(hold));
     // While compaction waits for the other reader, the event loop runs: a timer fires, the window
     // paints, and the reader finishing lets the compaction through.
     bool sawBusy = false;

@@ -560,7 +560,8 @@ void TestAccounts::staffListLetsOthersSave()
 {
     AdminFixture x;
     x.f.exec("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 2100) "
-             "INSERT INTO sale (sale_no, sale_name) SELECT printf('%04d', i), 'staff ' || i FROM n");
+             "INSERT INTO sale (sale_no, sale_name) SELECT substr('000' || i, length('000' || i) - 3), 'staff ' || i "
+             "FROM n");
     QTest::mouseClick(x.screen->ButtonEdit, Qt::LeftButton);
     QTest::mouseClick(x.screen->ButtonFindStaff, Qt::LeftButton);
     QVERIFY(x.screen->PanelStaff->isVisible());

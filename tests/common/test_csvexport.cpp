@@ -1,7 +1,9 @@
+#include "EngineTest.h"
 #include "Fakes.h"
 #include "TestData.h"
 #include "TestMain.h"
 #include "common/CsvExport.h"
+#include "data/Engine.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +41,12 @@ private:
 
 namespace {
 
+// Reads a text column as JSON: fails on the row that is not JSON, on either engine.
+QString jsonOf(const QSqlDatabase& db, const QString& column)
+{
+    return Engine::isServer(db) ? u"CAST("_s + column + u" AS json)"_s : u"json("_s + column + u")"_s;
+}
+
 QByteArray readFile(const QString& path)
 {
     QFile f(path);
@@ -71,7 +79,8 @@ void TestCsvExport::init()
     m_folder = std::make_unique<TestDataFolder>();
     QVERIFY(m_folder->isValid());
     QDir().mkpath(m_folder->path() + u"csv"_s);
-    m_folder->exec(u"CREATE TABLE t_export (house_no TEXT, period TEXT, name TEXT, amount REAL, n INTEGER)"_s);
+    m_folder->exec(u"CREATE TABLE t_export (house_no TEXT, period TEXT, name TEXT, amount "_s +
+                   Engine::realType(m_folder->db()) + u", n INTEGER)"_s);
 }
 
 void TestCsvExport::cleanup()
@@ -100,7 +109,8 @@ void TestCsvExport::valuesWrittenAsTheyAre()
     m_folder->exec(u"INSERT INTO t_export VALUES ('A2', '2567', '12 ถ.สุขุมวิท, กรุงเทพฯ', 100.0, NULL)"_s);
     m_folder->exec(u"INSERT INTO t_export VALUES ('A''3', NULL, '', 0.1, 0)"_s);
     QSqlQuery q = run(m_folder->db(), u"SELECT house_no, name, amount, n, amount + 0.2 AS plus, "
-                                      "house_no || '-' || period AS \"รหัส\" FROM t_export ORDER BY rowid"_s);
+                                      "house_no || '-' || period AS \"รหัส\" FROM t_export ORDER BY "_s +
+                                          insertionOrder(m_folder->db()));
     FakeDialogs dialogs;
     const QString path = csvPath(u"Report_Sale.csv"_s);
     QVERIFY(ExportQueryCsv(q, path, dialogs));
@@ -126,7 +136,7 @@ void TestCsvExport::exportTwiceOverwrites()
     const QString path = csvPath(u"pay.csv"_s);
     FakeDialogs dialogs;
     m_folder->exec(u"INSERT INTO t_export (house_no) VALUES ('first'), ('second')"_s);
-    QSqlQuery q1 = run(m_folder->db(), u"SELECT house_no FROM t_export ORDER BY rowid"_s);
+    QSqlQuery q1 = run(m_folder->db(), u"SELECT house_no FROM t_export ORDER BY "_s + insertionOrder(m_folder->db()));
     QVERIFY(ExportQueryCsv(q1, path, dialogs));
     QSqlQuery q2 = run(m_folder->db(), u"SELECT house_no FROM t_export WHERE house_no = 'second'"_s);
     QVERIFY(ExportQueryCsv(q2, path, dialogs));
@@ -147,7 +157,8 @@ void TestCsvExport::missingFolder()
 void TestCsvExport::unmappableCharactersCounted()
 {
     m_folder->exec(u"INSERT INTO t_export (house_no, name) VALUES ('A1', 'Café ก'), ('A2', '😀')"_s);
-    QSqlQuery q = run(m_folder->db(), u"SELECT house_no, name FROM t_export ORDER BY rowid"_s);
+    QSqlQuery q =
+        run(m_folder->db(), u"SELECT house_no, name FROM t_export ORDER BY "_s + insertionOrder(m_folder->db()));
     FakeDialogs dialogs;
     CsvExportStats stats;
     const QString path = csvPath(u"pay.csv"_s);
@@ -168,7 +179,8 @@ void TestCsvExport::failureMidwayKeepsOldFile()
         old.write("old export\r\n");
     }
     m_folder->exec(u"INSERT INTO t_export (house_no, name) VALUES ('A1', '[1]'), ('A2', '[2]'), ('A3', '{')"_s);
-    QSqlQuery q = run(m_folder->db(), u"SELECT house_no, json(name) AS j FROM t_export ORDER BY rowid"_s);
+    QSqlQuery q = run(m_folder->db(), u"SELECT house_no, "_s + jsonOf(m_folder->db(), u"name"_s) +
+                                          u" AS j FROM t_export ORDER BY "_s + insertionOrder(m_folder->db()));
     FakeDialogs dialogs;
     QVERIFY(!ExportQueryCsv(q, path, dialogs));
     QCOMPARE(dialogs.shown, QStringList{u"error:  File not save..."_s});
@@ -182,7 +194,8 @@ void TestCsvExport::queryAlreadyRead()
     m_folder->exec(u"INSERT INTO t_export (house_no) VALUES ('A1'), ('A2'), ('A3')"_s);
     const QByteArray expected("'house_no'\r\n'A1'\r\n'A2'\r\n'A3'\r\n");
     for (const bool forwardOnly : {true, false}) {
-        QSqlQuery q = run(m_folder->db(), u"SELECT house_no FROM t_export ORDER BY rowid"_s, forwardOnly);
+        QSqlQuery q = run(m_folder->db(), u"SELECT house_no FROM t_export ORDER BY "_s + insertionOrder(m_folder->db()),
+                          forwardOnly);
         while (q.next()) {
         }
         FakeDialogs dialogs;
@@ -190,7 +203,8 @@ void TestCsvExport::queryAlreadyRead()
         QVERIFY(ExportQueryCsv(q, path, dialogs));
         QCOMPARE(readFile(path), expected);
     }
-    QSqlQuery scrolled = run(m_folder->db(), u"SELECT house_no FROM t_export ORDER BY rowid"_s, false);
+    QSqlQuery scrolled =
+        run(m_folder->db(), u"SELECT house_no FROM t_export ORDER BY "_s + insertionOrder(m_folder->db()), false);
     QVERIFY(scrolled.seek(1));
     FakeDialogs dialogs;
     QVERIFY(ExportQueryCsv(scrolled, csvPath(u"pay.csv"_s), dialogs));
@@ -201,7 +215,7 @@ void TestCsvExport::progressReported()
 {
     m_folder->exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
                    "INSERT INTO t_export (house_no, n) SELECT 'H' || i, i FROM n"_s);
-    QSqlQuery q = run(m_folder->db(), u"SELECT house_no, n FROM t_export ORDER BY rowid"_s);
+    QSqlQuery q = run(m_folder->db(), u"SELECT house_no, n FROM t_export ORDER BY "_s + insertionOrder(m_folder->db()));
     FakeDialogs dialogs;
     CsvExportStats stats;
     QList<qint64> calls;
@@ -255,8 +269,9 @@ void TestCsvExport::fieldText()
     QCOMPARE(csvFieldText(value), expected);
 }
 
-// A forward-only query is read from SQLite's own statement, a scrollable one through QtSql: the two files
-// must hold the same bytes and count the same replaced characters, for every kind of stored value.
+// A forward-only query is read from SQLite's own statement (on the server: streamed row by row), a
+// scrollable one through QtSql: the two files must hold the same bytes and count the same replaced
+// characters, for every kind of stored value.
 void TestCsvExport::statementReadLikeQtSql_data()
 {
     QTest::addColumn<QString>("value"); // an SQL expression, stored as it is into a column without a type
@@ -295,10 +310,22 @@ void TestCsvExport::statementReadLikeQtSql_data()
 void TestCsvExport::statementReadLikeQtSql()
 {
     QFETCH(QString, value);
-    m_folder->exec(u"CREATE TABLE t_kinds (v)"_s);
-    m_folder->exec(u"INSERT INTO t_kinds (v) VALUES (("_s + value + u")), ('กข'), (NULL), (1.5), (7)"_s);
-    const QString sql = u"SELECT v, typeof(v) AS kind, 'ก' || v || 'x' AS framed, v AS \"ค่า\" "
-                        "FROM t_kinds ORDER BY rowid"_s;
+    QString sql;
+    qint64 rows = 5;
+    if (testOnServer()) {
+        // The server streams a forward-only query row by row and hands a scrollable one over whole: the
+        // same bytes either way. Its columns hold one type, so each value stands with a NULL only.
+        if (value.contains(u"char("_s) || value.contains(u"x'"_s))
+            QSKIP("a value kind of the file only");
+        sql = u"SELECT v, pg_typeof(v)::text AS kind, 'ก' || v::text || 'x' AS framed, v AS \"ค่า\" "
+              "FROM (SELECT ("_s +
+              value + u") AS v, 1 AS n UNION ALL SELECT NULL, 2) AS t ORDER BY n"_s;
+        rows = 2;
+    } else {
+        m_folder->exec(u"CREATE TABLE t_kinds (v)"_s);
+        m_folder->exec(u"INSERT INTO t_kinds (v) VALUES (("_s + value + u")), ('กข'), (NULL), (1.5), (7)"_s);
+        sql = u"SELECT v, typeof(v) AS kind, 'ก' || v || 'x' AS framed, v AS \"ค่า\" FROM t_kinds ORDER BY rowid"_s;
+    }
     QByteArray files[2];
     CsvExportStats stats[2];
     for (const int forwardOnly : {1, 0}) {
@@ -315,7 +342,7 @@ void TestCsvExport::statementReadLikeQtSql()
         }
     }
     QCOMPARE(files[1], files[0]);
-    QCOMPARE(stats[1].rows, qint64(5));
+    QCOMPARE(stats[1].rows, rows);
     QCOMPARE(stats[1].rows, stats[0].rows);
     QCOMPARE(stats[1].replaced, stats[0].replaced);
 }

@@ -1,9 +1,11 @@
+#include "EngineTest.h"
 #include "Fakes.h"
 #include "TestData.h"
 #include "TestMain.h"
 #include "XlsxRead.h"
 #include "common/CsvExport.h"
 #include "common/XlsxExport.h"
+#include "data/Engine.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +47,12 @@ private:
 
 namespace {
 
+// Reads a text column as JSON: fails on the row that is not JSON, on either engine.
+QString jsonOf(const QSqlDatabase& db, const QString& column)
+{
+    return Engine::isServer(db) ? u"CAST("_s + column + u" AS json)"_s : u"json("_s + column + u")"_s;
+}
+
 QByteArray readFile(const QString& path)
 {
     QFile f(path);
@@ -58,7 +66,8 @@ void TestXlsxExport::init()
     m_folder = std::make_unique<TestDataFolder>();
     QVERIFY(m_folder->isValid());
     QDir().mkpath(m_folder->path() + u"csv"_s);
-    m_folder->exec(u"CREATE TABLE t_export (house_no TEXT, name TEXT, doc_date TEXT, land INTEGER, amount REAL)"_s);
+    m_folder->exec(u"CREATE TABLE t_export (house_no TEXT, name TEXT, doc_date TEXT, land INTEGER, amount "_s +
+                   Engine::realType(m_folder->db()) + u")"_s);
     m_folder->exec(u"INSERT INTO t_export VALUES ('0012', 'นายสมชาย ใจดี', '05/06/2567', 50, 1250.5)"_s);
     m_folder->exec(u"INSERT INTO t_export VALUES ('12/3', 'ค่าน้ำ ค่าส่วนกลาง สำนักงานนิติบุคคลหมู่บ้านสวนสน', "
                    "'31/12/2566', NULL, -9000)"_s);
@@ -73,7 +82,8 @@ void TestXlsxExport::cleanup()
 void TestXlsxExport::smallReportReadBack()
 {
     QSqlQuery q = run(u"SELECT house_no, name, doc_date, land, amount, amount * 2 AS twice FROM t_export "
-                      "ORDER BY rowid"_s);
+                      "ORDER BY "_s +
+                      insertionOrder(m_folder->db()));
     FakeDialogs dialogs;
     CsvExportStats stats;
     const QString path = csvPath(u"pay.xlsx"_s);
@@ -168,7 +178,8 @@ void TestXlsxExport::failureKeepsOldFile()
     }
     m_folder->exec(u"DELETE FROM t_export"_s);
     m_folder->exec(u"INSERT INTO t_export (house_no, name) VALUES ('A1', '[1]'), ('A2', '[2]'), ('A3', '{')"_s);
-    QSqlQuery q = run(u"SELECT house_no, json(name) AS j FROM t_export ORDER BY rowid"_s);
+    QSqlQuery q = run(u"SELECT house_no, "_s + jsonOf(m_folder->db(), u"name"_s) + u" AS j FROM t_export ORDER BY "_s +
+                      insertionOrder(m_folder->db()));
     FakeDialogs dialogs;
     QVERIFY(!ExportQueryXlsx(q, path, dialogs));
     QCOMPARE(dialogs.shown, QStringList{u"error:  File not save..."_s});
@@ -187,7 +198,8 @@ void TestXlsxExport::missingFolder()
 // The same rows to CSV before and after an Excel export: the CSV bytes do not change.
 void TestXlsxExport::csvUnchangedBeside()
 {
-    const QString sql = u"SELECT house_no, name, doc_date, land, amount FROM t_export ORDER BY rowid"_s;
+    const QString sql =
+        u"SELECT house_no, name, doc_date, land, amount FROM t_export ORDER BY "_s + insertionOrder(m_folder->db());
     FakeDialogs dialogs;
     QSqlQuery q1 = run(sql);
     QVERIFY(ExportQueryCsv(q1, csvPath(u"pay.csv"_s), dialogs));
@@ -205,7 +217,7 @@ void TestXlsxExport::csvUnchangedBeside()
 // A column given a formatter is written as its text, even a number; an empty text leaves the cell empty.
 void TestXlsxExport::textFormatters()
 {
-    QSqlQuery q = run(u"SELECT house_no, land, amount FROM t_export ORDER BY rowid"_s);
+    QSqlQuery q = run(u"SELECT house_no, land, amount FROM t_export ORDER BY "_s + insertionOrder(m_folder->db()));
     FakeDialogs dialogs;
     const QString path = csvPath(u"texts.xlsx"_s);
     const XlsxTextFormats texts{

@@ -1,7 +1,9 @@
+#include "EngineTest.h"
 #include "TestData.h"
 #include "TestMain.h"
 #include "common/SortableDate.h"
 #include "data/Connection.h"
+#include "data/Engine.h"
 #include "data/Schema.h"
 #include "data/Transaction.h"
 
@@ -29,6 +31,7 @@ private slots:
     void openWhileAnotherHoldsTheFile();
     void transactionRollsBackUnlessCommitted();
     void sortableDateIndexUsed();
+    void serverConnectionFile();
 };
 
 namespace {
@@ -95,15 +98,6 @@ QHash<QString, QStringList> expectedTables()
     return t;
 }
 
-QStringList columnsOf(QSqlDatabase& db, const QString& table)
-{
-    QStringList out;
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
-    while (q.next())
-        out << q.value(QStringLiteral("name")).toString();
-    return out;
-}
 } // namespace
 
 void TestData::tablesAndColumns_data()
@@ -128,10 +122,12 @@ void TestData::noOtherTables()
 {
     TestDataFolder f;
     QSqlQuery q(f.db());
-    QVERIFY(q.exec("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+    QVERIFY(q.exec(Engine::tableListSql(f.db())));
     QStringList names;
     while (q.next())
-        names << q.value(0).toString();
+        if (!q.value(0).toString().startsWith(QLatin1String("sqlite_")))
+            names << q.value(0).toString();
+    names.sort();
     QStringList expected = expectedTables().keys();
     expected.sort();
     QCOMPARE(names, expected);
@@ -179,7 +175,11 @@ void TestData::keysRefuseDuplicates()
     QSqlQuery q(f.db());
     QVERIFY2(q.exec(insert), qPrintable(q.lastError().text()));
     QVERIFY(!q.exec(insert));
-    QVERIFY(q.lastError().text().contains("UNIQUE"));
+    // The server's unique_violation; the file names the constraint in its text.
+    if (testOnServer())
+        QCOMPARE(q.lastError().nativeErrorCode(), QStringLiteral("23505"));
+    else
+        QVERIFY(q.lastError().text().contains("UNIQUE"));
 }
 
 void TestData::openNeverCreates_data()
@@ -231,8 +231,20 @@ void TestData::connectionSettings()
     TestDataFolder f;
     Connection c(f.databaseFile());
     QVERIFY(c.isOpen());
-    QVERIFY(c.handle() != nullptr);
     QSqlQuery q(c.db());
+    if (testOnServer()) {
+        // No file handle; the wait for another workstation's lock is the server's lock timeout.
+        QVERIFY(c.isServer());
+        QVERIFY(c.handle() == nullptr);
+        QVERIFY(!c.serverName().isEmpty());
+        QVERIFY(q.exec("SELECT current_setting('lock_timeout')") && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("5s"));
+        QVERIFY(q.exec("SHOW client_encoding") && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("UTF8"));
+        return;
+    }
+    QVERIFY(!c.isServer());
+    QVERIFY(c.handle() != nullptr);
     QVERIFY(q.exec("PRAGMA journal_mode") && q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("delete"));
     QVERIFY(q.exec("PRAGMA synchronous") && q.next());
@@ -245,6 +257,14 @@ void TestData::openWhileAnotherHoldsTheFile()
 {
     TestDataFolder f;
     QSqlQuery q(f.db());
+    if (testOnServer()) {
+        // A server lets other workstations connect while one holds the writers' lock.
+        QVERIFY(beginWrite(f.db()));
+        Connection c;
+        QVERIFY2(c.open(f.databaseFile()), qPrintable(c.lastError()));
+        QVERIFY(q.exec("COMMIT"));
+        return;
+    }
     QVERIFY(q.exec("BEGIN EXCLUSIVE"));
     Connection c;
     QVERIFY(!c.open(f.databaseFile()));
@@ -270,12 +290,12 @@ void TestData::transactionRollsBackUnlessCommitted()
     QCOMPARE(f.scalar("SELECT count(*) FROM card").toInt(), 1);
     // A second connection cannot take the write lock while the first holds it.
     Connection other(f.databaseFile());
-    QSqlQuery(other.db()).exec("PRAGMA busy_timeout = 50");
+    QVERIFY(setLockWait(other.db(), 50));
     Transaction first(f.db());
     QVERIFY(first.isActive());
     Transaction second(other.db());
     QVERIFY(!second.isActive());
-    QVERIFY(second.lastError().contains("locked"));
+    QVERIFY2(second.lastError().contains(testOnServer() ? "lock timeout" : "locked"), qPrintable(second.lastError()));
 }
 
 void TestData::sortableDateIndexUsed()
@@ -293,11 +313,54 @@ void TestData::sortableDateIndexUsed()
     while (q.next())
         got << q.value(0).toString();
     QCOMPARE(got, (QStringList{"A", "B"}));
+    if (testOnServer()) {
+        // Three rows: without scans ruled out the planner would rather read the table.
+        QVERIFY(q.exec("SET enable_seqscan = off"));
+        QVERIFY(q.exec("EXPLAIN SELECT inv_no FROM invoice WHERE " + expr + " >= '25670101'"));
+        QString plan;
+        while (q.next())
+            plan += q.value(0).toString();
+        QVERIFY2(plan.contains("invoice_ix_inv_date"), qPrintable(plan));
+        return;
+    }
     QVERIFY(q.exec("EXPLAIN QUERY PLAN SELECT inv_no FROM invoice WHERE " + expr + " >= '25670101'"));
     QString plan;
     while (q.next())
         plan += q.value(3).toString();
     QVERIFY2(plan.contains("invoice_ix_inv_date"), qPrintable(plan));
+}
+
+void TestData::serverConnectionFile()
+{
+    QTemporaryDir dir;
+    const QString conf = dir.filePath(Engine::serverFileName());
+    const QString database = dir.filePath("dat_korvane20.abs");
+    const auto write = [&](const QByteArray& text) {
+        QFile f(conf);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
+    };
+    Connection c;
+    // A password in the shared folder is refused before anything is sent anywhere.
+    QVERIFY(write("# the estate's server\nhost=/tmp dbname=estate\npassword=secret\n"));
+    QVERIFY(!c.open(database));
+    QVERIFY2(c.lastError().contains(QStringLiteral("ห้ามเก็บรหัสผ่าน")), qPrintable(c.lastError()));
+    QVERIFY(!c.lastError().contains("secret"));
+    QString error;
+    QVERIFY(!Engine::writeServerFile(dir.path(), "dbname=estate password=secret", &error));
+    QVERIFY(error.contains(QStringLiteral("ห้ามเก็บรหัสผ่าน")));
+    // A bare word is a service name of libpq's service file.
+    QVERIFY(write("estate-office\n"));
+    QCOMPARE(Engine::readServerFile(conf).conninfo, QStringLiteral("service=estate-office"));
+    QVERIFY(write("estate office\n"));
+    QVERIFY(!Engine::readServerFile(conf).error.isEmpty());
+    // A server that cannot be reached: a Thai message, no connection left open, and the file is not
+    // created beside the connection file.
+    QVERIFY(write("host=" + dir.filePath("no-server").toUtf8() + " port=5 dbname=estate\n"));
+    QVERIFY(!c.open(database));
+    QVERIFY(!c.isOpen());
+    QVERIFY2(c.lastError().startsWith(QStringLiteral("ไม่สามารถเชื่อมต่อเครื่องแม่ข่ายฐานข้อมูล estate @ ")),
+             qPrintable(c.lastError()));
+    QVERIFY(!QFile::exists(database));
 }
 
 KORVANE_TEST_CLASS(TestData)

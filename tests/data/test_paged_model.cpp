@@ -4,7 +4,9 @@
 #include "data/PagedQueryModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -38,7 +40,7 @@ void fillPay(TestDataFolder& f, int houses, const QStringList& years)
     for (const QString& y : years)
         f.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                               "INSERT INTO pay (house_no, period, land, per_unit, m1_price) "
-                              "SELECT printf('%05d', i), '%2', 50, 20, i FROM n")
+                              "SELECT substr('0000' || i, length('0000' || i) - 4), '%2', 50, 20, i FROM n")
                    .arg(houses)
                    .arg(y));
 }
@@ -260,6 +262,25 @@ void TestPagedModel::debtorOrdersUseAnIndex()
                            where;
     QVERIFY(m.setQuery(m_f->db(), select, order, binds));
     QSqlQuery q(m_f->db());
+    if (testOnServer()) {
+        // The server cannot prepare an EXPLAIN: the bound year goes in as text. On a table this small the
+        // planner would rather scan, so scans are ruled out for the check.
+        QString sql = m.pageSql(5);
+        for (auto it = binds.cbegin(); it != binds.cend(); ++it)
+            sql.replace(QLatin1Char(':') + it.key(), QLatin1Char('\'') + it.value().toString() + QLatin1Char('\''));
+        QVERIFY(q.exec(QStringLiteral("SET enable_seqscan = off")));
+        QVERIFY2(q.exec(QStringLiteral("EXPLAIN ") + sql), qPrintable(q.lastError().text()));
+        QString plan;
+        while (q.next())
+            plan += q.value(0).toString() + QLatin1Char('\n');
+        QVERIFY2(plan.contains(QLatin1String("Index")) && plan.contains(QLatin1String(" pay_")), qPrintable(plan));
+        // A sort of the rows within one year (Incremental Sort) is the file's "right part" sort; a full
+        // Sort node is not.
+        static const QRegularExpression fullSort(QStringLiteral("(^|->)\\s*Sort\\s+\\("),
+                                                 QRegularExpression::MultilineOption);
+        QVERIFY2(!fullSort.match(plan).hasMatch(), qPrintable(plan));
+        return;
+    }
     QVERIFY(q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + m.pageSql(5)));
     for (auto it = binds.cbegin(); it != binds.cend(); ++it)
         q.bindValue(QLatin1Char(':') + it.key(), it.value());

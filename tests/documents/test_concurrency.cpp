@@ -7,7 +7,8 @@
 #include <QSet>
 #include <QTest>
 
-// Two workstations saving documents of one kind on one file at the same time.
+// Two workstations saving documents of one kind on one database (the shared file or the server) at the
+// same time.
 class TestConcurrentNumbering final : public QObject {
     Q_OBJECT
 private slots:

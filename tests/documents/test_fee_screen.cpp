@@ -191,6 +191,30 @@ QString text(QSqlDatabase& db, const QString& sql)
     return Fixture::value(db, sql).toString();
 }
 
+// The columns of the query's first row joined with '|'; amounts in the form the file's SQL gives them
+// (7.0, 93.46), so the same expectation holds on either engine.
+QString fields(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql) || !q.next()) {
+        QTest::qFail(qPrintable(q.lastError().text() + QStringLiteral(" in ") + sql), __FILE__, __LINE__);
+        return {};
+    }
+    QStringList out;
+    for (int i = 0; i < q.record().count(); ++i) {
+        const QVariant v = q.value(i);
+        if (v.typeId() != QMetaType::Double) {
+            out << v.toString();
+            continue;
+        }
+        QString number = QString::number(v.toDouble(), 'g', 15);
+        if (!number.contains(u'.') && !number.contains(u'e'))
+            number += QStringLiteral(".0");
+        out << number;
+    }
+    return out.join(u'|');
+}
+
 } // namespace
 
 void TestFeeScreen::menuHandOff()
@@ -262,7 +286,7 @@ void TestFeeScreen::menuHandOff()
     type(p->Edit2, "SP001");
     e.t.dialogs.answerInput("000001");
     p->Button88->click();
-    QCOMPARE(text(e.db(), "SELECT inv_no || '|' || tax_rate || '|' || p_bill FROM order0"),
+    QCOMPARE(fields(e.db(), "SELECT inv_no, tax_rate, p_bill FROM order0"),
              QStringLiteral("BUYV4000001|7.0|067034SP001"));
 }
 
@@ -290,10 +314,9 @@ void TestFeeScreen::feeDocumentRoad()
     QCOMPARE(s->mode(), QStringLiteral("normal"));
     QCOMPARE(s->currentNumber(), QStringLiteral("RCPT1000007"));
     QCOMPARE(text(e.db(), "SELECT que_inv_n FROM que"), QStringLiteral("RCPT1000007"));
-    QCOMPARE(text(e.db(),
-                  "SELECT house_no || '|' || cust_no || '|' || p_bill || '|' || inv_type || '|' || inv_time || '|' || "
-                  "sale_no || '|' || sale_name || '|' || due_date || '|' || fg_ok || '|' || tax_rate "
-                  "FROM invoice WHERE inv_no = 'RCPT1000007'"),
+    QCOMPARE(fields(e.db(), "SELECT house_no, cust_no, p_bill, inv_type, inv_time, "
+                            "sale_no, sale_name, due_date, fg_ok, tax_rate "
+                            "FROM invoice WHERE inv_no = 'RCPT1000007'"),
              QStringLiteral("12|C12|067041C12|1|09:05:07|001|สมหญิง|04/04/2567|0|0.0"));
     QVERIFY(s->BitBtn1->isVisible());
 
@@ -329,13 +352,12 @@ void TestFeeScreen::feeDocumentRoad()
     e.f.exec("UPDATE product SET pro_sp5 = 450 WHERE pro_no = '07'");
     addLine(*s, "07", "2");
     QCOMPARE(s->lineCount(), 4);
-    QCOMPARE(text(e.db(), "SELECT pro_qty || '|' || unit_price || '|' || price FROM invoice1 WHERE pro_no = '07'"),
+    QCOMPARE(fields(e.db(), "SELECT pro_qty, unit_price, price FROM invoice1 WHERE pro_no = '07'"),
              QStringLiteral("2.0|450.0|900.0"));
     QCOMPARE(s->TotalValue->text(), QStringLiteral("3,900.00"));
     QCOMPARE(s->PayableValue->text(), QStringLiteral("3,900.00"));
-    QCOMPARE(text(e.db(),
-                  "SELECT total || '|' || discount || '|' || tax || '|' || sum_total FROM invoice WHERE inv_no = "
-                  "'RCPT1000007'"),
+    QCOMPARE(fields(e.db(), "SELECT total, discount, tax, sum_total FROM invoice WHERE inv_no = "
+                            "'RCPT1000007'"),
              QStringLiteral("3900.0|0.0|0.0|3900.0"));
 
     // A month already paid is refused and adds nothing.
@@ -395,9 +417,8 @@ void TestFeeScreen::editKeepsStaffCodeAndLocksHouse()
     s->Button88->click();
     QCOMPARE(e.t.dialogs.shown, QStringList());
     QCOMPARE(s->currentNumber(), QStringLiteral("RCPT1000007"));
-    QCOMPARE(text(e.db(),
-                  "SELECT ref_order || '|' || inv_date || '|' || sale_no || '|' || sale_name || '|' || inv_time "
-                  "|| '|' || house_no FROM invoice WHERE inv_no = 'RCPT1000007'"),
+    QCOMPARE(fields(e.db(), "SELECT ref_order, inv_date, sale_no, sale_name, inv_time "
+                            ", house_no FROM invoice WHERE inv_no = 'RCPT1000007'"),
              QStringLiteral("PO-77|06/03/2567|001|สมหญิง|09:05:07|12"));
     QCOMPARE(text(e.db(), "SELECT que_inv_n FROM que"), QStringLiteral("RCPT1000007"));
     // Cancel writes nothing and goes back to the last document.
@@ -587,8 +608,8 @@ void TestFeeScreen::flatDiscountTotals()
     auto s = open<Tmobile>(e, "mout_stock");
     newDocument(e, *s, "12", "50");
     // Saved before its lines: nothing to pay, never a negative amount; the discount typed stays for them.
-    QCOMPARE(text(e.db(), "SELECT total || '|' || discount || '|' || tax || '|' || sum_total || '|' || cust_disc "
-                          "FROM invoice WHERE inv_no = 'RCPT1000007'"),
+    QCOMPARE(fields(e.db(), "SELECT total, discount, tax, sum_total, cust_disc "
+                            "FROM invoice WHERE inv_no = 'RCPT1000007'"),
              QStringLiteral("0.0|0.0|0.0|0.0|50.0"));
     QCOMPARE(s->PayableValue->text(), QStringLiteral("0.00"));
     QCOMPARE(s->DBEdit6->text(), QStringLiteral("50.00"));
@@ -596,8 +617,8 @@ void TestFeeScreen::flatDiscountTotals()
     QCOMPARE(s->TotalValue->text(), QStringLiteral("500.00"));
     QCOMPARE(s->DiscountValue->text(), QStringLiteral("50.00"));
     QCOMPARE(s->PayableValue->text(), QStringLiteral("450.00"));
-    QCOMPARE(text(e.db(), "SELECT total || '|' || discount || '|' || tax || '|' || sum_total || '|' || cust_disc "
-                          "FROM invoice WHERE inv_no = 'RCPT1000007'"),
+    QCOMPARE(fields(e.db(), "SELECT total, discount, tax, sum_total, cust_disc "
+                            "FROM invoice WHERE inv_no = 'RCPT1000007'"),
              QStringLiteral("500.0|50.0|0.0|450.0|50.0"));
     // A line with 10 % off 3 x 20.00 is 54.00.
     s->BitBtn1->click();
@@ -636,16 +657,15 @@ void TestFeeScreen::vatTotals()
     e.t.dialogs.answerInput("000001");
     newDocument(e, *s, "12");
     QCOMPARE(s->currentNumber(), QStringLiteral("RCVT2000001"));
-    QCOMPARE(text(e.db(), "SELECT tax_rate || '|' || inv_type FROM invoice WHERE inv_no = 'RCVT2000001'"),
+    QCOMPARE(fields(e.db(), "SELECT tax_rate, inv_type FROM invoice WHERE inv_no = 'RCVT2000001'"),
              QStringLiteral("7.0|2"));
     addLine(*s, "09", "1");
-    QCOMPARE(text(e.db(), "SELECT tax || '|' || total || '|' || v_status FROM invoice1 WHERE inv_no = 'RCVT2000001'"),
-             line);
+    QCOMPARE(fields(e.db(), "SELECT tax, total, v_status FROM invoice1 WHERE inv_no = 'RCVT2000001'"), line);
     QCOMPARE(s->TotalValue->text(), QStringLiteral("100.00"));
     QCOMPARE(s->TaxValue->text(), QStringLiteral("7.00"));
     QCOMPARE(s->PayableValue->text(), QStringLiteral("107.00"));
-    QCOMPARE(text(e.db(), "SELECT total || '|' || discount || '|' || tax || '|' || sum_total FROM invoice WHERE "
-                          "inv_no = 'RCVT2000001'"),
+    QCOMPARE(fields(e.db(), "SELECT total, discount, tax, sum_total FROM invoice WHERE "
+                            "inv_no = 'RCVT2000001'"),
              QStringLiteral("100.0|0.0|7.0|107.0"));
 }
 
@@ -833,7 +853,7 @@ void TestFeeScreen::purchaseAddsStock()
     p->Button88->click();
     QCOMPARE(p->currentNumber(), QStringLiteral("BUYM3000001"));
     e.t.dialogs.clear();
-    QCOMPARE(text(e.db(), "SELECT '[' || house_no || ']' || cust_no || '|' || p_bill || '|' || tax_rate FROM order0"),
+    QCOMPARE(fields(e.db(), "SELECT '[' || house_no || ']' || cust_no, p_bill, tax_rate FROM order0"),
              QStringLiteral("[]SP001|067033SP001|0.0"));
     // Ten units in: the stock on hand rises by ten, as the fee-collection panel shows it too.
     p->BitBtn1->click();
@@ -848,7 +868,7 @@ void TestFeeScreen::purchaseAddsStock()
     p->Button2->click();
     QCOMPARE(e.t.dialogs.shown.join("\n"), QString());
     QCOMPARE(Stock::onHand(e.db(), "P10"), std::optional<double>(10));
-    QCOMPARE(text(e.db(), "SELECT stk_post || '|' || tax_rate || '|' || ifnull(date_beg, '-') FROM order1"),
+    QCOMPARE(fields(e.db(), "SELECT stk_post, tax_rate, coalesce(date_beg, '-') FROM order1"),
              QStringLiteral("2.0|7.0|-"));
     {
         auto s = open<Tmobile>(e, "mout_stock");

@@ -431,6 +431,7 @@ void TestLines::failedDeleteShowsLockAndKeepsLine()
 
 void TestLines::readOnlyDatabaseSaysSoInsteadOfTheLock()
 {
+    SKIP_ON_SERVER("a write-protected database file");
     Shop s;
     const LineStore::Outcome o = s.save(1, s.line(1, "RCPT1000001", "02", 10, 18));
     const WriteProtect guard(s.f.databaseFile());

@@ -376,6 +376,7 @@ int passesInFile(const QString& file)
 
 void TestGateIn::restoredFileIsFoundAtTheNextPass()
 {
+    SKIP_ON_SERVER("the database file copied and put back");
     GateFixture f;
     f.t.session.OpenGate = "0";
     f.t.session.Sound = "0";

@@ -553,7 +553,8 @@ private slots:
         QVERIFY(empty);
         QCOMPARE(empty->pageCount(), 1);
         QVERIFY(empty->pages.first().find(QStringLiteral("HeadName")));
-        QVERIFY(!TPrnSaleList::fromDatabase(folder.path() + QStringLiteral("missing.abs"), &error));
+        // A folder that holds no database (and names no server).
+        QVERIFY(!TPrnSaleList::fromDatabase(m_dir.filePath(QStringLiteral("missing.abs")), &error));
         QVERIFY(!error.isEmpty());
     }
 };

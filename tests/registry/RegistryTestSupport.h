@@ -12,6 +12,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -29,6 +32,30 @@ struct RegistryFixture {
     AppContext& ctx() { return t.ctx; }
     QStringList shown() const { return t.dialogs.shown; }
 };
+
+// The first row of sql, its columns joined with '|' and a real number written the way the file's SQL
+// writes one (0.0, 52.5): one expectation for a stored row on either engine, types included (a real
+// that became an integer or a text shows).
+inline QString rowText(TestDataFolder& folder, const QString& sql)
+{
+    QSqlQuery q(folder.db());
+    if (!q.exec(sql) || !q.next()) {
+        QTest::qFail(qPrintable(q.lastError().text() + QStringLiteral(" in ") + sql), __FILE__, __LINE__);
+        return {};
+    }
+    QStringList out;
+    for (int i = 0; i < q.record().count(); ++i) {
+        const QVariant v = q.value(i);
+        if (v.typeId() == QMetaType::Double) {
+            const double d = v.toDouble();
+            out << (d == static_cast<double>(static_cast<qint64>(d)) ? QString::number(d, 'f', 1)
+                                                                     : QString::number(d, 'g', 15));
+        } else {
+            out << v.toString();
+        }
+    }
+    return out.join(QLatin1Char('|'));
+}
 
 template <typename T> T* child(QWidget* parent, const QString& name)
 {

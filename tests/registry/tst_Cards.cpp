@@ -1,3 +1,4 @@
+#include "EngineTest.h"
 #include "RegistryTestSupport.h"
 #include "TestMain.h"
 #include "registry/BarcodePreview.h"
@@ -119,7 +120,7 @@ void TestCards::failedSaveIsReported()
     QVERIFY(s.open());
     s.click("btnEdit");
     typeInto(s.field("pro_name"), "ใหม่");
-    c.folder.exec("CREATE TRIGGER card_locked BEFORE UPDATE ON card BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    QVERIFY(failWrites(c.folder.db(), "card_locked", "UPDATE", "card", "locked"));
     s.click("btnSave");
     QCOMPARE(c.shown(), QStringList{"info: ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ "});
     QCOMPARE(s.mode(), QString("edit"));

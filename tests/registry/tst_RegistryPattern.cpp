@@ -1,3 +1,4 @@
+#include "EngineTest.h"
 #include "RegistryTestSupport.h"
 #include "TestMain.h"
 #include "data/Connection.h"
@@ -386,11 +387,11 @@ void TestRegistryPattern::failedSaveKeepsModeAndTyping()
     // An engine error: the same message, the same mode.
     h.t.dialogs.clear();
     typeInto(h.screen->qty, "15");
-    h.folder.exec("CREATE TRIGGER no_insert BEFORE INSERT ON gadget BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    QVERIFY(failWrites(h.folder.db(), "no_insert", "INSERT", "gadget", "locked"));
     QTest::mouseClick(h.b("btnSave"), Qt::LeftButton);
     QCOMPARE(h.t.dialogs.shown, QStringList{"info: ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ "});
     QCOMPARE(h.mode(), QString("add"));
-    h.folder.exec("DROP TRIGGER no_insert");
+    QVERIFY(dropFailure(h.folder.db(), "no_insert", "gadget"));
     QTest::mouseClick(h.b("btnSave"), Qt::LeftButton);
     QCOMPARE(h.mode(), QString("normal"));
     QCOMPARE(h.db("SELECT qty FROM gadget WHERE code = 'N1'").toDouble(), 15.0);
@@ -736,7 +737,8 @@ void TestRegistryPattern::searchListModel()
     model.setOrder("title");
     // The order of the pages agrees with a sort of the whole table, and rowOfKey with the position.
     QStringList expected;
-    QVERIFY(q.exec("SELECT code FROM gadget ORDER BY title, code"));
+    // (an empty name first, as the file sorts it)
+    QVERIFY(q.exec("SELECT code FROM gadget ORDER BY title NULLS FIRST, code"));
     while (q.next())
         expected << q.value(0).toString();
     for (int row : {0, 1, n / 3, n / 2, n - 2, n - 1}) {

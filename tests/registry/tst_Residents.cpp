@@ -1,3 +1,4 @@
+#include "EngineTest.h"
 #include "RegistryTestSupport.h"
 #include "TestMain.h"
 #include "data/Connection.h"
@@ -44,7 +45,8 @@ struct Estate : RegistryFixture {
     void line(const QString& invNo, const QString& house, const QString& proNo, double qty)
     {
         QSqlQuery q(folder.db());
-        q.prepare("INSERT OR IGNORE INTO invoice (inv_no, house_no, inv_date) VALUES (?, ?, '05/03/2567')");
+        q.prepare(
+            "INSERT INTO invoice (inv_no, house_no, inv_date) VALUES (?, ?, '05/03/2567') ON CONFLICT DO NOTHING");
         q.addBindValue(invNo);
         q.addBindValue(house);
         QVERIFY(q.exec());
@@ -118,10 +120,8 @@ void TestResidents::nextCardAcrossHouses()
     QCOMPARE(QApplication::focusWidget(), button(s.w.get(), "vehicleSave"));
     pressEnter(button(s.w.get(), "vehicleSave")); // and Enter there saves
     QCOMPARE(e.shown(), QStringList{"info: 000013"});
-    QCOMPARE(e.folder
-                 .scalar("SELECT house_no || '|' || car_no || '|' || brand || '|' || status FROM vehicle "
-                         "WHERE card_no = '000013'")
-                 .toString(),
+    QCOMPARE(rowText(e.folder, "SELECT house_no, car_no, brand, status FROM vehicle "
+                               "WHERE card_no = '000013'"),
              QString("12'A|ฮฮ 5555|ISUZU|"));
     QVERIFY(e.folder.scalar("SELECT date_end IS NULL FROM vehicle WHERE card_no = '000013'").toBool());
     QVERIFY(s.w->findChild<QWidget*>("vehiclePanel")->isHidden());
@@ -152,10 +152,8 @@ void TestResidents::editedVehicleKeepsItsCard()
     s.click("vehicleSave");
     QVERIFY(e.shown().isEmpty()); // no new number to announce
     QCOMPARE(e.folder.scalar("SELECT count(*) FROM vehicle").toInt(), 2);
-    QCOMPARE(e.folder
-                 .scalar("SELECT color || '|' || status || '|' || house_no || '|' || date_end FROM vehicle "
-                         "WHERE card_no = '000007'")
-                 .toString(),
+    QCOMPARE(rowText(e.folder, "SELECT color, status, house_no, date_end FROM vehicle "
+                               "WHERE card_no = '000007'"),
              QString("ดำ|1|10/1|2024-03-31"));
     // The card in the resident's hand and the gate history still belong to the vehicle.
     QCOMPARE(e.folder.scalar("SELECT count(*) FROM in_out i JOIN vehicle v ON v.card_no = i.card_no").toInt(), 1);
@@ -224,10 +222,9 @@ void TestResidents::twoWorkstationsNeverIssueOneCard()
     // The second workstation holds the write lock: the first waits, then fails cleanly rather than
     // issue the number the second is about to take.
     QSqlQuery lock(other.db());
-    QVERIFY(lock.exec("BEGIN IMMEDIATE"));
+    QVERIFY(beginWrite(other.db()));
     QVERIFY(lock.exec("INSERT INTO vehicle (card_no, house_no) VALUES ('000013', '10/2')"));
-    QSqlQuery busy(e.folder.db());
-    QVERIFY(busy.exec("PRAGMA busy_timeout = 100"));
+    QVERIFY(setLockWait(e.folder.db(), 100));
     QVERIFY(!first.addVehicle(v));
     QVERIFY(lock.exec("COMMIT"));
     QCOMPARE(first.addVehicle(v).value_or(QString()), QString("000014"));
@@ -304,10 +301,8 @@ void TestResidents::houseChecksAndDefaults()
     child<QPlainTextEdit>(s.w.get(), "cust_rem")->setPlainText("บรรทัดหนึ่ง\nบรรทัดสอง");
     s.click("btnSave");
     QCOMPARE(s.w->pattern().screenMode(), QString("normal"));
-    QCOMPARE(e.folder
-                 .scalar("SELECT cust_cre || '|' || cust_disc || '|' || cust_land || '|' || cust_rem || '|' || "
-                         "cust_add2 FROM customer WHERE house_no = '20/5'")
-                 .toString(),
+    QCOMPARE(rowText(e.folder, "SELECT cust_cre, cust_disc, cust_land, cust_rem, "
+                               "cust_add2 FROM customer WHERE house_no = '20/5'"),
              QString("สด|0.0|52.5|บรรทัดหนึ่ง\nบรรทัดสอง|"));
 
     // A stored credit code outside the list makes every save of the house fail with its message.
@@ -328,11 +323,9 @@ void TestResidents::houseChecksAndDefaults()
     s.click("btnEdit");
     typeInto(s.field("cust_name"), "สมชาย ใจงาม");
     s.click("btnSave");
-    QCOMPARE(e.folder
-                 .scalar("SELECT cust_name || cust_add2 || cust_add4 || cust_zip || cust_cre || cust_disc || "
-                         "cust_group FROM customer WHERE house_no = '10/1'")
-                 .toString(),
-             QString("สมชาย ใจงามต.บางพูดนนทบุรี11120สด5.0A"));
+    QCOMPARE(rowText(e.folder, "SELECT cust_name, cust_add2, cust_add4, cust_zip, cust_cre, cust_disc, cust_group "
+                               "FROM customer WHERE house_no = '10/1'"),
+             QString("สมชาย ใจงาม|ต.บางพูด|นนทบุรี|11120|สด|5.0|A"));
 }
 
 void TestResidents::houseWithVehiclesIsNotDeleted()

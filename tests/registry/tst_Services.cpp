@@ -209,10 +209,8 @@ void TestServices::addDefaultsCopiesAndPriceLevels()
     typeInto(s.field("pro_sp3"), "90");
     s.click("btnSave");
     QCOMPARE(s.mode(), QString("normal"));
-    QCOMPARE(p.folder
-                 .scalar("SELECT pro_sprice || '|' || pro_sp2 || '|' || pro_sp3 || '|' || warn_term || '|' || "
-                         "cut_stock || '|' || tax_rate FROM product WHERE pro_no = '04'")
-                 .toString(),
+    QCOMPARE(rowText(p.folder, "SELECT pro_sprice, pro_sp2, pro_sp3, warn_term, "
+                               "cut_stock, tax_rate FROM product WHERE pro_no = '04'"),
              QString("99.5|99.5|90.0|1 ป.|1|7.0"));
 
     // A stored warranty term outside the list is kept as it is.
@@ -245,8 +243,7 @@ void TestServices::addDefaultsCopiesAndPriceLevels()
     typeInto(s.field("pro_no"), "02B");
     pressEnter(s.field("pro_no"));
     s.click("btnSave");
-    QCOMPARE(p.folder.scalar("SELECT pro_name || '|' || pro_sp5 || '|' || pro_group FROM product WHERE pro_no = '02B'")
-                 .toString(),
+    QCOMPARE(rowText(p.folder, "SELECT pro_name, pro_sp5, pro_group FROM product WHERE pro_no = '02B'"),
              QString("รีโมทประตู|410.0|G1"));
 }
 
@@ -294,10 +291,8 @@ void TestServices::typingAfterEnterReplacesTheField()
     QTest::keyClicks(s.field("pro_sprice"), "12");
     s.click("btnSave");
     QCOMPARE(p.shown(), QStringList());
-    QCOMPARE(p.folder
-                 .scalar("SELECT pro_name || '|' || tax_rate || '|' || cut_stock || '|' || pro_bprice || '|' || "
-                         "pro_sprice FROM product WHERE pro_no = '05'")
-                 .toString(),
+    QCOMPARE(rowText(p.folder, "SELECT pro_name, tax_rate, cut_stock, pro_bprice, "
+                               "pro_sprice FROM product WHERE pro_no = '05'"),
              QString("Water|0.0|0|5.0|12.0"));
 }
 

@@ -69,8 +69,7 @@ void TestStaff::newStaffMemberStoresZeros()
     QCOMPARE(QApplication::focusWidget(), button(s.w.get(), "btnSave"));
     s.click("btnSave");
     QVERIFY(st.shown().isEmpty());
-    QCOMPARE(st.folder.scalar("SELECT salary || '|' || sale_com FROM sale WHERE sale_no = '12345'").toString(),
-             QString("0.0|0.0"));
+    QCOMPARE(rowText(st.folder, "SELECT salary, sale_com FROM sale WHERE sale_no = '12345'"), QString("0.0|0.0"));
     QCOMPARE(s.w->pattern().currentKey(), QString("12345"));
 }
 
@@ -104,7 +103,7 @@ void TestStaff::checksAndMessages()
     typeInto(s.field("sale_no"), "005");
     typeInto(s.field("sale_com"), "2.5");
     s.click("btnSave");
-    QCOMPARE(st.folder.scalar("SELECT sale_name || '|' || sale_com FROM sale WHERE sale_no = '005'").toString(),
+    QCOMPARE(rowText(st.folder, "SELECT sale_name, sale_com FROM sale WHERE sale_no = '005'"),
              QString("สมชาย ใจดี|2.5"));
 }
 

@@ -146,10 +146,8 @@ void TestSuppliers::checksDefaultsAndLimits()
     QCOMPARE(QApplication::focusWidget(), s.credit());
     s.credit()->setEditText("45 ว.");
     s.click("btnSave");
-    QCOMPARE(sup.folder
-                 .scalar("SELECT cust_cre || '|' || cust_disc || '|' || cust_group FROM supply "
-                         "WHERE cust_no = 's001'")
-                 .toString(),
+    QCOMPARE(rowText(sup.folder, "SELECT cust_cre, cust_disc, cust_group FROM supply "
+                                 "WHERE cust_no = 's001'"),
              QString("45 ว.|0.0|A"));
 
     // A stored supplier without a discount: saved as 0; its empty credit term is refused.

@@ -1,6 +1,8 @@
 #include "Rel.h"
 
 #include "data/Connection.h"
+#include "data/Engine.h"
+#include "data/Schema.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -67,6 +69,16 @@ QString quickCheck(const QString& databaseFile)
     if (!c.isOpen())
         return c.lastError();
     QSqlQuery q(c.db());
+    if (c.isServer()) {
+        // The server has no check of its storage: the database must be this program's and every table
+        // must read to its end.
+        if (!Schema::isProgramDatabase(c.db()))
+            return QStringLiteral("not the program's database");
+        for (const Schema::Table& t : Schema::tables())
+            if (!q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(t.name)) || !q.next())
+                return q.lastError().text();
+        return QStringLiteral("ok");
+    }
     if (!q.exec(QStringLiteral("PRAGMA quick_check")))
         return q.lastError().text();
     QStringList found;

@@ -25,7 +25,8 @@ bool stopWorker(QProcess& p, int timeoutMs = 60000);
 // kill -9, and waits until it has gone.
 void killWorker(QProcess& p);
 
-// PRAGMA quick_check on its own connection: "ok" or what it found (or why the file did not open).
+// PRAGMA quick_check on its own connection: "ok" or what it found (or why the file did not open). On a
+// server: "ok" when the database is the program's and every table reads.
 QString quickCheck(const QString& databaseFile);
 
 // The bytes of a file (empty when it cannot be read).

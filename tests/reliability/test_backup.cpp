@@ -1,18 +1,23 @@
+#include "EngineTest.h"
 #include "Rel.h"
 #include "TestData.h"
 #include "TestMain.h"
 #include "app/Backup.h"
 #include "data/Connection.h"
+#include "data/Engine.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
 
 // The exit backup taken while another workstation writes, and a workstation killed in the middle of
-// its backup: every backup is whole, the last good one survives, and what a kill left is cleared.
+// its backup: every backup is whole, the last good one survives, and what a kill left is cleared. On a
+// server the backup is a dump: pg_restore --list reads it, and restored into an empty database it holds
+// every table and row.
 class TestBackupUnderLoad final : public QObject {
     Q_OBJECT
 private slots:
@@ -22,21 +27,20 @@ private slots:
 
 namespace {
 
-QStringList tables(const QString& databaseFile)
+QStringList tables(QSqlDatabase& db)
 {
-    Connection c(databaseFile);
     QStringList names;
-    QSqlQuery q(c.db());
-    q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    QSqlQuery q(db);
+    q.exec(Engine::tableListSql(db));
     while (q.next())
         names << q.value(0).toString();
+    names.sort();
     return names;
 }
 
-int rows(const QString& databaseFile, const char* table)
+int rows(QSqlDatabase& db, const char* table)
 {
-    Connection c(databaseFile);
-    QSqlQuery q(c.db());
+    QSqlQuery q(db);
     return q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))) && q.next() ? q.value(0).toInt()
                                                                                                    : -1;
 }
@@ -62,7 +66,7 @@ void TestBackupUnderLoad::backupsWhileAnotherWrites()
     QVERIFY(f.isValid());
     fill(f, 2000);
     f.exec(QStringLiteral("UPDATE que SET que_inv_n = 'RCPT1000000'"));
-    const QStringList expected = tables(f.databaseFile());
+    const QStringList expected = tables(f.db());
     auto writer = Rel::startWorker({QStringLiteral("write"), f.databaseFile()});
     QVERIFY(Rel::waitForLine(*writer, "ready"));
     int good = 0;
@@ -70,11 +74,11 @@ void TestBackupUnderLoad::backupsWhileAnotherWrites()
     for (int i = 0; i < backups; ++i) {
         QString error;
         QVERIFY2(Backup::take(f.databaseFile(), f.path(), 5, &error), qPrintable(error));
-        const QString file = Backup::fileName(f.path(), 5);
-        QCOMPARE(Rel::quickCheck(file), QStringLiteral("ok"));
-        QCOMPARE(tables(file), expected);
-        QCOMPARE(rows(file, "customer"), 2000);
-        const int saved = rows(file, "invoice");
+        OpenedBackup backup(f.serverDatabase(), Backup::fileNameFor(f.databaseFile(), f.path(), 5));
+        QCOMPARE(backup.check(), QStringLiteral("ok"));
+        QCOMPARE(tables(backup.db()), expected);
+        QCOMPARE(rows(backup.db(), "customer"), 2000);
+        const int saved = rows(backup.db(), "invoice");
         QVERIFY(saved >= last);
         last = saved;
         ++good;
@@ -82,7 +86,7 @@ void TestBackupUnderLoad::backupsWhileAnotherWrites()
     QVERIFY(Rel::stopWorker(*writer));
     const QByteArray writes = writer->readAllStandardOutput().trimmed();
     QVERIFY(last > 0); // the writer did write while the backups ran
-    Rel::figure("R4", QStringLiteral("%1/%2 backups under a writer (%3) pass quick_check, open and hold all %4 tables")
+    Rel::figure("R4", QStringLiteral("%1/%2 backups under a writer (%3) read whole, open and hold all %4 tables")
                           .arg(good)
                           .arg(backups)
                           .arg(QString::fromUtf8(writes))
@@ -95,13 +99,13 @@ void TestBackupUnderLoad::killedDuringBackup()
     TestDataFolder f;
     QVERIFY(f.isValid());
     fill(f, 6000);
-    const QStringList expected = tables(f.databaseFile());
+    const QStringList expected = tables(f.db());
     QString error;
     QVERIFY2(Backup::take(f.databaseFile(), f.path(), 5, &error), qPrintable(error));
-    const QString target = Backup::fileName(f.path(), 5);
+    const QString target = Backup::fileNameFor(f.databaseFile(), f.path(), 5);
     // What a kill during the backup of another day left behind.
     {
-        QFile stale(Backup::fileName(f.path(), 9) + QStringLiteral(".tmp"));
+        QFile stale(Backup::fileNameFor(f.databaseFile(), f.path(), 9) + QStringLiteral(".tmp"));
         QVERIFY(stale.open(QIODevice::WriteOnly));
         stale.write("half a backup");
         stale.close();
@@ -116,18 +120,19 @@ void TestBackupUnderLoad::killedDuringBackup()
         QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(5, 120)));
         midWay += QFileInfo::exists(target + QStringLiteral(".tmp")) ? 1 : 0;
         Rel::killWorker(*w);
-        QCOMPARE(Rel::quickCheck(target), QStringLiteral("ok"));
-        QCOMPARE(tables(target), expected);
-        QCOMPARE(rows(target, "customer"), 6000);
+        OpenedBackup backup(f.serverDatabase(), target);
+        QCOMPARE(backup.check(), QStringLiteral("ok"));
+        QCOMPARE(tables(backup.db()), expected);
+        QCOMPARE(rows(backup.db(), "customer"), 6000);
     }
     // The next backup clears what the kills left.
     QVERIFY2(Backup::take(f.databaseFile(), f.path(), 5, &error), qPrintable(error));
     const QStringList left = QDir(Backup::folder(f.path())).entryList(QDir::Files | QDir::Hidden);
-    QCOMPARE(left, QStringList{QStringLiteral("dat_korvane205.abs")});
-    QCOMPARE(Rel::quickCheck(target), QStringLiteral("ok"));
+    QCOMPARE(left, QStringList{QFileInfo(target).fileName()});
+    QCOMPARE(OpenedBackup(f.serverDatabase(), target).check(), QStringLiteral("ok"));
     Rel::figure("R4",
                 QStringLiteral("%1 kills during the backup (%2 with its temporary file half-written): the last good "
-                               "backup passed quick_check every time; the next backup left only %3")
+                               "backup read whole every time; the next backup left only %3")
                     .arg(kills)
                     .arg(midWay)
                     .arg(left.join(QLatin1Char(' '))));

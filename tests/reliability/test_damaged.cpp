@@ -77,6 +77,9 @@ void TestDamagedDatabase::atStartUp_data()
 void TestDamagedDatabase::atStartUp()
 {
     QFETCH(QString, damage);
+    if (damage != QLatin1String("nofolder"))
+        SKIP_ON_SERVER("the file's bytes and its exclusive lock (no lock keeps a workstation from starting on the "
+                       "server)");
     TestDataFolder f;
     QVERIFY(f.isValid());
     f.exec(QStringLiteral("UPDATE vantosys SET of_name = 'หมู่บ้านสวนสน'"));
@@ -140,6 +143,8 @@ void TestDamagedDatabase::underOpenScreens_data()
 void TestDamagedDatabase::underOpenScreens()
 {
     QFETCH(QString, damage);
+    if (damage != QLatin1String("locked"))
+        SKIP_ON_SERVER("the file's bytes and folder (a server that goes away is TestServerGoneMidSave)");
     auto f = std::make_unique<TestDataFolder>();
     QVERIFY(f->isValid());
     for (int i = 0; i < 300; ++i)
@@ -151,7 +156,7 @@ void TestDamagedDatabase::underOpenScreens()
     t.session.UserLevel = 1;
     const QString folder = QDir::cleanPath(f->path());
     const QString good = folder + QStringLiteral(".good");
-    QVERIFY(QFile::copy(f->databaseFile(), good));
+    QVERIFY(testOnServer() || QFile::copy(f->databaseFile(), good));
     auto screen = std::make_unique<TRef_Sale_Sql>(t.ctx);
     screen->show();
     const auto click = [&](const char* name) {
@@ -167,7 +172,11 @@ void TestDamagedDatabase::underOpenScreens()
     if (damage == QLatin1String("locked")) {
         QVERIFY(other.open(f->databaseFile()));
         hold = QSqlQuery(other.db());
-        QVERIFY(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        if (testOnServer())
+            QVERIFY(hold.exec(QStringLiteral("BEGIN")) &&
+                    hold.exec(QStringLiteral("LOCK TABLE sale IN EXCLUSIVE MODE")));
+        else
+            QVERIFY(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
     } else if (damage == QLatin1String("vanished")) {
         QVERIFY(QDir().rename(folder, moved));
     } else if (damage == QLatin1String("spoilt")) {

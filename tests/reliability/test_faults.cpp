@@ -1,3 +1,4 @@
+#include "EngineTest.h"
 #include "Fakes.h"
 #include "FaultVfs.h"
 #include "Fixture.h"
@@ -11,6 +12,7 @@
 #include "registry/TRef_Sale_Sql.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -18,7 +20,8 @@
 
 // The disk fails under a save: an I/O error, or no room left (the file system full, or the file at the
 // size the engine may give it). The save must say so in Thai, leave nothing half-written, and the same
-// save must go through once the fault has cleared.
+// save must go through once the fault has cleared. On the server, whose disk the program does not see,
+// the fault is the server refusing the save's last write.
 class TestWriteFaults final : public QObject {
     Q_OBJECT
 private slots:
@@ -56,6 +59,8 @@ void TestWriteFaults::faultOnSave()
 {
     QFETCH(int, fault);
     QFETCH(QString, what);
+    if (fault != IoError)
+        SKIP_ON_SERVER("the file's size limit and its disk (the server's refusal is the I/O error row)");
     TestDataFolder f;
     QVERIFY(f.isValid());
     TestContext t;
@@ -114,7 +119,16 @@ void TestWriteFaults::faultOnSave()
         return t.dialogs.shown.isEmpty();
     };
 
-    if (fault == FileAtMaxSize) {
+    // The table the save writes last, and how, for the server's refusal.
+    const QHash<QString, QPair<QString, QString>> lastWrite{
+        {QStringLiteral("header"), {QStringLiteral("INSERT"), QStringLiteral("invoice")}},
+        {QStringLiteral("fee line"), {QStringLiteral("UPDATE"), QStringLiteral("pay")}},
+        {QStringLiteral("debtor year"), {QStringLiteral("INSERT"), QStringLiteral("pay")}},
+        {QStringLiteral("staff screen"), {QStringLiteral("INSERT"), QStringLiteral("sale")}}};
+    if (testOnServer()) {
+        QVERIFY(failWrites(f.db(), QStringLiteral("refuse_save"), lastWrite[what].first, lastWrite[what].second,
+                           QStringLiteral("could not extend file: No space left on device")));
+    } else if (fault == FileAtMaxSize) {
         QSqlQuery q(f.db());
         QVERIFY(q.exec(QStringLiteral("PRAGMA page_count")) && q.next());
         const int pages = q.value(0).toInt();
@@ -123,8 +137,10 @@ void TestWriteFaults::faultOnSave()
         FaultVfs::set(fault == IoError ? FaultVfs::Fault::IoError : FaultVfs::Fault::DiskFull);
     }
     const bool savedUnderFault = save();
-    const int refused = FaultVfs::refused();
+    const int refused = testOnServer() ? 1 : FaultVfs::refused();
     FaultVfs::clear();
+    if (testOnServer())
+        QVERIFY(dropFailure(f.db(), QStringLiteral("refuse_save"), lastWrite[what].second));
     if (fault == FileAtMaxSize)
         QSqlQuery(f.db()).exec(QStringLiteral("PRAGMA max_page_count = 1073741823"));
     QVERIFY(!savedUnderFault);

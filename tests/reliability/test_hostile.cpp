@@ -3,6 +3,8 @@
 #include "TestData.h"
 #include "TestMain.h"
 #include "common/CsvExport.h"
+#include "data/Engine.h"
+#include "data/Sql.h"
 #include "registry/CardStore.h"
 #include "registry/PictureFiles.h"
 #include "registry/ResidentStore.h"
@@ -117,7 +119,8 @@ void TestHostileInput::typedIntoRegistryScreens()
     TestContext t;
     f.fillSession(t.session);
     t.session.UserLevel = 1;
-    const int tablesBefore = f.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt();
+    const QString countTables = QStringLiteral("SELECT count(*) FROM (%1) t").arg(Engine::tableListSql(f.db()));
+    const int tablesBefore = f.scalar(countTables).toInt();
     const int rowsBefore = f.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table.table)).toInt();
 
     std::unique_ptr<QWidget> screen(reg.make(t.ctx));
@@ -140,7 +143,7 @@ void TestHostileInput::typedIntoRegistryScreens()
     }
     QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
 
-    QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt(), tablesBefore);
+    QCOMPARE(f.scalar(countTables).toInt(), tablesBefore);
     const int rowsAfter = f.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table.table)).toInt();
     if (rowsAfter == rowsBefore) {
         // Refused: with a message, and nothing stored.
@@ -148,8 +151,11 @@ void TestHostileInput::typedIntoRegistryScreens()
         ++g_refused;
         return;
     }
-    // Stored (perhaps with a warning, as a card number that cannot be a barcode): exactly as typed.
+    // Stored (perhaps with a warning, as a card number that cannot be a barcode): exactly as typed, but
+    // for a NUL character, which neither engine stores.
     QCOMPARE(rowsAfter, rowsBefore + 1);
+    for (QString& v : typed)
+        v.remove(QChar(0));
     const QString key = typed.value(table.key).trimmed();
     QSqlQuery q(f.db());
     q.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 = :k").arg(table.table, table.key));
@@ -193,7 +199,7 @@ void TestHostileInput::csvKeepsLinesAndFields()
         ins.bindValue(QStringLiteral(":no"), QString::number(i));
         ins.bindValue(QStringLiteral(":h"), texts[i].second);
         ins.bindValue(QStringLiteral(":n"), QStringLiteral("x','y") + texts[i].second);
-        QVERIFY(ins.exec());
+        QVERIFY(Sql::exec(ins, nullptr, "hostile row"));
     }
     QSqlQuery q(f.db());
     q.setForwardOnly(true);
@@ -216,7 +222,7 @@ void TestHostileInput::csvKeepsLinesAndFields()
             QVERIFY2(lines[i].startsWith(QStringLiteral("'%1','").arg(i - 1)), qPrintable(lines[i]));
             // (an emoji has no Thai code-page byte: it is written as "?")
             if (!texts[i - 1].second.contains(QChar(0xD83C)))
-                QVERIFY(lines[i].endsWith(QString(texts[i - 1].second)
+                QVERIFY(lines[i].endsWith(Sql::withoutNul(texts[i - 1].second)
                                               .replace(QLatin1Char('\r'), QLatin1Char(' '))
                                               .replace(QLatin1Char('\n'), QLatin1Char(' ')) +
                                           QLatin1Char('\'')));

@@ -1,3 +1,4 @@
+#include "EngineTest.h"
 #include "Fakes.h"
 #include "Rel.h"
 #include "TestData.h"
@@ -77,14 +78,14 @@ void TestPasswordsKept::onlyHashesAndNoPasswordAnywhere()
     {
         Connection other(f.databaseFile());
         QSqlQuery hold(other.db());
-        QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
-        QSqlQuery(f.db()).exec(QStringLiteral("PRAGMA busy_timeout = 100"));
+        QVERIFY(beginWrite(other.db()));
+        QVERIFY(setLockWait(f.db(), 100));
         QCOMPARE(store.login(QStringLiteral("somsri"), kLegacy2, &a, &error), AccountStore::LoginOutcome::Ok);
         QCOMPARE(store.save(added, false, QStringLiteral("manager"), kTyped, &error),
                  AccountStore::SaveOutcome::Failed);
         QVERIFY(!error.contains(kTyped));
         hold.exec(QStringLiteral("ROLLBACK"));
-        QSqlQuery(f.db()).exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+        QVERIFY(setLockWait(f.db(), 5000));
     }
     QCOMPARE(store.login(QStringLiteral("somsri"), kLegacy2, &a, &error), AccountStore::LoginOutcome::Ok);
 

@@ -1,3 +1,4 @@
+#include "EngineTest.h"
 #include "Fakes.h"
 #include "Fixture.h"
 #include "Rel.h"
@@ -93,6 +94,8 @@ void TestConcurrentSaves::saveWaitingPastTheTimeout()
 {
     QFETCH(bool, otherWrites);
     QFETCH(bool, feeLine);
+    if (!otherWrites)
+        SKIP_ON_SERVER("a reader holds the file's lock; the server's readers keep no writer waiting");
     TestDataFolder f;
     QVERIFY(f.isValid());
     Fixture::counter(f.db(), QStringLiteral("que_inv_n"), QStringLiteral("RCPT1000007"));
@@ -100,13 +103,13 @@ void TestConcurrentSaves::saveWaitingPastTheTimeout()
     Fixture::feeRate(f.db(), 20);
     Fixture::payRow(f.db(), QStringLiteral("12/3"), QStringLiteral("2567"), 50, 20);
     Fixture::document(f.db(), 1, QStringLiteral("RCPT1000007"), QStringLiteral("12/3"));
-    QSqlQuery(f.db()).exec(QStringLiteral("PRAGMA busy_timeout = 300"));
+    QVERIFY(setLockWait(f.db(), 300));
 
     Connection other(f.databaseFile());
     QVERIFY(other.isOpen());
     QSqlQuery hold(other.db());
     if (otherWrites) {
-        QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        QVERIFY(beginWrite(other.db()));
     } else {
         QVERIFY(hold.exec(QStringLiteral("BEGIN")));
         QVERIFY(hold.exec(QStringLiteral("SELECT count(*) FROM invoice")) && hold.next());

@@ -1,4 +1,5 @@
 #include "../printing/PrintTestUtil.h"
+#include "EngineTest.h"
 #include "ReportsFixture.h"
 #include "TestMain.h"
 #include "common/Cp874.h"
@@ -7,6 +8,7 @@
 #include "reports/ReportPeriod.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -260,6 +262,15 @@ void TestMoneyReport::usesDateIndex()
     f.houseNo = QStringLiteral("10/1");
     for (const QString& sql : {MoneyReport::linesSql(f), MoneyReport::discountSql(f)}) {
         QSqlQuery q(o.f.db());
+        if (testOnServer()) {
+            QVERIFY(q.prepare(sql));
+            MoneyReport::bind(q, f);
+            const QString plan = serverPlan(o.f.db(), sql, q);
+            QVERIFY2(plan.contains(QStringLiteral(" %1_ix_inv_date on %1 h").arg(header)), qPrintable(plan));
+            static const QRegularExpression fullScan(QStringLiteral("Seq Scan on \\w+ [hls]\\b"));
+            QVERIFY2(!fullScan.match(plan).hasMatch(), qPrintable(plan));
+            continue;
+        }
         QVERIFY(q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql));
         MoneyReport::bind(q, f);
         QVERIFY(q.exec());

@@ -365,10 +365,12 @@ void TestReportScreens::openListsLetOthersSave()
 {
     ReportsOffice o;
     o.f.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-             "INSERT INTO customer (house_no, cust_name) SELECT printf('H%04d', i), 'ลูกบ้าน ' || i FROM n");
+             "INSERT INTO customer (house_no, cust_name) SELECT 'H' || substr('000' || i, length('000' || i) - 3), "
+             "'ลูกบ้าน ' || i FROM n");
     // Every income line copied 400 times: thousands of lines in the period.
-    const QString columns =
-        o.f.scalar("SELECT group_concat(name) FROM pragma_table_info('invoice1') WHERE name <> 'auto'").toString();
+    QStringList lineColumns = columnsOf(o.f.db(), QStringLiteral("invoice1"));
+    lineColumns.removeAll(QStringLiteral("auto"));
+    const QString columns = lineColumns.join(QLatin1Char(','));
     o.f.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
                             "INSERT INTO invoice1 (%1) SELECT %1 FROM invoice1, n")
                  .arg(columns));
