@@ -6,6 +6,7 @@
 #include "app/ServerChoice.h"
 #include "app/StartUp.h"
 #include "data/Connection.h"
+#include "data/Engine.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -233,9 +234,15 @@ bool MainWindow::confirmExit()
     m_ctx.dialogs.info(QStringLiteral("วันนี้คุณ.. สำรองข้อมูล หรือยัง...<< ควรสำรองทุกวัน เพื่อความไม่ประมาท >>\n"
                                       "อ่านวิธีสำรองข้อมูลได้ที่ Help"));
     const QString folder = Backup::folder(m_ctx.session.AppPath);
-    if (m_ctx.dialogs.confirm(QStringLiteral("ต้องการสำรองข้อมูลนี้ตอนนี้ หรือไม่ ? ข้อมูลจะเก็บอยู่ที่ %1dat_korvane20xx.abs "
-                                             "อักษร xx คือวันที่ ที่ Backup เวลานำกลับมา Restore จะต้องลบ xx ออกก่อนจึงจะใช้ได้ ")
-                                  .arg(folder))) {
+    // On a server the backup is a dump, put back with pg_restore rather than by renaming the file.
+    const bool onServer = !Engine::serverFileFor(m_ctx.session.DatabaseFile).isEmpty();
+    const QString question =
+        onServer ? QStringLiteral("ต้องการสำรองข้อมูลนี้ตอนนี้ หรือไม่ ? ข้อมูลจะเก็บอยู่ที่ %1dat_korvane20xx.dump "
+                                  "อักษร xx คือวันที่ ที่ Backup เวลานำกลับมา Restore ให้ใช้ pg_restore "
+                                  "ลงฐานข้อมูลว่างบนเครื่องแม่ข่าย ")
+                 : QStringLiteral("ต้องการสำรองข้อมูลนี้ตอนนี้ หรือไม่ ? ข้อมูลจะเก็บอยู่ที่ %1dat_korvane20xx.abs "
+                                  "อักษร xx คือวันที่ ที่ Backup เวลานำกลับมา Restore จะต้องลบ xx ออกก่อนจึงจะใช้ได้ ");
+    if (m_ctx.dialogs.confirm(question.arg(folder))) {
         QString error;
         if (!Backup::take(m_ctx.session.DatabaseFile, m_ctx.session.AppPath, m_ctx.clock.today().day(), &error))
             m_ctx.dialogs.error(QStringLiteral("สำรองข้อมูลไม่สำเร็จ แฟ้มสำรองเดิมยังอยู่ครบ\n%1").arg(error));

@@ -438,11 +438,16 @@ namespace {
 const QString kAsk = QStringLiteral("confirm: ต้องการเลิกการทำงาน ?");
 const QString kReminder = QStringLiteral("info: วันนี้คุณ.. สำรองข้อมูล หรือยัง...<< ควรสำรองทุกวัน เพื่อความไม่ประมาท >>\n"
                                          "อ่านวิธีสำรองข้อมูลได้ที่ Help");
+// On the server the question names the dump and how it is put back.
 QString backupQuestion(const QString& appPath)
 {
-    return QStringLiteral("confirm: ต้องการสำรองข้อมูลนี้ตอนนี้ หรือไม่ ? ข้อมูลจะเก็บอยู่ที่ %1dat_korvane20xx.abs "
-                          "อักษร xx คือวันที่ ที่ Backup เวลานำกลับมา Restore จะต้องลบ xx ออกก่อนจึงจะใช้ได้ ")
-        .arg(appPath + QDir::toNativeSeparators("backup/"));
+    const QString text =
+        testOnServer() ? QStringLiteral("confirm: ต้องการสำรองข้อมูลนี้ตอนนี้ หรือไม่ ? ข้อมูลจะเก็บอยู่ที่ %1dat_korvane20xx.dump "
+                                        "อักษร xx คือวันที่ ที่ Backup เวลานำกลับมา Restore ให้ใช้ pg_restore "
+                                        "ลงฐานข้อมูลว่างบนเครื่องแม่ข่าย ")
+                       : QStringLiteral("confirm: ต้องการสำรองข้อมูลนี้ตอนนี้ หรือไม่ ? ข้อมูลจะเก็บอยู่ที่ %1dat_korvane20xx.abs "
+                                        "อักษร xx คือวันที่ ที่ Backup เวลานำกลับมา Restore จะต้องลบ xx ออกก่อนจึงจะใช้ได้ ");
+    return text.arg(appPath + QDir::toNativeSeparators("backup/"));
 }
 } // namespace
 

@@ -4,10 +4,10 @@
 #include "data/Connection.h"
 #include "data/Engine.h"
 
-#include <QRegularExpression>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <QSqlError>
@@ -130,6 +130,8 @@ QString serverPlan(QSqlDatabase& db, const QString& sql, const QSqlQuery& bound)
     while (q.next())
         plan += q.value(0).toString() + QLatin1Char('\n');
     return plan;
+}
+
 namespace {
 // pg_restore of this machine: on the PATH or in the newest /usr/lib/postgresql/<version>/bin.
 QString pgRestore()
