@@ -2,6 +2,7 @@
 
 #include "data/Engine.h"
 #include "data/Log.h"
+#include "data/Prepared.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -156,6 +157,7 @@ void Connection::close()
 {
     if (m_name.isEmpty())
         return;
+    Sql::forgetStatements(m_name);
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
@@ -247,6 +249,7 @@ std::optional<bool> Connection::reconnectIfLost(const QSqlDatabase& db)
     // The server's side of the connection is gone, and with it the unfinished transaction: a new session
     // with the same options lets the next save through.
     QSqlDatabase again = db;
+    Sql::forgetStatements(again.connectionName()); // the server's prepared statements went with the session
     again.close();
     if (!again.open()) {
         qCWarning(lcDb).noquote() << "reconnecting to the server failed:" << again.lastError().text();

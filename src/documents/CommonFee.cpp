@@ -4,6 +4,7 @@
 #include "common/ThaiDate.h"
 #include "data/DocumentKind.h"
 #include "data/LiveUpdates.h"
+#include "data/Prepared.h"
 #include "data/Sql.h"
 #include "documents/DocumentMessages.h"
 #include "documents/LineStore.h"
@@ -19,8 +20,8 @@ namespace {
 
 std::optional<double> landOf(QSqlDatabase& db, const QString& houseNo)
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(" select cust_land from customer where house_no =:m_house_no "));
+    Sql::Prepared kept(db, QStringLiteral(" select cust_land from customer where house_no =:m_house_no "));
+    QSqlQuery& q = *kept;
     q.bindValue(QStringLiteral(":m_house_no"), houseNo);
     if (!q.exec() || !q.next())
         return std::nullopt;
@@ -29,8 +30,8 @@ std::optional<double> landOf(QSqlDatabase& db, const QString& houseNo)
 
 double rate(QSqlDatabase& db)
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(" select pro_sprice from product where pro_no =:m_pro_no "));
+    Sql::Prepared kept(db, QStringLiteral(" select pro_sprice from product where pro_no =:m_pro_no "));
+    QSqlQuery& q = *kept;
     q.bindValue(QStringLiteral(":m_pro_no"), code());
     return q.exec() && q.next() ? q.value(0).toDouble() : 0.0;
 }
@@ -70,8 +71,9 @@ LineMonth monthOf(const QString& dateBeg)
 
 bool hasDebtorRow(QSqlDatabase& db, const QString& houseNo, const QString& year)
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(" select house_no from pay where house_no =:m_house_no and period =:m_period "));
+    Sql::Prepared kept(db,
+                       QStringLiteral(" select house_no from pay where house_no =:m_house_no and period =:m_period "));
+    QSqlQuery& q = *kept;
     q.bindValue(QStringLiteral(":m_house_no"), houseNo);
     q.bindValue(QStringLiteral(":m_period"), year);
     return q.exec() && q.next();
@@ -79,13 +81,14 @@ bool hasDebtorRow(QSqlDatabase& db, const QString& houseNo, const QString& year)
 
 std::optional<bool> monthPaid(QSqlDatabase& db, const QString& houseNo, const LineMonth& m, qint64 exceptLine)
 {
-    QSqlQuery q(db);
     // Any line of the house's documents whose period falls in the month (only "01" lines carry one); the
     // planner walks the house's documents and their lines on the indexes alone.
-    q.prepare(QStringLiteral(" select count(*) from invoice h, invoice1 l "
-                             " where h.house_no =:m_house_no and l.inv_no = h.inv_no "
-                             " and substr(l.date_beg, 4, 2) =:m_month and substr(l.date_beg, 7, 4) =:m_year "
-                             " and l.auto <> :m_auto "));
+    Sql::Prepared kept(db,
+                       QStringLiteral(" select count(*) from invoice h, invoice1 l "
+                                      " where h.house_no =:m_house_no and l.inv_no = h.inv_no "
+                                      " and substr(l.date_beg, 4, 2) =:m_month and substr(l.date_beg, 7, 4) =:m_year "
+                                      " and l.auto <> :m_auto "));
+    QSqlQuery& q = *kept;
     q.bindValue(QStringLiteral(":m_house_no"), houseNo);
     q.bindValue(QStringLiteral(":m_month"), m.monthCode());
     q.bindValue(QStringLiteral(":m_year"), m.yearText());
@@ -102,16 +105,14 @@ bool postMonth(QSqlDatabase& db, const QString& houseNo, const LineMonth& m, dou
         *error = QStringLiteral("no month");
         return false;
     }
-    QSqlQuery q(db);
     // Only the pair of month k is named; k comes from 1..12, never from input text.
-    if (paid)
-        q.prepare(QStringLiteral(" update pay set m%1_pay=:pm%1_pay, m%1_price=:pm%1_price "
-                                 " where house_no =:phouse_no and period =:pperiod ")
-                      .arg(m.month));
-    else
-        q.prepare(QStringLiteral(" update pay set m%1_pay=:pm%1_pay, m%1_price=:pprice_land "
-                                 " where house_no =:phouse_no and period =:pperiod ")
-                      .arg(m.month));
+    Sql::Prepared kept(db, paid ? QStringLiteral(" update pay set m%1_pay=:pm%1_pay, m%1_price=:pm%1_price "
+                                                 " where house_no =:phouse_no and period =:pperiod ")
+                                      .arg(m.month)
+                                : QStringLiteral(" update pay set m%1_pay=:pm%1_pay, m%1_price=:pprice_land "
+                                                 " where house_no =:phouse_no and period =:pperiod ")
+                                      .arg(m.month));
+    QSqlQuery& q = *kept;
     q.bindValue(QStringLiteral(":pm%1_pay").arg(m.month), paid ? 1 : 0);
     if (paid)
         q.bindValue(QStringLiteral(":pm%1_price").arg(m.month), fee);
@@ -140,10 +141,10 @@ bool undoMonth(QSqlDatabase& db, const QString& houseNo, const LineMonth& m, qin
 
 bool coverVehicles(QSqlDatabase& db, const QString& houseNo, const QDate& end, QString* error)
 {
-    QSqlQuery q(db);
     // date_end is 'YYYY-MM-DD', so text order is date order.
-    q.prepare(QStringLiteral(" update vehicle set date_end=:pdate_end where house_no =:phouse_no "
-                             " and (date_end is null or date_end = '' or date_end < :pdate_end) "));
+    Sql::Prepared kept(db, QStringLiteral(" update vehicle set date_end=:pdate_end where house_no =:phouse_no "
+                                          " and (date_end is null or date_end = '' or date_end < :pdate_end) "));
+    QSqlQuery& q = *kept;
     q.bindValue(QStringLiteral(":pdate_end"), end.toString(Qt::ISODate));
     q.bindValue(QStringLiteral(":phouse_no"), houseNo);
     return Sql::exec(q, error, "vehicle cover") && Live::notify(db, Live::payChannel(), error);
@@ -151,19 +152,20 @@ bool coverVehicles(QSqlDatabase& db, const QString& houseNo, const QDate& end, Q
 
 int vehicleCount(QSqlDatabase& db, const QString& houseNo)
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(" select count(*) from vehicle where house_no =:phouse_no "));
+    Sql::Prepared kept(db, QStringLiteral(" select count(*) from vehicle where house_no =:phouse_no "));
+    QSqlQuery& q = *kept;
     q.bindValue(QStringLiteral(":phouse_no"), houseNo);
     return q.exec() && q.next() ? q.value(0).toInt() : 0;
 }
 
 double houseShares(QSqlDatabase& db, const QString& houseNo)
 {
-    QSqlQuery q(db);
     // pro_no || '' is pro_no itself, but no index serves it: the planner walks the house's documents
     // instead of taking the (pro_no, stk_post) index to every share line of the estate.
-    q.prepare(QStringLiteral(" select l.pro_qty from invoice h, invoice1 l "
-                             " where h.house_no =:m_house_no and l.inv_no = h.inv_no and l.pro_no || '' =:m_pro_no "));
+    Sql::Prepared kept(
+        db, QStringLiteral(" select l.pro_qty from invoice h, invoice1 l "
+                           " where h.house_no =:m_house_no and l.inv_no = h.inv_no and l.pro_no || '' =:m_pro_no "));
+    QSqlQuery& q = *kept;
     q.bindValue(QStringLiteral(":m_house_no"), houseNo.trimmed());
     q.bindValue(QStringLiteral(":m_pro_no"), shareCode());
     double shares = 0;

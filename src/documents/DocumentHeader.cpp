@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/DocumentKind.h"
+#include "data/Prepared.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
 #include "documents/DocumentMessages.h"
@@ -145,8 +146,8 @@ NumberAllocation::StoreResult insertWithNumber(QSqlDatabase& db, int kind, const
         return stored;
     DocumentHeader row = header;
     row.inv_no = *number;
-    QSqlQuery q(db);
-    q.prepare(insertSql(DocumentKinds::info(kind).headerTable));
+    Sql::Prepared kept(db, insertSql(DocumentKinds::info(kind).headerTable));
+    QSqlQuery& q = *kept;
     bindAll(q, row);
     // A number already taken (a first number typed into an existing series) fails here on the UNIQUE key.
     if (!q.exec() || !tx.commit())
@@ -159,8 +160,8 @@ bool updateRow(QSqlDatabase& db, int kind, const DocumentHeader& header)
     Transaction tx(db);
     if (!tx.isActive())
         return false;
-    QSqlQuery q(db);
-    q.prepare(updateSql(DocumentKinds::info(kind).headerTable));
+    Sql::Prepared kept(db, updateSql(DocumentKinds::info(kind).headerTable));
+    QSqlQuery& q = *kept;
     bindAll(q, header);
     return q.exec() && tx.commit();
 }
@@ -202,10 +203,11 @@ SaveResult update(QSqlDatabase& db, Dialogs& dialogs, int kind, const DocumentHe
 bool writeTotals(QSqlDatabase& db, int kind, const QString& invNo, double total, double discount, double tax,
                  double sumTotal, QString* error)
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(" update %1 set total=:ptotal,discount=:pdiscount,tax=:ptax,sum_total=:psum_total "
-                             " where inv_no =:pinv_no ")
-                  .arg(DocumentKinds::info(kind).headerTable));
+    Sql::Prepared kept(
+        db, QStringLiteral(" update %1 set total=:ptotal,discount=:pdiscount,tax=:ptax,sum_total=:psum_total "
+                           " where inv_no =:pinv_no ")
+                .arg(DocumentKinds::info(kind).headerTable));
+    QSqlQuery& q = *kept;
     q.bindValue(QStringLiteral(":ptotal"), total);
     q.bindValue(QStringLiteral(":pdiscount"), discount);
     q.bindValue(QStringLiteral(":ptax"), tax);

@@ -5,6 +5,7 @@
 #include "data/Connection.h"
 #include "data/DocumentKind.h"
 #include "data/Engine.h"
+#include "data/Prepared.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
 #include "documents/CommonFee.h"
@@ -73,21 +74,24 @@ bool writeLine(QSqlDatabase& db, int kind, const DocumentLine& l, qint64* autoId
 {
     const QStringList cols = lineColumns(l.isCommonFee() && DocumentKinds::isSale(kind));
     const QString table = DocumentKinds::info(kind).lineTable;
-    QSqlQuery q(db);
+    QString sql;
     if (l.autoId == 0) {
         QStringList params;
         for (const QString& c : cols)
             params << QStringLiteral(":p") + c;
-        q.prepare(QStringLiteral(" insert into %1 (%2) values (%3) ")
-                      .arg(table, cols.join(QLatin1Char(',')), params.join(QLatin1Char(','))) +
-                  Engine::returning(db, QStringLiteral("auto")));
+        sql = QStringLiteral(" insert into %1 (%2) values (%3) ")
+                  .arg(table, cols.join(QLatin1Char(',')), params.join(QLatin1Char(','))) +
+              Engine::returning(db, QStringLiteral("auto"));
     } else {
         QStringList sets;
         for (const QString& c : cols)
             sets << c + QStringLiteral("=:p") + c;
-        q.prepare(QStringLiteral(" update %1 set %2 where auto =:pauto ").arg(table, sets.join(QLatin1Char(','))));
-        q.bindValue(QStringLiteral(":pauto"), l.autoId);
+        sql = QStringLiteral(" update %1 set %2 where auto =:pauto ").arg(table, sets.join(QLatin1Char(',')));
     }
+    Sql::Prepared kept(db, sql);
+    QSqlQuery& q = *kept;
+    if (l.autoId != 0)
+        q.bindValue(QStringLiteral(":pauto"), l.autoId);
     for (const QString& c : cols) {
         // An unset text is stored as empty text, never as NULL.
         const QVariant v = valueOf(l, c);
@@ -308,8 +312,9 @@ Outcome removeInTransaction(QSqlDatabase& db, int kind, const QString& typeVat, 
         return refused(shown, Status::StockShort, Stock::shortMessage(kind));
     }
 
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(" delete from %1 where auto =:q_inv_id ").arg(DocumentKinds::info(kind).lineTable));
+    Sql::Prepared kept(
+        db, QStringLiteral(" delete from %1 where auto =:q_inv_id ").arg(DocumentKinds::info(kind).lineTable));
+    QSqlQuery& q = *kept;
     q.bindValue(QStringLiteral(":q_inv_id"), autoId);
     if (!Sql::exec(q, &error, "deleting a document line"))
         return failed(db, shown, error);

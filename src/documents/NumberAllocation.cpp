@@ -1,6 +1,7 @@
 #include "documents/NumberAllocation.h"
 
 #include "data/DocumentKind.h"
+#include "data/Prepared.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
 #include "documents/DocumentMessages.h"
@@ -115,8 +116,8 @@ StoreResult store(QSqlDatabase& db, const Proposal& proposal, QString* number, Q
     // before the counter screen first ran) still gets its counter: the table holds exactly one row.
     for (const QString& sql :
          {QStringLiteral(" update que set %1 =%2 where que_srv_n =:pno "), QStringLiteral(" update que set %1 =%2 ")}) {
-        QSqlQuery q(db);
-        q.prepare(sql.arg(k.counterColumn, parameter));
+        Sql::Prepared kept(db, sql.arg(k.counterColumn, parameter));
+        QSqlQuery& q = *kept;
         q.bindValue(parameter, chosen);
         if (sql.contains(QLatin1String(":pno")))
             q.bindValue(QStringLiteral(":pno"), QStringLiteral("0"));
@@ -146,10 +147,10 @@ bool readCounters(QSqlDatabase& db, PerKind* counters, QString* error)
 
 bool highestNumber(QSqlDatabase& db, int kind, const QString& seriesKey, QString* number, QString* error)
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(" select inv_no from %1 where substr(inv_no, 1, 5) =:head_bill "
-                             " order by inv_no desc ")
-                  .arg(DocumentKinds::info(kind).headerTable));
+    Sql::Prepared kept(db, QStringLiteral(" select inv_no from %1 where substr(inv_no, 1, 5) =:head_bill "
+                                          " order by inv_no desc ")
+                               .arg(DocumentKinds::info(kind).headerTable));
+    QSqlQuery& q = *kept;
     q.bindValue(QStringLiteral(":head_bill"), seriesKey);
     if (!Sql::exec(q, error))
         return false;
@@ -169,11 +170,11 @@ bool rederive(QSqlDatabase& db, const PerKind& seriesKeys, QString* error)
     for (int kind = DocumentKinds::First; kind <= DocumentKinds::Last; ++kind)
         if (!highestNumber(db, kind, seriesKeys[size_t(kind)], &highest[size_t(kind)], error))
             return false;
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(" update que set que_srv_n =:pque_srv_n, que_srv_v =:pque_srv_v, "
-                             " que_ord_n =:pque_ord_n, que_ord_v =:pque_ord_v, que_quo_n =:pque_quo_n, "
-                             " que_quo_v =:pque_quo_v, que_inv_n =:pque_inv_n, que_inv_v =:pque_inv_v, "
-                             " que_quo2_n =:pque_tmp_n, que_quo2_v =:pque_tmp_v "));
+    Sql::Prepared kept(db, QStringLiteral(" update que set que_srv_n =:pque_srv_n, que_srv_v =:pque_srv_v, "
+                                          " que_ord_n =:pque_ord_n, que_ord_v =:pque_ord_v, que_quo_n =:pque_quo_n, "
+                                          " que_quo_v =:pque_quo_v, que_inv_n =:pque_inv_n, que_inv_v =:pque_inv_v, "
+                                          " que_quo2_n =:pque_tmp_n, que_quo2_v =:pque_tmp_v "));
+    QSqlQuery& q = *kept;
     q.bindValue(QStringLiteral(":pque_srv_n"), QStringLiteral("0"));
     q.bindValue(QStringLiteral(":pque_srv_v"), QStringLiteral("0"));
     for (int kind = DocumentKinds::First; kind <= DocumentKinds::Last; ++kind)

@@ -1,0 +1,98 @@
+#include "data/Prepared.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <memory>
+#include <unordered_map>
+
+namespace Sql {
+
+struct KeptStatement {
+    QSqlQuery query;
+    bool inUse = false;
+};
+using Kept = KeptStatement;
+
+namespace {
+
+// Per connection name, per statement text. The map is shared between threads; each connection, and so
+// each of its statements, is used by the thread that opened it only.
+struct Store {
+    QMutex mutex;
+    std::unordered_map<QString, std::unordered_map<QString, std::shared_ptr<Kept>>> byConnection;
+};
+
+Store& store()
+{
+    static Store s;
+    return s;
+}
+
+// Connections made by Connection, the only ones that tell when they close.
+bool keepsStatements(const QSqlDatabase& db)
+{
+    return db.connectionName().startsWith(QLatin1String("korvane-"));
+}
+
+} // namespace
+
+Prepared::Prepared(QSqlDatabase& db, const QString& sql)
+{
+    if (keepsStatements(db) && db.isOpen()) {
+        std::shared_ptr<Kept> kept;
+        bool fresh = false;
+        {
+            QMutexLocker lock(&store().mutex);
+            std::shared_ptr<Kept>& slot = store().byConnection[db.connectionName()][sql];
+            if (!slot) {
+                slot = std::make_shared<Kept>();
+                slot->query = QSqlQuery(db);
+                fresh = true;
+            }
+            if (!slot->inUse) {
+                kept = slot;
+                kept->inUse = true;
+            }
+        }
+        if (kept && (!fresh || kept->query.prepare(sql))) {
+            m_kept = std::move(kept);
+            m_query = &m_kept->query;
+            m_valid = true;
+            return;
+        }
+        if (kept) { // a statement that does not prepare is not kept
+            QMutexLocker lock(&store().mutex);
+            store().byConnection[db.connectionName()].erase(sql);
+        }
+    }
+    m_own = QSqlQuery(db);
+    m_valid = m_own.prepare(sql);
+    m_query = &m_own;
+}
+
+Prepared::~Prepared()
+{
+    m_query->finish();
+    if (m_kept) {
+        QMutexLocker lock(&store().mutex);
+        m_kept->inUse = false;
+    }
+}
+
+void forgetStatements(const QString& connectionName)
+{
+    std::unordered_map<QString, std::shared_ptr<Kept>> gone;
+    {
+        QMutexLocker lock(&store().mutex);
+        auto it = store().byConnection.find(connectionName);
+        if (it == store().byConnection.end())
+            return;
+        gone = std::move(it->second);
+        store().byConnection.erase(it);
+    }
+    // The queries go outside the lock, while their connection is still there; one in use goes when its
+    // handle does.
+}
+
+} // namespace Sql

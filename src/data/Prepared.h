@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+#include <memory>
+
+// A statement prepared once per connection and kept for the next use. On the server a fresh QSqlQuery
+// costs a PREPARE and a DEALLOCATE round trip besides its EXECUTE, all while a save holds the writers'
+// lock; on the file it saves compiling the statement again. Only connections made by Connection keep
+// statements (Connection::close forgets them); for any other a fresh query is used.
+//
+// The handle finishes the query when it goes: no read stays open between uses (on the file an
+// unfinished read keeps every other workstation from saving). While one handle of a statement is alive,
+// a second handle of the same text gets a fresh query of its own.
+namespace Sql {
+
+struct KeptStatement;
+
+class Prepared final {
+public:
+    Prepared(QSqlDatabase& db, const QString& sql);
+    ~Prepared();
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+
+    // Whether the statement was prepared; when not, lastError() of the query says why.
+    bool isValid() const { return m_valid; }
+    QSqlQuery& operator*() { return *m_query; }
+    QSqlQuery* operator->() { return m_query; }
+
+private:
+    std::shared_ptr<KeptStatement> m_kept;
+    QSqlQuery* m_query = nullptr;
+    QSqlQuery m_own; // used when the statement is not kept
+    bool m_valid = false;
+};
+
+// Drops the statements kept for a connection; before it is closed or opened again.
+void forgetStatements(const QString& connectionName);
+
+} // namespace Sql
