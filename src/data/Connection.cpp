@@ -75,6 +75,13 @@ bool Connection::openServer(const QString& conninfo, const QString& databaseFile
         options += QStringLiteral(" connect_timeout=10");
     if (!options.contains(QLatin1String("application_name")))
         options += QStringLiteral(" application_name=korvane");
+    // A server or network that dies under an open connection is noticed within about a minute (TCP
+    // keepalives and an unacknowledged-send limit) instead of the system's quarter of an hour; a Unix
+    // socket ignores both.
+    if (!options.contains(QLatin1String("keepalives")))
+        options += QStringLiteral(" keepalives=1 keepalives_idle=30 keepalives_interval=10 keepalives_count=3");
+    if (!options.contains(QLatin1String("tcp_user_timeout")))
+        options += QStringLiteral(" tcp_user_timeout=60000");
     m_db.setConnectOptions(options);
     const QString where = Engine::describe(setting.conninfo);
     if (!m_db.open()) {
