@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/Engine.h"
 #include "data/Log.h"
+#include "data/Prepared.h"
 #include "data/Sql.h"
 
 #include <QSqlQuery>
@@ -16,8 +17,9 @@ bool notify(QSqlDatabase& db, const QString& channel, QString* error)
 {
     if (!Engine::isServer(db))
         return true;
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(" select pg_notify(:pchannel, '') "));
+    // Kept prepared: it runs inside every pass-in and fee save, under the writers' lock.
+    Sql::Prepared kept(db, QStringLiteral(" select pg_notify(:pchannel, '') "));
+    QSqlQuery& q = *kept;
     q.bindValue(QStringLiteral(":pchannel"), channel);
     return Sql::exec(q, error, "live update notification");
 }
