@@ -14,17 +14,6 @@
 namespace DatabaseTools {
 namespace {
 
-// SQLITE_BUSY and SQLITE_LOCKED, with or without their extended codes.
-bool isBusy(const QSqlError& e)
-{
-    bool ok = false;
-    const int code = e.nativeErrorCode().toInt(&ok);
-    if (ok && ((code & 0xff) == 5 || (code & 0xff) == 6))
-        return true;
-    const QString text = e.text();
-    return text.contains(QLatin1String("database is locked")) || text.contains(QLatin1String("is locked"));
-}
-
 // The engine's own words, without the driver's wrapping.
 QString engineText(const QSqlError& e)
 {
@@ -259,7 +248,7 @@ Outcome repair(const QString& databaseFile, int busyTimeoutMs)
     QSqlError err;
     const std::optional<QStringList> found = integrityCheck(c.db(), &err);
     if (!found) {
-        out.busy = isBusy(err);
+        out.busy = Engine::isBusy(err);
         out.error = engineText(err);
         if (!out.busy)
             out.findings = QStringLiteral("ตรวจสอบฐานข้อมูลไม่สำเร็จ: %1\nไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ").arg(engineText(err));
@@ -282,7 +271,7 @@ Outcome repair(const QString& databaseFile, int busyTimeoutMs)
         QSqlQuery q(c.db());
         if (!q.exec(QStringLiteral("REINDEX"))) {
             const QSqlError e = q.lastError();
-            out.busy = isBusy(e);
+            out.busy = Engine::isBusy(e);
             report << QString()
                    << (out.busy ? busyMessage() : QStringLiteral("สร้างดัชนี (Index) ใหม่ไม่สำเร็จ: %1").arg(engineText(e)));
             // A key that the damaged index let through twice: the user decides which row to change.
@@ -326,7 +315,7 @@ Outcome compact(const QString& databaseFile, int busyTimeoutMs)
     QSqlQuery q(c.db());
     if (!q.exec(QStringLiteral("VACUUM"))) {
         const QSqlError e = q.lastError();
-        out.busy = isBusy(e);
+        out.busy = Engine::isBusy(e);
         out.error = QStringLiteral("บีบอัดฐานข้อมูลไม่สำเร็จ (%1)").arg(engineText(e));
         return out;
     }

@@ -197,9 +197,17 @@ qint64 insertedId(QSqlQuery& q, const QSqlDatabase& db)
 bool isBusy(const QSqlError& error)
 {
     const QString code = error.nativeErrorCode();
-    // SQLite: 5 BUSY, 6 LOCKED. Server: 55P03 lock_not_available, 40P01 deadlock, 40001 serialization.
-    return code == QLatin1String("5") || code == QLatin1String("6") || code == QLatin1String("55P03") ||
-           code == QLatin1String("40P01") || code == QLatin1String("40001");
+    // Server: 55P03 lock_not_available, 40P01 deadlock, 40001 serialization failure.
+    if (code == QLatin1String("55P03") || code == QLatin1String("40P01") || code == QLatin1String("40001"))
+        return true;
+    // SQLite: BUSY (5) and LOCKED (6), with or without their extended codes (never five characters long,
+    // as every SQLSTATE is: 42501 is the server's insufficient privilege).
+    bool ok = false;
+    const int number = code.size() < 5 ? code.toInt(&ok) : 0;
+    if (ok && ((number & 0xff) == 5 || (number & 0xff) == 6))
+        return true;
+    return error.text().contains(QLatin1String("database is locked")) ||
+           error.text().contains(QLatin1String("is locked"));
 }
 
 bool isConnectionLost(const QSqlError& error)

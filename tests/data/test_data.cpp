@@ -32,6 +32,8 @@ private slots:
     void transactionRollsBackUnlessCommitted();
     void sortableDateIndexUsed();
     void serverConnectionFile();
+    void errorClasses_data();
+    void errorClasses();
 };
 
 namespace {
@@ -361,6 +363,34 @@ void TestData::serverConnectionFile()
     QVERIFY2(c.lastError().startsWith(QStringLiteral("ไม่สามารถเชื่อมต่อเครื่องแม่ข่ายฐานข้อมูล estate @ ")),
              qPrintable(c.lastError()));
     QVERIFY(!QFile::exists(database));
+}
+
+void TestData::errorClasses_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<bool>("lost");
+    QTest::newRow("file busy") << "5" << true << false;
+    QTest::newRow("file locked") << "6" << true << false;
+    QTest::newRow("file busy, extended") << "261" << true << false;
+    QTest::newRow("file constraint") << "19" << false << false;
+    QTest::newRow("server lock timeout") << "55P03" << true << false;
+    QTest::newRow("server deadlock") << "40P01" << true << false;
+    QTest::newRow("server unique key") << "23505" << false << false;
+    // Five digits whose low byte is 5: a SQLSTATE, not SQLite's BUSY.
+    QTest::newRow("server insufficient privilege") << "42501" << false << false;
+    QTest::newRow("server connection failure") << "08006" << false << true;
+    QTest::newRow("server shut down") << "57P01" << false << true;
+}
+
+void TestData::errorClasses()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, busy);
+    QFETCH(bool, lost);
+    const QSqlError e(QStringLiteral("driver"), QStringLiteral("database"), QSqlError::StatementError, code);
+    QCOMPARE(Engine::isBusy(e), busy);
+    QCOMPARE(Engine::isConnectionLost(e), lost);
 }
 
 KORVANE_TEST_CLASS(TestData)
