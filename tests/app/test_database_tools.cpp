@@ -1,5 +1,6 @@
 #include "EngineTest.h"
 #include "Fakes.h"
+#include "FolderScreenSupport.h"
 #include "TestData.h"
 #include "TestMain.h"
 #include "app/DatabaseTools.h"
@@ -27,25 +28,6 @@
 #include <QTimer>
 
 namespace {
-
-class FakeMenu final : public MenuState {
-public:
-    void setItemEnabled(const QString& name, bool enabled) override { state[name] = enabled; }
-    bool isItemEnabled(const QString& name) const override { return state.value(name); }
-    void applyLoggedOut() override {}
-    QHash<QString, bool> state;
-};
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void click(QPushButton* b)
-{
-    QTest::mouseClick(b, Qt::LeftButton);
-}
 
 // A working folder whose app_path.txt names a data folder.
 struct Work {

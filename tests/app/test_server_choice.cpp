@@ -1,4 +1,5 @@
 #include "Fakes.h"
+#include "FolderScreenSupport.h"
 #include "TestData.h"
 #include "TestMain.h"
 #include "app/MainWindow.h"
@@ -25,25 +26,6 @@
 #include <QTimer>
 
 namespace {
-
-class FakeMenu final : public MenuState {
-public:
-    void setItemEnabled(const QString& name, bool enabled) override { state[name] = enabled; }
-    bool isItemEnabled(const QString& name) const override { return state.value(name); }
-    void applyLoggedOut() override {}
-    QHash<QString, bool> state;
-};
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void click(QPushButton* b)
-{
-    QTest::mouseClick(b, Qt::LeftButton);
-}
 
 // A choice is clicked on its own text, wherever the layout puts it.
 void click(QRadioButton* b)
