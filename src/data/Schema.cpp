@@ -268,15 +268,31 @@ QStringList createStatements(const QSqlDatabase& db)
     return out;
 }
 
-std::optional<QStringList> missingTables(QSqlDatabase& db)
+namespace {
+// The names of the tables a database holds, in lower case, without SQLite's own bookkeeping tables;
+// nullopt when the catalogue cannot be read.
+std::optional<QSet<QString>> presentTables(QSqlDatabase& db)
 {
     QSqlQuery q(db);
     q.prepare(Engine::tableListSql(db));
     if (!Sql::exec(q, nullptr, "reading the tables of a database"))
         return std::nullopt;
     QSet<QString> present;
-    while (q.next())
-        present.insert(q.value(0).toString().toLower());
+    while (q.next()) {
+        const QString name = q.value(0).toString().toLower();
+        if (!name.startsWith(QLatin1String("sqlite_")))
+            present.insert(name);
+    }
+    return present;
+}
+} // namespace
+
+std::optional<QStringList> missingTables(QSqlDatabase& db)
+{
+    const std::optional<QSet<QString>> tablesThere = presentTables(db);
+    if (!tablesThere)
+        return std::nullopt;
+    const QSet<QString>& present = *tablesThere;
     QStringList missing;
     for (const Table& t : tables())
         if (!present.contains(t.name.toLower()))
@@ -356,17 +372,10 @@ namespace Schema {
 
 std::optional<Content> contentOf(QSqlDatabase& db)
 {
-    QSqlQuery q(db);
-    q.prepare(Engine::tableListSql(db));
-    if (!Sql::exec(q, nullptr, "reading the tables of a database"))
+    const std::optional<QSet<QString>> tablesThere = presentTables(db);
+    if (!tablesThere)
         return std::nullopt;
-    QSet<QString> present;
-    while (q.next()) {
-        const QString name = q.value(0).toString().toLower();
-        // SQLite's own bookkeeping tables are not the database's content.
-        if (!name.startsWith(QLatin1String("sqlite_")))
-            present.insert(name);
-    }
+    const QSet<QString>& present = *tablesThere;
     if (present.isEmpty())
         return Content::Empty;
     QSet<QString> ours;
@@ -374,6 +383,7 @@ std::optional<Content> contentOf(QSqlDatabase& db)
         ours.insert(t.name.toLower());
     if (present != ours)
         return Content::Other;
+    QSqlQuery q(db);
     for (const Table& t : tables()) {
         q.prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(t.name));
         if (!Sql::exec(q, nullptr, "looking for rows"))
