@@ -182,6 +182,14 @@ QStringList beginWriteStatements(const QSqlDatabase& db)
     return {QStringLiteral("BEGIN"), QStringLiteral("SELECT pg_advisory_xact_lock(7405202)")};
 }
 
+QStringList beginKeyedWriteStatements(const QSqlDatabase& db)
+{
+    if (!isServer(db))
+        return {QStringLiteral("BEGIN IMMEDIATE")};
+    return {QStringLiteral("BEGIN"), QStringLiteral("SELECT pg_advisory_xact_lock_shared(7405202)"),
+            QStringLiteral("SELECT pg_advisory_xact_lock(7405203, hashtext(:key))")};
+}
+
 QString returning(const QSqlDatabase& db, const QString& keyColumn)
 {
     return isServer(db) ? QStringLiteral(" RETURNING ") + keyColumn : QString();

@@ -55,6 +55,11 @@ QStringList serverFunctions();
 // The SQL that starts a write transaction: BEGIN IMMEDIATE takes SQLite's write lock up front; on the
 // server every writer takes one transaction-level lock, so writers queue as they do on the file.
 QStringList beginWriteStatements(const QSqlDatabase& db);
+// A write that touches only the rows of one key (a gate pass of one card). On the file the same BEGIN
+// IMMEDIATE. On the server the writers' lock is taken shared, so such writes of different keys run side
+// by side while any other write still queues them all, and the key's own lock, so two writes of one key
+// queue. The statements name the key as :key.
+QStringList beginKeyedWriteStatements(const QSqlDatabase& db);
 
 // New row keys: the server has no rowid, so an INSERT there ends with RETURNING the key column.
 // returning() is appended to the INSERT's text; insertedId() reads the key after exec().

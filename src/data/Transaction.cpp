@@ -8,12 +8,29 @@
 
 Transaction::Transaction(QSqlDatabase& db) : m_db(db)
 {
+    begin(Engine::beginWriteStatements(m_db), QString());
+}
+
+Transaction::Transaction(QSqlDatabase& db, const QString& key) : m_db(db)
+{
+    begin(Engine::beginKeyedWriteStatements(m_db), key);
+}
+
+void Transaction::begin(const QStringList& statements, const QString& key)
+{
     QSqlQuery q(m_db);
-    const QStringList begin = Engine::beginWriteStatements(m_db);
-    for (const QString& sql : begin) {
-        if (!Sql::exec(q, sql, &m_error, "starting a write transaction")) {
+    for (const QString& sql : statements) {
+        bool ok = false;
+        if (sql.contains(QLatin1String(":key"))) {
+            q.prepare(sql);
+            q.bindValue(QStringLiteral(":key"), key);
+            ok = Sql::exec(q, &m_error, "starting a write transaction");
+        } else {
+            ok = Sql::exec(q, sql, &m_error, "starting a write transaction");
+        }
+        if (!ok) {
             if (m_active)
-                q.exec(QStringLiteral("ROLLBACK"));
+                QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
             m_active = false;
             return;
         }

@@ -9,6 +9,9 @@
 class Transaction final {
 public:
     explicit Transaction(QSqlDatabase& db);
+    // A write of the rows of one key only (Engine::beginKeyedWriteStatements): on the server such writes
+    // of different keys do not wait for each other.
+    Transaction(QSqlDatabase& db, const QString& key);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -19,6 +22,8 @@ public:
     const QString& lastError() const { return m_error; }
 
 private:
+    void begin(const QStringList& statements, const QString& key);
+
     QSqlDatabase& m_db;
     bool m_active = false;
     QString m_error;

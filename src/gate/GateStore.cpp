@@ -262,10 +262,11 @@ GateStore::Insert GateStore::insert(const Entry& entry, qint64* autoNo, QString*
         *error = text;
         return Insert::Failed;
     };
-    Transaction tx(conn.db());
+    const QString card = entry.cardNo.trimmed();
+    // A pass in writes the rows of its card only: on the server gates passing other cards need not wait.
+    Transaction tx(conn.db(), card != plateMarker() ? card : entry.carNo.trimmed());
     if (!tx.isActive())
         return failed(saveFailedMessage());
-    const QString card = entry.cardNo.trimmed();
     if (card != plateMarker()) {
         bool inside = false;
         if (!insideOn(card, &inside, error))
