@@ -2,7 +2,7 @@
 // pass in (GateStore, as the entry screen does it) and the fee receipt (number and header, then one "01"
 // line with its month posting, HeaderStore and CommonFee as the fee screen does it). On the server the
 // same statements also run bare through libpq (prepared once, each write in a transaction with the
-// writers' advisory lock the program takes). Each workstation is a process of its own with its own
+// advisory locks the program takes). Each workstation is a process of its own with its own
 // connection; they are started together and every save is timed.
 //
 //   bench_server setup FILEFOLDER SERVERFOLDER CONNINFO HOUSES PASSES
@@ -337,13 +337,17 @@ public:
     }
     // The writers' lock, as the program takes it at the start of every write transaction; with a key,
     // a lock of that key only (what a gate pass would need at the least: one card is not let in twice).
+    // The program's locks: the writers' lock for a fee receipt; for a gate pass in the writers' lock
+    // shared and the card's own (Engine::beginKeyedWriteStatements).
     void begin(const char* key = nullptr)
     {
         run("BEGIN");
-        if (key)
+        if (key) {
+            exec("sharedLock", {});
             exec("keyLock", {key});
-        else
+        } else {
             exec("lock", {});
+        }
     }
 
 private:
@@ -364,8 +368,8 @@ public:
 
 void prepareGate(Pq& pq)
 {
-    pq.prepare("lock", "SELECT pg_advisory_xact_lock(7405202)");
-    pq.prepare("keyLock", "SELECT pg_advisory_xact_lock(1, hashtext($1))");
+    pq.prepare("sharedLock", "SELECT pg_advisory_xact_lock_shared(7405202)");
+    pq.prepare("keyLock", "SELECT pg_advisory_xact_lock(7405203, hashtext($1))");
     pq.prepare("vehicle", " select house_no, car_no, date_end from vehicle where card_no = $1 ");
     pq.prepare("inside", " select auto_no from in_out where card_no = $1 and fg_in_out = '1' limit 1 ");
     pq.prepare("insert", " insert into in_out (gate_id, access_no, card_no, card_type, car_no, house_no, time_in, "
@@ -373,7 +377,7 @@ void prepareGate(Pq& pq)
                          " $6, $7, $8, '1', $9) RETURNING auto_no ");
 }
 
-bool barePass(Pq& pq, const QByteArray& card, const QByteArray& nowText, const QByteArray& resident, bool cardLock)
+bool barePass(Pq& pq, const QByteArray& card, const QByteArray& nowText, const QByteArray& resident)
 {
     pq.exec("vehicle", {card.constData()});
     const bool found = pq.rows() > 0;
@@ -384,7 +388,7 @@ bool barePass(Pq& pq, const QByteArray& card, const QByteArray& nowText, const Q
     pq.exec("inside", {card.constData()});
     if (pq.rows() > 0)
         return false;
-    pq.begin(cardLock ? card.constData() : nullptr);
+    pq.begin(card.constData());
     pq.exec("inside", {card.constData()});
     if (pq.rows() == 0) {
         const char* type = found ? "1" : "0";
@@ -507,9 +511,6 @@ int worker(const QStringList& args)
     if (!fee)
         die("no product 01");
     const QByteArray proName = fee->pro_name.toUtf8();
-    const bool cardLock = path == QLatin1String("libpq-cardlock");
-    if (!gate && cardLock)
-        die("the card lock is for the gate only");
     if (path.startsWith(QLatin1String("libpq"))) {
         const Engine::ServerSetting s = Engine::readServerFile(Engine::serverFileFor(file));
         if (s.conninfo.isEmpty())
@@ -548,7 +549,7 @@ int worker(const QStringList& args)
         const qint64 t0 = nowNs();
         bool ok = false;
         if (gate)
-            ok = pq ? barePass(*pq, keys.at(int(slot)).toUtf8(), nowText, resident, cardLock)
+            ok = pq ? barePass(*pq, keys.at(int(slot)).toUtf8(), nowText, resident)
                     : programPass(*store, keys.at(int(slot)));
         else
             ok = pq ? bareDocument(*pq, proName, feeDocOf(keys, slot))
@@ -684,10 +685,7 @@ int table(const QStringList& args)
     const QList<Side> feeSides{{serverFolder, "program", "server, program"},
                                {serverFolder, "libpq", "server, libpq bare"},
                                {fileFolder, "program", "file, program"}};
-    // The gate also bare with a lock of the card only instead of the writers' lock, to show what that
-    // one lock costs when many write at once.
-    const QList<Side> gateSides =
-        feeSides + QList<Side>{{serverFolder, "libpq-cardlock", "server, libpq bare, a lock per card"}};
+    const QList<Side>& gateSides = feeSides;
     const int fileSide = 2;
     {
         Connection server(databaseIn(serverFolder));

@@ -1,6 +1,7 @@
 #include "data/Transaction.h"
 
 #include "data/Engine.h"
+#include "data/Prepared.h"
 #include "data/Sql.h"
 
 #include <QSqlError>
@@ -22,9 +23,9 @@ void Transaction::begin(const QStringList& statements, const QString& key)
     for (const QString& sql : statements) {
         bool ok = false;
         if (sql.contains(QLatin1String(":key"))) {
-            q.prepare(sql);
-            q.bindValue(QStringLiteral(":key"), key);
-            ok = Sql::exec(q, &m_error, "starting a write transaction");
+            Sql::Prepared kept(m_db, sql); // kept: it starts every gate pass
+            kept->bindValue(QStringLiteral(":key"), key);
+            ok = Sql::exec(*kept, &m_error, "starting a write transaction");
         } else {
             ok = Sql::exec(q, sql, &m_error, "starting a write transaction");
         }
