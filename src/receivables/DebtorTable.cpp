@@ -17,15 +17,21 @@
 namespace DebtorTable {
 namespace {
 
-QString insertSql()
+// The insert of debtor rows: rows groups of values, each written as row (by default the 28 values of a
+// row, all bound).
+QString insertSql(int rows = 1,
+                  const QString& row = QStringLiteral("(?,?,?,?, ?,?,?,?,?,?,?,?,?,?,?,?, ?,?,?,?,?,?,?,?,?,?,?,?)"))
 {
-    return QStringLiteral(
+    QString sql = QStringLiteral(
         " insert into pay "
         " (house_no,period,land,per_unit,m1_pay,m2_pay,m3_pay,m4_pay,m5_pay,m6_pay,m7_pay,m8_pay,m9_pay,m10_pay,"
         "m11_pay,m12_pay, "
         " m1_price,m2_price,m3_price,m4_price,m5_price,m6_price,m7_price,m8_price,m9_price,m10_price,m11_price,"
         "m12_price) "
-        " values (?,?,?,?, ?,?,?,?,?,?,?,?,?,?,?,?, ?,?,?,?,?,?,?,?,?,?,?,?) ");
+        " values ");
+    for (int r = 0; r < rows; ++r)
+        sql += (r ? QStringLiteral(",") : QString()) + row;
+    return sql + QLatin1Char(' ');
 }
 
 // Owed is negative; a month with nothing owed is a plain 0, never -0.
@@ -179,17 +185,9 @@ bool insertYearOnServer(QSqlDatabase& db, const QString& year, double perUnit, i
             houses.append({q.value(0), q.value(1).toDouble()});
     }
     constexpr int batch = 100;
+    // The months' paid flags start at 0 and are written as such; the rest is bound.
     const auto sqlFor = [](int rows) {
-        QString sql = QStringLiteral(
-            " insert into pay "
-            " (house_no,period,land,per_unit,m1_pay,m2_pay,m3_pay,m4_pay,m5_pay,m6_pay,m7_pay,m8_pay,m9_pay,m10_pay,"
-            "m11_pay,m12_pay, "
-            " m1_price,m2_price,m3_price,m4_price,m5_price,m6_price,m7_price,m8_price,m9_price,m10_price,m11_price,"
-            "m12_price) values ");
-        for (int r = 0; r < rows; ++r)
-            sql += (r ? QStringLiteral(",") : QString()) +
-                   QStringLiteral("(?,?,?,?, 0,0,0,0,0,0,0,0,0,0,0,0, ?,?,?,?,?,?,?,?,?,?,?,?)");
-        return sql;
+        return insertSql(rows, QStringLiteral("(?,?,?,?, 0,0,0,0,0,0,0,0,0,0,0,0, ?,?,?,?,?,?,?,?,?,?,?,?)"));
     };
     QSqlQuery full(db);
     if (houses.size() >= batch && !full.prepare(sqlFor(batch))) {
