@@ -352,6 +352,11 @@ private:
     // One gate pass of the sample as UTF-8 texts; a null text is written as NULL.
     struct PassRow {
         QByteArray card, plate, house, timeIn, timeOut, name, citizen, purpose, status, houseFor, cardType;
+        // In the order of the insert's values.
+        std::array<const QByteArray*, 11> values() const
+        {
+            return {&card, &plate, &house, &timeIn, &timeOut, &name, &citizen, &purpose, &status, &houseFor, &cardType};
+        }
     };
 
     // Makes the passes in order from the seed: the same rows on either engine.
@@ -438,11 +443,11 @@ private:
         qint64 m_step = 1;
     };
 
-    static QByteArray passInsertSql()
+    // The insert of passes, up to its values: gate 1, no access number, no time inside yet.
+    static QByteArray passInsertHead()
     {
         return "INSERT INTO in_out (gate_id, access_no, card_no, car_no, house_no, time_in, time_out, time_live, "
-               "cust_name, cust_card, house_for, fg_in_out, card_type, status) "
-               "VALUES ('1', '', ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)";
+               "cust_name, cust_card, house_for, fg_in_out, card_type, status) ";
     }
 
     bool fillPasses(const std::function<void(int, int)>& progress)
@@ -451,7 +456,7 @@ private:
         // binding costs more than the inserts.
         sqlite3* engine = Connection::handleOf(m_db);
         sqlite3_stmt* q = nullptr;
-        const QByteArray sql = passInsertSql();
+        const QByteArray sql = passInsertHead() + "VALUES ('1', '', ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)";
         if (!engine || sqlite3_prepare_v2(engine, sql.constData(), -1, &q, nullptr) != SQLITE_OK)
             return fail(engine ? QString::fromUtf8(sqlite3_errmsg(engine)) : QStringLiteral("no database handle"));
         const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(q, sqlite3_finalize);
@@ -466,8 +471,7 @@ private:
         for (int i = 0; i < m_s.passes; ++i) {
             maker.make(i, row);
             int k = 0;
-            for (const QByteArray* v : {&row.card, &row.plate, &row.house, &row.timeIn, &row.timeOut, &row.name,
-                                        &row.citizen, &row.purpose, &row.status, &row.houseFor, &row.cardType})
+            for (const QByteArray* v : row.values())
                 text(++k, *v);
             const int rc = sqlite3_step(q);
             sqlite3_reset(q);
@@ -485,15 +489,15 @@ private:
     bool fillPassesOnServer(const std::function<void(int, int)>& progress)
     {
         constexpr int batch = 5000;
-        constexpr int columns = 11;
+        constexpr int columns = int(std::tuple_size_v<decltype(PassRow().values())>);
         QSqlQuery q(m_db);
-        if (!q.prepare(QStringLiteral(
-                "INSERT INTO in_out (gate_id, access_no, card_no, car_no, house_no, time_in, time_out, time_live, "
-                "cust_name, cust_card, house_for, fg_in_out, card_type, status) "
-                "SELECT '1', '', c1, c2, c3, c4, c5, 0, c6, c7, c8, c9, c10, c11 FROM unnest(CAST(? AS text[]), "
-                "CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), "
-                "CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[])) "
-                "WITH ORDINALITY AS p(c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11, n) ORDER BY n")))
+        if (!q.prepare(
+                QString::fromLatin1(passInsertHead()) +
+                QStringLiteral(
+                    "SELECT '1', '', c1, c2, c3, c4, c5, 0, c6, c7, c8, c9, c10, c11 FROM unnest(CAST(? AS text[]), "
+                    "CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), "
+                    "CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[])) "
+                    "WITH ORDINALITY AS p(c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11, n) ORDER BY n")))
             return fail(q.lastError().text());
         // An array literal's element: quoted, with quotes and backslashes escaped; NULL bare.
         const auto append = [](QByteArray& array, const QByteArray& v) {
@@ -520,8 +524,7 @@ private:
             for (int r = 0; r < n; ++r) {
                 maker.make(i + r, row);
                 int k = 0;
-                for (const QByteArray* v : {&row.card, &row.plate, &row.house, &row.timeIn, &row.timeOut, &row.name,
-                                            &row.citizen, &row.purpose, &row.status, &row.houseFor, &row.cardType})
+                for (const QByteArray* v : row.values())
                     append(arrays[size_t(k++)], *v);
             }
             for (int k = 0; k < columns; ++k)
