@@ -28,8 +28,7 @@ bool openFor(Connection& c, const QString& file, int busyTimeoutMs, Outcome* out
         return false;
     }
     QSqlQuery q(c.db());
-    q.exec(Engine::isServer(c.db()) ? QStringLiteral("SET lock_timeout = %1").arg(busyTimeoutMs)
-                                    : QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeoutMs));
+    q.exec(Engine::lockWaitSql(c.db(), busyTimeoutMs));
     return true;
 }
 

@@ -190,6 +190,12 @@ QStringList beginKeyedWriteStatements(const QSqlDatabase& db)
             QStringLiteral("SELECT pg_advisory_xact_lock(7405203, hashtext(:key))")};
 }
 
+QString lockWaitSql(const QSqlDatabase& db, int ms)
+{
+    return isServer(db) ? QStringLiteral("SET lock_timeout = %1").arg(ms)
+                        : QStringLiteral("PRAGMA busy_timeout = %1").arg(ms);
+}
+
 QString returning(const QSqlDatabase& db, const QString& keyColumn)
 {
     return isServer(db) ? QStringLiteral(" RETURNING ") + keyColumn : QString();

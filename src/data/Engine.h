@@ -61,6 +61,10 @@ QStringList beginWriteStatements(const QSqlDatabase& db);
 // queue. The statements name the key as :key.
 QStringList beginKeyedWriteStatements(const QSqlDatabase& db);
 
+// The statement that sets how long a connection's statements wait for another workstation's lock: the
+// file's busy timeout, the server's lock_timeout.
+QString lockWaitSql(const QSqlDatabase& db, int ms);
+
 // New row keys: the server has no rowid, so an INSERT there ends with RETURNING the key column.
 // returning() is appended to the INSERT's text; insertedId() reads the key after exec().
 QString returning(const QSqlDatabase& db, const QString& keyColumn);

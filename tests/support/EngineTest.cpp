@@ -29,8 +29,7 @@ bool beginWrite(QSqlDatabase& db, QString* error)
 bool setLockWait(QSqlDatabase& db, int ms)
 {
     QSqlQuery q(db);
-    return q.exec(Engine::isServer(db) ? QStringLiteral("SET lock_timeout = %1").arg(ms)
-                                       : QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
+    return q.exec(Engine::lockWaitSql(db, ms));
 }
 
 bool failWrites(QSqlDatabase& db, const QString& name, const QString& event, const QString& table,
