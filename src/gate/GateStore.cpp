@@ -8,6 +8,7 @@
 #include "data/Transaction.h"
 #include "gate/GateTime.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
 
@@ -23,26 +24,36 @@ QString text(const QSqlQuery& q, const char* column)
 }
 
 // What tells one file from another at the same path: device and inode where there are such, else the
-// file's birth time. Empty when the file is not there.
-QByteArray identityOf(const QString& file)
+// file's birth time; withTime adds the last change, for a file that may be edited in place. Empty when
+// the file is not there.
+QByteArray statIdentity(const QString& file, bool withTime)
 {
-    // On a server the connection file stands for the database: a changed file means another server.
-    const QString server = Engine::serverFileFor(file);
-    if (!server.isEmpty()) {
-        QFile f(server);
-        return f.open(QIODevice::ReadOnly) ? QByteArray("server:") + f.readAll() : QByteArray();
-    }
 #ifdef Q_OS_UNIX
     struct stat st {};
     if (::stat(QFile::encodeName(file).constData(), &st) != 0)
         return {};
-    return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
+    QByteArray id = QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
+    if (withTime)
+        id +=
+            ':' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_mtim.tv_nsec));
+    return id;
 #else
     const QFileInfo info(file);
     if (!info.exists())
         return {};
-    return info.birthTime().toString(Qt::ISODateWithMs).toUtf8();
+    QByteArray id = info.birthTime().toString(Qt::ISODateWithMs).toUtf8();
+    if (withTime)
+        id += ' ' + info.lastModified().toString(Qt::ISODateWithMs).toUtf8();
+    return id;
 #endif
+}
+
+// The database's identity, checked before every step: on a server the folder's connection file stands
+// for it (replaced or edited, it may name another server), one stat either way.
+QByteArray identityOf(const QString& file)
+{
+    const QByteArray server = statIdentity(QFileInfo(file).absoluteDir().filePath(Engine::serverFileName()), true);
+    return server.isEmpty() ? statIdentity(file, false) : QByteArray("server:") + server;
 }
 
 bool run(QSqlQuery& q, QString* error, const char* purpose)
