@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QWidget>
 
@@ -47,6 +50,22 @@ LookupButtons lookupButtons(QWidget* parent)
     };
     return {named("BitBtn1", QStringLiteral("ประมวลผล")), named("BitBtn2", QStringLiteral("รายงาน")),
             named("BitBtn3", QStringLiteral("เลิก")), named("HelpPicture", QStringLiteral("วิธีใช้"))};
+}
+
+SortChoice sortChoice(QWidget* parent, const QString& firstName, const QString& firstCaption, const QString& secondName,
+                      const QString& secondCaption)
+{
+    SortChoice c;
+    c.box = new QGroupBox(QStringLiteral("  จัดเรียงโดย    "), parent);
+    c.first = new QRadioButton(firstCaption, c.box);
+    c.first->setObjectName(firstName);
+    c.second = new QRadioButton(secondCaption, c.box);
+    c.second->setObjectName(secondName);
+    c.first->setChecked(true);
+    auto* layout = new QHBoxLayout(c.box);
+    layout->addWidget(c.first);
+    layout->addWidget(c.second);
+    return c;
 }
 
 QTableView* listGrid(QWidget* parent)

@@ -4,7 +4,9 @@
 #include <QStyledItemDelegate>
 
 struct AppContext;
+class QGroupBox;
 class QPushButton;
+class QRadioButton;
 class QTableView;
 class QWidget;
 
@@ -32,6 +34,16 @@ struct LookupButtons {
     QPushButton* help;
 };
 LookupButtons lookupButtons(QWidget* parent);
+
+// The "  จัดเรียงโดย    " box of a lookup screen: two choices side by side, each with its control name,
+// the first chosen.
+struct SortChoice {
+    QGroupBox* box;
+    QRadioButton* first;
+    QRadioButton* second;
+};
+SortChoice sortChoice(QWidget* parent, const QString& firstName, const QString& firstCaption, const QString& secondName,
+                      const QString& secondCaption);
 
 // The list of a lookup screen (DBGrid1): whole rows selected, nothing edited in place.
 QTableView* listGrid(QWidget* parent);

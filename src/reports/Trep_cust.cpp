@@ -24,15 +24,12 @@ Trep_cust::Trep_cust(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(
     setAttribute(Qt::WA_DeleteOnClose);
     m_conn.open(ctx.session.DatabaseFile);
 
-    auto* sort = new QGroupBox(QStringLiteral("  จัดเรียงโดย    "), this);
-    RadioHouse = new QRadioButton(QStringLiteral("เลขที่"), sort);
-    RadioHouse->setObjectName(QStringLiteral("RadioHouse"));
-    RadioName = new QRadioButton(QStringLiteral("ชื่อเจ้าบ้าน"), sort);
-    RadioName->setObjectName(QStringLiteral("RadioName"));
-    RadioHouse->setChecked(true);
-    auto* sortLayout = new QHBoxLayout(sort);
-    sortLayout->addWidget(RadioHouse);
-    sortLayout->addWidget(RadioName);
+    const ReportWidgets::SortChoice sortBy =
+        ReportWidgets::sortChoice(this, QStringLiteral("RadioHouse"), QStringLiteral("เลขที่"),
+                                  QStringLiteral("RadioName"), QStringLiteral("ชื่อเจ้าบ้าน"));
+    QGroupBox* sort = sortBy.box;
+    RadioHouse = sortBy.first;
+    RadioName = sortBy.second;
 
     const ReportWidgets::LookupButtons buttons = ReportWidgets::lookupButtons(this);
     BitBtn1 = buttons.process;

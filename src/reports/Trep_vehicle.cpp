@@ -52,15 +52,12 @@ Trep_vehicle::Trep_vehicle(AppContext& ctx, QWidget* parent) : QWidget(parent), 
     Edit1->hide();
     Edit1->installEventFilter(this);
 
-    auto* sort = new QGroupBox(QStringLiteral("  จัดเรียงโดย    "), this);
-    SortPlate = new QRadioButton(QStringLiteral("เลขพาหนะ"), sort);
-    SortPlate->setObjectName(QStringLiteral("SortPlate"));
-    SortHouse = new QRadioButton(QStringLiteral("บ้านเลขที่"), sort);
-    SortHouse->setObjectName(QStringLiteral("SortHouse"));
-    SortPlate->setChecked(true);
-    auto* sortLayout = new QHBoxLayout(sort);
-    sortLayout->addWidget(SortPlate);
-    sortLayout->addWidget(SortHouse);
+    const ReportWidgets::SortChoice sortBy =
+        ReportWidgets::sortChoice(this, QStringLiteral("SortPlate"), QStringLiteral("เลขพาหนะ"),
+                                  QStringLiteral("SortHouse"), QStringLiteral("บ้านเลขที่"));
+    QGroupBox* sort = sortBy.box;
+    SortPlate = sortBy.first;
+    SortHouse = sortBy.second;
 
     const ReportWidgets::LookupButtons buttons = ReportWidgets::lookupButtons(this);
     BitBtn1 = buttons.process;
