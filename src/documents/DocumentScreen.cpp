@@ -1241,7 +1241,7 @@ void DocumentScreen::saveDocument()
     h.tax = totals.tax;
     h.sum_total = totals.payable;
     h.fg_bill = 0;
-    h.fg_ok = term == QLatin1String("สด") ? 1 : 0;
+    h.fg_ok = term == QStringLiteral("สด") ? 1 : 0; // cash: settled at once
     h.cust_cre = term;
     h.cust_disc = headerDiscount;
 

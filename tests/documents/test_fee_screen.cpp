@@ -51,6 +51,8 @@ private slots:
     void search_data();
     void search();
     void flatDiscountTotals();
+    void cashDocumentIsSettled_data();
+    void cashDocumentIsSettled();
     void vatTotals_data();
     void vatTotals();
     void pBillAndDates();
@@ -631,6 +633,39 @@ void TestFeeScreen::flatDiscountTotals()
         Fixture::value(e.db(), "SELECT price FROM invoice1 WHERE inv_no = 'RCPT1000007' AND discount = 10").toDouble(),
         54.0);
     QCOMPARE(s->PayableValue->text(), QStringLiteral("504.00"));
+}
+
+void TestFeeScreen::cashDocumentIsSettled_data()
+{
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QString>("fgOk");
+    QTest::newRow("cash") << "สด"
+                          << "1";
+    QTest::newRow("30 days") << "30 ว."
+                             << "0";
+    QTest::newRow("1 month") << "1 ด."
+                             << "0";
+}
+
+void TestFeeScreen::cashDocumentIsSettled()
+{
+    QFETCH(QString, term);
+    QFETCH(QString, fgOk);
+    Estate e;
+    auto s = open<Tmobile>(e, "mout_stock");
+    s->SpeedButton1->click();
+    type(s->Edit2, "12");
+    setTerm(*s, term);
+    s->Button88->click();
+    QCOMPARE(e.t.dialogs.shown, QStringList());
+    QCOMPARE(fields(e.db(), "SELECT cust_cre, fg_ok FROM invoice WHERE inv_no = 'RCPT1000007'"), term + "|" + fgOk);
+    // An edit that turns the document to cash settles it; one that turns it to credit opens it.
+    s->SpeedButton4->click();
+    const QString other = fgOk == QLatin1String("1") ? QStringLiteral("30 ว.") : QStringLiteral("สด");
+    setTerm(*s, other);
+    s->Button88->click();
+    QCOMPARE(fields(e.db(), "SELECT cust_cre, fg_ok FROM invoice WHERE inv_no = 'RCPT1000007'"),
+             other + (fgOk == QLatin1String("1") ? "|0" : "|1"));
 }
 
 void TestFeeScreen::vatTotals_data()
