@@ -43,6 +43,16 @@ bool isYear(const QString& text)
 
 } // namespace
 
+long long satang(double baht)
+{
+    return std::llround(baht * 100.0);
+}
+
+bool covers(double collected, double fee)
+{
+    return satang(collected) >= satang(fee);
+}
+
 double monthFee(QSqlDatabase& db, const QString& houseNo)
 {
     return landOf(db, houseNo).value_or(0.0) * rate(db);
@@ -198,6 +208,8 @@ ConfirmResult confirm(QSqlDatabase& db, Dialogs& dialogs, const Confirm& r)
         const int own = monthOf(r.editing->date_beg).month;
         months = months.contains(own) ? QList<int>{own} : QList<int>{};
     }
+    // Every ticked month of one confirm goes in one transaction: all of them or none.
+    QList<LineStore::Save> saves;
     for (const int k : months) {
         if (k < 1 || k > 12)
             continue;
@@ -212,27 +224,33 @@ ConfirmResult confirm(QSqlDatabase& db, Dialogs& dialogs, const Confirm& r)
         s.checkPublic = r.checkPublic;
         s.userLevel = r.userLevel;
         s.line = Lines::build(r.kind, r.typeVat, r.invNo, entry, r.product, r.today, editing ? &*r.editing : nullptr);
-        const LineStore::Outcome o = LineStore::save(db, dialogs, s);
-        switch (o.status) {
-        case LineStore::Status::Saved:
-            ++out.saved;
-            out.lastDateEnd = p.date_end;
-            out.totals = o.totals;
-            break;
-        case LineStore::Status::MonthPaid:
-            ++out.skippedPaid;
-            break;
-        case LineStore::Status::Failed:
-            out.failed = true;
-            break;
-        case LineStore::Status::NoDebtorRow:
-        case LineStore::Status::NoRights:
-        case LineStore::Status::StockShort:
-            out.refused = true;
-            break;
-        }
-        if (out.failed || out.refused)
-            break;
+        saves.append(s);
+    }
+    if (saves.isEmpty())
+        return out;
+    const LineStore::Outcome o =
+        editing ? LineStore::save(db, dialogs, saves.constFirst()) : LineStore::saveAll(db, dialogs, saves);
+    out.skippedPaid = o.skippedPaid;
+    switch (o.status) {
+    case LineStore::Status::Saved:
+        out.saved = o.saved;
+        out.totals = o.totals;
+        out.lastDateEnd = o.lastDateEnd;
+        break;
+    case LineStore::Status::MonthPaid:
+        out.skippedPaid = qMax(out.skippedPaid, 1);
+        break;
+    case LineStore::Status::Failed:
+        out.failed = true;
+        break;
+    case LineStore::Status::NoDebtorRow:
+    case LineStore::Status::NoRights:
+    case LineStore::Status::StockShort:
+    case LineStore::Status::NoParty:
+    case LineStore::Status::NoMonthFee:
+    case LineStore::Status::FeeShort:
+        out.refused = true;
+        break;
     }
     if (out.saved > 0 && r.checkPublic == QLatin1String("1"))
         out.vehiclesToAsk = vehicleCount(db, r.houseNo);

@@ -24,6 +24,11 @@ inline QString shareCode()
     return QStringLiteral("888");
 }
 
+// Money in whole satang, rounded half away from zero: amounts are compared to the satang.
+long long satang(double baht);
+// Whether an amount collected covers a fee: equal to it within half a satang, or more.
+bool covers(double collected, double fee);
+
 // MonthFee: customer.cust_land of the house x pro_sprice of "01"; 0 when either is missing.
 double monthFee(QSqlDatabase& db, const QString& houseNo);
 
@@ -96,17 +101,18 @@ struct Confirm {
 };
 
 struct ConfirmResult {
-    bool refused = false; // rights, or no debtor row for the year: nothing saved, the panel stays open
+    bool refused = false; // rights, no debtor row, no party, a short amount: nothing saved, the panel stays open
     int saved = 0;        // lines saved
-    int skippedPaid = 0;  // months already paid (message shown for each)
-    bool failed = false;  // a save was refused by the database (lock message shown)
+    int skippedPaid = 0;  // months already paid (named in one message)
+    bool failed = false;  // the save was refused by the database (lock message shown), nothing saved
     QString lastDateEnd;  // date_end of the last month saved
     int vehiclesToAsk = 0; // CHECK_PUBLIC "1": vehicles of the house to ask about ("ปรับ" / "ไม่ปรับ"); 0: no panel
     std::optional<DocumentTotals> totals; // header totals after the last save
 };
 
-// In add, months are saved January to December, each in its own transaction (line, month posting,
-// header totals, vehicle cover); a month already paid shows the paid message and is skipped. In edit,
+// In add, the ticked months are saved January to December in one transaction (lines, month postings,
+// header totals, vehicle cover): all or none. Months already paid are left out and named in one message,
+// the others go in together; any other refusal or a failure saves none of them. In edit,
 // the edited line is rewritten for its own month and year when that month is ticked (the paid message is
 // shown: the line itself pays it), and its month re-posted with quantity x unit price; other ticks and
 // the year field are ignored, so an edit can never move a payment onto a month another line pays.

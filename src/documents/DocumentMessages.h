@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/NumberFormat.h"
+
 #include <QString>
+#include <QStringList>
 
 // The fixed texts of the document logic, shared by the stores and the screens built on them.
 namespace DocumentMessages {
@@ -59,6 +62,36 @@ inline QString monthPaid(const QString& house, const QString& month, const QStri
 {
     return QStringLiteral("บ้านเลขที่ ") + house + QStringLiteral("  เดือน ") + month + QStringLiteral("  ปี ") + year +
            QStringLiteral(" ได้ชำระเงินแล้ว...");
+}
+// The months of one year of a house that other lines already pay, in one message: "01" or "01, 02".
+inline QString monthsPaid(const QString& house, const QStringList& months, const QString& year)
+{
+    return monthPaid(house, months.join(QStringLiteral(", ")), year);
+}
+// A save whose party (the house, or the supplier) is no longer in the register.
+inline QString noParty()
+{
+    return QStringLiteral("ขาดรายละเอียดลูกค้า ไม่สามรถบันทึกได้ ");
+}
+// A common-fee line for a house whose month fee is nothing: no land area, or no price for "01".
+inline QString noMonthFee(const QString& house)
+{
+    return QStringLiteral("บ้านเลขที่ ") + house +
+           QStringLiteral(" ยังไม่มีค่าส่วนกลางต่อเดือน (ขนาดพื้นที่ หรือ ราคาค่าส่วนกลาง เป็นศูนย์) ไม่สามารถบันทึกได้ ");
+}
+// A common-fee line whose amount does not cover the month's fee: "06/2567", 2,660.00 and 20.00.
+inline QString feeShort(const QString& monthOfYear, double fee, double collected)
+{
+    return QStringLiteral("ยอดเงินของเดือน ") + monthOfYear + QStringLiteral(" ไม่ครบค่าส่วนกลาง ") +
+           FormatNumber(fee, NumberMask::Money) + QStringLiteral(" บาท (รายการนี้ ") +
+           FormatNumber(collected, NumberMask::Money) + QStringLiteral(" บาท) ไม่สามารถบันทึกได้ ");
+}
+// The header discount typed is more than the document's total, which is all it can take off.
+inline QString discountCapped(double typed, double cap)
+{
+    return QStringLiteral("ส่วนลดรวม ") + FormatNumber(typed, NumberMask::Money) +
+           QStringLiteral(" บาท เกินยอดรวมของใบสำคัญ จึงลดได้เพียง ") + FormatNumber(cap, NumberMask::Money) +
+           QStringLiteral(" บาท");
 }
 inline QString badQuantityOrPrice()
 {

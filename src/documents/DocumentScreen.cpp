@@ -1191,7 +1191,7 @@ void DocumentScreen::saveDocument()
         fault = true;
     }
     if (!party) {
-        d.info(QStringLiteral("ขาดรายละเอียดลูกค้า ไม่สามรถบันทึกได้ "));
+        d.info(DocumentMessages::noParty());
         fault = true;
     }
     if (fault)
@@ -1256,6 +1256,10 @@ void DocumentScreen::saveDocument()
     }
     setMode(kNormal);
     setHeaderEditable(false);
+    // Said once the header's transaction has ended.
+    const QString capped = LineStore::discountNotice(m_kind, totals, headerDiscount);
+    if (!capped.isEmpty())
+        d.info(capped);
     const std::optional<DocumentHeader> back = HeaderStore::load(m_conn.db(), m_kind, h.inv_no);
     if (!back) {
         d.info(QStringLiteral("ไม่พบข้อมูล"));

@@ -11,6 +11,7 @@
 #include "documents/CommonFee.h"
 #include "documents/DocumentHeader.h"
 #include "documents/DocumentMessages.h"
+#include "documents/DocumentStore.h"
 #include "documents/Stock.h"
 
 #include <QSqlError>
@@ -177,7 +178,7 @@ bool mayChange(int kind, int userLevel)
 }
 
 std::optional<DocumentTotals> rewriteTotals(QSqlDatabase& db, int kind, const QString& typeVat, const QString& invNo,
-                                            QString* error)
+                                            QString* error, double* typedDiscount)
 {
     const std::optional<DocumentHeader> header = HeaderStore::load(db, kind, invNo);
     if (!header) {
@@ -195,20 +196,59 @@ std::optional<DocumentTotals> rewriteTotals(QSqlDatabase& db, int kind, const QS
         t.append({l.pro_qty, l.unit_price, l.discount, l.tax_rate, l.v_status.trimmed()});
     // The discount as typed sits in cust_disc; the discount column holds what was applied, which a document
     // saved before its lines were added could not apply yet.
-    const DocumentTotals totals = Totals::document(kind, typeVat, t, qMax(header->discount, header->cust_disc));
+    const double typed = qMax(header->discount, header->cust_disc);
+    if (typedDiscount)
+        *typedDiscount = typed;
+    const DocumentTotals totals = Totals::document(kind, typeVat, t, typed);
     if (!HeaderStore::writeTotals(db, kind, invNo, totals.total, totals.discount, totals.tax, totals.payable, error))
         return std::nullopt;
     return totals;
 }
 
+QString discountNotice(int kind, const DocumentTotals& totals, double typedDiscount)
+{
+    // Only a flat kind takes a header discount; a document without lines has nothing to take it off yet.
+    if (DocumentKinds::isVat(kind) || CommonFee::satang(totals.total) <= 0 ||
+        CommonFee::satang(typedDiscount) <= CommonFee::satang(totals.discount))
+        return {};
+    return DocumentMessages::discountCapped(typedDiscount, totals.discount);
+}
+
 namespace {
 
-Outcome saveInTransaction(QSqlDatabase& db, const Save& r, QStringList* shown)
+// What a save learned about its document inside the transaction: the house of a sales document.
+struct DocumentSide {
+    QString house;
+};
+
+// The document of the lines and its party as they are stored now: another workstation may have removed
+// the house (or the supplier) since the document was shown. Refused like the header save.
+std::optional<Outcome> checkParty(QSqlDatabase& db, int kind, const QString& invNo, DocumentSide* side,
+                                  QStringList* shown)
 {
+    const std::optional<DocumentHeader> h = HeaderStore::load(db, kind, invNo);
+    if (!h)
+        return failed(db, shown, QStringLiteral("document %1 not found").arg(invNo));
+    side->house = h->house_no;
+    std::optional<DocumentParty> party;
+    if (DocumentKinds::isSale(kind))
+        party = DocumentStore::resident(db, h->house_no);
+    else if (DocumentKinds::isPurchase(kind))
+        party = DocumentStore::supplier(db, h->cust_no);
+    else
+        return std::nullopt;
+    if (!party)
+        return refused(shown, Status::NoParty, DocumentMessages::noParty());
+    return std::nullopt;
+}
+
+// One line of a save, written inside its open transaction. Empty when it was written (or, with
+// skipPaid, left out as its month is paid: *skipped), else the refusal or failure that ends the save.
+std::optional<Outcome> saveOne(QSqlDatabase& db, const Save& r, const DocumentSide& side, bool skipPaid,
+                               QStringList* shown, Outcome* o, bool* skipped)
+{
+    *skipped = false;
     const bool editing = r.line.autoId != 0;
-    Transaction tx(db);
-    if (!tx.isActive())
-        return failed(db, shown, tx.lastError());
     QString error;
 
     std::optional<DocumentLine> before;
@@ -239,60 +279,107 @@ Outcome saveInTransaction(QSqlDatabase& db, const Save& r, QStringList* shown)
     }
 
     const bool posts = r.line.isCommonFee() && DocumentKinds::isSale(r.kind);
-    QString house;
+    const QString& house = side.house;
     CommonFee::LineMonth month;
+    bool ownMonth = false;
     // The month an edited "01" line paid until now, when it was one.
     const CommonFee::LineMonth oldMonth =
         before && before->isCommonFee() ? CommonFee::monthOf(before->date_beg) : CommonFee::LineMonth();
     if (posts) {
-        const std::optional<QString> h = houseOf(db, r.kind, r.line.inv_no);
-        if (!h)
-            return failed(db, shown, QStringLiteral("document %1 not found").arg(r.line.inv_no));
-        house = *h;
         month = CommonFee::monthOf(r.line.date_beg);
         if (month.month == 0 || !CommonFee::hasDebtorRow(db, house, month.yearText()))
             return refused(shown, Status::NoDebtorRow, DocumentMessages::noDebtorRow());
         const QString paidMessage = DocumentMessages::monthPaid(house, month.monthCode(), month.yearText());
-        if (oldMonth.month != 0 && oldMonth.month == month.month && oldMonth.year == month.year) {
-            // An edited line of its own month: the month is paid, by this very line, and the line is
-            // rewritten (the paid message is shown, as for every edited fee line).
-            if (r.showMonthPaid)
-                shown->append(paidMessage);
-        } else {
+        // An edited line of its own month: the month is paid, by this very line, and the line is rewritten
+        // (the paid message is shown, as for every edited fee line, once the line is found to cover it).
+        ownMonth = oldMonth.month != 0 && oldMonth.month == month.month && oldMonth.year == month.year;
+        if (!ownMonth) {
             // Already paid, checked inside the transaction: two workstations cannot both sell one month.
             const std::optional<bool> paid = CommonFee::monthPaid(db, house, month, r.line.autoId);
             if (!paid)
                 return failed(db, shown, QStringLiteral("paid months of %1 cannot be read").arg(house));
+            if (*paid && skipPaid) {
+                *skipped = true;
+                return std::nullopt;
+            }
             if (*paid)
                 return refused(shown, Status::MonthPaid, r.showMonthPaid ? paidMessage : QString());
         }
+        // The month is paid only by a line that collects its fee (the house's land x the "01" price as
+        // they are now), to the satang; a month with no fee is never posted.
+        const double fee = CommonFee::monthFee(db, house);
+        if (CommonFee::satang(fee) <= 0)
+            return refused(shown, Status::NoMonthFee, DocumentMessages::noMonthFee(house));
+        if (!CommonFee::covers(r.line.price, fee))
+            return refused(
+                shown, Status::FeeShort,
+                DocumentMessages::feeShort(month.monthCode() + QLatin1Char('/') + month.yearText(), fee, r.line.price));
+        if (ownMonth && r.showMonthPaid)
+            shown->append(paidMessage);
     }
 
-    Outcome o;
-    if (!writeLine(db, r.kind, r.line, &o.autoId, &error))
+    if (!writeLine(db, r.kind, r.line, &o->autoId, &error))
         return failed(db, shown, error);
+    ++o->saved;
 
     if (posts) {
         // An edited line that moved to another month gives its old month back first.
         if (oldMonth.month != 0 && (oldMonth.month != month.month || oldMonth.year != month.year) &&
             !CommonFee::undoMonth(db, house, oldMonth, r.line.autoId, &error))
             return failed(db, shown, error);
-        const double fee =
-            r.monthFee ? *r.monthFee : (editing ? r.line.pro_qty * r.line.unit_price : CommonFee::monthFee(db, house));
+        // The month records what the line collects.
         int rows = 0;
-        if (!CommonFee::postMonth(db, house, month, fee, true, &rows, &error))
+        if (!CommonFee::postMonth(db, house, month, r.line.price, true, &rows, &error))
             return failed(db, shown, error);
+        if (r.checkPublic != QLatin1String("1") && !coverFor(db, house, r.line, &error))
+            return failed(db, shown, error);
+        o->lastDateEnd = r.line.date_end;
+    }
+    return std::nullopt;
+}
+
+// Lines of one document in one transaction: all of them or none.
+Outcome saveInTransaction(QSqlDatabase& db, const QList<Save>& requests, bool skipPaid, QStringList* shown)
+{
+    const Save& first = requests.constFirst();
+    Transaction tx(db);
+    if (!tx.isActive())
+        return failed(db, shown, tx.lastError());
+    DocumentSide side;
+    if (const std::optional<Outcome> stop = checkParty(db, first.kind, first.line.inv_no, &side, shown))
+        return *stop;
+
+    Outcome o;
+    QStringList paidMonths;
+    QString paidYear;
+    for (const Save& r : requests) {
+        bool skipped = false;
+        if (const std::optional<Outcome> stop = saveOne(db, r, side, skipPaid, shown, &o, &skipped))
+            return *stop;
+        if (skipped) {
+            const CommonFee::LineMonth m = CommonFee::monthOf(r.line.date_beg);
+            paidMonths << m.monthCode();
+            paidYear = m.yearText();
+        }
+    }
+    // Months that other lines pay are named in one message, ahead of anything else the save says.
+    if (!paidMonths.isEmpty())
+        shown->append(DocumentMessages::monthsPaid(side.house, paidMonths, paidYear));
+    o.skippedPaid = int(paidMonths.size());
+    if (o.saved == 0) {
+        o.status = Status::MonthPaid;
+        return o;
     }
 
-    o.totals = rewriteTotals(db, r.kind, r.typeVat, r.line.inv_no, &error);
+    QString error;
+    double typedDiscount = 0;
+    o.totals = rewriteTotals(db, first.kind, first.typeVat, first.line.inv_no, &error, &typedDiscount);
     if (!o.totals)
-        return failed(db, shown, error);
-
-    if (posts && r.checkPublic != QLatin1String("1") && !coverFor(db, house, r.line, &error))
         return failed(db, shown, error);
 
     if (!tx.commit())
         return failed(db, shown, tx.lastError());
+    shown->append(discountNotice(first.kind, *o.totals, typedDiscount));
     o.status = Status::Saved;
     return o;
 }
@@ -331,11 +418,13 @@ Outcome removeInTransaction(QSqlDatabase& db, int kind, const QString& typeVat, 
 
     Outcome o;
     o.autoId = autoId;
-    o.totals = rewriteTotals(db, kind, typeVat, line->inv_no, &error);
+    double typedDiscount = 0;
+    o.totals = rewriteTotals(db, kind, typeVat, line->inv_no, &error, &typedDiscount);
     if (!o.totals)
         return failed(db, shown, error);
     if (!tx.commit())
         return failed(db, shown, tx.lastError());
+    shown->append(discountNotice(kind, *o.totals, typedDiscount));
     o.status = Status::Saved;
     return o;
 }
@@ -347,21 +436,37 @@ void showAll(Dialogs& dialogs, const QStringList& shown)
             dialogs.info(text);
 }
 
+Outcome saveLines(QSqlDatabase& db, Dialogs& dialogs, const QList<Save>& requests, bool skipPaid)
+{
+    for (const Save& r : requests) {
+        if (!(r.line.autoId != 0 ? mayChange(r.kind, r.userLevel) : mayAdd(r.kind, r.userLevel))) {
+            dialogs.info(Rights::refusedMessage());
+            Outcome o;
+            o.status = Status::NoRights;
+            return o;
+        }
+    }
+    QStringList shown;
+    const Outcome o = saveInTransaction(db, requests, skipPaid, &shown);
+    showAll(dialogs, shown);
+    return o;
+}
+
 } // namespace
 
 Outcome save(QSqlDatabase& db, Dialogs& dialogs, const Save& r)
 {
-    const bool editing = r.line.autoId != 0;
-    if (!(editing ? mayChange(r.kind, r.userLevel) : mayAdd(r.kind, r.userLevel))) {
-        dialogs.info(Rights::refusedMessage());
+    return saveLines(db, dialogs, {r}, false);
+}
+
+Outcome saveAll(QSqlDatabase& db, Dialogs& dialogs, const QList<Save>& requests)
+{
+    if (requests.isEmpty()) {
         Outcome o;
-        o.status = Status::NoRights;
+        o.status = Status::Saved;
         return o;
     }
-    QStringList shown;
-    const Outcome o = saveInTransaction(db, r, &shown);
-    showAll(dialogs, shown);
-    return o;
+    return saveLines(db, dialogs, requests, true);
 }
 
 Outcome remove(QSqlDatabase& db, Dialogs& dialogs, int kind, const QString& typeVat, int userLevel, qint64 autoId)

@@ -51,6 +51,7 @@ private slots:
     void search_data();
     void search();
     void flatDiscountTotals();
+    void cappedDiscountIsSaid();
     void cashDocumentIsSettled_data();
     void cashDocumentIsSettled();
     void vatTotals_data();
@@ -633,6 +634,37 @@ void TestFeeScreen::flatDiscountTotals()
         Fixture::value(e.db(), "SELECT price FROM invoice1 WHERE inv_no = 'RCPT1000007' AND discount = 10").toDouble(),
         54.0);
     QCOMPARE(s->PayableValue->text(), QStringLiteral("504.00"));
+}
+
+void TestFeeScreen::cappedDiscountIsSaid()
+{
+    Estate e;
+    auto s = open<Tmobile>(e, "mout_stock");
+    // A discount typed on a document without lines yet waits for them.
+    newDocument(e, *s, "12", "5000");
+    QCOMPARE(e.t.dialogs.shown, QStringList());
+    s->BitBtn1->click();
+    QVERIFY(chooseProduct(*s, "07"));
+    type(s->Edit5, "1");
+    type(s->Edit10, "4728.60");
+    s->Button2->click();
+    const QString said = "info: ส่วนลดรวม 5,000.00 บาท เกินยอดรวมของใบสำคัญ จึงลดได้เพียง 4,728.60 บาท";
+    QCOMPARE(e.t.dialogs.shown, QStringList{said});
+    QCOMPARE(s->DiscountValue->text(), QStringLiteral("4,728.60"));
+    QCOMPARE(s->PayableValue->text(), QStringLiteral("0.00"));
+    // Saving the header again says it as well.
+    e.t.dialogs.clear();
+    s->SpeedButton4->click();
+    s->Button88->click();
+    QCOMPARE(e.t.dialogs.shown, QStringList{said});
+    QCOMPARE(fields(e.db(), "SELECT total, discount, sum_total, cust_disc FROM invoice WHERE inv_no = 'RCPT1000007'"),
+             QStringLiteral("4728.6|4728.6|0.0|5000.0"));
+    // A discount within the total says nothing.
+    e.t.dialogs.clear();
+    s->SpeedButton4->click();
+    type(s->DBEdit6, "100");
+    s->Button88->click();
+    QCOMPARE(e.t.dialogs.shown, QStringList());
 }
 
 void TestFeeScreen::cashDocumentIsSettled_data()

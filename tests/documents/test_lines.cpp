@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "common/Rights.h"
 #include "data/Connection.h"
+#include "data/DocumentKind.h"
 #include "documents/DocumentHeader.h"
 #include "documents/DocumentMessages.h"
 #include "documents/LineStore.h"
@@ -32,9 +33,12 @@ struct Shop {
         t.clock.set(QDate(2024, 3, 5));
         Fixture::product(f.db(), {"02", "ค่าน้ำประปา", 18, 18, 18, 18, 18, 10, "0", 7, "", "หน่วย"});
         Fixture::product(f.db(), {"06", "รีโมทประตูไม้กั้น", 450, 450, 450, 450, 450, 300, "1", 7, "7 ว.", "อัน"});
+        Fixture::house(f.db(), "12/3", 50);
+        f.exec("INSERT INTO supply (cust_no, cust_name, cust_cre, cust_disc) VALUES ('SP001', 'ร้านวัสดุ', 'สด', 0)");
         Fixture::document(f.db(), 1, "RCPT1000001", "12/3");
         Fixture::document(f.db(), 2, "RCVT2000001", "12/3");
         Fixture::document(f.db(), 3, "BUYM3000001", "");
+        f.exec("UPDATE order0 SET cust_no = 'SP001' WHERE inv_no = 'BUYM3000001'");
     }
     Product product(const QString& code) { return *Product::byCode(f.db(), code); }
     DocumentLine line(int kind, const QString& invNo, const QString& code, double qty, double price,
@@ -52,14 +56,16 @@ struct Shop {
         e.warnTerm = p.warn_term;
         return Lines::build(kind, typeVat, invNo, e, p, t.clock.today(), existing);
     }
-    LineStore::Outcome save(int kind, const DocumentLine& l, const QString& typeVat = QStringLiteral("0"))
+    // Saved as the clerk; its messages go to `dialogs` when given, else to the test context's.
+    LineStore::Outcome save(int kind, const DocumentLine& l, const QString& typeVat = QStringLiteral("0"),
+                            Dialogs* dialogs = nullptr)
     {
         LineStore::Save s;
         s.kind = kind;
         s.typeVat = typeVat;
         s.userLevel = t.session.UserLevel;
         s.line = l;
-        return LineStore::save(f.db(), t.dialogs, s);
+        return LineStore::save(f.db(), dialogs ? *dialogs : t.dialogs, s);
     }
     double stock(const QString& code) { return Stock::onHand(f.db(), code).value_or(-999); }
 };
@@ -85,6 +91,9 @@ private slots:
     void deletingOnlyLineZeroesTotals();
     void failedDeleteShowsLockAndKeepsLine();
     void readOnlyDatabaseSaysSoInsteadOfTheLock();
+    void cappedDiscountIsNamed();
+    void lineNeedsItsPartyStill_data();
+    void lineNeedsItsPartyStill();
 };
 
 void TestLines::stockCheck_data()
@@ -299,12 +308,7 @@ void TestLines::stockCheckedAgainAtSave()
     QCOMPARE(Lines::byId(s.f.db(), 1, two.autoId)->unit_price, 400.0);
     // The refusal is shown once the save's transaction has ended, not while it holds the write lock.
     LockProbe probe(s.f.databaseFile());
-    LineStore::Save one;
-    one.kind = 1;
-    one.typeVat = "0";
-    one.userLevel = 1;
-    one.line = s.line(1, "RCPT1000001", "06", 1, 450);
-    QCOMPARE(LineStore::save(s.f.db(), probe, one).status, LineStore::Status::StockShort);
+    QCOMPARE(s.save(1, s.line(1, "RCPT1000001", "06", 1, 450), "0", &probe).status, LineStore::Status::StockShort);
     QCOMPARE(probe.shown, QStringList{info(saleStockShort())});
     QCOMPARE(probe.whileLocked, QStringList());
 }
@@ -414,6 +418,62 @@ void TestLines::deletingOnlyLineZeroesTotals()
     QCOMPARE(h.discount, 0.0);
     QCOMPARE(h.sum_total, 0.0);
     QCOMPARE(Fixture::value(s.f.db(), "SELECT count(*) FROM invoice1").toInt(), 0);
+}
+
+void TestLines::cappedDiscountIsNamed()
+{
+    Shop s;
+    Fixture::document(s.f.db(), 1, "RCPT1000009", "12/3", 5000);
+    LockProbe probe(s.f.databaseFile());
+    const LineStore::Outcome o = s.save(1, s.line(1, "RCPT1000009", "02", 1, 4728.60), "0", &probe);
+    QCOMPARE(o.status, LineStore::Status::Saved);
+    QCOMPARE(o.totals->discount, 4728.60);
+    QCOMPARE(o.totals->payable, 0.0);
+    // Said once the save's transaction has ended.
+    QCOMPARE(probe.shown, QStringList{info(discountCapped(5000, 4728.60))});
+    QCOMPARE(probe.shown.constFirst(), info("ส่วนลดรวม 5,000.00 บาท เกินยอดรวมของใบสำคัญ จึงลดได้เพียง 4,728.60 บาท"));
+    QCOMPARE(probe.whileLocked, QStringList());
+    // Within the total: nothing to say.
+    probe.shown.clear();
+    const LineStore::Outcome second = s.save(1, s.line(1, "RCPT1000009", "02", 1, 500), "0", &probe);
+    QCOMPARE(second.totals->discount, 5000.0);
+    QCOMPARE(probe.shown, QStringList());
+    // A delete that brings the total under the discount again says so too.
+    QCOMPARE(LineStore::remove(s.f.db(), probe, 1, "0", 1, second.autoId).status, LineStore::Status::Saved);
+    QCOMPARE(probe.shown, QStringList{info(discountCapped(5000, 4728.60))});
+    QCOMPARE(probe.whileLocked, QStringList());
+}
+
+void TestLines::lineNeedsItsPartyStill_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("invNo");
+    QTest::addColumn<QString>("removal");
+    QTest::newRow("sale, house removed") << 1 << "RCPT1000001"
+                                         << "DELETE FROM customer WHERE house_no = '12/3'";
+    QTest::newRow("purchase, supplier removed") << 3 << "BUYM3000001"
+                                                << "DELETE FROM supply WHERE cust_no = 'SP001'";
+}
+
+void TestLines::lineNeedsItsPartyStill()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, invNo);
+    QFETCH(QString, removal);
+    Shop s;
+    const LineStore::Outcome first = s.save(kind, s.line(kind, invNo, "02", 2, 18));
+    QCOMPARE(first.status, LineStore::Status::Saved);
+    // Another workstation removes the party while the document is open: neither a new line nor an
+    // edit is written; the line can still be deleted.
+    s.f.exec(removal);
+    QCOMPARE(s.save(kind, s.line(kind, invNo, "02", 1, 18)).status, LineStore::Status::NoParty);
+    const DocumentLine stored = *Lines::byId(s.f.db(), kind, first.autoId);
+    QCOMPARE(s.save(kind, s.line(kind, invNo, "02", 5, 18, "0", &stored)).status, LineStore::Status::NoParty);
+    QCOMPARE(s.t.dialogs.shown, QStringList(2, info(noParty())));
+    QCOMPARE(Fixture::value(s.f.db(), "SELECT count(*) FROM " + DocumentKinds::info(kind).lineTable).toInt(), 1);
+    QCOMPARE(Lines::byId(s.f.db(), kind, first.autoId)->pro_qty, 2.0);
+    QCOMPARE(HeaderStore::load(s.f.db(), kind, invNo)->total, 36.0);
+    QCOMPARE(LineStore::remove(s.f.db(), s.t.dialogs, kind, "0", 1, first.autoId).status, LineStore::Status::Saved);
 }
 
 void TestLines::failedDeleteShowsLockAndKeepsLine()

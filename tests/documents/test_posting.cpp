@@ -105,6 +105,14 @@ private slots:
     void messagesAfterTheTransaction();
     void lineDefaultsAndMonthFee();
     void shares();
+    void noPartyOrNoFeePostsNothing_data();
+    void noPartyOrNoFeePostsNothing();
+    void lineMustCoverTheMonthFee_data();
+    void lineMustCoverTheMonthFee();
+    void editedLineMustStillCoverTheFee();
+    void paidMonthsNamedInOneMessage();
+    void confirmIsAllOrNone_data();
+    void confirmIsAllOrNone();
 };
 
 void TestPosting::marchToMay()
@@ -383,6 +391,188 @@ void TestPosting::shares()
     e.f.exec("INSERT INTO invoice1 (inv_no, pro_no, pro_qty) VALUES ('RCPT1000003', '888 ', 100)");
     e.f.exec("INSERT INTO invoice1 (inv_no, pro_no, pro_qty) VALUES ('RCPT1000003', ' 888', 100)");
     QCOMPARE(CommonFee::houseShares(e.f.db(), "12/3"), 18.0);
+}
+
+void TestPosting::noPartyOrNoFeePostsNothing_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("partyGone");
+    // Another workstation removes the house (its vehicles first) while its receipt is open.
+    QTest::newRow("house removed") << "DELETE FROM vehicle WHERE house_no = '99/4'; "
+                                      "DELETE FROM customer WHERE house_no = '99/4'"
+                                   << true;
+    QTest::newRow("no land area") << "UPDATE customer SET cust_land = 0 WHERE house_no = '99/4'" << false;
+    QTest::newRow("no common-fee price") << "UPDATE product SET pro_sprice = 0 WHERE pro_no = '01'" << false;
+}
+
+void TestPosting::noPartyOrNoFeePostsNothing()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, partyGone);
+    Estate e;
+    // House 99/4: 133 square wah at 20.00, 2,660.00 a month.
+    Fixture::house(e.f.db(), "99/4", 133);
+    Fixture::payRow(e.f.db(), "99/4", "2567", 133, 20);
+    Fixture::vehicle(e.f.db(), "000009", "99/4", "2024-02-29");
+    Fixture::document(e.f.db(), 1, "RCPT1000004", "99/4");
+    for (const QString& statement : change.split(QStringLiteral("; ")))
+        e.f.exec(statement);
+    // The panel's figures as the screen presets them now: the land area and the "01" price.
+    CommonFee::Confirm r = e.request({6}, "2567", "99/4");
+    r.invNo = "RCPT1000004";
+    const CommonFee::ConfirmResult out = e.confirm(r);
+    QVERIFY(out.refused);
+    QCOMPARE(out.saved, 0);
+    QCOMPARE(e.t.dialogs.shown, QStringList{info(partyGone ? noParty() : noMonthFee("99/4"))});
+    QCOMPARE(e.month(6, "2567", "99/4"), (QPair<int, double>{0, -2660.0}));
+    QCOMPARE(Fixture::value(e.f.db(), "SELECT count(*) FROM invoice1").toInt(), 0);
+    QCOMPARE(HeaderStore::load(e.f.db(), 1, "RCPT1000004")->total, 0.0);
+    if (!partyGone)
+        QCOMPARE(Fixture::cover(e.f.db(), "000009"), QStringLiteral("2024-02-29"));
+    if (!partyGone)
+        return;
+    // Any other line of the document is refused as well, as its header save is.
+    Fixture::product(e.f.db(), {"07", "ค่าทำความสะอาด", 500, 500, 500, 500, 500, 0, "0", 0, "", "ครั้ง"});
+    LineEntry entry;
+    entry.pro_no = "07";
+    entry.quantity = 1;
+    entry.unitPrice = 500;
+    LineStore::Save other;
+    other.kind = 1;
+    other.typeVat = "0";
+    other.userLevel = 1;
+    other.line = Lines::build(1, "0", "RCPT1000004", entry, *Product::byCode(e.f.db(), "07"), e.t.clock.today());
+    e.t.dialogs.clear();
+    QCOMPARE(LineStore::save(e.f.db(), e.t.dialogs, other).status, LineStore::Status::NoParty);
+    QCOMPARE(e.t.dialogs.shown, QStringList{info(noParty())});
+    QCOMPARE(Fixture::value(e.f.db(), "SELECT count(*) FROM invoice1").toInt(), 0);
+}
+
+void TestPosting::lineMustCoverTheMonthFee_data()
+{
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<double>("unitPrice");
+    QTest::addColumn<double>("discount");
+    QTest::addColumn<double>("collected"); // the line's amount; 0: the fee is covered
+    // The fee of house 12/3 is 50 x 20.00 = 1,000.00 a month.
+    QTest::newRow("quantity 1 instead of the land") << 1.0 << 20.0 << 0.0 << 20.0;
+    QTest::newRow("line discount") << 50.0 << 20.0 << 10.0 << 900.0;
+    QTest::newRow("one satang short") << 50.0 << 19.9998 << 0.0 << 999.99;
+    QTest::newRow("within half a satang") << 50.0 << 19.99991 << 0.0 << 0.0;
+    QTest::newRow("the fee exactly") << 50.0 << 20.0 << 0.0 << 0.0;
+    QTest::newRow("more than the fee") << 60.0 << 20.0 << 0.0 << 0.0;
+}
+
+void TestPosting::lineMustCoverTheMonthFee()
+{
+    QFETCH(double, quantity);
+    QFETCH(double, unitPrice);
+    QFETCH(double, discount);
+    QFETCH(double, collected);
+    Estate e;
+    CommonFee::Confirm r = e.request({6});
+    r.entry.quantity = quantity;
+    r.entry.unitPrice = unitPrice;
+    r.entry.discount = discount;
+    const CommonFee::ConfirmResult out = e.confirm(r);
+    const double price = Lines::build(1, "0", r.invNo, r.entry, r.product, r.today).price;
+    if (collected > 0) {
+        QVERIFY(out.refused);
+        QCOMPARE(e.t.dialogs.shown, QStringList{info(feeShort("06/2567", 1000, collected))});
+        QCOMPARE(e.month(6), kOwed);
+        QCOMPARE(Fixture::value(e.f.db(), "SELECT count(*) FROM invoice1").toInt(), 0);
+        QCOMPARE(HeaderStore::load(e.f.db(), 1, "RCPT1000001")->total, 0.0);
+        QCOMPARE(Fixture::cover(e.f.db(), "000001"), QStringLiteral("2024-02-29"));
+        return;
+    }
+    // Covered: the month records what the line collects.
+    QCOMPARE(out.saved, 1);
+    QVERIFY(e.t.dialogs.shown.isEmpty());
+    QCOMPARE(e.month(6).first, 1);
+    QCOMPARE(e.month(6).second, price);
+    QCOMPARE(HeaderStore::load(e.f.db(), 1, "RCPT1000001")->total, price);
+    QCOMPARE(Fixture::cover(e.f.db(), "000001"), QStringLiteral("2024-06-30"));
+}
+
+void TestPosting::editedLineMustStillCoverTheFee()
+{
+    Estate e;
+    QCOMPARE(e.confirm(e.request({4})).saved, 1);
+    const qint64 id = e.lineOf("01/04/2567");
+    CommonFee::Confirm edit = e.request({4});
+    edit.editing = *Lines::byId(e.f.db(), 1, id);
+    edit.entry.quantity = 1;
+    e.t.dialogs.clear();
+    const CommonFee::ConfirmResult r = e.confirm(edit);
+    QVERIFY(r.refused);
+    QCOMPARE(r.saved, 0);
+    QCOMPARE(e.t.dialogs.shown, QStringList{info(feeShort("04/2567", 1000, 20))});
+    // The month and the line stay as they were.
+    QCOMPARE(e.month(4), kPaid);
+    QCOMPARE(Lines::byId(e.f.db(), 1, id)->price, 1000.0);
+    QCOMPARE(HeaderStore::load(e.f.db(), 1, "RCPT1000001")->total, 1000.0);
+}
+
+void TestPosting::paidMonthsNamedInOneMessage()
+{
+    Estate e;
+    QCOMPARE(e.confirm(e.request({1, 2})).saved, 2);
+    e.t.dialogs.clear();
+    const CommonFee::ConfirmResult r = e.confirm(e.request({1, 2, 3, 4}));
+    QCOMPARE(r.saved, 2);
+    QCOMPARE(r.skippedPaid, 2);
+    QCOMPARE(e.t.dialogs.shown, QStringList{info("บ้านเลขที่ 12/3  เดือน 01, 02  ปี 2567 ได้ชำระเงินแล้ว...")});
+    QCOMPARE(e.month(3), kPaid);
+    QCOMPARE(e.month(4), kPaid);
+    QCOMPARE(Fixture::value(e.f.db(), "SELECT count(*) FROM invoice1").toInt(), 4);
+    // Every month ticked is paid: nothing saved, still one message.
+    e.t.dialogs.clear();
+    QCOMPARE(e.confirm(e.request({2, 3, 4})).saved, 0);
+    QCOMPARE(e.t.dialogs.shown, QStringList{info("บ้านเลขที่ 12/3  เดือน 02, 03, 04  ปี 2567 ได้ชำระเงินแล้ว...")});
+}
+
+void TestPosting::confirmIsAllOrNone_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("when");
+    // March, April and May ticked; the database refuses a write of the second month, or of the last.
+    QTest::newRow("second month's line") << "INSERT"
+                                         << "invoice1"
+                                         << "NEW.date_beg = '01/04/2567'";
+    QTest::newRow("second month's posting") << "UPDATE"
+                                            << "pay"
+                                            << "NEW.m4_pay = 1";
+    QTest::newRow("third month's cover") << "UPDATE"
+                                         << "vehicle"
+                                         << "NEW.date_end = '2024-05-31'";
+}
+
+void TestPosting::confirmIsAllOrNone()
+{
+    QFETCH(QString, event);
+    QFETCH(QString, table);
+    QFETCH(QString, when);
+    Estate e;
+    QCOMPARE(e.confirm(e.request({1})).saved, 1);
+    QVERIFY(failWrites(e.f.db(), "refuse", event, table, "refused", when));
+    e.t.dialogs.clear();
+    const CommonFee::ConfirmResult r = e.confirm(e.request({3, 4, 5}));
+    QVERIFY(r.failed);
+    QCOMPARE(r.saved, 0);
+    QCOMPARE(e.t.dialogs.shown, QStringList{info(lock())});
+    // Nothing of the confirm is stored: no line, no month, the totals and the cover as they were.
+    QCOMPARE(Fixture::value(e.f.db(), "SELECT count(*) FROM invoice1").toInt(), 1);
+    for (int k = 3; k <= 5; ++k)
+        QCOMPARE(e.month(k), kOwed);
+    QCOMPARE(HeaderStore::load(e.f.db(), 1, "RCPT1000001")->total, 1000.0);
+    QCOMPARE(Fixture::cover(e.f.db(), "000001"), QStringLiteral("2024-02-29"));
+    // Once the database takes it, the same confirm goes in whole.
+    QVERIFY(dropFailure(e.f.db(), "refuse", table));
+    e.t.dialogs.clear();
+    QCOMPARE(e.confirm(e.request({3, 4, 5})).saved, 3);
+    QVERIFY(e.t.dialogs.shown.isEmpty());
+    QCOMPARE(Fixture::cover(e.f.db(), "000001"), QStringLiteral("2024-05-31"));
 }
 
 KORVANE_TEST_CLASS(TestPosting)
