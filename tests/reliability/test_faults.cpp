@@ -15,8 +15,11 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <sqlite3.h>
 
 // The disk fails under a save: an I/O error, or no room left (the file system full, or the file at the
 // size the engine may give it). The save must say so in Thai, leave nothing half-written, and the same
@@ -28,6 +31,7 @@ private slots:
     void initTestCase();
     void faultOnSave_data();
     void faultOnSave();
+    void faultAtTheSecondMonth();
     void cleanupTestCase();
 };
 
@@ -178,6 +182,69 @@ void TestWriteFaults::faultOnSave()
         QCOMPARE(Fixture::value(f.db(), "SELECT sale_add1 FROM sale WHERE sale_no = '007'").toString(), kLong.left(50));
     QCOMPARE(Rel::quickCheck(f.databaseFile()), QStringLiteral("ok"));
     ++g_passed;
+}
+
+namespace {
+// Called by a trigger: the disk fails from this statement on.
+void diskFailsHere(sqlite3_context* context, int, sqlite3_value**)
+{
+    FaultVfs::set(FaultVfs::Fault::IoError);
+    sqlite3_result_null(context);
+}
+} // namespace
+
+void TestWriteFaults::faultAtTheSecondMonth()
+{
+    SKIP_ON_SERVER("the file's disk (the server's refusal of a month is a test of the documents)");
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    TestContext t;
+    Fixture::house(f.db(), QStringLiteral("12/3"), 50);
+    Fixture::feeRate(f.db(), 20);
+    Fixture::payRow(f.db(), QStringLiteral("12/3"), QStringLiteral("2567"), 50, 20);
+    Fixture::vehicle(f.db(), QStringLiteral("000001"), QStringLiteral("12/3"), QStringLiteral("2024-02-29"));
+    Fixture::document(f.db(), 1, QStringLiteral("RCPT1000007"), QStringLiteral("12/3"));
+    // The disk fails once the line of April, the second of the three months, has been written.
+    const QVariant handle = f.db().driver()->handle();
+    QCOMPARE(QString::fromLatin1(handle.typeName()), QStringLiteral("sqlite3*"));
+    sqlite3* raw = *static_cast<sqlite3* const*>(handle.constData());
+    QCOMPARE(sqlite3_create_function(raw, "disk_fails_here", 0, SQLITE_UTF8, nullptr, diskFailsHere, nullptr, nullptr),
+             SQLITE_OK);
+    f.exec(QStringLiteral("CREATE TEMP TRIGGER fail_second_month AFTER INSERT ON invoice1 "
+                          "WHEN NEW.date_beg = '01/04/2567' BEGIN SELECT disk_fails_here(); END"));
+
+    CommonFee::Confirm r;
+    r.kind = 1;
+    r.typeVat = QStringLiteral("0");
+    r.checkPublic = QStringLiteral("0");
+    r.userLevel = 1;
+    r.invNo = QStringLiteral("RCPT1000007");
+    r.houseNo = QStringLiteral("12/3");
+    r.year = QStringLiteral("2567");
+    r.months = {3, 4, 5};
+    r.product = *Product::byCode(f.db(), QStringLiteral("01"));
+    r.entry.pro_no = QStringLiteral("01");
+    r.entry.quantity = 50;
+    r.entry.unitPrice = 20;
+    r.today = QDate(2024, 3, 5);
+    const CommonFee::ConfirmResult out = CommonFee::confirm(f.db(), t.dialogs, r);
+    const int refused = FaultVfs::refused();
+    FaultVfs::clear();
+    f.exec(QStringLiteral("DROP TRIGGER fail_second_month"));
+    QVERIFY(out.failed);
+    QVERIFY(refused > 0);
+    QCOMPARE(t.dialogs.texts(), QStringList{DocumentMessages::lock()});
+    // Nothing of the confirm is in the file.
+    QCOMPARE(Rel::quickCheck(f.databaseFile()), QStringLiteral("ok"));
+    QCOMPARE(Fixture::value(f.db(), "SELECT count(*) FROM invoice1").toInt(), 0);
+    for (int k = 3; k <= 5; ++k)
+        QCOMPARE(Fixture::month(f.db(), QStringLiteral("12/3"), QStringLiteral("2567"), k), qMakePair(0, -1000.0));
+    QCOMPARE(Fixture::value(f.db(), "SELECT total FROM invoice").toDouble(), 0.0);
+    QCOMPARE(Fixture::cover(f.db(), QStringLiteral("000001")), QStringLiteral("2024-02-29"));
+    // The disk is well again: the same confirm goes in whole.
+    t.dialogs.clear();
+    QCOMPARE(CommonFee::confirm(f.db(), t.dialogs, r).saved, 3);
+    QCOMPARE(Fixture::cover(f.db(), QStringLiteral("000001")), QStringLiteral("2024-05-31"));
 }
 
 void TestWriteFaults::cleanupTestCase()
