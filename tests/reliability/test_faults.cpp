@@ -40,6 +40,27 @@ enum Fault { IoError, DiskFull, FileAtMaxSize };
 const QString kLong = QString(3000, QChar(0x0E01)); // needs new pages wherever it is written
 int g_passed = 0;
 int g_refused = 0;
+
+// The months of 2567 of house 12/3 (50 x 20.00 a month) on its receipt RCPT1000007, as the panel confirms them.
+CommonFee::Confirm feeConfirm(QSqlDatabase& db, const QList<int>& months)
+{
+    CommonFee::Confirm r;
+    r.kind = 1;
+    r.typeVat = QStringLiteral("0");
+    r.checkPublic = QStringLiteral("0");
+    r.userLevel = 1;
+    r.invNo = QStringLiteral("RCPT1000007");
+    r.houseNo = QStringLiteral("12/3");
+    r.year = QStringLiteral("2567");
+    r.months = months;
+    r.product = *Product::byCode(db, QStringLiteral("01"));
+    r.entry.pro_no = QStringLiteral("01");
+    r.entry.pro_name = r.product.pro_name;
+    r.entry.quantity = 50;
+    r.entry.unitPrice = 20;
+    r.today = QDate(2024, 3, 5);
+    return r;
+}
 } // namespace
 
 void TestWriteFaults::initTestCase()
@@ -99,22 +120,8 @@ void TestWriteFaults::faultOnSave()
                    HeaderStore::SaveResult::Saved;
         }
         if (what == QLatin1String("fee line")) {
-            CommonFee::Confirm r;
-            r.kind = 1;
-            r.typeVat = QStringLiteral("0");
-            r.checkPublic = QStringLiteral("0");
-            r.userLevel = 1;
-            r.invNo = QStringLiteral("RCPT1000007");
-            r.houseNo = QStringLiteral("12/3");
-            r.year = QStringLiteral("2567");
-            r.months = {3};
-            r.product = *Product::byCode(f.db(), QStringLiteral("01"));
-            r.entry.pro_no = QStringLiteral("01");
-            r.entry.pro_name = r.product.pro_name;
+            CommonFee::Confirm r = feeConfirm(f.db(), {3});
             r.entry.attrib = kLong;
-            r.entry.quantity = 50;
-            r.entry.unitPrice = 20;
-            r.today = QDate(2024, 3, 5);
             return CommonFee::confirm(f.db(), t.dialogs, r).saved == 1;
         }
         if (what == QLatin1String("debtor year"))
@@ -213,20 +220,7 @@ void TestWriteFaults::faultAtTheSecondMonth()
     f.exec(QStringLiteral("CREATE TEMP TRIGGER fail_second_month AFTER INSERT ON invoice1 "
                           "WHEN NEW.date_beg = '01/04/2567' BEGIN SELECT disk_fails_here(); END"));
 
-    CommonFee::Confirm r;
-    r.kind = 1;
-    r.typeVat = QStringLiteral("0");
-    r.checkPublic = QStringLiteral("0");
-    r.userLevel = 1;
-    r.invNo = QStringLiteral("RCPT1000007");
-    r.houseNo = QStringLiteral("12/3");
-    r.year = QStringLiteral("2567");
-    r.months = {3, 4, 5};
-    r.product = *Product::byCode(f.db(), QStringLiteral("01"));
-    r.entry.pro_no = QStringLiteral("01");
-    r.entry.quantity = 50;
-    r.entry.unitPrice = 20;
-    r.today = QDate(2024, 3, 5);
+    const CommonFee::Confirm r = feeConfirm(f.db(), {3, 4, 5});
     const CommonFee::ConfirmResult out = CommonFee::confirm(f.db(), t.dialogs, r);
     const int refused = FaultVfs::refused();
     FaultVfs::clear();
