@@ -66,6 +66,8 @@ private slots:
     void residentByPlate();
     void residentByCardAndCover_data();
     void residentByCardAndCover();
+    void noEndDateIsNoCover_data();
+    void noEndDateIsNoCover();
     void cardInside_data();
     void cardInside();
     void lettersMatchInEitherCase_data();
@@ -157,6 +159,31 @@ void TestGateIn::residentByCardAndCover()
                                      .arg(card, first ? "กข 1234" : "ขค 5678", first ? "99/1" : "99/2",
                                           now.toString("yyyy-MM-dd HH:mm:ss"))});
     QCOMPARE(int(s.cover()), cover); // kept until the next card lookup
+}
+
+void TestGateIn::noEndDateIsNoCover_data()
+{
+    QTest::addColumn<QString>("dateEnd");
+    QTest::newRow("null") << "NULL";
+    QTest::newRow("empty") << "''";
+    QTest::newRow("blanks") << "'   '";
+}
+
+void TestGateIn::noEndDateIsNoCover()
+{
+    // A vehicle without a recorded end of cover has no cover: red, with the warning; it still passes.
+    QFETCH(QString, dateEnd);
+    GateFixture f;
+    f.t.session.Sound = "0";
+    f.folder.exec("UPDATE vehicle SET date_end = " + dateEnd + " WHERE card_no = 'R00001'");
+    In s(f.ctx());
+    QVERIFY(showActive(&s.w));
+    typeInto(s.f("Edit7"), "R00001");
+    pressEnter(s.f("Edit7"));
+    QCOMPARE(int(s.cover()), int(GatePost::Cover::Ended));
+    QCOMPARE(f.shown(), QStringList{"info: สาธารณูปโภค สิ้นสุดแล้ว ... กรุณาชำระด้วย !"});
+    s.pass();
+    QCOMPARE(f.scalar("SELECT count(*) FROM in_out WHERE card_no = 'R00001'").toInt(), 1);
 }
 
 void TestGateIn::cardInside_data()
