@@ -1,4 +1,5 @@
 #include "DemoEstate.h"
+#include "SetupFolder.h"
 
 #include "data/Connection.h"
 #include "data/Engine.h"
@@ -9,6 +10,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -63,6 +65,8 @@ public:
         if (!tx.isActive())
             return fail(tx.lastError());
         if (!staff() || !services() || !suppliers() || !cards() || !houses(progress) || !passes(progress))
+            return false;
+        if (m_s.showcase && (!settings() || !purchases()))
             return false;
         if (!tx.commit())
             return fail(tx.lastError());
@@ -149,7 +153,8 @@ private:
         q.prepare(QStringLiteral("INSERT INTO supply (cust_no, cust_name, cust_add1, cust_add4, cust_zip, cust_tel, "
                                  "cust_cre, cust_disc) VALUES (?, ?, ?, ?, ?, ?, ?, 0)"));
         for (int i = 0; i < names.size(); ++i) {
-            q.addBindValue(QStringLiteral("S%1").arg(i + 1, 3, 10, QLatin1Char('0')));
+            m_suppliers.append({QStringLiteral("S%1").arg(i + 1, 3, 10, QLatin1Char('0')), names.at(i)});
+            q.addBindValue(m_suppliers.constLast().code);
             q.addBindValue(names.at(i));
             q.addBindValue(QStringLiteral("%1 ถนนพหลโยธิน").arg(100 + i * 7));
             q.addBindValue(kProvinces.at(i % kProvinces.size()));
@@ -160,6 +165,84 @@ private:
                 return false;
         }
         return true;
+    }
+
+    // The office as the showcase presents it: an address on its documents, receipts on full pages with
+    // their frames, captions, dates and the amount in words, the logo, and the common-fee cover checked.
+    bool settings()
+    {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral(
+            "UPDATE vantosys SET of_add1 = ?, of_add2 = ?, of_add4 = ?, of_zip = ?, of_tel = ?, line1 = '1', "
+            "line4 = '1', line5 = '1', hide_date = '1', check_public = '1'"));
+        for (const QString& v : {QStringLiteral("99 หมู่ 5 ถนนแจ้งวัฒนะ"), QStringLiteral("ตำบลบางพูด อำเภอปากเกร็ด"),
+                                 kProvinces.at(1), kZips.at(1), QStringLiteral("02-000-0000")})
+            q.addBindValue(v);
+        return exec(q);
+    }
+
+    // A delivery a month from the suppliers over the half year up to today: gate cards and barrier
+    // remotes into stock, and the cleaning of the common areas. Numbered in date order after the
+    // purchase prefix, the counter on the last one.
+    bool purchases()
+    {
+        QSqlQuery q(m_db);
+        QString prefix = QStringLiteral("BUYM");
+        if (q.exec(QStringLiteral("SELECT prefix3 FROM vantosys")) && q.next())
+            prefix = q.value(0).toString();
+        const QDate today = m_s.today.isValid() ? m_s.today : QDate::currentDate();
+        const auto thai = [](const QDate& d) {
+            return d.toString(QStringLiteral("dd/MM/")) + QString::number(d.year() + 543);
+        };
+        struct Item {
+            const char* code;
+            QString name;
+            QString unit;
+            double qty;
+            double price;
+            const char* cut;
+        };
+        const QList<Item> items{{"03", QStringLiteral("ค่าบัตรผ่านเข้าออก"), QStringLiteral("ใบ"), 50, 70, "1"},
+                                {"06", QStringLiteral("รีโมทประตูไม้กั้น"), QStringLiteral("อัน"), 10, 315, "1"},
+                                {"04", QStringLiteral("ค่าทำความสะอาดพื้นที่ส่วนกลาง"), QStringLiteral("ครั้ง"), 1, 3500, "0"}};
+        QSqlQuery h(m_db);
+        h.prepare(QStringLiteral(
+            "INSERT INTO order0 (inv_no, of_no, inv_type, inv_date, inv_time, house_no, cust_no, cust_name, sale_no, "
+            "sale_name, ref_order, tax_rate, total, discount, tax, sum_total, due_date, cust_cre, cust_disc, fg_ok) "
+            "VALUES (?, '00', '3', ?, '14:00:00', '', ?, ?, '001', '', '', 0, ?, 0, 0, ?, ?, 'สด', 0, 1)"));
+        QSqlQuery l(m_db);
+        l.prepare(QStringLiteral(
+            "INSERT INTO order1 (inv_no, pro_no, pro_name, attrib, attrib2, pro_qty, pro_unit, unit_price, earn, "
+            "warn_date, discount, v_status, price, s_price, fg_bill, p_bill, tax_rate, tax, total, cut_stock, "
+            "stk_post, date_beg, date_end) VALUES (?, ?, ?, '', '', ?, ?, ?, 0, '', 0, '', ?, 0, 0, '', 0, 0, ?, ?, "
+            "2, '', '')"));
+        const int deliveries = 6;
+        QString lastNo;
+        for (int n = 1; n <= deliveries; ++n) {
+            const QDate first = QDate(today.year(), today.month(), 1).addMonths(n - deliveries);
+            const QDate on = std::min(first.addDays(2), today);
+            lastNo = prefix + QStringLiteral("3") + QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+            const Supplier& from = m_suppliers.at((n - 1) % m_suppliers.size());
+            double total = 0;
+            for (const Item& it : items) {
+                for (const QVariant& value :
+                     {QVariant(lastNo), QVariant(QString::fromLatin1(it.code)), QVariant(it.name), QVariant(it.qty),
+                      QVariant(it.unit), QVariant(it.price), QVariant(it.qty * it.price), QVariant(it.qty * it.price),
+                      QVariant(QString::fromLatin1(it.cut))})
+                    l.addBindValue(value);
+                if (!exec(l))
+                    return false;
+                total += it.qty * it.price;
+            }
+            for (const QVariant& value : {QVariant(lastNo), QVariant(thai(on)), QVariant(from.code),
+                                          QVariant(from.name), QVariant(total), QVariant(total), QVariant(thai(on))})
+                h.addBindValue(value);
+            if (!exec(h))
+                return false;
+        }
+        q.prepare(QStringLiteral("UPDATE que SET que_ord_n = ?"));
+        q.addBindValue(lastNo);
+        return exec(q);
     }
 
     bool cards()
@@ -185,12 +268,13 @@ private:
         QSqlQuery v(m_db);
         v.prepare(QStringLiteral("INSERT INTO vehicle (card_no, car_no, car_type, house_no, brand, model, color, "
                                  "status, date_end) VALUES (?, ?, ?, ?, ?, ?, ?, '1', ?)"));
-        // Each house paid its common fee on one receipt up to the month its vehicles are covered to.
+        // Each house paid its common fee up to the month its vehicles are covered to: that month on one
+        // receipt, and in the showcase the two months before on a receipt each, early in each month.
         QSqlQuery r(m_db);
         r.prepare(QStringLiteral(
             "INSERT INTO invoice (inv_no, of_no, inv_type, inv_date, inv_time, house_no, cust_no, cust_name, sale_no, "
-            "sale_name, ref_order, tax_rate, total, discount, tax, sum_total, due_date, cust_cre, cust_disc) "
-            "VALUES (?, '00', '1', ?, '10:00:00', ?, '', ?, '001', ?, '', 0, ?, 0, 0, ?, ?, 'สด', 0)"));
+            "sale_name, ref_order, tax_rate, total, discount, tax, sum_total, due_date, cust_cre, cust_disc, fg_ok) "
+            "VALUES (?, '00', '1', ?, '10:00:00', ?, '', ?, '001', ?, '', 0, ?, 0, 0, ?, ?, ?, 0, ?)"));
         QSqlQuery l(m_db);
         l.prepare(QStringLiteral(
             "INSERT INTO invoice1 (inv_no, pro_no, pro_name, attrib, attrib2, pro_qty, pro_unit, unit_price, earn, "
@@ -240,22 +324,32 @@ private:
                 return false;
             // Most houses are paid up to the end of a month around now; some are behind.
             const QDate cover = QDate(today.year(), today.month(), 1).addMonths(int(m_rng.bounded(5u)) - 2).addDays(-1);
-            const QDate monthStart(cover.year(), cover.month(), 1);
-            const QDate paidOn = std::min(monthStart.addDays(4), today);
-            lastNo = prefix + QStringLiteral("1") + QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0'));
-            for (const QVariant& value :
-                 {QVariant(lastNo), QVariant(thai(paidOn)), QVariant(house), QVariant(name), QVariant(staffName),
-                  QVariant(land * rate), QVariant(land * rate), QVariant(thai(paidOn))})
-                r.addBindValue(value);
-            if (!exec(r))
-                return false;
-            for (const QVariant& value :
-                 {QVariant(lastNo), QVariant(feeName), QVariant(land), QVariant(feeUnit), QVariant(rate),
-                  QVariant(land * rate), QVariant(land * rate), QVariant(thai(monthStart)), QVariant(thai(cover))})
-                l.addBindValue(value);
-            if (!exec(l))
-                return false;
-            m_paid.append({house, CommonFee::monthOf(thai(monthStart)), land * rate});
+            const int months = m_s.showcase ? 3 : 1;
+            for (int back = months - 1; back >= 0; --back) {
+                const QDate monthStart = QDate(cover.year(), cover.month(), 1).addMonths(-back);
+                const QDate monthEnd = monthStart.addMonths(1).addDays(-1);
+                const int day = m_s.showcase ? int(m_rng.bounded(10u)) : 4;
+                const QDate paidOn = std::min(monthStart.addDays(day), today);
+                // In the showcase one house in seven took its last month on credit: the receipt is
+                // left owing and carries the payment QR.
+                const bool credit = m_s.showcase && back == 0 && i % 7 == 3;
+                lastNo = prefix + QStringLiteral("1") + QStringLiteral("%1").arg(++m_receipts, 6, 10, QLatin1Char('0'));
+                for (const QVariant& value :
+                     {QVariant(lastNo), QVariant(thai(paidOn)), QVariant(house), QVariant(name), QVariant(staffName),
+                      QVariant(land * rate), QVariant(land * rate),
+                      QVariant(thai(credit ? paidOn.addDays(30) : paidOn)),
+                      QVariant(credit ? QStringLiteral("30 ว.") : QStringLiteral("สด")), QVariant(credit ? 0 : 1)})
+                    r.addBindValue(value);
+                if (!exec(r))
+                    return false;
+                for (const QVariant& value : {QVariant(lastNo), QVariant(feeName), QVariant(land), QVariant(feeUnit),
+                                              QVariant(rate), QVariant(land * rate), QVariant(land * rate),
+                                              QVariant(thai(monthStart)), QVariant(thai(monthEnd))})
+                    l.addBindValue(value);
+                if (!exec(l))
+                    return false;
+                m_paid.append({house, CommonFee::monthOf(thai(monthStart)), land * rate});
+            }
             // Whole vehicles per house, so that 1.5 per house gives one or two.
             owed += m_s.vehiclesPerHouse;
             const int count = int(owed);
@@ -367,9 +461,11 @@ private:
             m_vehicles.reserve(size_t(f.m_vehicles.size()));
             for (const Vehicle& v : std::as_const(f.m_vehicles))
                 m_vehicles.push_back({v.card.toUtf8(), v.plate.left(10).toUtf8(), v.house.toUtf8()});
-            const int year = (f.m_s.today.isValid() ? f.m_s.today : QDate::currentDate()).year();
-            m_first = QDate(year, 1, 1);
-            const qint64 span = qint64(m_first.daysTo(QDate(year, 12, 31))) * 86400;
+            // The year up to the evening before the sample's day: from 06:00 a year back to 20:00 the
+            // day before, so that every exit (at most 2 h 10 min later) is before that midnight too.
+            const QDate today = f.m_s.today.isValid() ? f.m_s.today : QDate::currentDate();
+            m_first = today.addYears(-1);
+            const qint64 span = qint64(m_first.daysTo(today) - 1) * 86400 + 14 * 3600;
             m_step = std::max<qint64>(1, span / f.m_s.passes);
         }
 
@@ -414,7 +510,7 @@ private:
             QByteArray card, plate, house;
         };
 
-        // Pass times are wall-clock texts of the sample's year, from 06:00 on 1 January, put together
+        // Pass times are wall-clock texts of the sample's year, from 06:00 on its first day, put together
         // from per-day texts: through QDateTime the formatting costs more than the inserts.
         QByteArray stamp(qint64 secs)
         {
@@ -548,12 +644,18 @@ private:
         QString plate;
         QString house;
     };
+    struct Supplier {
+        QString code;
+        QString name;
+    };
 
     QSqlDatabase& m_db;
     Sizes m_s;
     QString* m_error;
     QRandomGenerator m_rng;
     int m_cardNo = 0;
+    int m_receipts = 0;
+    QList<Supplier> m_suppliers;
     QStringList m_houses;
     QList<Vehicle> m_vehicles;
     QList<Paid> m_paid;
@@ -565,6 +667,20 @@ bool fill(QSqlDatabase& db, const Sizes& sizes, QString* error, const std::funct
 {
     Filler f(db, sizes, error);
     return f.run(progress);
+}
+
+ThaiQr::Target sampleQrTarget()
+{
+    // A PromptPay mobile number that no one has: the QR shows where it goes, no bank pays into it.
+    return {ThaiQr::TargetKind::PromptPay, QStringLiteral("0000000000"), {}};
+}
+
+bool writeFiles(const QString& dataFolder, QString* error)
+{
+    const QString appPath = SetupFolder::asAppPath(dataFolder);
+    if (QFile::exists(ThaiQr::settingsFile(appPath)))
+        return true; // the office's own target stays
+    return ThaiQr::save(appPath, sampleQrTarget(), error);
 }
 
 } // namespace DemoEstate

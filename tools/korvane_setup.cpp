@@ -144,6 +144,7 @@ int main(int argc, char* argv[])
             err << "bad sample size, seed or date\n";
             return 2;
         }
+        s.showcase = true;
         // The sample goes into the new database before it takes its place.
         o.fill = [s](QSqlDatabase& db, QString* error) { return DemoEstate::fill(db, s, error); };
     }
@@ -151,7 +152,8 @@ int main(int argc, char* argv[])
     if (parser.isSet(server) || importing) {
         QTextStream out(stdout);
         const auto progress = [&out](const QString& line) { out << line << Qt::endl; };
-        if (!SetupFolder::runOnServer(o, &error, progress)) {
+        if (!SetupFolder::runOnServer(o, &error, progress) ||
+            (parser.isSet(demo) && !DemoEstate::writeFiles(o.dataFolder, &error))) {
             err << error << '\n';
             return 1;
         }
@@ -159,7 +161,8 @@ int main(int argc, char* argv[])
         return 0;
     }
     QString oldDatabase;
-    if (!SetupFolder::run(o, &error, &oldDatabase)) {
+    if (!SetupFolder::run(o, &error, &oldDatabase) ||
+        (parser.isSet(demo) && !DemoEstate::writeFiles(o.dataFolder, &error))) {
         err << error << '\n';
         return 1;
     }

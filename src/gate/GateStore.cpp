@@ -72,6 +72,62 @@ bool read(QSqlQuery& q, const QString& name, const QVariant& value, QString* err
     return run(q, error, purpose);
 }
 
+// Card numbers and plates match whatever the case of their letters, and stay stored as typed. The match
+// names every spelling, "card_no in (:k0, :k1, ...)" with each upper/lower mix of the text's ASCII
+// letters, so the column's own index serves it on every database file, old ones included (an index on
+// upper(card_no) would exist in new files only). Thai letters have no case; a text of digits has one
+// spelling, the plain equality. Past kMostLetters letters the spellings would be too many: the match
+// compares upper() of the column then, which both engines fold for ASCII only, as here.
+constexpr int kMostLetters = 8;
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+struct AnyCase {
+    QString condition;  // the condition on the column, with the parameters :k0 ...
+    QStringList values; // the value of each parameter, in order
+};
+
+AnyCase anyCase(const QString& column, const QString& text)
+{
+    QList<qsizetype> letters;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (isAsciiLetter(text.at(i)))
+            letters.append(i);
+    if (letters.size() > kMostLetters)
+        return {QStringLiteral("upper(%1) = :k0").arg(column), {GateStore::caseKey(text)}};
+    AnyCase m;
+    const int count = 1 << letters.size();
+    QStringList names;
+    for (int mask = 0; mask < count; ++mask) {
+        QString spelling = text;
+        for (qsizetype b = 0; b < letters.size(); ++b) {
+            const QChar c = spelling.at(letters.at(b));
+            spelling[letters.at(b)] = (mask >> b) & 1 ? c.toLower() : c.toUpper();
+        }
+        m.values << spelling;
+        names << QStringLiteral(":k%1").arg(mask);
+    }
+    m.condition = count == 1 ? QStringLiteral("%1 = :k0").arg(column)
+                             : QStringLiteral("%1 in (%2)").arg(column, names.join(QStringLiteral(", ")));
+    return m;
+}
+
+void bindAll(QSqlQuery& q, const AnyCase& m)
+{
+    for (qsizetype i = 0; i < m.values.size(); ++i)
+        q.bindValue(QStringLiteral(":k%1").arg(i), m.values.at(i));
+}
+
+// Runs a forward-only read of the spellings of one text; false with the message in *error.
+bool readAnyCase(QSqlQuery& q, const AnyCase& m, QString* error, const char* purpose)
+{
+    bindAll(q, m);
+    return run(q, error, purpose);
+}
+
 } // namespace
 
 // One step's use of the connection: a step whose message is set (a failed statement, a refusal) lets
@@ -146,6 +202,15 @@ Connection* GateStore::connection(QString* error)
     return m_conn.get();
 }
 
+QString GateStore::caseKey(const QString& text)
+{
+    QString key = text;
+    for (QChar& c : key)
+        if (c >= u'a' && c <= u'z')
+            c = c.toUpper();
+    return key;
+}
+
 QString GateStore::readFailedMessage()
 {
     return QStringLiteral("ขณะนี้ ไม่สามารถอ่านข้อมูลได้ กรุณาลองใหม่อีกครั้ง ...");
@@ -165,8 +230,9 @@ bool GateStore::residentByPlate(const QString& plate, std::optional<Resident>* f
     if (!conn)
         return false;
     error = conn.error();
-    QSqlQuery& q = statement(QStringLiteral(" select house_no from vehicle where car_no = :mcar_no "));
-    if (!read(q, QStringLiteral(":mcar_no"), plate.trimmed(), error, "gate plate lookup"))
+    const AnyCase m = anyCase(QStringLiteral("car_no"), plate.trimmed());
+    QSqlQuery& q = statement(QStringLiteral(" select house_no from vehicle where %1 limit 1 ").arg(m.condition));
+    if (!readAnyCase(q, m, error, "gate plate lookup"))
         return false;
     if (!q.next())
         return true;
@@ -189,9 +255,10 @@ bool GateStore::vehicleByCard(const QString& cardNo, std::optional<VehicleCard>*
     if (!conn)
         return false;
     error = conn.error();
+    const AnyCase m = anyCase(QStringLiteral("card_no"), cardNo.trimmed());
     QSqlQuery& q =
-        statement(QStringLiteral(" select house_no, car_no, date_end from vehicle where card_no = :mcard_no "));
-    if (!read(q, QStringLiteral(":mcard_no"), cardNo.trimmed(), error, "gate card lookup"))
+        statement(QStringLiteral(" select house_no, car_no, date_end from vehicle where %1 limit 1 ").arg(m.condition));
+    if (!readAnyCase(q, m, error, "gate card lookup"))
         return false;
     if (q.next())
         *found = VehicleCard{text(q, "house_no"), text(q, "car_no"), storedDate(q.value(QStringLiteral("date_end")))};
@@ -200,9 +267,10 @@ bool GateStore::vehicleByCard(const QString& cardNo, std::optional<VehicleCard>*
 
 bool GateStore::insideOn(const QString& cardNo, bool* inside, QString* error)
 {
+    const AnyCase m = anyCase(QStringLiteral("card_no"), cardNo.trimmed());
     QSqlQuery& q =
-        statement(QStringLiteral(" select auto_no from in_out where card_no = :mcard_no and fg_in_out = '1' limit 1 "));
-    if (!read(q, QStringLiteral(":mcard_no"), cardNo.trimmed(), error, "gate inside check"))
+        statement(QStringLiteral(" select auto_no from in_out where %1 and fg_in_out = '1' limit 1 ").arg(m.condition));
+    if (!readAnyCase(q, m, error, "gate inside check"))
         return false;
     *inside = q.next();
     q.finish();
@@ -226,9 +294,11 @@ bool GateStore::lastOpenByPlate(const QString& plate, std::optional<qint64>* aut
     if (!conn)
         return false;
     error = conn.error();
-    QSqlQuery& q = statement(QStringLiteral(" select auto_no from in_out where car_no = :mcar_no and fg_in_out = '1' "
-                                            " order by auto_no desc limit 1 "));
-    if (!read(q, QStringLiteral(":mcar_no"), plate.trimmed(), error, "gate open rows of a plate"))
+    const AnyCase m = anyCase(QStringLiteral("car_no"), plate.trimmed());
+    QSqlQuery& q = statement(QStringLiteral(" select auto_no from in_out where %1 and fg_in_out = '1' "
+                                            " order by auto_no desc limit 1 ")
+                                 .arg(m.condition));
+    if (!readAnyCase(q, m, error, "gate open rows of a plate"))
         return false;
     if (q.next())
         *autoNo = q.value(0).toLongLong();
@@ -242,11 +312,13 @@ bool GateStore::firstOpenByCard(const QString& cardNo, std::optional<OpenEntry>*
     if (!conn)
         return false;
     error = conn.error();
+    const AnyCase m = anyCase(QStringLiteral("card_no"), cardNo.trimmed());
     QSqlQuery& q =
         statement(QStringLiteral(" select auto_no, card_no, car_no, time_in, house_no, cust_card, cust_name, house_for "
-                                 " from in_out where card_no = :mcard_no and fg_in_out = '1' "
-                                 " order by auto_no limit 1 "));
-    if (!read(q, QStringLiteral(":mcard_no"), cardNo.trimmed(), error, "gate open rows of a card"))
+                                 " from in_out where %1 and fg_in_out = '1' "
+                                 " order by auto_no limit 1 ")
+                      .arg(m.condition));
+    if (!readAnyCase(q, m, error, "gate open rows of a card"))
         return false;
     if (!q.next())
         return true;
@@ -275,7 +347,8 @@ GateStore::Insert GateStore::insert(const Entry& entry, qint64* autoNo, QString*
     };
     const QString card = entry.cardNo.trimmed();
     // A pass in writes the rows of its card only: on the server gates passing other cards need not wait.
-    Transaction tx(conn.db(), card != plateMarker() ? card : entry.carNo.trimmed());
+    // The key folds the case, as the card's match does: "v303" and "V303" queue behind each other.
+    Transaction tx(conn.db(), caseKey(card != plateMarker() ? card : entry.carNo.trimmed()));
     if (!tx.isActive())
         return failed(saveFailedMessage());
     if (card != plateMarker()) {

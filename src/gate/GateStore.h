@@ -18,7 +18,7 @@ class Connection;
 // dropped), it is opened again. So a gate screen that stays open all day finds the file again after the
 // data folder was away, without paying a new connection for every pass. No statement stays open between
 // steps, so the gate never keeps another workstation from saving. Card numbers and plates are trimmed
-// before they are looked up or stored.
+// before they are looked up or stored, stored as typed, and matched whatever the case of their letters.
 class GateStore final {
 public:
     explicit GateStore(QString databaseFile);
@@ -83,6 +83,9 @@ public:
 
     // True while the common fee covers the vehicle at `now`: up to the end of its end date.
     static bool covered(const QDate& dateEnd, const QDateTime& now);
+
+    // The text with its ASCII letters in upper case: what a card number or plate is the same as.
+    static QString caseKey(const QString& text);
 
     // The message for a lookup that could not read the log.
     static QString readFailedMessage();

@@ -26,6 +26,7 @@ DemoEstate::Sizes sample()
     s.houses = 45;
     s.passes = 5100; // on the server a full batch of the insert and part of another
     s.today = QDate(2024, 3, 5);
+    s.showcase = true; // korvane-setup's: settings, receipts of three months, purchases
     return s;
 }
 
@@ -96,6 +97,8 @@ void TestDemoEstate::sameRowsOnEitherEngine()
     QCOMPARE(f.scalar("SELECT count(*) FROM customer").toInt(), 45);
     QCOMPARE(f.scalar("SELECT count(*) FROM in_out").toInt(), 5100);
     QCOMPARE(f.scalar("SELECT count(*) FROM pay WHERE period = '2567'").toInt(), 45);
+    QCOMPARE(f.scalar("SELECT count(*) FROM invoice").toInt(), 3 * 45);
+    QCOMPARE(f.scalar("SELECT count(*) FROM order0").toInt(), 6);
     QVERIFY(compared > 45 * 4 + 5100);
 }
 

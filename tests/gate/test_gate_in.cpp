@@ -66,8 +66,13 @@ private slots:
     void residentByPlate();
     void residentByCardAndCover_data();
     void residentByCardAndCover();
+    void noEndDateIsNoCover_data();
+    void noEndDateIsNoCover();
     void cardInside_data();
     void cardInside();
+    void lettersMatchInEitherCase_data();
+    void lettersMatchInEitherCase();
+    void manyLetters();
     void visitorWithSlip_data();
     void visitorWithSlip();
     void outsiderLookupTakesOutTheResident();
@@ -156,6 +161,31 @@ void TestGateIn::residentByCardAndCover()
     QCOMPARE(int(s.cover()), cover); // kept until the next card lookup
 }
 
+void TestGateIn::noEndDateIsNoCover_data()
+{
+    QTest::addColumn<QString>("dateEnd");
+    QTest::newRow("null") << "NULL";
+    QTest::newRow("empty") << "''";
+    QTest::newRow("blanks") << "'   '";
+}
+
+void TestGateIn::noEndDateIsNoCover()
+{
+    // A vehicle without a recorded end of cover has no cover: red, with the warning; it still passes.
+    QFETCH(QString, dateEnd);
+    GateFixture f;
+    f.t.session.Sound = "0";
+    f.folder.exec("UPDATE vehicle SET date_end = " + dateEnd + " WHERE card_no = 'R00001'");
+    In s(f.ctx());
+    QVERIFY(showActive(&s.w));
+    typeInto(s.f("Edit7"), "R00001");
+    pressEnter(s.f("Edit7"));
+    QCOMPARE(int(s.cover()), int(GatePost::Cover::Ended));
+    QCOMPARE(f.shown(), QStringList{"info: สาธารณูปโภค สิ้นสุดแล้ว ... กรุณาชำระด้วย !"});
+    s.pass();
+    QCOMPARE(f.scalar("SELECT count(*) FROM in_out WHERE card_no = 'R00001'").toInt(), 1);
+}
+
 void TestGateIn::cardInside_data()
 {
     QTest::addColumn<QString>("checkDub");
@@ -198,6 +228,86 @@ void TestGateIn::cardInside()
     typeInto(s.f("Edit7"), "R00001");
     s.pass();
     QCOMPARE(f.scalar("SELECT count(*) FROM in_out WHERE card_no = 'R00001' AND fg_in_out = '1'").toInt(), 1);
+}
+
+void TestGateIn::lettersMatchInEitherCase_data()
+{
+    QTest::addColumn<QString>("checkDub");
+    QTest::newRow("refused on leaving the card") << "1";
+    QTest::newRow("refused at pass in") << "0";
+}
+
+void TestGateIn::lettersMatchInEitherCase()
+{
+    QFETCH(QString, checkDub);
+    GateFixture f;
+    f.t.session.CheckDub = checkDub;
+    f.t.session.OpenGate = "0";
+    f.t.session.Sound = "0";
+    f.t.session.PrintSlipIn = "0";
+    f.folder.exec("INSERT INTO vehicle (card_no, car_no, house_no, date_end) VALUES "
+                  "('R00003', 'AB 1234', '99/2', '2024-03-31')");
+    f.folder.exec("INSERT INTO in_out (card_no, car_no, fg_in_out, time_in) VALUES ('V303', 'ฮฮ 3', '1', "
+                  "'2024-03-05 08:00:00')");
+    In s(f.ctx());
+    QVERIFY(showActive(&s.w));
+    // A plate and a resident card typed in small letters find the vehicle.
+    typeInto(s.f("Edit1"), "ab 1234");
+    pressEnter(s.f("Edit1"));
+    QVERIFY(s.w.residentFlag());
+    QCOMPARE(s.fields(), QStringList({"000", "ab 1234", "สมศรี มีสุข", "", "99/2", "ลูกบ้าน"}));
+    typeInto(s.f("Edit7"), "r00003");
+    pressEnter(s.f("Edit7"));
+    QCOMPARE(int(s.cover()), int(GatePost::Cover::Covered));
+    QCOMPARE(s.f("Edit1")->text(), QString("AB 1234"));
+    s.pass();
+    QCOMPARE(f.scalar("SELECT card_no FROM in_out WHERE car_no = 'AB 1234'").toString(), QString("r00003")); // as typed
+    // The visitor card V303 is inside: typed as v303 it is refused all the same.
+    typeInto(s.f("Edit1"), "ฮฮ 3");
+    pressEnter(s.f("Edit1"));
+    typeInto(s.f("Edit7"), "v303");
+    pressEnter(s.f("Edit7"));
+    if (checkDub == "1") {
+        QCOMPARE(f.shown(), QStringList{"info: เลขทะเบียนนี้ เข้าอยู่ในหมู่บ้านอยู่แล้ว..."});
+    } else {
+        s.pass();
+        QCOMPARE(s.status(), QString(" มีรายการนี้อยู่ในพื้นที่แล้ว ... "));
+        QCOMPARE(f.shown(), QStringList());
+    }
+    QCOMPARE(s.fields(), QStringList({"", "", "", "", "", ""}));
+    QCOMPARE(f.scalar("SELECT count(*) FROM in_out WHERE upper(card_no) = 'V303'").toInt(), 1);
+    // So is the resident card that has just come in, in the other case.
+    typeInto(s.f("Edit7"), "R00003");
+    s.pass();
+    QCOMPARE(f.scalar("SELECT count(*) FROM in_out WHERE upper(card_no) = 'R00003'").toInt(), 1);
+}
+
+void TestGateIn::manyLetters()
+{
+    // Six letters, the most a card number holds: every mix of cases matches.
+    GateFixture f;
+    f.t.session.CheckDub = "0";
+    f.t.session.OpenGate = "0";
+    f.t.session.Sound = "0";
+    f.folder.exec("INSERT INTO in_out (card_no, car_no, fg_in_out, time_in) VALUES ('AbCdEf', 'ฮฮ 4', '1', "
+                  "'2024-03-05 08:00:00')");
+    In s(f.ctx());
+    QVERIFY(showActive(&s.w));
+    for (const char* typed : {"aBcDeF", "ABCDEF", "abcdef"}) {
+        typeInto(s.f("Edit7"), typed);
+        s.pass();
+        QCOMPARE(s.status(), QString(" มีรายการนี้อยู่ในพื้นที่แล้ว ... "));
+    }
+    typeInto(s.f("Edit7"), "abcdeg");
+    s.pass();
+    QCOMPARE(f.scalar("SELECT count(*) FROM in_out").toInt(), 2);
+    // A plate of more letters than the spellings are named for is still found.
+    f.folder.exec("INSERT INTO vehicle (card_no, car_no, house_no, date_end) VALUES "
+                  "('R00004', 'ABCDEFGHJ', '99/1', '2024-03-31')");
+    typeInto(s.f("Edit1"), "abcdefGHJ");
+    pressEnter(s.f("Edit1"));
+    QVERIFY(s.w.residentFlag());
+    QCOMPARE(s.f("Edit3")->text(), QString("99/1"));
 }
 
 void TestGateIn::visitorWithSlip_data()

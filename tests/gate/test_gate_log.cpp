@@ -58,6 +58,7 @@ private slots:
     void editTouchesOneRow();
     void invalidCancelAndFailure();
     void deleteAndRights();
+    void loggedOutMeanwhile();
     void search();
     void openSearchLetsOthersSave();
 };
@@ -171,6 +172,55 @@ void TestGateLog::deleteAndRights()
     s.click("btnDelete");
     QCOMPARE(f.shown(), QStringList({"info: " + Rights::refusedMessage(), "info: " + Rights::refusedMessage()}));
     QVERIFY(!s.w.editing());
+}
+
+namespace {
+// Message boxes of an office whose user logs out (at another login window) while the delete question
+// stands open, and then answers Yes.
+class LogOutWhileAsked final : public Dialogs {
+public:
+    explicit LogOutWhileAsked(AppSession& session) : m_session(session) {}
+    void info(const QString& text) override { shown << "info: " + text; }
+    void error(const QString& text) override { shown << "error: " + text; }
+    bool confirm(const QString& text) override
+    {
+        shown << "confirm: " + text;
+        m_session.UserLevel = 0;
+        return true;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    QStringList shown;
+
+private:
+    AppSession& m_session;
+};
+} // namespace
+
+void TestGateLog::loggedOutMeanwhile()
+{
+    // An edit begun at level 1 is not saved once the user has logged out.
+    LogFixture f;
+    const QString before = f.row(4);
+    {
+        Screen s(f.ctx());
+        QVERIFY(showActive(&s.w));
+        s.click("btnEdit");
+        typeInto(s.f("cust_name"), "คนอื่น");
+        f.t.session.UserLevel = 0;
+        s.click("btnSave");
+        QCOMPARE(f.shown(), QStringList{"info: " + Rights::refusedMessage()});
+        QCOMPARE(f.row(4), before);
+    }
+    // Logged out while the delete question was open: Yes deletes nothing.
+    f.t.session.UserLevel = 1;
+    LogOutWhileAsked dialogs(f.t.session);
+    AppContext ctx{f.t.session, dialogs, f.t.desktop, f.t.clock, f.t.ports};
+    Screen s(ctx);
+    QVERIFY(showActive(&s.w));
+    QCOMPARE(s.current(), 4);
+    s.click("btnDelete");
+    QCOMPARE(dialogs.shown, QStringList({"confirm: ต้องการลบข้อมูลนี้ ?", "info: " + Rights::refusedMessage()}));
+    QCOMPARE(f.row(4), before);
 }
 
 void TestGateLog::search()

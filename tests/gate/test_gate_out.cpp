@@ -69,6 +69,7 @@ private slots:
     void byCard();
     void cardLeftByClickingPass();
     void byPlateWithSeveralOpenRows();
+    void lettersMatchInEitherCase();
     void residentPlateWithNothingOpen();
     void markerIsNoCard();
     void notFound();
@@ -166,6 +167,28 @@ void TestGateOut::byPlateWithSeveralOpenRows()
     QCOMPARE(f.shown(), QStringList{"info: บุคคลภายนอก..."});
     QCOMPARE(s.w.reference(), std::nullopt);
     QCOMPARE(s.focus(), s.f("Edit7"));
+}
+
+void TestGateOut::lettersMatchInEitherCase()
+{
+    ExitFixture f;
+    f.t.session.OpenGate = "0";
+    f.folder.exec("INSERT INTO vehicle (card_no, car_no, house_no, date_end) VALUES "
+                  "('R00003', 'AB 1234', '99/2', '2024-03-31')");
+    f.folder.exec("INSERT INTO in_out (auto_no, gate_id, card_no, card_type, car_no, house_no, time_in, cust_name, "
+                  "fg_in_out, status) VALUES (7, '1', '000', '1', 'AB 1234', '99/2', '2024-03-05 09:00:00', "
+                  "'สมศรี มีสุข', '1', '1')");
+    Out s(f.ctx());
+    QVERIFY(showActive(&s.w));
+    typeInto(s.f("Edit7"), "v001");
+    pressEnter(s.f("Edit7"));
+    QCOMPARE(s.w.reference(), std::optional<qint64>(1));
+    QCOMPARE(s.f("Edit7")->text(), QString("V001")); // as the entry wrote it
+    typeInto(s.f("Edit1"), "ab 1234");
+    pressEnter(s.f("Edit1"));
+    QCOMPARE(s.w.reference(), std::optional<qint64>(7));
+    s.pass();
+    QCOMPARE(f.scalar("SELECT fg_in_out FROM in_out WHERE auto_no = 7").toString(), QString("2"));
 }
 
 void TestGateOut::residentPlateWithNothingOpen()

@@ -7,6 +7,7 @@
 #include "data/PagedQueryModel.h"
 #include "data/Transaction.h"
 #include "documents/CommonFee.h"
+#include "documents/LineStore.h"
 #include "receivables/DebtorTable.h"
 #include "receivables/Tshow_pay.h"
 
@@ -84,6 +85,35 @@ bool write(const QString& databaseFile, Writer writer)
     return false;
 }
 
+// April of house 13 paid by a line of its receipt, saved as the fee screen saves it with the cover check on
+// (the cover then waits for the office's answer and is not moved here): the posting is all it writes.
+// The line's auto, 0 when it was not saved.
+qint64 payApril(QSqlDatabase& db)
+{
+    FakeDialogs dialogs;
+    CommonFee::Confirm r;
+    r.kind = 1;
+    r.typeVat = "0";
+    r.checkPublic = "1";
+    r.userLevel = 1;
+    r.invNo = "RCPT1000013";
+    r.houseNo = "13";
+    r.year = "2567";
+    r.months = {4};
+    r.product = *Product::byCode(db, "01");
+    const CommonFee::LineDefaults d = CommonFee::lineDefaults(db, "13");
+    r.entry.pro_no = "01";
+    r.entry.pro_name = r.product.pro_name;
+    r.entry.quantity = d.quantity;
+    r.entry.unitPrice = d.unitPrice;
+    r.entry.unit = r.product.pro_unit;
+    r.today = QDate(2024, 4, 2);
+    if (CommonFee::confirm(db, dialogs, r).saved != 1)
+        return 0;
+    QSqlQuery q(db);
+    return q.exec("SELECT auto FROM invoice1 WHERE inv_no = 'RCPT1000013'") && q.next() ? q.value(0).toLongLong() : 0;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Writer)
@@ -94,6 +124,8 @@ class TestDebtorLive final : public QObject {
 private slots:
     void otherOfficesWritesShown_data();
     void otherOfficesWritesShown();
+    void feeLinesOfOtherOfficesShown_data();
+    void feeLinesOfOtherOfficesShown();
     void fileViewWaitsForProcessing();
 };
 
@@ -139,6 +171,43 @@ void TestDebtorLive::otherOfficesWritesShown()
     QCOMPARE(s.DBGrid1->currentIndex().column(), 2);
     QCOMPARE(s.panelHouse(), QStringLiteral("13"));
     QCOMPARE(s.Memo1->toPlainText().contains(QStringLiteral("เมย.")), april < 0);
+    QCOMPARE(o.t.dialogs.shown, QStringList());
+}
+
+void TestDebtorLive::feeLinesOfOtherOfficesShown_data()
+{
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("fee line saved") << false;
+    QTest::newRow("fee line deleted") << true;
+}
+
+void TestDebtorLive::feeLinesOfOtherOfficesShown()
+{
+    // Only the month posting itself tells the open view: no vehicle cover moves in these writes.
+    if (!testOnServer())
+        QSKIP("the file has no notifications");
+    QFETCH(bool, deleted);
+    Office o;
+    Fixture::document(o.f.db(), 1, "RCPT1000013", "13");
+    const qint64 line = deleted ? payApril(o.f.db()) : 0;
+    QVERIFY(!deleted || line != 0);
+    Tshow_pay s(o.t.ctx);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    QVERIFY(s.findChild<LiveUpdates*>()->isListening());
+    s.PayAll->setChecked(true);
+    QTest::mouseClick(s.Button1, Qt::LeftButton);
+    QCOMPARE(april(s, "13/2567"), deleted ? 1000.0 : -1000.0);
+
+    Connection other(o.f.databaseFile());
+    QVERIFY(other.isOpen());
+    if (deleted) {
+        FakeDialogs dialogs;
+        QCOMPARE(LineStore::remove(other.db(), dialogs, 1, "0", 1, line).status, LineStore::Status::Saved);
+    } else {
+        QVERIFY(payApril(other.db()) != 0);
+    }
+    QTRY_COMPARE(april(s, "13/2567"), deleted ? -1000.0 : 1000.0);
     QCOMPARE(o.t.dialogs.shown, QStringList());
 }
 

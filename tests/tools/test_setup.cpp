@@ -1,8 +1,12 @@
 #include "Fakes.h"
+#include "PdfText.h"
 #include "TestMain.h"
 #include "app/MainWindow.h"
 #include "app/Passwords.h"
 #include "data/Connection.h"
+#include "printing/ReceiptLayout.h"
+#include "printing/ReceiptPrint.h"
+#include "printing/ReportPainter.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +51,7 @@ private slots:
     void failedForceKeepsTheOldDatabase();
     void demoDebtorTableAgreesWithItsReceipts();
     void demoSizes();
+    void demoShowsTheProgram();
     void demoIsDeterministic();
     void needsAnAccount();
 };
@@ -176,24 +181,24 @@ void TestSetup::demoDebtorTableAgreesWithItsReceipts()
     QSqlQuery q(c.db());
     QVERIFY(q.exec("SELECT h.house_no, l.date_beg, l.total FROM invoice h, invoice1 l WHERE l.inv_no = h.inv_no "
                    "AND l.pro_no = '01'"));
-    QHash<QString, QPair<int, double>> paid;
+    QHash<QPair<QString, int>, double> paid; // (house, month): amount
     while (q.next()) {
         const QString dateBeg = q.value(1).toString();
         if (dateBeg.mid(6, 4) == "2567")
-            paid.insert(q.value(0).toString(), {dateBeg.mid(3, 2).toInt(), q.value(2).toDouble()});
+            paid.insert({q.value(0).toString(), dateBeg.mid(3, 2).toInt()}, q.value(2).toDouble());
     }
-    QVERIFY(paid.size() > 50);
+    QVERIFY(paid.size() > 120);
     QVERIFY(q.exec("SELECT * FROM pay WHERE period = '2567'"));
     int rows = 0;
     while (q.next()) {
         ++rows;
         const QString house = q.value("house_no").toString();
         for (int k = 1; k <= 12; ++k) {
-            const bool isPaid = paid.contains(house) && paid.value(house).first == k;
+            const bool isPaid = paid.contains({house, k});
             QCOMPARE(q.value(QStringLiteral("m%1_pay").arg(k)).toInt(), isPaid ? 1 : 0);
             const double price = q.value(QStringLiteral("m%1_price").arg(k)).toDouble();
             if (isPaid)
-                QCOMPARE(price, paid.value(house).second);
+                QCOMPARE(price, paid.value({house, k}));
             else
                 QVERIFY(price < 0);
         }
@@ -218,12 +223,11 @@ void TestSetup::demoSizes()
     QVERIFY(count(c.db(), "SELECT count(*) FROM sale") > 1);
     QVERIFY(count(c.db(), "SELECT count(*) FROM supply") > 0);
     QVERIFY(count(c.db(), "SELECT count(*) FROM card") > 0);
-    QCOMPARE(count(c.db(), "SELECT count(*) FROM in_out WHERE substr(time_in, 1, 4) <> '2024'"), 0);
     QCOMPARE(count(c.db(), "SELECT count(*) FROM in_out WHERE fg_in_out = '2' AND time_out < time_in"), 0);
-    // One common-fee receipt per house, paying up to the month its vehicles are covered to, and the
+    // Three common-fee receipts per house, the last paying the month its vehicles are covered to, and the
     // receipt counter on the last of them.
-    QCOMPARE(count(c.db(), "SELECT count(*) FROM invoice"), 250);
-    QCOMPARE(count(c.db(), "SELECT count(*) FROM invoice1 WHERE pro_no = '01' AND total = pro_qty * unit_price"), 250);
+    QCOMPARE(count(c.db(), "SELECT count(*) FROM invoice"), 750);
+    QCOMPARE(count(c.db(), "SELECT count(*) FROM invoice1 WHERE pro_no = '01' AND total = pro_qty * unit_price"), 750);
     QCOMPARE(count(c.db(),
                    "SELECT count(*) FROM vehicle v, invoice h, invoice1 l WHERE h.house_no = v.house_no "
                    "AND l.inv_no = h.inv_no AND substr(l.date_end, 1, 2) = substr(v.date_end, 9, 2) "
@@ -232,9 +236,58 @@ void TestSetup::demoSizes()
              375);
     QSqlQuery q(c.db());
     QVERIFY(q.exec("SELECT que_inv_n FROM que") && q.next());
-    QCOMPARE(q.value(0).toString(), QStringLiteral("RCPT1000250"));
+    QCOMPARE(q.value(0).toString(), QStringLiteral("RCPT1000750"));
     QVERIFY(q.exec("SELECT car_no FROM vehicle LIMIT 1") && q.next());
     QVERIFY(q.value(0).toString().contains(QRegularExpression("^\\S+ \\d{4}$")));
+}
+
+void TestSetup::demoShowsTheProgram()
+{
+    QTemporaryDir tmp;
+    const QString data = tmp.filePath("d");
+    const Run r = setup({data, "--admin", "a", "--password", "pw", "--demo", "--houses", "40", "--passes", "400",
+                         "--today", "2024-03-05"});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    Connection c(QDir(data).filePath("dat_korvane20.abs"));
+    // The gate log ends before the sample's day, a few vehicles still inside.
+    QCOMPARE(count(c.db(), "SELECT count(*) FROM in_out WHERE time_in >= '2024-03-05' OR time_out >= '2024-03-05'"), 0);
+    QCOMPARE(count(c.db(), "SELECT count(*) FROM in_out WHERE time_in < '2023-03-05'"), 0);
+    QCOMPARE(count(c.db(), "SELECT count(*) FROM in_out WHERE fg_in_out = '1' AND time_out IS NULL"), 5);
+    // Receipts of several months, purchases into stock.
+    QVERIFY(count(c.db(), "SELECT count(DISTINCT substr(inv_date, 4, 7)) FROM invoice") >= 4);
+    QVERIFY(count(c.db(), "SELECT count(DISTINCT substr(inv_date, 4, 7)) FROM order0") >= 4);
+    QVERIFY(count(c.db(), "SELECT sum(pro_qty) FROM order1 WHERE pro_no = '03' AND stk_post = 2") > 0);
+    QCOMPARE(count(c.db(), "SELECT count(*) FROM order0 h, que WHERE h.inv_no = que.que_ord_n"), 1);
+    QCOMPARE(count(c.db(), "SELECT count(*) FROM vantosys WHERE line1 = '1' AND line5 = '1' AND hide_date = '1' "
+                           "AND check_public = '1' AND of_add1 <> ''"),
+             1);
+
+    // A receipt left owing prints on a full page with its date, headings, the amount in words and the
+    // payment QR of the sample target.
+    QSqlQuery q(c.db());
+    QVERIFY(q.exec("SELECT inv_no, inv_date FROM invoice WHERE cust_cre <> 'สด' ORDER BY inv_no") && q.next());
+    const QString owing = q.value(0).toString();
+    const QString date = q.value(1).toString();
+    QString error;
+    std::optional<ReceiptData> d = ReceiptData::readDocument(c.db(), QDir(data).absolutePath() + "/", owing, &error);
+    QVERIFY2(d, qPrintable(error));
+    QCOMPARE(ReceiptPrint::memberFor(d->settings), std::optional<ReceiptMember>(ReceiptMember::TPrnDO8));
+    const std::shared_ptr<Report> report = ReceiptLayout(ReceiptMember::TPrnDO8, *d).layOut(&error);
+    QVERIFY2(report, qPrintable(error));
+    const QString pdf = tmp.filePath("owing.pdf");
+    QVERIFY2(ReportPdf::write(*report, pdf, &error), qPrintable(error));
+    for (const QString& text : {date, QString("วันที่"), QString("จำนวนเงิน"), QString("บาทถ้วน")})
+        QVERIFY2(PdfText::contains(pdf, text), qPrintable(text));
+    const QStringList codes = PdfText::barcodes(pdf);
+    QVERIFY2(codes.size() == 1 && codes.first().startsWith("QR-Code:000201") && codes.first().contains("0066000000000"),
+             qPrintable(codes.join(' ')));
+    // A receipt paid in cash carries none.
+    QVERIFY(q.exec("SELECT inv_no FROM invoice WHERE cust_cre = 'สด' ORDER BY inv_no") && q.next());
+    d = ReceiptData::readDocument(c.db(), QDir(data).absolutePath() + "/", q.value(0).toString(), &error);
+    QVERIFY2(d, qPrintable(error));
+    const QString paid = tmp.filePath("paid.pdf");
+    QVERIFY(ReportPdf::write(*ReceiptLayout(ReceiptMember::TPrnDO8, *d).layOut(&error), paid, &error));
+    QCOMPARE(PdfText::barcodes(paid), QStringList());
 }
 
 void TestSetup::demoIsDeterministic()
