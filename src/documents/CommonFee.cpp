@@ -1,5 +1,6 @@
 #include "documents/CommonFee.h"
 
+#include "common/NumberFormat.h"
 #include "common/Rights.h"
 #include "common/ThaiDate.h"
 #include "data/DocumentKind.h"
@@ -45,7 +46,7 @@ bool isYear(const QString& text)
 
 double monthFee(QSqlDatabase& db, const QString& houseNo)
 {
-    return landOf(db, houseNo).value_or(0.0) * rate(db);
+    return RoundMoney(landOf(db, houseNo).value_or(0.0) * rate(db));
 }
 
 LineDefaults lineDefaults(QSqlDatabase& db, const QString& houseNo)
@@ -114,10 +115,12 @@ bool postMonth(QSqlDatabase& db, const QString& houseNo, const LineMonth& m, dou
                                       .arg(m.month));
     QSqlQuery& q = *kept;
     q.bindValue(QStringLiteral(":pm%1_pay").arg(m.month), paid ? 1 : 0);
+    // The month holds the amount at satang, as the line that pays it does.
+    const double amount = RoundMoney(fee);
     if (paid)
-        q.bindValue(QStringLiteral(":pm%1_price").arg(m.month), fee);
+        q.bindValue(QStringLiteral(":pm%1_price").arg(m.month), amount);
     else
-        q.bindValue(QStringLiteral(":pprice_land"), fee == 0 ? 0.0 : -fee);
+        q.bindValue(QStringLiteral(":pprice_land"), amount == 0 ? 0.0 : -amount);
     q.bindValue(QStringLiteral(":phouse_no"), houseNo);
     q.bindValue(QStringLiteral(":pperiod"), m.yearText());
     if (!Sql::exec(q, error, "debtor month posting")) {

@@ -24,7 +24,7 @@ inline QString shareCode()
     return QStringLiteral("888");
 }
 
-// MonthFee: customer.cust_land of the house x pro_sprice of "01"; 0 when either is missing.
+// MonthFee: customer.cust_land of the house x pro_sprice of "01" at satang; 0 when either is missing.
 double monthFee(QSqlDatabase& db, const QString& houseNo);
 
 // What the line panel presets for a "01" line, so that the receipt amount equals the month fee the
