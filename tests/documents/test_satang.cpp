@@ -169,15 +169,6 @@ QString columnOf(const XlsxSheet& sheet, const QString& field)
     return {};
 }
 
-QStringList qrCodes(const QString& pdf)
-{
-    QStringList out;
-    for (const QString& s : PdfText::barcodes(pdf))
-        if (s.startsWith(QStringLiteral("QR-Code:")))
-            out << s.mid(8);
-    return out;
-}
-
 // What the income report and its outputs say about the lines of the day: each row's net, the total,
 // the printed report, the sheet and the CSV, compared with the stored figures of the lines.
 void checkIncomeReport(Office& o, const QStringList& rowNets, const QString& total)
@@ -367,7 +358,7 @@ void TestSatang::everyOutputCarriesTheStoredFigure()
     const std::optional<QString> expected = ThaiQr::payload(kQr, payable.toDouble(), kHouse, invNo, nullptr);
     QVERIFY(expected);
     QVERIFY2(expected->contains(ThaiQr::amountText(payable.toDouble())), qPrintable(*expected));
-    QCOMPARE(qrCodes(pdf), QStringList{*expected});
+    QCOMPARE(PdfText::qrCodes(pdf), QStringList{*expected});
 
     // The income report lists the flat-tax documents.
     if (kind == 1)
@@ -405,7 +396,7 @@ void TestSatang::unroundedFileReadsAsPrinted()
         if (item.name == QLatin1String("LineAmount"))
             amounts << item.text;
     QCOMPARE(amounts, (QStringList{QStringLiteral("229.13"), QStringLiteral("229.13")}));
-    QCOMPARE(qrCodes(pdf), QStringList{*ThaiQr::payload(kQr, 458.26, kHouse, invNo, nullptr)});
+    QCOMPARE(PdfText::qrCodes(pdf), QStringList{*ThaiQr::payload(kQr, 458.26, kHouse, invNo, nullptr)});
 
     checkIncomeReport(o, {QStringLiteral("229.13"), QStringLiteral("229.13")}, QStringLiteral("458.26"));
 }
