@@ -177,6 +177,49 @@ QString maskText(NumberMask mask)
     return {};
 }
 
+namespace {
+
+// The decimal digits a double is read as: its 15 significant digits ("2.29125000000000e+02").
+QString decimalText(double value)
+{
+    return QString::number(value, 'e', 14);
+}
+
+} // namespace
+
+double RoundDecimal(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return value;
+    decimals = std::clamp(decimals, 0, 15);
+    static constexpr double kScale[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // Quick path: the 15 significant digits lie within |x| * 5e-15 of x, so away from the half they
+    // round as x does; the division gives the double nearest the decimal, as reading its text would.
+    const double x = std::fabs(value) * kScale[decimals];
+    if (x < 1e13) {
+        const double whole = std::floor(x);
+        const double fraction = x - whole;
+        if (std::fabs(fraction - 0.5) > x * 1e-14) {
+            const double r = (fraction > 0.5 ? whole + 1 : whole) / kScale[decimals];
+            return r == 0 ? 0.0 : std::copysign(r, value);
+        }
+    }
+    std::optional<Decimal> d = readDecimal(decimalText(value));
+    if (!d)
+        return value;
+    roundTo(*d, decimals);
+    const QString text = (d->negative ? QStringLiteral("-0") : QStringLiteral("0")) + d->digits.left(d->pointAt) +
+                         QStringLiteral(".") + d->digits.mid(d->pointAt) + QStringLiteral("0");
+    // + 0.0 makes a negative zero plain zero.
+    return QLocale::c().toDouble(text) + 0.0;
+}
+
+double RoundMoney(double value)
+{
+    return RoundDecimal(value, 2);
+}
+
 QString FormatNumber(double value, NumberMask mask)
 {
     return FormatMask(value, maskText(mask));
@@ -186,9 +229,9 @@ QString FormatMask(double value, const QString& mask)
 {
     if (!std::isfinite(value))
         return {};
-    // The shortest text that reads back as the same double: the digits a user sees and means.
+    // The digits the double holds for certain: the value a user typed or a sum of such values means.
     bool ok = false;
-    const QString out = FormatMask(QString::number(value, 'e', QLocale::FloatingPointShortest), mask, &ok);
+    const QString out = FormatMask(decimalText(value), mask, &ok);
     return ok ? out : QString();
 }
 

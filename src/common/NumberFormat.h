@@ -7,7 +7,9 @@
 // The number masks the program shows money and counts with. A mask is written with "#" (optional digit),
 // "0" (required digit), "," (group the integer digits by three) and "." (decimal point). Rounding is half
 // away from zero on the last shown digit, done on the decimal digits of the number (1.005 -> "1.01");
-// negative numbers get a leading "-" unless they round to zero.
+// negative numbers get a leading "-" unless they round to zero. A double is read as its 15 significant
+// digits, the most it holds for certain: 12.5 x 18.33 gives 229.12499999999997, which is 229.125 and
+// shows as "229.13", as RoundMoney stores it.
 enum class NumberMask {
     Money,     // "##,###,##0.00"  labels, documents, reports
     GridMoney, // "###,###,##0.00" money columns of grids
@@ -19,6 +21,14 @@ enum class NumberMask {
 QString maskText(NumberMask mask);
 
 QString FormatNumber(double value, NumberMask mask);
+
+// An amount of money rounded to satang, the way every stored money figure is: half away from zero on the
+// decimal value read as above (229.12499999999997 -> 229.13, 2.675 -> 2.68, -1.005 -> -1.01), so that the
+// figure stored, the one printed and the sums of printed figures all agree. Never -0; a value that is
+// not finite is returned as it is.
+double RoundMoney(double value);
+// The same to any number of decimals (0..15).
+double RoundDecimal(double value, int decimals);
 
 // Any mask of the notation above. Not-finite values (NaN, infinity) give an empty text.
 QString FormatMask(double value, const QString& mask);

@@ -1,5 +1,6 @@
 #include "data/Connection.h"
 
+#include "common/NumberFormat.h"
 #include "data/Engine.h"
 #include "data/Log.h"
 #include "data/Prepared.h"
@@ -34,6 +35,27 @@ bool startServerSession(QSqlQuery& q)
     return q.exec(QStringLiteral("SET lock_timeout = 5000")) &&
            q.exec(QStringLiteral("SET client_min_messages = warning")) &&
            q.exec(QStringLiteral("SET client_encoding = 'UTF8'"));
+}
+} // namespace
+
+namespace {
+// round(x, digits) on the file rounds as the program does (RoundDecimal: half away from zero on the
+// 15 significant digits), as the server's does through numeric; SQLite's own would read 144177.435
+// computed as 144177.43499999994 as 144177.43.
+void roundFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_double(context, RoundDecimal(sqlite3_value_double(argv[0]), sqlite3_value_int(argv[1])));
+}
+
+bool addFileFunctions(const QSqlDatabase& db)
+{
+    sqlite3* h = Connection::handleOf(db);
+    return h && sqlite3_create_function_v2(h, "round", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, roundFunction,
+                                           nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 } // namespace
 
@@ -138,6 +160,11 @@ bool Connection::openWith(const QString& databaseFile, bool create)
     m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!m_db.open()) {
         m_error = QStringLiteral("ไม่สามารถเปิดแฟ้มฐานข้อมูล %1 ได้ (%2)").arg(databaseFile, m_db.lastError().text());
+        close();
+        return false;
+    }
+    if (!addFileFunctions(m_db)) {
+        m_error = QStringLiteral("ไม่สามารถเปิดแฟ้มฐานข้อมูล %1 ได้ (round)").arg(databaseFile);
         close();
         return false;
     }

@@ -168,7 +168,8 @@ QString blobType(const QSqlDatabase& db)
 
 QStringList serverFunctions()
 {
-    // round(real, digits) rounds half away from zero on the decimal value, as SQLite's does.
+    // round(real, digits) rounds half away from zero on the decimal value: numeric reads the double at 15
+    // significant digits, as the program's own round on the file does (Connection).
     return {QStringLiteral("CREATE OR REPLACE FUNCTION round(double precision, integer) RETURNS double precision "
                            "LANGUAGE sql IMMUTABLE STRICT AS 'select round($1::numeric, $2)::double precision'")};
 }

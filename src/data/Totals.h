@@ -39,15 +39,17 @@ struct DocumentTotals final {
 
 namespace Totals {
 
-// Line amounts for a kind: the discount in percent comes off the gross; VAT kinds add the tax on top with
-// TYPE_VAT "0" or take it out of the price with "1"; flat kinds, and any other TYPE_VAT, carry no tax.
+// Line amounts for a kind, each rounded to satang: the discount in percent comes off the gross; VAT kinds
+// add the tax (of the rounded price) on top with TYPE_VAT "0" or take it out of the price with "1"; flat
+// kinds, and any other TYPE_VAT, carry no tax.
 LineAmounts line(int kind, const QString& typeVat, double quantity, double unitPrice, double discountPercent,
                  double taxRate);
 
 // Totals of a document over its lines, computed only (nothing is written). VAT kinds: total before VAT,
 // tax, payable = total + tax, no discount; each line's VAT is added on top or taken out of its net amount
 // by its own vatMode, or by typeVat when it has none. Flat kinds: total, the header discount in baht up to
-// the total, payable = total - discount, no tax. Amounts keep their full precision.
+// the total, payable = total - discount, no tax. Each line's net and VAT are rounded to satang (RoundMoney)
+// before they are added up, so every total is the sum of the figures a line prints.
 DocumentTotals document(int kind, const QString& typeVat, const QList<TotalsLine>& lines, double headerDiscount);
 
 } // namespace Totals

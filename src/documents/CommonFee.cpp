@@ -1,5 +1,6 @@
 #include "documents/CommonFee.h"
 
+#include "common/NumberFormat.h"
 #include "common/Rights.h"
 #include "common/ThaiDate.h"
 #include "data/DocumentKind.h"
@@ -45,7 +46,8 @@ bool isYear(const QString& text)
 
 long long satang(double baht)
 {
-    return std::llround(baht * 100.0);
+    // Through the one money rounding, so that 229.12499999999997 is 22913 satang as it is stored.
+    return std::llround(RoundMoney(baht) * 100.0);
 }
 
 bool covers(double collected, double fee)
@@ -55,7 +57,7 @@ bool covers(double collected, double fee)
 
 double monthFee(QSqlDatabase& db, const QString& houseNo)
 {
-    return landOf(db, houseNo).value_or(0.0) * rate(db);
+    return RoundMoney(landOf(db, houseNo).value_or(0.0) * rate(db));
 }
 
 LineDefaults lineDefaults(QSqlDatabase& db, const QString& houseNo)
@@ -124,10 +126,12 @@ bool postMonth(QSqlDatabase& db, const QString& houseNo, const LineMonth& m, dou
                                       .arg(m.month));
     QSqlQuery& q = *kept;
     q.bindValue(QStringLiteral(":pm%1_pay").arg(m.month), paid ? 1 : 0);
+    // The month holds the amount at satang, as the line that pays it does.
+    const double amount = RoundMoney(fee);
     if (paid)
-        q.bindValue(QStringLiteral(":pm%1_price").arg(m.month), fee);
+        q.bindValue(QStringLiteral(":pm%1_price").arg(m.month), amount);
     else
-        q.bindValue(QStringLiteral(":pprice_land"), fee == 0 ? 0.0 : -fee);
+        q.bindValue(QStringLiteral(":pprice_land"), amount == 0 ? 0.0 : -amount);
     q.bindValue(QStringLiteral(":phouse_no"), houseNo);
     q.bindValue(QStringLiteral(":pperiod"), m.yearText());
     if (!Sql::exec(q, error, "debtor month posting")) {

@@ -29,7 +29,7 @@ long long satang(double baht);
 // Whether an amount collected covers a fee: equal to it within half a satang, or more.
 bool covers(double collected, double fee);
 
-// MonthFee: customer.cust_land of the house x pro_sprice of "01"; 0 when either is missing.
+// MonthFee: customer.cust_land of the house x pro_sprice of "01" at satang; 0 when either is missing.
 double monthFee(QSqlDatabase& db, const QString& houseNo);
 
 // What the line panel presets for a "01" line, so that the receipt amount equals the month fee the

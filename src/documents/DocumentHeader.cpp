@@ -1,5 +1,6 @@
 #include "documents/DocumentHeader.h"
 
+#include "common/NumberFormat.h"
 #include "data/Connection.h"
 #include "data/DocumentKind.h"
 #include "data/Prepared.h"
@@ -34,11 +35,14 @@ const QStringList& headerColumns()
 
 QVariantList values(const DocumentHeader& h)
 {
-    return {h.inv_no,    h.of_no,     h.ret_no,    h.ref_bill, h.p_bill,    h.inv_type,  h.inv_date,   h.inv_time,
-            h.warn_date, h.ret_date,  h.house_no,  h.cust_no,  h.cust_name, h.cust_card, h.cust_birth, h.sale_no,
-            h.sale_name, h.ref_order, h.tax_rate,  h.total,    h.discount,  h.tax,       h.sum_total,  h.due_date,
-            h.get_bill,  h.fg_bill,   h.get_money, h.fg_money, h.money_ok,  h.fg_ok,     h.cust_cre,   h.cust_disc,
-            h.earn,      h.fp,        h.fg_end,    h.fg_bye};
+    // The money columns are stored at satang, as the totals are computed and printed.
+    const auto m = [](double v) { return RoundMoney(v); };
+    return {h.inv_no,    h.of_no,        h.ret_no,      h.ref_bill, h.p_bill,       h.inv_type,
+            h.inv_date,  h.inv_time,     h.warn_date,   h.ret_date, h.house_no,     h.cust_no,
+            h.cust_name, h.cust_card,    h.cust_birth,  h.sale_no,  h.sale_name,    h.ref_order,
+            h.tax_rate,  m(h.total),     m(h.discount), m(h.tax),   m(h.sum_total), h.due_date,
+            h.get_bill,  h.fg_bill,      h.get_money,   h.fg_money, h.money_ok,     h.fg_ok,
+            h.cust_cre,  m(h.cust_disc), h.earn,        h.fp,       h.fg_end,       h.fg_bye};
 }
 
 void bindAll(QSqlQuery& q, const DocumentHeader& h)
@@ -208,10 +212,10 @@ bool writeTotals(QSqlDatabase& db, int kind, const QString& invNo, double total,
                            " where inv_no =:pinv_no ")
                 .arg(DocumentKinds::info(kind).headerTable));
     QSqlQuery& q = *kept;
-    q.bindValue(QStringLiteral(":ptotal"), total);
-    q.bindValue(QStringLiteral(":pdiscount"), discount);
-    q.bindValue(QStringLiteral(":ptax"), tax);
-    q.bindValue(QStringLiteral(":psum_total"), sumTotal);
+    q.bindValue(QStringLiteral(":ptotal"), RoundMoney(total));
+    q.bindValue(QStringLiteral(":pdiscount"), RoundMoney(discount));
+    q.bindValue(QStringLiteral(":ptax"), RoundMoney(tax));
+    q.bindValue(QStringLiteral(":psum_total"), RoundMoney(sumTotal));
     q.bindValue(QStringLiteral(":pinv_no"), invNo);
     return Sql::exec(q, error, "document header save");
 }

@@ -1,5 +1,6 @@
 #include "receivables/DebtorTable.h"
 
+#include "common/NumberFormat.h"
 #include "common/Rights.h"
 #include "data/Connection.h"
 #include "data/Engine.h"
@@ -34,10 +35,11 @@ QString insertSql(int rows = 1,
     return sql + QLatin1Char(' ');
 }
 
-// Owed is negative; a month with nothing owed is a plain 0, never -0.
+// Owed is negative, the month fee at satang; a month with nothing owed is a plain 0, never -0.
 double owedFor(double perUnit, double land)
 {
-    return perUnit * land == 0 ? 0.0 : -(perUnit * land);
+    const double fee = RoundMoney(perUnit * land);
+    return fee == 0 ? 0.0 : -fee;
 }
 
 // Bound by position: the estate-wide run binds 28 values for every house, and looking each name up
@@ -326,7 +328,7 @@ Result generateHouse(QSqlDatabase& db, const QString& houseText, const QString& 
     }
     const QString storedHouse = resident ? q.value(0).toString() : QString();
     r.land = resident ? q.value(1).toDouble() : 0.0;
-    r.fee = r.rate * r.land;
+    r.fee = RoundMoney(r.rate * r.land);
     q.finish();
 
     Transaction tx(db);
@@ -409,7 +411,9 @@ std::optional<Row> row(QSqlDatabase& db, const QString& houseNo, const QString& 
     r.per_unit = q.value(QStringLiteral("per_unit")).toDouble();
     for (int k = 0; k < 12; ++k) {
         r.pay[size_t(k)] = q.value(QStringLiteral("m%1_pay").arg(k + 1)).toInt();
-        r.price[size_t(k)] = q.value(QStringLiteral("m%1_price").arg(k + 1)).toDouble();
+        // At satang, also in a row stored before amounts were: the detail, the billing lines and their
+        // totals are sums of the figures shown.
+        r.price[size_t(k)] = RoundMoney(q.value(QStringLiteral("m%1_price").arg(k + 1)).toDouble());
     }
     return r;
 }
@@ -427,7 +431,7 @@ bool updateMonths(QSqlDatabase& db, const QString& houseNo, const QString& perio
         " where house_no =:phouse_no "
         " and period =:pperiod "));
     for (int k = 0; k < 12; ++k)
-        q.bindValue(QStringLiteral(":pm%1_Price").arg(k + 1), amounts[size_t(k)]);
+        q.bindValue(QStringLiteral(":pm%1_Price").arg(k + 1), RoundMoney(amounts[size_t(k)]));
     q.bindValue(QStringLiteral(":phouse_no"), houseNo);
     q.bindValue(QStringLiteral(":pperiod"), period);
     return Sql::change(q, error,

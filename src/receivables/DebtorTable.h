@@ -49,7 +49,7 @@ struct Result {
     int rows = 0;    // rows inserted
     double rate = 0; // one house: pro_sprice of "01"
     double land = 0; // one house: cust_land (0 when not a resident)
-    double fee = 0;  // one house: rate x land
+    double fee = 0;  // one house: rate x land at satang
     QString error;
 };
 

@@ -77,12 +77,14 @@ const char* const kAbbreviations[12] = {"มค", "กพ", "มีค", "เม
 
 QString selectSql(const Filter& f)
 {
+    // The months at satang (round(x, 2), as RoundMoney), also in a row stored before amounts were: the
+    // sum is the sum of the months shown.
     const QString negatives =
-        months(QStringLiteral("(case when m%1_price < 0 then m%1_price else 0 end)"), QStringLiteral(" + "));
+        months(QStringLiteral("(case when m%1_price < 0 then round(m%1_price, 2) else 0 end)"), QStringLiteral(" + "));
     return QStringLiteral(" select house_no, period, land, per_unit, ") +
            months(QStringLiteral("m%1_pay"), QStringLiteral(", ")) + QStringLiteral(", ") +
-           months(QStringLiteral("m%1_price"), QStringLiteral(", ")) + QStringLiteral(", nullif(") + negatives +
-           QStringLiteral(", 0) as sum from pay") + whereSql(f);
+           months(QStringLiteral("round(m%1_price, 2) as m%1_price"), QStringLiteral(", ")) +
+           QStringLiteral(", nullif(") + negatives + QStringLiteral(", 0) as sum from pay") + whereSql(f);
 }
 
 QString orderSql(const Filter& f)
@@ -163,6 +165,7 @@ Detail detail(const DebtorTable::Row& row)
         d.text += detailMonthText(k) + money(amount) + QLatin1Char('\n');
         d.total += amount;
     }
+    d.total = RoundMoney(d.total); // a sum of satang amounts, without the remainders of the additions
     d.text += QStringLiteral("รวม  ") + money(d.total);
     return d;
 }
@@ -194,7 +197,7 @@ InputCheck checkInputs(const QString& monthText, bool fineTicked, const QString&
             return InputCheck::BadFine;
         if (*fine < 0)
             return InputCheck::NegativeFine;
-        in.fine = *fine + 0.0; // -0 typed is stored as 0
+        in.fine = RoundMoney(*fine); // at satang, as every money figure is stored; -0 typed is 0
     }
     if (out)
         *out = in;
@@ -227,6 +230,7 @@ BillingNote buildNote(const DebtorTable::Row& row, const Inputs& inputs, const Q
             n.lines.append({QStringLiteral("999"), QStringLiteral("ค่าปรับชำระล่าช้า"), 1, 1, *inputs.fine});
         }
     }
+    n.billingTotal = RoundMoney(n.billingTotal);
     n.panelText += QStringLiteral("รวม  ") + money(n.billingTotal);
     return n;
 }

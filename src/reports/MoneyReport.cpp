@@ -71,8 +71,8 @@ QString linesSelectSql(const Filter& filter)
     QString sql = QStringLiteral(
         " select h.inv_no, h.inv_date, h.house_no, h.cust_no, h.cust_disc, h.sale_no, h.sale_name,"
         " l.inv_no as inv_no_1, l.auto, l.pro_no, l.pro_name, l.attrib, l.pro_qty, l.pro_unit, l.unit_price,"
-        " l.pro_qty * l.unit_price as amount, l.discount as discount_1, l.price, l.tax as tax_1,"
-        " l.total as total_1");
+        " round(l.pro_qty * l.unit_price, 2) as amount, l.discount as discount_1, round(l.price, 2) as price,"
+        " round(l.tax, 2) as tax_1, round(l.total, 2) as total_1");
     if (filter.screen == Screen::Shares)
         sql += QStringLiteral(", coalesce(c.cust_name, h.cust_name) as cust_name");
     sql += QStringLiteral(" from %1 h join %2 l on l.inv_no = h.inv_no ")
@@ -92,7 +92,8 @@ QString linesSelectSql(const Filter& filter)
 
 QString discountSql(const Filter& filter)
 {
-    QString sql = QStringLiteral(" select sum(h.discount) as discount from %1 h ").arg(headerTable(filter.side));
+    QString sql =
+        QStringLiteral(" select sum(round(h.discount, 2)) as discount from %1 h ").arg(headerTable(filter.side));
     sql += periodWhere();
     if (filter.screen == Screen::ByStaff && filter.onePerson)
         sql += QStringLiteral(" and h.sale_name = :m_sale_name ");

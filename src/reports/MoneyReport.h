@@ -34,14 +34,16 @@ struct Filter {
 
 // The statement of the listed lines: header columns with the line's own under their names (inv_no_1,
 // discount_1, tax_1, total_1), the amount quantity x unit price, and on the share screen the resident's
-// name (a house no longer in the register keeps its lines, with the name printed on the document).
+// name (a house no longer in the register keeps its lines, with the name printed on the document). Its
+// money columns are read at satang (round(x, 2), as RoundMoney), so that also a line stored unrounded
+// lists, sums and exports as its receipt prints it.
 // Ordered by document and line, so that a document's lines come together.
 QString linesSql(const Filter& filter);
 // The same in parts, for the paged grid: the select, its total order and the values of its placeholders.
 QString linesSelectSql(const Filter& filter);
 QString linesOrderSql(const Filter& filter);
 QVariantMap binds(const Filter& filter);
-// Sum of the header discounts of the same documents (shares: of those with a share line).
+// Sum of the header discounts of the same documents (shares: of those with a share line), each at satang.
 QString discountSql(const Filter& filter);
 // Binds the filter's values to a statement prepared from linesSql or discountSql.
 void bind(QSqlQuery& q, const Filter& filter);

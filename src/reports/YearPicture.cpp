@@ -40,7 +40,7 @@ bool loadOwed(QSqlDatabase& db, int year, Figures* out, QString* error)
 {
     QStringList sums;
     for (int m = 1; m <= 12; ++m)
-        sums << QStringLiteral("sum(case when m%1_price < 0 then -m%1_price else 0 end) as owed%1").arg(m);
+        sums << QStringLiteral("sum(case when m%1_price < 0 then -round(m%1_price, 2) else 0 end) as owed%1").arg(m);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral(" select ") + sums.join(QStringLiteral(", ")) +

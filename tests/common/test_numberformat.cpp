@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include <cmath>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -15,6 +16,10 @@ private slots:
     void fromText_data();
     void fromText();
     void notFinite();
+    void roundMoney_data();
+    void roundMoney();
+    void roundMoneyAgreesWithThePrintedFigure();
+    void roundDecimal();
     void parse_data();
     void parse();
 };
@@ -34,6 +39,9 @@ void TestNumberFormat::masks_data()
     QTest::newRow("money 0.005") << 0.005 << money << "0.01";
     QTest::newRow("money 1.005") << 1.005 << money << "1.01";
     QTest::newRow("money 2.675") << 2.675 << money << "2.68";
+    QTest::newRow("money 12.50 x 18.33") << 12.5 * 18.33 << money << "229.13";
+    QTest::newRow("money 3 x 1.005") << 3 * 1.005 << money << "3.02";
+    QTest::newRow("money sum remainder") << 0.1 + 0.2 << money << "0.30";
     QTest::newRow("money carry") << 999.995 << money << "1,000.00";
     QTest::newRow("money negative") << -1234.5 << money << "-1,234.50";
     QTest::newRow("money negative half") << -1.005 << money << "-1.01";
@@ -108,6 +116,66 @@ void TestNumberFormat::notFinite()
 {
     QCOMPARE(FormatNumber(std::numeric_limits<double>::quiet_NaN(), NumberMask::Money), QString());
     QCOMPARE(FormatNumber(-std::numeric_limits<double>::infinity(), NumberMask::Count), QString());
+}
+
+void TestNumberFormat::roundMoney_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("expected");
+    // Products whose decimal value ends in 5 while the double falls just below it.
+    QTest::newRow("12.50 x 18.33") << 12.5 * 18.33 << 229.13;
+    QTest::newRow("3 x 1.005") << 3 * 1.005 << 3.02;
+    QTest::newRow("10 % off 1.65") << 1.65 - 10.0 / 100.0 * 1.65 << 1.49;
+    QTest::newRow("2.675") << 2.675 << 2.68;
+    QTest::newRow("1.005") << 1.005 << 1.01;
+    QTest::newRow("0.125 x 3") << 0.125 * 3 << 0.38;
+    QTest::newRow("VAT of 0.38") << 0.38 * 7 / 100.0 << 0.03;
+    QTest::newRow("a third") << 100.0 / 3 << 33.33;
+    QTest::newRow("two thirds") << 200.0 / 3 << 66.67;
+    QTest::newRow("below the half") << 2.6749 << 2.67;
+    QTest::newRow("negative half") << -(12.5 * 18.33) << -229.13;
+    QTest::newRow("negative to zero") << -0.004 << 0.0;
+    QTest::newRow("sum remainder") << 0.1 + 0.2 << 0.3;
+    QTest::newRow("carry") << 999.995 << 1000.0;
+    QTest::newRow("whole") << 1000.0 << 1000.0;
+    QTest::newRow("large") << 12345678.905 << 12345678.91;
+    QTest::newRow("tiny") << 1e-9 << 0.0;
+}
+
+void TestNumberFormat::roundMoney()
+{
+    QFETCH(double, value);
+    QFETCH(double, expected);
+    const double got = RoundMoney(value);
+    QCOMPARE(got, expected);
+    QVERIFY(!std::signbit(got) || got != 0); // never -0
+    QCOMPARE(RoundMoney(got), got);          // a rounded figure stays as it is
+}
+
+void TestNumberFormat::roundMoneyAgreesWithThePrintedFigure()
+{
+    // Whatever the figure, the stored (rounded) one prints as the unrounded one does, and its shortest
+    // text has at most two decimals.
+    for (int i = 1; i <= 20000; ++i) {
+        // Products of prices and quantities, and halves of a satang (k x 0.005, most of them just off the
+        // half in binary), both signs.
+        for (const double v :
+             {i * 0.0013 + (i % 7) * 18.33 * (i % 13) * 0.5, i * 0.005, -(i * 0.005), (i % 97) * 0.25 * (i * 0.01)}) {
+            const double r = RoundMoney(v);
+            QCOMPARE(FormatNumber(r, NumberMask::Plain), FormatNumber(v, NumberMask::Plain));
+            QCOMPARE(QString::number(r, 'f', 2).toDouble(), r);
+        }
+    }
+}
+
+void TestNumberFormat::roundDecimal()
+{
+    QCOMPARE(RoundDecimal(2.5, 0), 3.0);
+    QCOMPARE(RoundDecimal(-2.5, 0), -3.0);
+    QCOMPARE(RoundDecimal(1.23456, 3), 1.235);
+    QCOMPARE(RoundDecimal(1.5, -1), 2.0); // fewer than no decimals is none
+    QVERIFY(std::isnan(RoundMoney(std::numeric_limits<double>::quiet_NaN())));
+    QCOMPARE(RoundMoney(std::numeric_limits<double>::infinity()), std::numeric_limits<double>::infinity());
 }
 
 void TestNumberFormat::parse_data()

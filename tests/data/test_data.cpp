@@ -1,6 +1,7 @@
 #include "EngineTest.h"
 #include "TestData.h"
 #include "TestMain.h"
+#include "common/NumberFormat.h"
 #include "common/SortableDate.h"
 #include "data/Connection.h"
 #include "data/Engine.h"
@@ -34,6 +35,8 @@ private slots:
     void serverConnectionFile();
     void errorClasses_data();
     void errorClasses();
+    void roundsAsTheProgram_data();
+    void roundsAsTheProgram();
 };
 
 namespace {
@@ -391,6 +394,34 @@ void TestData::errorClasses()
     const QSqlError e(QStringLiteral("driver"), QStringLiteral("database"), QSqlError::StatementError, code);
     QCOMPARE(Engine::isBusy(e), busy);
     QCOMPARE(Engine::isConnectionLost(e), lost);
+}
+
+void TestData::roundsAsTheProgram_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("expected");
+    // Decimal values ending in 5 whose doubles fall just below them.
+    QTest::newRow("12.50 x 18.33") << 12.5 * 18.33 << 229.13;
+    QTest::newRow("10 % off 1.65") << 1.65 - 10.0 / 100.0 * 1.65 << 1.49;
+    QTest::newRow("144177.435") << 144177.43499999994 << 144177.44;
+    QTest::newRow("negative") << -1.005 << -1.01;
+    QTest::newRow("below the half") << 2.6749 << 2.67;
+}
+
+void TestData::roundsAsTheProgram()
+{
+    // round(x, 2) in a statement gives the figure RoundMoney stores, on either engine.
+    QFETCH(double, value);
+    QFETCH(double, expected);
+    TestDataFolder f;
+    QSqlQuery q(f.db());
+    QVERIFY(q.prepare(
+        QStringLiteral("select round(cast(:v as double precision), 2), round(cast(NULL as double precision), 2)")));
+    q.bindValue(QStringLiteral(":v"), value);
+    QVERIFY2(q.exec() && q.next(), qPrintable(q.lastError().text()));
+    QCOMPARE(q.value(0).toDouble(), expected);
+    QCOMPARE(q.value(0).toDouble(), RoundMoney(value));
+    QVERIFY(q.value(1).isNull());
 }
 
 KORVANE_TEST_CLASS(TestData)

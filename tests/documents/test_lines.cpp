@@ -232,7 +232,8 @@ void TestLines::headerTotalsFollowEachSave_data()
     // Lines 2 x 18 (7 %) and 1 x 450 (7 %).
     QTest::newRow("kind 1, header discount") << 1 << "0" << 50.0 << 486.0 << 50.0 << 0.0 << 436.0;
     QTest::newRow("kind 2, VAT on top") << 2 << "0" << 50.0 << 486.0 << 0.0 << 34.02 << 520.02;
-    QTest::newRow("kind 2, VAT included") << 2 << "1" << 0.0 << 486.0 / 1.07 << 0.0 << 486.0 - 486.0 / 1.07 << 486.0;
+    // Each line's VAT at satang: 2.36 of 36.00 and 29.44 of 450.00.
+    QTest::newRow("kind 2, VAT included") << 2 << "1" << 0.0 << 454.2 << 0.0 << 31.8 << 486.0;
 }
 
 void TestLines::headerTotalsFollowEachSave()
@@ -272,8 +273,8 @@ void TestLines::headerTotalsTakeEachLinesVatMode()
     const LineStore::Outcome o = s.save(2, s.line(2, "RCVT2000001", "06", 1, 450, "1"), "1");
     QCOMPARE(o.status, LineStore::Status::Saved);
     const DocumentHeader h = *HeaderStore::load(s.f.db(), 2, "RCVT2000001");
-    QVERIFY(qAbs(h.total - (36.0 + 450.0 / 1.07)) < 1e-9);
-    QVERIFY(qAbs(h.tax - (2.52 + 450.0 - 450.0 / 1.07)) < 1e-9);
+    QVERIFY(qAbs(h.total - (36.0 + 450.0 - 29.44)) < 1e-9);
+    QVERIFY(qAbs(h.tax - (2.52 + 29.44)) < 1e-9);
     QVERIFY(qAbs(h.sum_total - 488.52) < 1e-9);
     // Removing the second line while TYPE_VAT is still "1" leaves the first line with its VAT on top.
     QCOMPARE(LineStore::remove(s.f.db(), s.t.dialogs, 2, "1", 1, o.autoId).status, LineStore::Status::Saved);

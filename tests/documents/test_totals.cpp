@@ -99,8 +99,8 @@ void TestTotals::documentTotals_data()
         << 1 << "0" << L{{1, 20, 0, 0}} << 30.0 << 20.0 << 20.0 << 0.0 << 0.0;
     QTest::newRow("no lines, VAT") << 2 << "1" << L{} << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
     QTest::newRow("other TYPE_VAT: no tax") << 2 << "x" << L{{1, 100, 0, 7}} << 0.0 << 100.0 << 0.0 << 0.0 << 100.0;
-    QTest::newRow("full precision") << 2 << "1" << L{{1, 100, 0, 7}} << 0.0 << 100.0 / 1.07 << 0.0
-                                    << 100.0 - 100.0 / 1.07 << 100.0;
+    // The VAT held in 100.00 is 6.5420...: 6.54 at satang, and the total before VAT what is left.
+    QTest::newRow("at satang") << 2 << "1" << L{{1, 100, 0, 7}} << 0.0 << 93.46 << 0.0 << 6.54 << 100.0;
 }
 
 void TestTotals::documentTotals()

@@ -80,15 +80,6 @@ ReceiptData receipt(const Target& target, const QString& term, const QString& fg
     return d;
 }
 
-QStringList qrCodes(const QString& pdf)
-{
-    QStringList out;
-    for (const QString& s : PdfText::barcodes(pdf))
-        if (s.startsWith(QStringLiteral("QR-Code:")))
-            out << s.mid(8);
-    return out;
-}
-
 } // namespace
 
 // The Thai QR payment block on the billing note and on receipts that leave their amount owed, decoded
@@ -118,7 +109,7 @@ private slots:
             ThaiQr::payload(target, 3200.0, QStringLiteral("A12"), QStringLiteral("IV256703A12"), &error);
         QVERIFY(expected);
         const QString pdf = writePdf(m_dir, *r, QStringLiteral("billnote-qr-") + QString::number(target.id.size()));
-        QCOMPARE(qrCodes(pdf), QStringList{*expected});
+        QCOMPARE(PdfText::qrCodes(pdf), QStringList{*expected});
         QVERIFY(PdfText::contains(pdf, QStringLiteral("ยอดชำระ 3,200.00 บาท")));
         QVERIFY(PdfText::contains(pdf, QStringLiteral("สแกนจ่ายด้วยแอปธนาคาร")));
         // The block stands in the footer clear of the words frame above it and inside the page.
@@ -143,7 +134,7 @@ private slots:
         QVERIFY2(off, qPrintable(error));
         QVERIFY(!off->pages.at(0).find(ThaiQrPrint::symbolName()));
         const QString pdf = writePdf(m_dir, *off, QStringLiteral("billnote-qr-off"));
-        QVERIFY(qrCodes(pdf).isEmpty());
+        QVERIFY(PdfText::qrCodes(pdf).isEmpty());
         QVERIFY(!PdfText::contains(pdf, QStringLiteral("สแกนจ่ายด้วยแอปธนาคาร")));
         // A house number bill payment cannot carry: the note prints without the block.
         ReceiptData slash = billNote(kBiller);
@@ -221,7 +212,7 @@ private slots:
             ThaiQr::payload(target, 1070.0, QStringLiteral("A12"), QStringLiteral("RCPT1000042"), &error);
         QVERIFY(expected);
         const QString pdf = writePdf(m_dir, *r, QStringLiteral("receipt-qr-") + ReceiptLayout::memberName(member));
-        QCOMPARE(qrCodes(pdf), QStringList{*expected});
+        QCOMPARE(PdfText::qrCodes(pdf), QStringList{*expected});
         // The block comes after the lines and above the footer.
         const ReportPage& page = r->pages.at(0);
         const PlacedItem* symbol = page.find(ThaiQrPrint::symbolName());
@@ -257,7 +248,7 @@ private slots:
         const std::optional<QString> expected =
             ThaiQr::payload(kBiller, 2000.0, QStringLiteral("12"), QStringLiteral("IV25670312"), &error);
         QVERIFY(expected);
-        QCOMPARE(qrCodes(writePdf(m_dir, *r, QStringLiteral("billnote-qr-db"))), QStringList{*expected});
+        QCOMPARE(PdfText::qrCodes(writePdf(m_dir, *r, QStringLiteral("billnote-qr-db"))), QStringList{*expected});
     }
 };
 

@@ -3,6 +3,7 @@
 #include "TestData.h"
 #include "TestMain.h"
 #include "receivables/DebtorTable.h"
+#include "receivables/DebtorView.h"
 
 #include "data/Connection.h"
 
@@ -69,6 +70,8 @@ private slots:
     void oneHouseExactTextMatch();
     void editMonthsKeepsFlags();
     void figuresInShortestForm();
+    void amountsAtSatang();
+    void unroundedRowReadsAsShown();
 };
 
 void TestDebtorTable::estateWideYear()
@@ -262,6 +265,59 @@ void TestDebtorTable::figuresInShortestForm()
     QCOMPARE(DebtorTable::yearChoices(2567).first(), QStringLiteral("2555"));
     QCOMPARE(DebtorTable::yearChoices(2567).last(), QStringLiteral("2570"));
     QCOMPARE(DebtorTable::yearChoices(2575).last(), QStringLiteral("2576"));
+}
+
+void TestDebtorTable::amountsAtSatang()
+{
+    // 12.5 square wah at 18.33 is 229.125 a month, computed as 229.12499999999997.
+    TestDataFolder f;
+    Fixture::feeRate(f.db(), 18.33);
+    Fixture::house(f.db(), "3", 12.5);
+    Fixture::house(f.db(), "4", 12.5);
+    QCOMPARE(DebtorTable::generateYear(f.db(), "2567").status, DebtorTable::Status::Done);
+    QCOMPARE(rowsOf(f.db(), "2567"),
+             (QStringList{"3: 12.5 18.33 000000000000 -229.13", "4: 12.5 18.33 000000000000 -229.13"}));
+    const DebtorTable::Result one = DebtorTable::generateHouse(f.db(), "3", "2568");
+    QCOMPARE(one.status, DebtorTable::Status::Done);
+    QCOMPARE(DebtorTable::figuresMessage(one), QStringLiteral(" per : 18.33 cust : 12.5 total  229.13"));
+    QCOMPARE(rowsOf(f.db(), "2568"), QStringList{"3: 12.5 18.33 000000000000 -229.13"});
+    std::array<double, 12> typed{};
+    typed.fill(-229.13);
+    typed[2] = 100.005; // as a double just below 100.005
+    QString error;
+    QVERIFY2(DebtorTable::updateMonths(f.db(), "3", "2567", typed, &error), qPrintable(error));
+    QCOMPARE(Fixture::month(f.db(), "3", "2567", 3).second, 100.01);
+}
+
+void TestDebtorTable::unroundedRowReadsAsShown()
+{
+    // A row written before months were stored at satang: every month -229.12499999999997. The list, the
+    // detail and the billing note show -229.13 a month and sums of those figures.
+    TestDataFolder f;
+    Fixture::house(f.db(), "3", 12.5);
+    Fixture::payRow(f.db(), "3", "2567", 12.5, 18.33);
+    QCOMPARE(Fixture::month(f.db(), "3", "2567", 1).second, -(12.5 * 18.33));
+
+    DebtorView::Filter filter;
+    QSqlQuery q(f.db());
+    QVERIFY(DebtorView::prepare(q, filter));
+    QVERIFY(q.exec() && q.next());
+    QCOMPARE(q.value("m1_price").toDouble(), -229.13);
+    QCOMPARE(q.value("sum").toDouble(), -2749.56);
+    q.finish();
+
+    const std::optional<DebtorTable::Row> row = DebtorTable::row(f.db(), "3", "2567");
+    QVERIFY(row);
+    QCOMPARE(DebtorView::detail(*row).total, -2749.56);
+    DebtorView::Inputs in;
+    QCOMPARE(DebtorView::checkInputs("2", true, "10.005", &in), DebtorView::InputCheck::Ok);
+    const DebtorView::BillingNote note = DebtorView::buildNote(*row, in, QDate(2024, 3, 5));
+    QCOMPARE(note.billingTotal, -468.27);
+    QString error;
+    QVERIFY2(DebtorView::writeNote(f.db(), note, &error), qPrintable(error));
+    QCOMPARE(Fixture::joined(f.db(), "SELECT price FROM bill_note1 ORDER BY auto", ","),
+             QStringLiteral("229.13,229.13,10.01"));
+    QCOMPARE(Fixture::value(f.db(), "SELECT total FROM bill_note").toDouble(), -2749.56);
 }
 
 KORVANE_TEST_CLASS(TestDebtorTable)

@@ -168,4 +168,13 @@ QStringList barcodes(const QString& pdfPath, int page, int dpi)
     return found;
 }
 
+QStringList qrCodes(const QString& pdfPath, int page)
+{
+    QStringList out;
+    for (const QString& s : barcodes(pdfPath, page))
+        if (s.startsWith(QStringLiteral("QR-Code:")))
+            out << s.mid(8);
+    return out;
+}
+
 } // namespace PdfText

@@ -23,6 +23,8 @@ QStringList fonts(const QString& pdfPath);
 // The symbols zbarimg finds on a page rasterised by pdftoppm at the given resolution, as
 // "CODE-128:data" texts.
 QStringList barcodes(const QString& pdfPath, int page = 1, int dpi = 300);
+// The data of the QR codes zbarimg finds on a page (at 300 dpi).
+QStringList qrCodes(const QString& pdfPath, int page = 1);
 // Rasterises one page to a PNG (pdftoppm); false when it fails.
 bool toPng(const QString& pdfPath, const QString& pngPath, int page = 1, int dpi = 150);
 
