@@ -231,7 +231,8 @@ BillingNote buildNote(const DebtorTable::Row& row, const Inputs& inputs, const Q
     return n;
 }
 
-bool writeNote(QSqlDatabase& db, const BillingNote& note, QString* error)
+bool writeNote(QSqlDatabase& db, const BillingNote& note, QString* error,
+               const std::function<void(QSqlDatabase&)>& beforeCommit)
 {
     Transaction t(db);
     if (!t.isActive()) {
@@ -276,6 +277,8 @@ bool writeNote(QSqlDatabase& db, const BillingNote& note, QString* error)
         if (!Sql::exec(q, error, "billing note: line"))
             return false;
     }
+    if (beforeCommit)
+        beforeCommit(db);
     if (!t.commit()) {
         if (error)
             *error = t.lastError();

@@ -3,12 +3,14 @@
 #include "receivables/DebtorTable.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -105,8 +107,11 @@ InputCheck checkInputs(const QString& monthText, bool fineTicked, const QString&
 BillingNote buildNote(const DebtorTable::Row& row, const Inputs& inputs, const QDate& today);
 
 // Empties both work tables and writes the note, in one write transaction: another workstation's run
-// either comes wholly before or wholly after. False with the engine's text in *error.
-bool writeNote(QSqlDatabase& db, const BillingNote& note, QString* error);
+// either comes wholly before or wholly after. beforeCommit runs inside that transaction once the note is
+// written: what it reads (the note for its print) is this note, whatever another run writes after the
+// commit. False with the engine's text in *error.
+bool writeNote(QSqlDatabase& db, const BillingNote& note, QString* error,
+               const std::function<void(QSqlDatabase&)>& beforeCommit = {});
 
 // The header and lines of one note as the panel's small grids show them.
 QString noteHeaderSql();

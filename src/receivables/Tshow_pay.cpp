@@ -494,8 +494,14 @@ void Tshow_pay::billingNote()
         return;
     }
     const DebtorView::BillingNote note = DebtorView::buildNote(*stored, in, m_ctx.clock.today());
-    QString error;
-    if (!DebtorView::writeNote(m_conn.db(), note, &error)) {
+    // The note for the print is read in the transaction that writes it: another workstation's run after the
+    // commit empties the work tables but cannot change what is printed.
+    std::optional<ReceiptData> printed;
+    QString error, printError;
+    const auto readForPrint = [&](QSqlDatabase& db) {
+        printed = ReceiptData::readBillNote(db, m_ctx.session.AppPath, note.invNo, &printError);
+    };
+    if (!DebtorView::writeNote(m_conn.db(), note, &error, readForPrint)) {
         m_ctx.dialogs.info(ReceivablesMessages::lockMessage());
         return;
     }
@@ -520,9 +526,10 @@ void Tshow_pay::billingNote()
         grid->resizeColumnsToContents();
         grid->show();
     }
+    if (afterNoteWritten)
+        afterNoteWritten();
     // The note is saved: a print that fails is reported on its own.
-    QString printError;
-    if (!Tbill_note8::output(m_ctx, note.invNo, &printError))
+    if (!printed || !Tbill_note8::output(m_ctx, std::move(*printed), &printError))
         m_ctx.dialogs.info(ReceivablesMessages::notePrintFailed(printError));
 }
 
