@@ -124,6 +124,20 @@ qint64 count(QSqlDatabase& db, const Filter& f)
     return q.value(0).toLongLong();
 }
 
+QHash<QString, QString> columnHeadings()
+{
+    QHash<QString, QString> h{{QStringLiteral("house_no"), QStringLiteral("บ้านเลขที่")},
+                              {QStringLiteral("period"), QStringLiteral("ปี พ.ศ.")},
+                              {QStringLiteral("land"), QStringLiteral("พื้นที่")},
+                              {QStringLiteral("per_unit"), QStringLiteral("หน่วยละ")},
+                              {QStringLiteral("sum"), QStringLiteral("รวม")}};
+    for (int k = 1; k <= 12; ++k) {
+        h.insert(QStringLiteral("m%1_price").arg(k), QStringLiteral("เดือน %1").arg(k));
+        h.insert(QStringLiteral("m%1_pay").arg(k), QStringLiteral("ชำระแล้ว เดือน %1").arg(k));
+    }
+    return h;
+}
+
 QStringList houseChoices(QSqlDatabase& db)
 {
     QStringList out;

@@ -50,6 +50,11 @@ bool prepare(QSqlQuery& q, const Filter& f);
 // The number of rows the filter chooses (for the export's progress); -1 when it cannot be counted.
 qint64 count(QSqlDatabase& db, const Filter& f);
 
+// The grid's caption over each column of the query, by field name: "บ้านเลขที่", "ปี พ.ศ.", "พื้นที่",
+// "หน่วยละ", "เดือน 1" .. "เดือน 12" (m1_price ..), "รวม" (sum); the paid flags m1_pay .. m12_pay, which the
+// grid hides, "ชำระแล้ว เดือน 1" ... The Excel export heads its columns with the same.
+QHash<QString, QString> columnHeadings();
+
 // The house numbers the house box offers: each house of pay once, in house-number order.
 QStringList houseChoices(QSqlDatabase& db);
 
