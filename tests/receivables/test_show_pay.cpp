@@ -136,6 +136,18 @@ QList<WorkLine> workLines(QSqlDatabase& db)
     return out;
 }
 
+// The note of a house owing every month of 2567 at 1,000.00, billed up to month, dated 5 March 2024.
+DebtorView::BillingNote owingNote(const QString& house, int month)
+{
+    DebtorTable::Row row;
+    row.house_no = house;
+    row.period = "2567";
+    row.price.fill(-1000);
+    DebtorView::Inputs in;
+    in.month = month;
+    return DebtorView::buildNote(row, in, QDate(2024, 3, 5));
+}
+
 QString info(const QString& text)
 {
     return QStringLiteral("info: ") + text;
@@ -663,18 +675,10 @@ void TestShowPay::noteGoneIsNotReadAsEmpty()
     // A note another workstation has replaced is not there to print: reading it fails with the reason
     // instead of giving an empty note.
     TestDataFolder f;
-    DebtorTable::Row row;
-    row.house_no = "12";
-    row.period = "2567";
-    row.price.fill(-1000);
-    DebtorView::Inputs in;
-    in.month = 3;
     QString error;
-    const DebtorView::BillingNote mine = DebtorView::buildNote(row, in, QDate(2024, 3, 5));
+    const DebtorView::BillingNote mine = owingNote("12", 3);
     QVERIFY2(DebtorView::writeNote(f.db(), mine, &error), qPrintable(error));
-    row.house_no = "13";
-    QVERIFY2(DebtorView::writeNote(f.db(), DebtorView::buildNote(row, in, QDate(2024, 3, 5)), &error),
-             qPrintable(error));
+    QVERIFY2(DebtorView::writeNote(f.db(), owingNote("13", 3), &error), qPrintable(error));
     error.clear();
     QCOMPARE(ReceiptData::readBillNote(f.db(), f.path(), mine.invNo, &error), std::nullopt);
     QVERIFY2(error.contains(mine.invNo), qPrintable(error));
@@ -716,14 +720,8 @@ void TestShowPay::failedWriteKeepsEarlierNote()
     TestDataFolder f;
     f.exec("INSERT INTO bill_note (inv_no, house_no, total) VALUES ('IV25670113', '13', -12000)");
     QVERIFY(failWrites(f.db(), "no_lines", "INSERT", "bill_note1", "refused"));
-    DebtorTable::Row row;
-    row.house_no = "12";
-    row.period = "2567";
-    row.price.fill(-1000);
-    DebtorView::Inputs in;
-    in.month = 3;
     QString error;
-    QVERIFY(!DebtorView::writeNote(f.db(), DebtorView::buildNote(row, in, QDate(2024, 3, 5)), &error));
+    QVERIFY(!DebtorView::writeNote(f.db(), owingNote("12", 3), &error));
     QVERIFY(error.contains("refused"));
     QCOMPARE(f.scalar("SELECT inv_no FROM bill_note").toString(), QStringLiteral("IV25670113"));
     QCOMPARE(f.scalar("SELECT count(*) FROM bill_note").toInt(), 1);
