@@ -442,20 +442,20 @@ void TRef_Sys_Sql::save()
 
 void TRef_Sys_Sql::warnUnusableHouseNumbers()
 {
-    // A bill-payment reference holds upper-case letters and digits only: houses whose number holds
-    // anything else ("99/12") get no QR on their documents, which the office should know now.
+    // A bill-payment reference holds 20 upper-case letters and digits at most: a house whose number is too
+    // long to be written that way ("99/12" becomes "99Z12") gets no QR, which the office should know now.
     QString error;
     const std::optional<QStringList> houses = m_store.houseNumbers(&error);
     if (!houses)
         return;
     QStringList refused;
     for (const QString& h : *houses)
-        if (!h.isEmpty() && !ThaiQr::isValidReference(h))
+        if (!h.isEmpty() && !ThaiQr::toReference(h))
             refused << h;
     if (refused.isEmpty())
         return;
     m_ctx.dialogs.info(QStringLiteral("บ้าน %1 หลัง มีบ้านเลขที่ที่ใช้เป็นเลขอ้างอิงของ QR ชำระบิลไม่ได้ (เช่น %2) "
-                                      "ใช้ได้เฉพาะตัวเลขและอักษรภาษาอังกฤษตัวใหญ่ : เอกสารของบ้านเหล่านี้จะไม่มี QR "
+                                      "เพราะยาวเกิน 20 ตัวเมื่อแปลงเป็นเลขอ้างอิง : เอกสารของบ้านเหล่านี้จะไม่มี QR "
                                       "ชำระเงิน ถ้าต้องการ QR ทุกหลังให้ใช้พร้อมเพย์แทน ...")
                            .arg(refused.size())
                            .arg(refused.first()));

@@ -12,6 +12,7 @@
 #include <QSqlResult>
 #include <QVariant>
 
+#include <algorithm>
 #include <charconv>
 #include <sqlite3.h>
 
@@ -27,11 +28,10 @@ void appendLine(QString& line, QByteArray& buffer, const QStringList& fields, qs
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0)
             line += u',';
-        line += u'\'';
         // A line break inside a text is written as a blank, so that a text can never end its line.
-        for (const QChar c : fields[i])
-            line += (c == u'\r' || c == u'\n') ? QChar(u' ') : c;
-        line += u'\'';
+        QString text = fields[i];
+        text.replace(u'\r', u' ').replace(u'\n', u' ');
+        line += csvQuoted(text, u'\'');
     }
     line += QStringLiteral("\r\n");
     if (!AppendCp874(buffer, line, replaced))
@@ -134,6 +134,50 @@ bool appendStatementField(QByteArray& buffer, sqlite3_stmt* stmt, int i, qsizety
 
 } // namespace
 
+QString csvQuoted(QStringView text, char16_t quote)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += quote;
+    for (const QChar c : text) {
+        if (c == quote)
+            out += quote;
+        out += c;
+    }
+    out += quote;
+    return out;
+}
+
+void doubleCsvQuotes(QByteArray& out, qsizetype from, char quote)
+{
+    const qsizetype quotes = std::count(out.cbegin() + from, out.cend(), quote);
+    if (quotes == 0)
+        return;
+    // From the end backwards, so that every byte moves once.
+    qsizetype read = out.size();
+    out.resize(out.size() + quotes);
+    qsizetype write = out.size();
+    while (read > from) {
+        const char c = out[--read];
+        out[--write] = c;
+        if (c == quote)
+            out[--write] = c;
+    }
+}
+
+bool AppendCsvQuoted(QByteArray& out, QStringView text, char quote, qsizetype* replaced)
+{
+    const qsizetype start = out.size();
+    out += quote;
+    if (!AppendCp874(out, text, replaced)) {
+        out.truncate(start);
+        return false;
+    }
+    doubleCsvQuotes(out, start + 1, quote);
+    out += quote;
+    return true;
+}
+
 QString csvSavedMessage(const QString& path)
 {
     return QStringLiteral("Save  ") + path + QStringLiteral(" OK...");
@@ -222,8 +266,10 @@ bool ExportQueryCsv(QSqlQuery& query, const QString& path, Dialogs& dialogs, Csv
                 if (i > 0)
                     buffer += ',';
                 buffer += '\'';
+                const qsizetype start = buffer.size();
                 if (!appendStatementField(buffer, stmt, i, &counts.replaced))
                     converted = false;
+                doubleCsvQuotes(buffer, start, '\'');
                 buffer += '\'';
             }
             buffer += "\r\n";

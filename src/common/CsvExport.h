@@ -20,6 +20,17 @@ struct CsvExportStats {
     qsizetype replaced = 0; // characters written as "?"
 };
 
+// The one quoting rule of every CSV file the program writes: a field is enclosed in the file's quote
+// character and a quote character inside it is doubled, as standard CSV readers expect ('O''Brien' in the
+// single-quoted query export, "สมชาย ""แดง""" in the double-quoted reports). A text without the quote
+// character is written exactly as before. The QString form, and the CP874 bytes appended to `out`
+// (false, with nothing appended, when the converter is missing).
+QString csvQuoted(QStringView text, char16_t quote);
+bool AppendCsvQuoted(QByteArray& out, QStringView text, char quote, qsizetype* replaced = nullptr);
+// Doubles every `quote` byte of `out` from `from` on: the field's text just appended in CP874, where the
+// ASCII quote byte stands only for the quote character.
+void doubleCsvQuotes(QByteArray& out, qsizetype from, char quote);
+
 // The text of one field in a CSV line: text as stored, numbers in general notation without grouping,
 // dates as text dates, an empty (NULL) field as empty text.
 QString csvFieldText(const QVariant& value);
@@ -30,14 +41,14 @@ QString csvFieldText(const QVariant& value);
 bool moveToFirstExportRow(QSqlQuery& query, Dialogs& dialogs);
 
 // Writes the rows of an executed query to `path` in CP874, each line ended by CR LF: first the field
-// names, then one line per row, every field in single quotes, separated by commas; a quote or comma inside a text is
-// written as it is and a CR or LF as a blank. Rows are streamed: run the query forward-only for a large result (a
-// scrollable query caches its rows). The file is replaced whole or not at all. Messages: kMsgCsvNoData (info; no file)
-// when there are no rows, csvSavedMessage (info) on success, then csvReplacedMessage (info) when characters were
-// replaced; kMsgCsvNotSaved (error) when the file cannot be written or the query fails on the way.
-// The query is moved to its first row (a forward-only query that was already read is run again) and left
-// after its last. `progress` is called with the number of rows written every few thousand rows.
-// A forward-only SQLite query is read from the engine's statement (the same bytes as through QtSql).
-// True when the file was written.
+// names, then one line per row, every field in single quotes, separated by commas; a single quote inside a text is
+// doubled (csvQuoted), a comma written as it is and a CR or LF as a blank. Rows are streamed: run the query
+// forward-only for a large result (a scrollable query caches its rows). The file is replaced whole or not at all.
+// Messages: kMsgCsvNoData (info; no file) when there are no rows, csvSavedMessage (info) on success, then
+// csvReplacedMessage (info) when characters were replaced; kMsgCsvNotSaved (error) when the file cannot be written or
+// the query fails on the way. The query is moved to its first row (a forward-only query that was already read is run
+// again) and left after its last. `progress` is called with the number of rows written every few thousand rows. A
+// forward-only SQLite query is read from the engine's statement (the same bytes as through QtSql). True when the file
+// was written.
 bool ExportQueryCsv(QSqlQuery& query, const QString& path, Dialogs& dialogs, CsvExportStats* stats = nullptr,
                     const std::function<void(qint64)>& progress = {});

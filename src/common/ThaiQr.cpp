@@ -49,6 +49,15 @@ std::pair<QString, QString> promptPayAccount(const QString& id)
 
 } // namespace
 
+QString referenceRefused(const QString& what, const QString& text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("ไม่มี%1 จึงใช้เป็นเลขอ้างอิงของ QR ชำระเงินไม่ได้ ...").arg(what);
+    return QStringLiteral("%1 \"%2\" ใช้เป็นเลขอ้างอิงของ QR ชำระเงินไม่ได้ "
+                          "(เมื่อแปลงเป็นเลขอ้างอิงแล้วยาวเกิน 20 ตัว) ...")
+        .arg(what, text);
+}
+
 QString digitsOnly(const QString& typed)
 {
     QString out;
@@ -108,6 +117,90 @@ bool isValidReference(const QString& ref)
     return true;
 }
 
+std::optional<QString> toReference(const QString& text)
+{
+    static const QString hex = QStringLiteral("0123456789ABCDEF");
+    QString ref;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'X'))
+            ref += c;
+        else if (u == u'/')
+            ref += u'Z';
+        else if (u == u'Y' || u == u'Z')
+            ref += QStringLiteral("Y") + c;
+        else if (u == u'-')
+            ref += QStringLiteral("YH");
+        else if (u == u' ')
+            ref += QStringLiteral("YB");
+        else if (u == u'.')
+            ref += QStringLiteral("YD");
+        else if (u >= u'a' && u <= u'z')
+            ref += QStringLiteral("YL") + QChar(char16_t(u - u'a' + u'A'));
+        else if (u >= 0x0E00 && u <= 0x0E63)
+            ref += QStringLiteral("Y%1").arg(u - 0x0E00, 2, 10, QLatin1Char('0'));
+        else
+            ref += QStringLiteral("YU") + hex.at((u >> 12) & 0xF) + hex.at((u >> 8) & 0xF) + hex.at((u >> 4) & 0xF) +
+                   hex.at(u & 0xF);
+        if (ref.size() > 20)
+            return std::nullopt;
+    }
+    if (ref.isEmpty())
+        return std::nullopt;
+    return ref;
+}
+
+std::optional<QString> fromReference(const QString& ref)
+{
+    if (!isValidReference(ref))
+        return std::nullopt;
+    QString text;
+    qsizetype i = 0;
+    const auto digit = [&ref](qsizetype at) { return at < ref.size() && ref.at(at).isDigit(); };
+    while (i < ref.size()) {
+        const QChar c = ref.at(i);
+        if (c == u'Z') {
+            text += u'/';
+            ++i;
+            continue;
+        }
+        if (c != u'Y') {
+            text += c;
+            ++i;
+            continue;
+        }
+        if (i + 1 >= ref.size())
+            return std::nullopt;
+        const QChar k = ref.at(i + 1);
+        if (k == u'Y' || k == u'Z') {
+            text += k;
+            i += 2;
+        } else if (k == u'H' || k == u'B' || k == u'D') {
+            text += k == u'H' ? u'-' : k == u'B' ? u' ' : u'.';
+            i += 2;
+        } else if (k == u'L' && i + 2 < ref.size() && ref.at(i + 2).isUpper()) {
+            text += QChar(char16_t(ref.at(i + 2).unicode() - u'A' + u'a'));
+            i += 3;
+        } else if (digit(i + 1) && digit(i + 2)) {
+            text += QChar(char16_t(0x0E00 + ref.mid(i + 1, 2).toInt()));
+            i += 3;
+        } else if (k == u'U' && i + 6 <= ref.size()) {
+            bool ok = false;
+            const uint u = ref.mid(i + 2, 4).toUInt(&ok, 16);
+            if (!ok)
+                return std::nullopt;
+            text += QChar(char16_t(u));
+            i += 6;
+        } else {
+            return std::nullopt;
+        }
+    }
+    // A piece written the long way ("YU0041" for "A") is not one toReference makes.
+    if (toReference(text) != ref)
+        return std::nullopt;
+    return text;
+}
+
 quint16 crc16(const QByteArray& data)
 {
     quint16 crc = 0xFFFF;
@@ -129,8 +222,8 @@ QString amountText(double amount)
     return FormatNumber(amount, NumberMask::Plain);
 }
 
-std::optional<QString> payload(const Target& target, std::optional<double> amount, const QString& ref1,
-                               const QString& ref2, QString* error)
+std::optional<QString> payload(const Target& target, std::optional<double> amount, const QString& houseNo,
+                               const QString& docNo, QString* error)
 {
     const auto fail = [error](const QString& message) -> std::optional<QString> {
         if (error)
@@ -156,18 +249,16 @@ std::optional<QString> payload(const Target& target, std::optional<double> amoun
         const auto [sub, value] = promptPayAccount(target.id);
         account = field(QStringLiteral("29"), field(QStringLiteral("00"), kPromptPayAid) + field(sub, value));
     } else {
-        if (!isValidReference(ref1))
-            return fail(QStringLiteral("บ้านเลขที่ \"%1\" ใช้เป็นเลขอ้างอิงของ QR ชำระเงินไม่ได้ "
-                                       "(ใช้ได้เฉพาะตัวเลขและอักษรภาษาอังกฤษตัวใหญ่ ไม่เกิน 20 ตัว) ...")
-                            .arg(ref1));
-        if (!ref2.isEmpty() && !isValidReference(ref2))
-            return fail(QStringLiteral("เลขที่เอกสาร \"%1\" ใช้เป็นเลขอ้างอิงของ QR ชำระเงินไม่ได้ "
-                                       "(ใช้ได้เฉพาะตัวเลขและอักษรภาษาอังกฤษตัวใหญ่ ไม่เกิน 20 ตัว) ...")
-                            .arg(ref2));
+        const std::optional<QString> ref1 = toReference(houseNo);
+        if (!ref1)
+            return fail(referenceRefused(QStringLiteral("บ้านเลขที่"), houseNo));
+        std::optional<QString> ref2;
+        if (!docNo.isEmpty() && !(ref2 = toReference(docNo)))
+            return fail(referenceRefused(QStringLiteral("เลขที่เอกสาร"), docNo));
         QString inner = field(QStringLiteral("00"), kBillPaymentAid) +
-                        field(QStringLiteral("01"), target.id + target.suffix) + field(QStringLiteral("02"), ref1);
-        if (!ref2.isEmpty())
-            inner += field(QStringLiteral("03"), ref2);
+                        field(QStringLiteral("01"), target.id + target.suffix) + field(QStringLiteral("02"), *ref1);
+        if (ref2)
+            inner += field(QStringLiteral("03"), *ref2);
         account = field(QStringLiteral("30"), inner);
     }
 

@@ -106,7 +106,8 @@ QString xlsxNumberFormat(const QString& mask)
 }
 
 bool ExportQueryXlsx(QSqlQuery& query, const QString& path, Dialogs& dialogs, const XlsxNumberMasks& masks,
-                     CsvExportStats* stats, const std::function<void(qint64)>& progress, const XlsxTextFormats& texts)
+                     CsvExportStats* stats, const std::function<void(qint64)>& progress, const XlsxTextFormats& texts,
+                     const XlsxHeadings& headings)
 {
     CsvExportStats counts;
     if (stats)
@@ -160,9 +161,10 @@ bool ExportQueryXlsx(QSqlQuery& query, const QString& path, Dialogs& dialogs, co
                 }
                 formats[static_cast<size_t>(i)] = f;
             }
-            widths[static_cast<size_t>(i)] = shownWidth(name);
+            const QString heading = headings.value(name, name);
+            widths[static_cast<size_t>(i)] = shownWidth(heading);
             written = written && worksheet_write_string(wb.sheet(), 0, static_cast<lxw_col_t>(i),
-                                                        name.toUtf8().constData(), header) == LXW_NO_ERROR;
+                                                        heading.toUtf8().constData(), header) == LXW_NO_ERROR;
         }
         worksheet_freeze_panes(wb.sheet(), 1, 0);
 

@@ -19,12 +19,16 @@ using XlsxNumberMasks = QHash<QString, QString>;
 // screen shows it). The cell is that text; an empty text leaves the cell empty.
 using XlsxTextFormats = QHash<QString, std::function<QString(const QVariant&)>>;
 
+// The heading of a column by field name: the caption the screen's grid shows over it. A column without
+// one is headed by its field name.
+using XlsxHeadings = QHash<QString, QString>;
+
 // The Excel number format that shows numbers as a mask does: "###,###,##0.00" -> "#,##0.00",
 // "#######0.00" -> "0.00", "###,###,##0" -> "#,##0".
 QString xlsxNumberFormat(const QString& mask);
 
 // Writes the rows of an executed query as an Excel workbook (.xlsx) of one sheet, beside the CSV of the
-// same rows: one header row of the field names (bold, kept in view), then one row per query row. Numbers
+// same rows: one header row of the columns' headings (bold, kept in view), then one row per query row. Numbers
 // are numbers (with the column's mask from `masks`), texts are texts as stored (Thai intact, a house
 // number "0012" stays text), dates and times the Buddhist-era texts the CSV has, an empty (NULL) field an
 // empty cell. Column widths are fitted to the longest text of each column. Rows are streamed (constant
@@ -35,4 +39,4 @@ QString xlsxNumberFormat(const QString& mask);
 // written as the text their formatter makes. True when the file was written.
 bool ExportQueryXlsx(QSqlQuery& query, const QString& path, Dialogs& dialogs, const XlsxNumberMasks& masks = {},
                      CsvExportStats* stats = nullptr, const std::function<void(qint64)>& progress = {},
-                     const XlsxTextFormats& texts = {});
+                     const XlsxTextFormats& texts = {}, const XlsxHeadings& headings = {});

@@ -1,6 +1,7 @@
 #include "gate/GateReport.h"
 
 #include "common/Cp874.h"
+#include "common/CsvExport.h"
 #include "data/Sql.h"
 #include "gate/GateTime.h"
 #include "printing/PrintoutSupport.h"
@@ -75,9 +76,7 @@ bool prepareRows(QSqlQuery& q, const Choice& choice, const QString& columns)
 
 void appendQuoted(QByteArray& out, const QString& value)
 {
-    out += '"';
-    AppendCp874(out, value);
-    out += '"';
+    AppendCsvQuoted(out, value, '"');
 }
 
 } // namespace
@@ -335,15 +334,26 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
     return PagedQueryModel::data(index, role);
 }
 
+QHash<QString, QString> columnHeadings()
+{
+    return {{QStringLiteral("auto_no"), QStringLiteral("Ref.")},
+            {QStringLiteral("card_no"), QStringLiteral("เลขที่บัตร")},
+            {QStringLiteral("card_type"), QStringLiteral("ประเภท")},
+            {QStringLiteral("car_no"), QStringLiteral("เลขพาหนะ")},
+            {QStringLiteral("house_no"), QStringLiteral("เลขที่บ้าน")},
+            {QStringLiteral("time_in"), QStringLiteral("เวลาเข้า")},
+            {QStringLiteral("time_out"), QStringLiteral("เวลาออก")},
+            {QStringLiteral("cust_name"), QStringLiteral("ชื่อผู้มาติดต่อ")},
+            {QStringLiteral("cust_card"), QStringLiteral("เลขบัตรประชาชน")},
+            {QStringLiteral("fg_in_out"), QStringLiteral("สถานะ")}};
+}
+
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    static const QStringList captions{QStringLiteral("Ref."),          QStringLiteral("เลขที่บัตร"),
-                                      QStringLiteral("ประเภท"),        QStringLiteral("เลขพาหนะ"),
-                                      QStringLiteral("เลขที่บ้าน"),       QStringLiteral("เวลาเข้า"),
-                                      QStringLiteral("เวลาออก"),       QStringLiteral("ชื่อผู้มาติดต่อ"),
-                                      QStringLiteral("เลขบัตรประชาชน"), QStringLiteral("สถานะ")};
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < captions.size())
-        return captions.at(section);
+    static const QHash<QString, QString> captions = columnHeadings();
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < record().count())
+        if (const auto c = captions.constFind(record().fieldName(section)); c != captions.cend())
+            return *c;
     return PagedQueryModel::headerData(section, orientation, role);
 }
 

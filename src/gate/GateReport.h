@@ -4,6 +4,7 @@
 #include "printing/Report.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
@@ -32,6 +33,10 @@ struct Counts {
     qint64 left = 0;    // rows of the list that left
     qint64 entries = 0; // entries of the period, by the kind's `status`
 };
+
+// The list's caption over each of its columns, by field name ("Ref." auto_no, "เลขที่บัตร" card_no, ...,
+// "สถานะ" fg_in_out); the Excel export heads its columns with the same.
+QHash<QString, QString> columnHeadings();
 
 // "รายงานพาหนะยังอยู่", "รายงานพาหนะที่ออกไปแล้ว", "รายงานพาหนะที่เข้าทั้งหมด".
 QString title(State state);

@@ -349,7 +349,7 @@ void Trep_in_out::exportExcel()
     const auto time = [](const QVariant& v) { return GateTime::exportText(v); };
     const XlsxTextFormats texts{{QStringLiteral("time_in"), time}, {QStringLiteral("time_out"), time}};
     ExportQueryXlsx(q, dataFile(m_ctx.session.AppPath, GateReport::excelFileName(m_processed.state)), dialogs, {},
-                    nullptr, {}, texts);
+                    nullptr, {}, texts, GateReport::columnHeadings());
 }
 
 bool Trep_in_out::eventFilter(QObject* watched, QEvent* event)

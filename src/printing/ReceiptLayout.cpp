@@ -116,6 +116,14 @@ std::optional<ReceiptData> ReceiptData::readBillNote(QSqlDatabase& db, const QSt
     const std::optional<QVariantHash> header = firstRow(q, error);
     if (!header)
         return std::nullopt;
+    if (header->isEmpty()) {
+        // The work tables hold one note; another workstation's run has replaced this one.
+        if (error)
+            *error = QStringLiteral("ไม่พบใบแจ้งหนี้เลขที่ %1 ในตารางพิมพ์ "
+                                    "(เครื่องอื่นอาจเพิ่งพิมพ์ใบแจ้งหนี้ของตนแทน) กรุณากดพิมพ์ใหม่อีกครั้ง ...")
+                         .arg(invNo);
+        return std::nullopt;
+    }
     d.header = *header;
     d.docNo = d.head(QStringLiteral("inv_no"));
     QSqlQuery lines(db);
@@ -402,20 +410,22 @@ bool ReceiptLayout::isShortPaper(ReceiptMember member)
            member == ReceiptMember::TPrnDO9s_wxt4;
 }
 
-ReportDefinition ReceiptLayout::definition() const
+ReportDefinition ReceiptLayout::definition(QString* qrNotice) const
 {
     ReportDefinition def;
     if (isShortPaper(m_member))
         buildShort(def);
     else
         buildLong(def);
-    ReceiptQr::addTo(def, m_member, m_data, m_totals);
+    const QString notice = ReceiptQr::addTo(def, m_member, m_data, m_totals);
+    if (qrNotice)
+        *qrNotice = notice;
     return def;
 }
 
-std::shared_ptr<Report> ReceiptLayout::layOut(QString* error) const
+std::shared_ptr<Report> ReceiptLayout::layOut(QString* error, QString* qrNotice) const
 {
-    const ReportDefinition def = definition();
+    const ReportDefinition def = definition(qrNotice);
     ReportRowList rows;
     for (const QVariantHash& l : m_data.lines)
         rows.append(l);

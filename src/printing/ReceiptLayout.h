@@ -54,7 +54,8 @@ struct ReceiptData final {
     static std::optional<ReceiptData> readDocument(QSqlDatabase& db, const QString& appPath, const QString& docNo,
                                                    QString* error);
     // The billing note invNo: only the bill_note header with that number and its bill_note1 lines, so
-    // that a note written meanwhile at another workstation is not printed.
+    // that a note written meanwhile at another workstation is not printed. nullopt with a Thai message
+    // when there is no such header (another run has emptied the work tables since).
     static std::optional<ReceiptData> readBillNote(QSqlDatabase& db, const QString& appPath, const QString& invNo,
                                                    QString* error);
 };
@@ -99,8 +100,9 @@ public:
     const DocumentTotals& totals() const { return m_totals; }
 
     // Page and bands with every item, switched for this document; the detail band builds each line.
-    ReportDefinition definition() const;
-    std::shared_ptr<Report> layOut(QString* error) const;
+    // *qrNotice gets the Thai reason when the document's payment QR is due but cannot be printed.
+    ReportDefinition definition(QString* qrNotice = nullptr) const;
+    std::shared_ptr<Report> layOut(QString* error, QString* qrNotice = nullptr) const;
 
     static QString memberName(ReceiptMember member);
     static bool isShortPaper(ReceiptMember member);

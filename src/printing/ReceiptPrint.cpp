@@ -1,6 +1,7 @@
 #include "printing/ReceiptPrint.h"
 
 #include "data/Connection.h"
+#include "printing/ReceiptQr.h"
 #include "printing/ReportRequest.h"
 
 namespace ReceiptPrint {
@@ -47,6 +48,7 @@ bool output(AppContext& ctx, QString* error)
     const AppSession& session = ctx.session;
     std::shared_ptr<Report> report;
     QString view1;
+    QString qrNotice;
     {
         Connection conn;
         if (!conn.open(session.DatabaseFile))
@@ -69,12 +71,17 @@ bool output(AppContext& ctx, QString* error)
         data->houseShares = session.HouseShares;
         // The layout lives for this one print: it and its connection end here, before the report is shown.
         auto layout = std::make_unique<ReceiptLayout>(*member, std::move(*data));
-        report = layout->layOut(error);
+        report = layout->layOut(error, &qrNotice);
         layout.reset();
         if (!report)
             return false;
     }
-    return sendReport(ctx.desktop, report, view1, error);
+    if (!sendReport(ctx.desktop, report, view1, error))
+        return false;
+    // Printed without the payment QR it was due: the clerk is told why.
+    if (!qrNotice.isEmpty())
+        ctx.dialogs.info(ReceiptQr::notPrintedMessage(session.PrintDocNo, qrNotice));
+    return true;
 }
 
 } // namespace ReceiptPrint

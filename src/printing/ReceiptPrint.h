@@ -25,7 +25,8 @@ bool isSpecialLayoutOffice(const QVariantHash& settings);
 // The message for a LINE5 outside 0..4.
 QString unknownLayoutMessage();
 
-// Lays the document out and sends it where VIEW1 says (any other VIEW1 does nothing and succeeds). False
+// Lays the document out and sends it where VIEW1 says (any other VIEW1 does nothing and succeeds). A
+// document printed without the payment QR it was due is followed by a word to the clerk saying why. False
 // with a Thai message in *error when the database cannot be read, LINE5 names no layout or printing
 // fails; the caller shows it.
 bool output(AppContext& ctx, QString* error);

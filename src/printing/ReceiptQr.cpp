@@ -31,15 +31,20 @@ bool leavesAmountOwed(const ReceiptData& d, const DocumentTotals& totals)
     return totals.payable >= 0.005;
 }
 
-void addTo(ReportDefinition& def, ReceiptMember member, const ReceiptData& d, const DocumentTotals& totals)
+QString notPrintedMessage(const QString& docNo, const QString& reason)
+{
+    return QStringLiteral("เอกสารเลขที่ %1 พิมพ์โดยไม่มี QR ชำระเงิน : %2").arg(docNo, reason);
+}
+
+QString addTo(ReportDefinition& def, ReceiptMember member, const ReceiptData& d, const DocumentTotals& totals)
 {
     if (!d.paymentQr.isOn())
-        return;
+        return {};
     const bool note = member == ReceiptMember::Tbill_note8;
     if (!note && !leavesAmountOwed(d, totals))
-        return;
+        return {};
     if (totals.payable < 0.005)
-        return; // an empty note: nothing to pay
+        return {}; // an empty note: nothing to pay
     const QString ref1 = d.head(QStringLiteral("house_no")).trimmed();
     const QString ref2 = d.docNo.trimmed();
     QString error;
@@ -57,6 +62,8 @@ void addTo(ReportDefinition& def, ReceiptMember member, const ReceiptData& d, co
                 const double right = (kBandWidth + ThaiQrPrint::blockBesideWidthFor(side)) / 2;
                 added = ThaiQrPrint::addBeside(*footer, right, top + 1.5, d.paymentQr, totals.payable, ref1, ref2,
                                                &error, side);
+            } else {
+                error = QStringLiteral("ที่ว่างท้ายใบแจ้งหนี้ไม่พอสำหรับ QR ชำระเงิน (ลองลดระยะขอบบน) ...");
             }
         }
     } else {
@@ -76,8 +83,10 @@ void addTo(ReportDefinition& def, ReceiptMember member, const ReceiptData& d, co
         if (added)
             def.bands.append(std::move(band));
     }
-    if (!added && !error.isEmpty())
-        qCWarning(lcPrint) << "no payment QR on" << ref2 << ":" << error;
+    if (added)
+        return {};
+    qCWarning(lcPrint) << "no payment QR on" << ref2 << ":" << error;
+    return error;
 }
 
 } // namespace ReceiptQr

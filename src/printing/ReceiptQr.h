@@ -23,8 +23,12 @@ bool leavesAmountOwed(const ReceiptData& d, const DocumentTotals& totals);
 
 // Adds the block to a definition ReceiptLayout built for the member: on the billing note in the footer
 // between the staff and manager sign-offs; on a receipt that leaves its amount owed in a band after the
-// lines, at the right. Nothing when the setting is off, nothing is owed, or no payload can be made for
-// this document (a house or document number the standard does not allow as a reference).
-void addTo(ReportDefinition& def, ReceiptMember member, const ReceiptData& d, const DocumentTotals& totals);
+// lines, at the right. Nothing when the setting is off or nothing is owed. When the block is due but
+// cannot be printed (a house or document number too long for a reference, no room left in the footer)
+// the document prints without it and the Thai reason is returned, for the clerk; otherwise empty.
+QString addTo(ReportDefinition& def, ReceiptMember member, const ReceiptData& d, const DocumentTotals& totals);
+
+// What the clerk is told when the document docNo printed without its QR for that reason.
+QString notPrintedMessage(const QString& docNo, const QString& reason);
 
 } // namespace ReceiptQr

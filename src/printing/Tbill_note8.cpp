@@ -1,25 +1,16 @@
 #include "printing/Tbill_note8.h"
 
-#include "data/Connection.h"
+#include "printing/ReceiptQr.h"
 
-bool Tbill_note8::output(AppContext& ctx, const QString& billNo, QString* error)
+bool Tbill_note8::output(AppContext& ctx, ReceiptData data, QString* error)
 {
-    std::shared_ptr<Report> report;
-    {
-        Connection conn;
-        if (!conn.open(ctx.session.DatabaseFile)) {
-            if (error)
-                *error = conn.lastError();
-            return false;
-        }
-        std::optional<ReceiptData> data = ReceiptData::readBillNote(conn.db(), ctx.session.AppPath, billNo, error);
-        if (!data)
-            return false;
-        ctx.session.PrintDocNo = data->head(QStringLiteral("inv_no"));
-        report = layOut(std::move(*data), error);
-        if (!report)
-            return false;
-    }
+    ctx.session.PrintDocNo = data.head(QStringLiteral("inv_no"));
+    QString qrNotice;
+    const std::shared_ptr<Report> report = layOut(std::move(data), error, &qrNotice);
+    if (!report)
+        return false;
     ctx.desktop.preview(report);
+    if (!qrNotice.isEmpty())
+        ctx.dialogs.info(ReceiptQr::notPrintedMessage(ctx.session.PrintDocNo, qrNotice));
     return true;
 }

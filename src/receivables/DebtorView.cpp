@@ -126,6 +126,20 @@ qint64 count(QSqlDatabase& db, const Filter& f)
     return q.value(0).toLongLong();
 }
 
+QHash<QString, QString> columnHeadings()
+{
+    QHash<QString, QString> h{{QStringLiteral("house_no"), QStringLiteral("บ้านเลขที่")},
+                              {QStringLiteral("period"), QStringLiteral("ปี พ.ศ.")},
+                              {QStringLiteral("land"), QStringLiteral("พื้นที่")},
+                              {QStringLiteral("per_unit"), QStringLiteral("หน่วยละ")},
+                              {QStringLiteral("sum"), QStringLiteral("รวม")}};
+    for (int k = 1; k <= 12; ++k) {
+        h.insert(QStringLiteral("m%1_price").arg(k), QStringLiteral("เดือน %1").arg(k));
+        h.insert(QStringLiteral("m%1_pay").arg(k), QStringLiteral("ชำระแล้ว เดือน %1").arg(k));
+    }
+    return h;
+}
+
 QStringList houseChoices(QSqlDatabase& db)
 {
     QStringList out;
@@ -235,7 +249,8 @@ BillingNote buildNote(const DebtorTable::Row& row, const Inputs& inputs, const Q
     return n;
 }
 
-bool writeNote(QSqlDatabase& db, const BillingNote& note, QString* error)
+bool writeNote(QSqlDatabase& db, const BillingNote& note, QString* error,
+               const std::function<void(QSqlDatabase&)>& beforeCommit)
 {
     Transaction t(db);
     if (!t.isActive()) {
@@ -280,6 +295,8 @@ bool writeNote(QSqlDatabase& db, const BillingNote& note, QString* error)
         if (!Sql::exec(q, error, "billing note: line"))
             return false;
     }
+    if (beforeCommit)
+        beforeCommit(db);
     if (!t.commit()) {
         if (error)
             *error = t.lastError();

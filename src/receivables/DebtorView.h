@@ -3,12 +3,14 @@
 #include "receivables/DebtorTable.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -47,6 +49,11 @@ QVariantMap binds(const Filter& f);
 bool prepare(QSqlQuery& q, const Filter& f);
 // The number of rows the filter chooses (for the export's progress); -1 when it cannot be counted.
 qint64 count(QSqlDatabase& db, const Filter& f);
+
+// The grid's caption over each column of the query, by field name: "บ้านเลขที่", "ปี พ.ศ.", "พื้นที่",
+// "หน่วยละ", "เดือน 1" .. "เดือน 12" (m1_price ..), "รวม" (sum); the paid flags m1_pay .. m12_pay, which the
+// grid hides, "ชำระแล้ว เดือน 1" ... The Excel export heads its columns with the same.
+QHash<QString, QString> columnHeadings();
 
 // The house numbers the house box offers: each house of pay once, in house-number order.
 QStringList houseChoices(QSqlDatabase& db);
@@ -105,8 +112,11 @@ InputCheck checkInputs(const QString& monthText, bool fineTicked, const QString&
 BillingNote buildNote(const DebtorTable::Row& row, const Inputs& inputs, const QDate& today);
 
 // Empties both work tables and writes the note, in one write transaction: another workstation's run
-// either comes wholly before or wholly after. False with the engine's text in *error.
-bool writeNote(QSqlDatabase& db, const BillingNote& note, QString* error);
+// either comes wholly before or wholly after. beforeCommit runs inside that transaction once the note is
+// written: what it reads (the note for its print) is this note, whatever another run writes after the
+// commit. False with the engine's text in *error.
+bool writeNote(QSqlDatabase& db, const BillingNote& note, QString* error,
+               const std::function<void(QSqlDatabase&)>& beforeCommit = {});
 
 // The header and lines of one note as the panel's small grids show them.
 QString noteHeaderSql();

@@ -376,16 +376,9 @@ bool Tshow_pay::showRows(const DebtorView::Filter& f)
     const QSqlRecord r = m_model->record();
     for (int c = 0; c < r.count(); ++c)
         DBGrid1->setColumnHidden(c, r.fieldName(c).endsWith(QLatin1String("_pay")));
-    const QStringList captions{QStringLiteral("บ้านเลขที่"), QStringLiteral("ปี พ.ศ."), QStringLiteral("พื้นที่"),
-                               QStringLiteral("หน่วยละ")};
-    const QStringList fields{QStringLiteral("house_no"), QStringLiteral("period"), QStringLiteral("land"),
-                             QStringLiteral("per_unit")};
-    for (int i = 0; i < fields.size(); ++i)
-        m_model->setHeaderData(r.indexOf(fields[i]), Qt::Horizontal, captions[i]);
-    for (int k = 1; k <= 12; ++k)
-        m_model->setHeaderData(r.indexOf(QStringLiteral("m%1_price").arg(k)), Qt::Horizontal,
-                               QStringLiteral("เดือน %1").arg(k));
-    m_model->setHeaderData(r.indexOf(QStringLiteral("sum")), Qt::Horizontal, QStringLiteral("รวม"));
+    const QHash<QString, QString> headings = DebtorView::columnHeadings();
+    for (int c = 0; c < r.count(); ++c)
+        m_model->setHeaderData(c, Qt::Horizontal, headings.value(r.fieldName(c), r.fieldName(c)));
     static_cast<DebtorGridModel*>(m_model)->setFirstMoneyColumn(r.indexOf(QStringLiteral("per_unit")));
     // Widths for the texts they hold, so that more months are in view at once.
     const int digit = DBGrid1->fontMetrics().horizontalAdvance(QLatin1Char('0'));
@@ -494,8 +487,14 @@ void Tshow_pay::billingNote()
         return;
     }
     const DebtorView::BillingNote note = DebtorView::buildNote(*stored, in, m_ctx.clock.today());
-    QString error;
-    if (!DebtorView::writeNote(m_conn.db(), note, &error)) {
+    // The note for the print is read in the transaction that writes it: another workstation's run after the
+    // commit empties the work tables but cannot change what is printed.
+    std::optional<ReceiptData> printed;
+    QString error, printError;
+    const auto readForPrint = [&](QSqlDatabase& db) {
+        printed = ReceiptData::readBillNote(db, m_ctx.session.AppPath, note.invNo, &printError);
+    };
+    if (!DebtorView::writeNote(m_conn.db(), note, &error, readForPrint)) {
         m_ctx.dialogs.info(ReceivablesMessages::lockMessage());
         return;
     }
@@ -520,9 +519,10 @@ void Tshow_pay::billingNote()
         grid->resizeColumnsToContents();
         grid->show();
     }
+    if (afterNoteWritten)
+        afterNoteWritten();
     // The note is saved: a print that fails is reported on its own.
-    QString printError;
-    if (!Tbill_note8::output(m_ctx, note.invNo, &printError))
+    if (!printed || !Tbill_note8::output(m_ctx, std::move(*printed), &printError))
         m_ctx.dialogs.info(ReceivablesMessages::notePrintFailed(printError));
 }
 
@@ -573,7 +573,8 @@ void Tshow_pay::exportRows(bool excel)
         const QSqlRecord r = q.record();
         for (int c = 3; c < r.count(); ++c)
             masks.insert(r.fieldName(c), maskText(NumberMask::GridMoney));
-        ExportQueryXlsx(q, path, dialogs, masks, nullptr, progress);
+        // Headed as the grid is, in Thai.
+        ExportQueryXlsx(q, path, dialogs, masks, nullptr, progress, {}, DebtorView::columnHeadings());
     } else {
         ExportQueryCsv(q, path, dialogs, nullptr, progress);
     }

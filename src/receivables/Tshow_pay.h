@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -73,6 +75,9 @@ public:
     QString panelHouse() const { return m_panelHouse; }
     QString panelPeriod() const { return m_panelPeriod; }
     double detailTotal() const { return m_detailTotal; }
+    // Runs after a billing note is committed and before it is printed: the moment another workstation
+    // may write its own note (tests put one there).
+    std::function<void()> afterNoteWritten;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -66,6 +66,61 @@ QString linesOrderSql(const Filter& filter)
                                            : QStringLiteral("h.inv_no, l.auto");
 }
 
+QList<std::pair<QString, QString>> gridColumns(Screen screen, Side side)
+{
+    QList<std::pair<QString, QString>> shown{{QStringLiteral("inv_no"), QStringLiteral("เลขใบสำคัญ")},
+                                             {QStringLiteral("inv_date"), QStringLiteral("วันที่")}};
+    if (side == Side::Expense && screen != Screen::Shares)
+        shown.append({QStringLiteral("cust_no"), QStringLiteral("ผู้ขาย")});
+    else
+        shown.append({QStringLiteral("house_no"), QStringLiteral("บ้านเลขที่")});
+    if (screen == Screen::ByStaff)
+        shown.append({QStringLiteral("sale_name"), QStringLiteral("พนักงาน")});
+    if (screen == Screen::Shares) {
+        shown.append({QStringLiteral("cust_name"), QStringLiteral("ลูกค้า")});
+        shown.append({QStringLiteral("pro_name"), QStringLiteral("รายการสินค้า")});
+        shown.append({QStringLiteral("attrib"), QStringLiteral("รายละเอียด")});
+        shown.append({QStringLiteral("pro_qty"), QStringLiteral("จำนวนหุ้น")});
+        shown.append({QStringLiteral("amount"), QStringLiteral("เป็นเงิน")});
+    } else {
+        shown.append({QStringLiteral("pro_name"), QStringLiteral("รายการสินค้า")});
+        shown.append({QStringLiteral("pro_qty"), QStringLiteral("จำนวน")});
+        shown.append({QStringLiteral("amount"), QStringLiteral("เป็นเงิน")});
+        shown.append({QStringLiteral("discount_1"), QStringLiteral("ลด%")});
+        shown.append({QStringLiteral("total_1"), QStringLiteral("รวมสุทธิ")});
+    }
+    return shown;
+}
+
+QHash<QString, QString> columnHeadings(Screen screen, Side side)
+{
+    QHash<QString, QString> h{
+        {QStringLiteral("inv_no"), QStringLiteral("เลขใบสำคัญ")},
+        {QStringLiteral("inv_date"), QStringLiteral("วันที่")},
+        {QStringLiteral("house_no"), QStringLiteral("บ้านเลขที่")},
+        {QStringLiteral("cust_no"), side == Side::Expense ? QStringLiteral("ผู้ขาย") : QStringLiteral("รหัสลูกค้า")},
+        {QStringLiteral("cust_disc"), QStringLiteral("ส่วนลดลูกค้า")},
+        {QStringLiteral("sale_no"), QStringLiteral("รหัสพนักงาน")},
+        {QStringLiteral("sale_name"), QStringLiteral("พนักงาน")},
+        {QStringLiteral("inv_no_1"), QStringLiteral("เลขใบสำคัญของรายการ")},
+        {QStringLiteral("auto"), QStringLiteral("ลำดับรายการ")},
+        {QStringLiteral("pro_no"), QStringLiteral("รหัสสินค้า")},
+        {QStringLiteral("pro_name"), QStringLiteral("รายการสินค้า")},
+        {QStringLiteral("attrib"), QStringLiteral("รายละเอียด")},
+        {QStringLiteral("pro_qty"), QStringLiteral("จำนวน")},
+        {QStringLiteral("pro_unit"), QStringLiteral("หน่วยนับ")},
+        {QStringLiteral("unit_price"), QStringLiteral("ราคาต่อหน่วย")},
+        {QStringLiteral("amount"), QStringLiteral("เป็นเงิน")},
+        {QStringLiteral("discount_1"), QStringLiteral("ลด%")},
+        {QStringLiteral("price"), QStringLiteral("รวม")},
+        {QStringLiteral("tax_1"), QStringLiteral("มูลค่าภาษี")},
+        {QStringLiteral("total_1"), QStringLiteral("รวมสุทธิ")},
+        {QStringLiteral("cust_name"), QStringLiteral("ลูกค้า")}};
+    for (const auto& [field, caption] : gridColumns(screen, side))
+        h.insert(field, caption);
+    return h;
+}
+
 QString linesSelectSql(const Filter& filter)
 {
     QString sql = QStringLiteral(
@@ -288,7 +343,7 @@ QString csvLine(const QSqlQuery& q, const Filter& filter)
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (i > 0)
             line += u',';
-        line += u'"' + csvFieldText(q.value(names[i])) + u'"';
+        line += csvQuoted(csvFieldText(q.value(names[i])), u'"');
     }
     return line;
 }

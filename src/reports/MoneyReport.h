@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QSqlQuery;
 
@@ -41,6 +43,11 @@ struct Filter {
 QString linesSql(const Filter& filter);
 // The same in parts, for the paged grid: the select, its total order and the values of its placeholders.
 QString linesSelectSql(const Filter& filter);
+// The columns the screen's grid shows, in its order, with their captions (field, caption).
+QList<std::pair<QString, QString>> gridColumns(Screen screen, Side side);
+// A Thai heading for every column of linesSelectSql, by field name: the grid's caption where the grid
+// shows the column, otherwise the name the reports and the CSV give it. The Excel export uses them.
+QHash<QString, QString> columnHeadings(Screen screen, Side side);
 QString linesOrderSql(const Filter& filter);
 QVariantMap binds(const Filter& filter);
 // Sum of the header discounts of the same documents (shares: of those with a share line), each at satang.

@@ -276,27 +276,7 @@ void Trep_money::setupGrid()
                       MoneyReport::binds(f));
 
     // Shown columns and their captions, in the model's order; the rest are hidden.
-    QList<std::pair<QString, QString>> shown{{QStringLiteral("inv_no"), QStringLiteral("เลขใบสำคัญ")},
-                                             {QStringLiteral("inv_date"), QStringLiteral("วันที่")}};
-    if (m_side == Side::Expense && m_screen != Screen::Shares)
-        shown.append({QStringLiteral("cust_no"), QStringLiteral("ผู้ขาย")});
-    else
-        shown.append({QStringLiteral("house_no"), QStringLiteral("บ้านเลขที่")});
-    if (m_screen == Screen::ByStaff)
-        shown.append({QStringLiteral("sale_name"), QStringLiteral("พนักงาน")});
-    if (m_screen == Screen::Shares) {
-        shown.append({QStringLiteral("cust_name"), QStringLiteral("ลูกค้า")});
-        shown.append({QStringLiteral("pro_name"), QStringLiteral("รายการสินค้า")});
-        shown.append({QStringLiteral("attrib"), QStringLiteral("รายละเอียด")});
-        shown.append({QStringLiteral("pro_qty"), QStringLiteral("จำนวนหุ้น")});
-        shown.append({QStringLiteral("amount"), QStringLiteral("เป็นเงิน")});
-    } else {
-        shown.append({QStringLiteral("pro_name"), QStringLiteral("รายการสินค้า")});
-        shown.append({QStringLiteral("pro_qty"), QStringLiteral("จำนวน")});
-        shown.append({QStringLiteral("amount"), QStringLiteral("เป็นเงิน")});
-        shown.append({QStringLiteral("discount_1"), QStringLiteral("ลด%")});
-        shown.append({QStringLiteral("total_1"), QStringLiteral("รวมสุทธิ")});
-    }
+    const QList<std::pair<QString, QString>> shown = MoneyReport::gridColumns(m_screen, m_side);
     const QSqlRecord rec = m_model->record();
     for (int c = 0; c < rec.count(); ++c)
         DBGrid1->setColumnHidden(c, true);
@@ -473,7 +453,8 @@ void Trep_money::exportExcel()
     XlsxNumberMasks masks;
     for (const char* field : {"pro_qty", "unit_price", "amount", "discount_1", "price", "tax_1", "total_1"})
         masks.insert(QString::fromLatin1(field), maskText(NumberMask::GridMoney));
-    ExportQueryXlsx(q, path, dialogs, masks);
+    // Headed as the grid is, in Thai; the columns it hides by their names in the reports.
+    ExportQueryXlsx(q, path, dialogs, masks, nullptr, {}, {}, MoneyReport::columnHeadings(m_screen, m_side));
 }
 
 void Trep_money::yearPicture()

@@ -216,7 +216,9 @@ void TestSettingsQr::billPaymentWarnsOfHouseNumbers()
 {
     Fixture x(1);
     x.f.exec("DELETE FROM customer");
-    x.f.exec("INSERT INTO customer (house_no, cust_name) VALUES ('12', 'ก'), ('99/3', 'ข'), ('A1', 'ค'), ('b7', 'ง')");
+    // Slashes, small letters and Thai letters have references; only numbers too long for 20 have none.
+    x.f.exec("INSERT INTO customer (house_no, cust_name) VALUES ('12', 'ก'), ('99/3', 'ข'), ('A1', 'ค'), ('b7', 'ง'), "
+             "('12ก', 'จ'), ('123/45 หมู่บ้านสวน', 'ฉ'), ('1234567890/1234567890', 'ช')");
     TRef_Sys_Sql s(x.t.ctx);
     s.show();
     click(s.ButtonEdit);
@@ -226,8 +228,8 @@ void TestSettingsQr::billPaymentWarnsOfHouseNumbers()
     click(s.ButtonSave);
     // Saved all the same, with a word on the two houses that will get no QR.
     QCOMPARE(x.t.dialogs.shown,
-             (QStringList{kRestart, "info: บ้าน 2 หลัง มีบ้านเลขที่ที่ใช้เป็นเลขอ้างอิงของ QR ชำระบิลไม่ได้ (เช่น 99/3) "
-                                    "ใช้ได้เฉพาะตัวเลขและอักษรภาษาอังกฤษตัวใหญ่ : เอกสารของบ้านเหล่านี้จะไม่มี QR "
+             (QStringList{kRestart, "info: บ้าน 2 หลัง มีบ้านเลขที่ที่ใช้เป็นเลขอ้างอิงของ QR ชำระบิลไม่ได้ (เช่น "
+                                    "123/45 หมู่บ้านสวน) เพราะยาวเกิน 20 ตัวเมื่อแปลงเป็นเลขอ้างอิง : เอกสารของบ้านเหล่านี้จะไม่มี QR "
                                     "ชำระเงิน ถ้าต้องการ QR ทุกหลังให้ใช้พร้อมเพย์แทน ..."}));
     QVERIFY(x.stored().isOn());
     // PromptPay carries no house number: no word.

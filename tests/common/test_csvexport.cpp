@@ -1,3 +1,4 @@
+#include "CsvRead.h"
 #include "EngineTest.h"
 #include "Fakes.h"
 #include "TestData.h"
@@ -21,6 +22,8 @@ private slots:
     void cleanup();
     void oneRowAsTheFieldsAreNamed();
     void valuesWrittenAsTheyAre();
+    void quotesInsideDoubled_data();
+    void quotesInsideDoubled();
     void emptyResultWritesNothing();
     void exportTwiceOverwrites();
     void missingFolder();
@@ -102,7 +105,7 @@ void TestCsvExport::oneRowAsTheFieldsAreNamed()
     QVERIFY(!q.isValid()); // left after the last row
 }
 
-// Thai text, numbers in general notation, NULL, calculated fields; commas and quotes are not escaped.
+// Thai text, numbers in general notation, NULL, calculated fields; commas as they are, a quote doubled.
 void TestCsvExport::valuesWrittenAsTheyAre()
 {
     m_folder->exec(u"INSERT INTO t_export VALUES ('A1', '2567', 'นายสมชาย ใจดี', 1250.5, 3)"_s);
@@ -117,8 +120,33 @@ void TestCsvExport::valuesWrittenAsTheyAre()
     QCOMPARE(readBackThroughIconv(path), u"'house_no','name','amount','n','plus','รหัส'\r\n"
                                          "'A1','นายสมชาย ใจดี','1250.5','3','1250.7','A1-2567'\r\n"
                                          "'A2','12 ถ.สุขุมวิท, กรุงเทพฯ','100','','100.2','A2-2567'\r\n"
-                                         "'A'3','','0.1','0','0.3',''\r\n"_s);
+                                         "'A''3','','0.1','0','0.3',''\r\n"_s);
     QVERIFY(readFile(path).contains("'\xB9\xD2\xC2")); // 'นาย in the Thai code page
+}
+
+void TestCsvExport::quotesInsideDoubled_data()
+{
+    QTest::addColumn<bool>("forwardOnly"); // on the file: read from the engine's statement, or through QtSql
+    QTest::newRow("forward-only") << true;
+    QTest::newRow("scrollable") << false;
+}
+
+// A text holding the file's quote character and commas comes back whole from a CSV reader.
+void TestCsvExport::quotesInsideDoubled()
+{
+    QFETCH(bool, forwardOnly);
+    QSqlQuery q =
+        run(m_folder->db(), u"SELECT 'A''1' AS house_no, 'สมชาย \"แดง\", จูเนียร์ O''Brien ''''' AS name, 'x' AS last"_s,
+            forwardOnly);
+    FakeDialogs dialogs;
+    const QString path = csvPath(u"pay.csv"_s);
+    QVERIFY(ExportQueryCsv(q, path, dialogs));
+    const CsvText csv = readCsvText(readBackThroughIconv(path), u'\'');
+    QVERIFY(csv.ok);
+    QCOMPARE(csv.rows.size(), 2);
+    QCOMPARE(csv.rows.at(0), QStringList({u"house_no"_s, u"name"_s, u"last"_s}));
+    QCOMPARE(csv.rows.at(1), QStringList({u"A'1"_s, u"สมชาย \"แดง\", จูเนียร์ O'Brien ''"_s, u"x"_s}));
+    QVERIFY(readFile(path).endsWith("O''Brien ''''','x'\r\n"));
 }
 
 void TestCsvExport::emptyResultWritesNothing()

@@ -2,6 +2,8 @@
 #include "common/ThaiQr.h"
 
 #include <QFile>
+#include <QHash>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,6 +54,11 @@ private slots:
     void crcCheckValue();
     void payloads_data();
     void payloads();
+    void references_data();
+    void references();
+    void referencesRoundTrip();
+    void refusedByFromReference_data();
+    void refusedByFromReference();
     void refusedReferences_data();
     void refusedReferences();
     void refusedAmounts();
@@ -108,6 +115,12 @@ void TestThaiQr::payloads_data()
         << withCrc(head + dyn +
                    tlv("30", bp + tlv("01", "010553600031301") + tlv("02", "A12") + tlv("03", "BN6912000123")) + thb +
                    tlv("54", "3200.00") + tail);
+    QTest::newRow("bill payment, house with a slash")
+        << biller("0105536000313", "01") << 3200.0 << "99/10"
+        << "IV25670399/10"
+        << withCrc(head + dyn +
+                   tlv("30", bp + tlv("01", "010553600031301") + tlv("02", "99Z10") + tlv("03", "IV25670399Z10")) +
+                   thb + tlv("54", "3200.00") + tail);
     QTest::newRow("bill payment, no ref2, static")
         << biller("0105536000313", "00") << -1.0 << "123"
         << "" << withCrc(head + stat + tlv("30", bp + tlv("01", "010553600031300") + tlv("02", "123")) + thb + tail);
@@ -136,27 +149,120 @@ void TestThaiQr::payloads()
     QCOMPARE(bitwiseCrc(p->chopped(4).toLatin1()), quint16(p->right(4).toUShort(nullptr, 16)));
 }
 
+void TestThaiQr::references_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("ref"); // empty: none
+    QTest::newRow("digits") << "12"
+                            << "12";
+    QTest::newRow("letters and digits") << "A12"
+                                        << "A12";
+    QTest::newRow("slash") << "99/10"
+                           << "99Z10";
+    QTest::newRow("letter, slash") << "A12/3"
+                                   << "A12Z3";
+    QTest::newRow("slash and hyphen") << "99/1-0"
+                                      << "99Z1YH0";
+    QTest::newRow("Thai letter") << "12ก"
+                                 << "12Y01";
+    QTest::newRow("Thai digits") << "๑๒"
+                                 << "Y81Y82";
+    QTest::newRow("small letter") << "b7"
+                                  << "YLB7";
+    QTest::newRow("blank and dot") << "A 12.5"
+                                   << "AYB12YD5";
+    QTest::newRow("Y and Z") << "Z1Y"
+                             << "YZ1YY";
+    QTest::newRow("other character") << "é1"
+                                     << "YU00E91";
+    QTest::newRow("document number") << "ABCD-1-000123"
+                                     << "ABCDYH1YH000123";
+    QTest::newRow("note number") << "IV25670399/10"
+                                 << "IV25670399Z10";
+    QTest::newRow("twenty") << "1234567890/123456789"
+                            << "1234567890Z123456789";
+    QTest::newRow("twenty-one") << "1234567890/1234567890"
+                                << "";
+    QTest::newRow("long Thai") << "123/45 หมู่บ้าน"
+                               << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestThaiQr::references()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, ref);
+    const std::optional<QString> made = ThaiQr::toReference(text);
+    QCOMPARE(made.value_or(QString()), ref);
+    if (ref.isEmpty())
+        return;
+    QVERIFY(ThaiQr::isValidReference(*made));
+    QCOMPARE(ThaiQr::fromReference(*made), std::optional<QString>(text));
+}
+
+void TestThaiQr::referencesRoundTrip()
+{
+    // Many house numbers of the characters houses are numbered with and some they are not; each one
+    // with a reference has its own, and the reference gives the number back.
+    const QString pool = QStringLiteral("0123456789/-. ABXYZabyzกขฮะั่๑") + QChar(0x00E9) + QStringLiteral("😀");
+    QRandomGenerator random(20240305);
+    QHash<QString, QString> houseOf;
+    int withRef = 0;
+    for (int n = 0; n < 20000; ++n) {
+        QString house;
+        const int length = 1 + random.bounded(12);
+        for (int i = 0; i < length; ++i)
+            house += pool.at(random.bounded(int(pool.size())));
+        if (n % 3 == 0) // the common form: digits, a slash, digits
+            house = QString::number(random.bounded(1000)) + u'/' + QString::number(random.bounded(100));
+        const std::optional<QString> ref = ThaiQr::toReference(house);
+        if (!ref)
+            continue;
+        ++withRef;
+        QVERIFY2(ThaiQr::isValidReference(*ref), qPrintable(house + " -> " + *ref));
+        QCOMPARE(ThaiQr::fromReference(*ref), std::optional<QString>(house));
+        // One reference, one house number.
+        QCOMPARE(*houseOf.insert(*ref, houseOf.value(*ref, house)), house);
+    }
+    QVERIFY(withRef > 10000);
+}
+
+void TestThaiQr::refusedByFromReference_data()
+{
+    QTest::addColumn<QString>("ref");
+    QTest::newRow("empty") << "";
+    QTest::newRow("not a reference") << "99/10";
+    QTest::newRow("small letter") << "12a";
+    QTest::newRow("escape at the end") << "12Y";
+    QTest::newRow("unknown escape") << "12YQ";
+    QTest::newRow("one Thai digit") << "Y0";
+    QTest::newRow("short hex") << "YU0E0";
+    QTest::newRow("letter the long way") << "YU0041";
+    QTest::newRow("Thai the long way") << "YU0E01";
+    QTest::newRow("twenty-one") << "123456789012345678901";
+}
+
+void TestThaiQr::refusedByFromReference()
+{
+    QFETCH(QString, ref);
+    QCOMPARE(ThaiQr::fromReference(ref), std::nullopt);
+}
+
 void TestThaiQr::refusedReferences_data()
 {
     QTest::addColumn<QString>("ref1");
     QTest::addColumn<QString>("ref2");
-    QTest::newRow("slash in house number") << "99/12"
-                                           << "BN1";
-    QTest::newRow("lower case") << "a12"
-                                << "BN1";
-    QTest::newRow("blank") << "A 12"
-                           << "BN1";
-    QTest::newRow("hyphen in ref2") << "A12"
-                                    << "ABCD-1-000123";
-    QTest::newRow("Thai letters") << "A12"
-                                  << "ใบแจ้ง1";
     QTest::newRow("ref1 empty") << ""
                                 << "BN1";
     QTest::newRow("ref1 of 21") << "ABCDEFGHIJKLMNOPQRSTU"
                                 << "";
+    QTest::newRow("ref1 of 21 when mapped") << "1234567890/1234567890"
+                                            << "BN1";
     QTest::newRow("ref2 of 21") << "A1"
                                 << "012345678901234567890";
-    QTest::newRow("full-width digit") << QString(QChar(0xFF11)) << "";
+    QTest::newRow("ref2 of 21 when mapped") << "99/10"
+                                            << "IV2567121234567890/12";
 }
 
 void TestThaiQr::refusedReferences()

@@ -125,13 +125,31 @@ void TestFeeQr::refusedReferenceIsExplained()
 {
     Estate e;
     QString error;
-    QVERIFY(ThaiQr::save(e.t.session.AppPath, {ThaiQr::TargetKind::BillPayment, "0105536000313", "01"}, &error));
+    const ThaiQr::Target biller{ThaiQr::TargetKind::BillPayment, "0105536000313", "01"};
+    QVERIFY(ThaiQr::save(e.t.session.AppPath, biller, &error));
+    {
+        // The sample estate's house numbers hold "/": their references write it as a letter.
+        auto s = openFeeScreen(e);
+        QVERIFY(s);
+        s->findChild<QPushButton*>("ButtonThaiQr")->click();
+        QVERIFY(e.t.dialogs.shown.isEmpty());
+        const QString house =
+            e.f.scalar("SELECT house_no FROM invoice WHERE inv_no = '" + s->currentNumber() + "'").toString();
+        QVERIFY(house.contains('/'));
+        const double total =
+            e.f.scalar("SELECT sum_total FROM invoice WHERE inv_no = '" + s->currentNumber() + "'").toDouble();
+        const std::optional<QString> payload = ThaiQr::payload(biller, total, house, s->currentNumber(), &error);
+        QVERIFY2(payload, qPrintable(error));
+        QVERIFY(payload->contains(ThaiQr::toReference(house).value()));
+        QCOMPARE(decoded(s->findChild<ThaiQrView*>("ThaiQrView")), QStringList{"QR-Code:" + *payload});
+    }
+    // A house number too long for a reference of 20 once written that way.
+    e.f.exec("UPDATE invoice SET house_no = '123/45 หมู่บ้านสวน'");
     auto s = openFeeScreen(e);
     QVERIFY(s);
     auto* button = s->findChild<QPushButton*>("ButtonThaiQr");
     QVERIFY(button && button->isEnabled());
     button->click();
-    // The sample estate's house numbers hold "/", which a bill-payment reference may not.
     QCOMPARE(e.t.dialogs.shown.size(), 1);
     QVERIFY2(e.t.dialogs.shown.first().contains("ใช้เป็นเลขอ้างอิงของ QR ชำระเงินไม่ได้"),
              qPrintable(e.t.dialogs.shown.first()));

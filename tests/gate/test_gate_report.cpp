@@ -1,3 +1,4 @@
+#include "CsvRead.h"
 #include "EngineTest.h"
 #include "GateTestSupport.h"
 #include "SecondWriter.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTableView>
 
@@ -69,6 +71,7 @@ private slots:
     void timeTexts_data();
     void timeTexts();
     void openListLetsOthersSave();
+    void quotedNameReadsBack();
 };
 
 void TestGateReport::listsCountsAndFiles_data()
@@ -91,7 +94,7 @@ void TestGateReport::listsCountsAndFiles_data()
         << "Report_Out.csv"
         << "Report_Out ..\r\n\r\n"
            "\"V002\",\"ฮฮ 2\",\"99/1\",\"04/03/2567 23:59:59\",\"05/03/2567\",\"นายข้าม วัน\",\"\",\"2\" \r\n"
-           "\"V004\",\"ฮฮ 4\",\"99/2\",\"05/03/2567 10:00:00\",\"05/03/2567 23:59:59\",\"นาย \"คำพูด\"\",\"\",\"2\" "
+           "\"V004\",\"ฮฮ 4\",\"99/2\",\"05/03/2567 10:00:00\",\"05/03/2567 23:59:59\",\"นาย \"\"คำพูด\"\"\",\"\",\"2\" "
            "\r\n";
     QTest::newRow("all entries, residents")
         << "state2"
@@ -269,6 +272,33 @@ void TestGateReport::openListLetsOthersSave()
     grid->scrollToBottom();
     QCOMPARE(grid->model()->index(2000, 0).data().toString(), QString("1"));
     QVERIFY2(commitFromSecondConnection(f.folder.databaseFile(), &error), qPrintable(error));
+}
+
+void TestGateReport::quotedNameReadsBack()
+{
+    // A visitor's name with quotes and a comma stays one field of eight for a CSV reader.
+    ReportFixture f;
+    f.folder.exec("INSERT INTO in_out (auto_no, card_no, card_type, car_no, house_no, time_in, time_out, cust_name, "
+                  "cust_card, fg_in_out, status) VALUES (8, 'V006', '0', 'ฮฮ 6', '99/10', '2024-03-05 08:00:00', "
+                  "NULL, 'สมชาย \"แดง\", จูเนียร์', '3102', '1', '0')");
+    Screen s(f.ctx());
+    QVERIFY(showActive(&s.w));
+    s.pick("state0");
+    s.pick("kind0");
+    s.click("btnProcess");
+    s.click("btnExport");
+    QFile file(f.folder.path() + "Report_In.csv");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringDecoder thai("windows-874");
+    const QString text = thai.decode(file.readAll());
+    const CsvText csv = readCsvText(text.section("\r\n", 4, -4) + "\r\n");
+    QVERIFY2(csv.ok, qPrintable(text));
+    QCOMPARE(csv.rows.size(), 2);
+    for (const QStringList& row : csv.rows)
+        QCOMPARE(row.size(), 8);
+    QCOMPARE(csv.rows.at(1).mid(0, 7),
+             QStringList({"V006", "ฮฮ 6", "99/10", "05/03/2567 08:00:00", "", "สมชาย \"แดง\", จูเนียร์", "3102"}));
+    QCOMPARE(csv.rows.at(1).at(7), QString("1")); // the closing quote, then the line's one blank
 }
 
 KORVANE_TEST_CLASS(TestGateReport)

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRadioButton>
+#include <QTableView>
 
 namespace {
 
@@ -92,8 +93,15 @@ void TestGateReportExcel::sameCellsAsTheCsv()
     QVERIFY(!QFile::exists(f.folder.path() + QString(file).replace(".xlsx", ".csv")));
     const XlsxSheet x = readXlsx(path);
     QVERIFY(x.ok);
-    const QStringList header{"card_no",  "car_no",    "house_no",  "time_in",
-                             "time_out", "cust_name", "cust_card", "fg_in_out"};
+    // The CSV's columns, headed in Thai as the list on the screen heads them.
+    const QStringList header{"เลขที่บัตร", "เลขพาหนะ",  "เลขที่บ้าน",       "เวลาเข้า",
+                             "เวลาออก", "ชื่อผู้มาติดต่อ", "เลขบัตรประชาชน", "สถานะ"};
+    auto* grid = child<QTableView>(&w, "DBGrid1");
+    QStringList shown;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        shown << grid->model()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(shown, QStringList({"Ref.", header[0], "ประเภท", header[1], header[2], header[3], header[4], header[5],
+                                 header[6], header[7]}));
     for (int c = 0; c < header.size(); ++c) {
         QCOMPARE(x.at(QChar(u'A' + c) + QString("1")).value, header.at(c));
         QVERIFY(x.at(QChar(u'A' + c) + QString("1")).bold);

@@ -136,12 +136,14 @@ private slots:
         const QString pdf = writePdf(m_dir, *off, QStringLiteral("billnote-qr-off"));
         QVERIFY(PdfText::qrCodes(pdf).isEmpty());
         QVERIFY(!PdfText::contains(pdf, QStringLiteral("สแกนจ่ายด้วยแอปธนาคาร")));
-        // A house number bill payment cannot carry: the note prints without the block.
+        // A house number too long for a reference: the note prints without the block and says why.
         ReceiptData slash = billNote(kBiller);
-        slash.header.insert(QStringLiteral("house_no"), QStringLiteral("99/12"));
-        const std::shared_ptr<Report> r = ReceiptLayout(ReceiptMember::Tbill_note8, slash).layOut(&error);
+        slash.header.insert(QStringLiteral("house_no"), QStringLiteral("123/45 หมู่บ้านสวน"));
+        QString notice;
+        const std::shared_ptr<Report> r = ReceiptLayout(ReceiptMember::Tbill_note8, slash).layOut(&error, &notice);
         QVERIFY2(r, qPrintable(error));
         QVERIFY(!r->pages.at(0).find(ThaiQrPrint::symbolName()));
+        QVERIFY2(notice.contains(QStringLiteral("123/45 หมู่บ้านสวน")), qPrintable(notice));
         // An empty note owes nothing.
         ReceiptData empty = billNote(kMobile);
         empty.lines.clear();

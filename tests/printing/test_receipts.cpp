@@ -505,7 +505,9 @@ private slots:
                                        "values ('99/1-256706', '01', 'ของบ้านอื่น', 10, 20, 4321)"));
 
         QString error;
-        QVERIFY2(Tbill_note8::output(env.ctx, no, &error), qPrintable(error));
+        std::optional<ReceiptData> d = ReceiptData::readBillNote(env.folder.db(), env.folder.path(), no, &error);
+        QVERIFY2(d, qPrintable(error));
+        QVERIFY2(Tbill_note8::output(env.ctx, std::move(*d), &error), qPrintable(error));
         QCOMPARE(env.session.PrintDocNo, no);
         QCOMPARE(env.desktop.previews.size(), 1);
         const std::shared_ptr<const Report> r = env.desktop.previews.first();
@@ -548,21 +550,29 @@ private slots:
         env.folder.exec(QStringLiteral("insert into bill_note1 (inv_no, pro_no, pro_name, price) values "
                                        "('12/1', '01', 'ก', 1000), ('12/1', '999', 'ข', -1000.001)"));
         QString error;
-        QVERIFY(Tbill_note8::output(env.ctx, QStringLiteral("12/1"), &error));
+        std::optional<ReceiptData> d =
+            ReceiptData::readBillNote(env.folder.db(), env.folder.path(), QStringLiteral("12/1"), &error);
+        QVERIFY2(d, qPrintable(error));
+        QVERIFY(Tbill_note8::output(env.ctx, std::move(*d), &error));
         std::shared_ptr<const Report> r = env.desktop.previews.last();
         QCOMPARE(item(*r, QStringLiteral("GrandTotal"))->text, QStringLiteral("0.00"));
         QCOMPARE(item(*r, QStringLiteral("Sum"))->text, QStringLiteral("0.00"));
         QCOMPARE(item(*r, QStringLiteral("Words"))->text, QStringLiteral("<ศูนย์บาทถ้วน>"));
-        // An empty note: empty fields, no lines, zero totals, the words for zero.
-        env.folder.exec(QStringLiteral("delete from bill_note"));
+        // A note with no lines: zero totals and the words for zero.
         env.folder.exec(QStringLiteral("delete from bill_note1"));
-        QVERIFY(Tbill_note8::output(env.ctx, QStringLiteral("12/1"), &error));
+        d = ReceiptData::readBillNote(env.folder.db(), env.folder.path(), QStringLiteral("12/1"), &error);
+        QVERIFY2(d, qPrintable(error));
+        QVERIFY(Tbill_note8::output(env.ctx, std::move(*d), &error));
         r = env.desktop.previews.last();
         QCOMPARE(r->pageCount(), 1);
-        QCOMPARE(item(*r, QStringLiteral("DocNo"))->text, QString());
+        QCOMPARE(item(*r, QStringLiteral("DocNo"))->text, QStringLiteral("12/1"));
         QVERIFY(!item(*r, QStringLiteral("LineName")));
         QCOMPARE(item(*r, QStringLiteral("GrandTotal"))->text, QStringLiteral("0.00"));
         QCOMPARE(item(*r, QStringLiteral("Words"))->text, QStringLiteral("<ศูนย์บาทถ้วน>"));
+        // Emptied work tables hold no note to print: the read says so instead of giving an empty note.
+        env.folder.exec(QStringLiteral("delete from bill_note"));
+        QVERIFY(!ReceiptData::readBillNote(env.folder.db(), env.folder.path(), QStringLiteral("12/1"), &error));
+        QVERIFY(error.contains(QStringLiteral("ไม่พบใบแจ้งหนี้เลขที่ 12/1")));
     }
 };
 

@@ -94,7 +94,7 @@ private slots:
     {
         QFETCH(Target, target);
         QFETCH(double, amount);
-        const QString ref1 = QStringLiteral("A12"), ref2 = QStringLiteral("BN6912000123");
+        const QString ref1 = QStringLiteral("99/10"), ref2 = QStringLiteral("BN6912000123");
         QString error;
         bool added = false;
         const ReportDefinition def = withBlock(target, amount, ref1, ref2, &error, &added);
@@ -110,6 +110,10 @@ private slots:
         QVERIFY(PdfText::contains(pdf, QStringLiteral("ยอดชำระ ") + FormatNumber(amount, NumberMask::Money) +
                                            QStringLiteral(" บาท")));
         QVERIFY(PdfText::contains(pdf, QStringLiteral("สแกนจ่ายด้วยแอปธนาคาร")));
+        // A bill payment prints its references as the payload carries them; a transfer carries none.
+        const bool bill = target.kind == TargetKind::BillPayment;
+        QCOMPARE(PdfText::contains(pdf, QStringLiteral("Ref.1 : 99Z10")), bill);
+        QCOMPARE(PdfText::contains(pdf, QStringLiteral("Ref.2 : BN6912000123")), bill);
         // The symbol keeps a quiet zone of four modules inside the block and clear of the texts below it.
         const PlacedItem* symbol = r->pages.at(0).find(ThaiQrPrint::symbolName());
         const PlacedItem* sum = r->pages.at(0).find(ThaiQrPrint::amountName());
@@ -132,11 +136,11 @@ private slots:
         const std::shared_ptr<Report> r = off.layOut(&error);
         QVERIFY(r);
         QVERIFY(PdfText::barcodes(writePdf(m_dir, *r, QStringLiteral("qr-off"))).isEmpty());
-        // A house number the standard refuses, or nothing owed: no block, and the reason.
+        // A house number too long for a reference, or nothing owed: no block, and the reason.
         const Target bill{TargetKind::BillPayment, QStringLiteral("0105536000313"), QStringLiteral("01")};
-        ReportDefinition refused = withBlock(bill, 100.0, QStringLiteral("99/12"), {}, &error, &added);
+        ReportDefinition refused = withBlock(bill, 100.0, QStringLiteral("1234567890/1234567890"), {}, &error, &added);
         QVERIFY(!added);
-        QVERIFY(error.contains(QStringLiteral("99/12")));
+        QVERIFY(error.contains(QStringLiteral("1234567890/1234567890")));
         QCOMPARE(refused.band(QStringLiteral("Summary"))->items.size(), 1);
         ReportDefinition zero = withBlock(bill, 0.0, QStringLiteral("A1"), {}, &error, &added);
         QVERIFY(!added && !error.isEmpty());

@@ -9,8 +9,10 @@
 #include "common/CsvExport.h"
 #include "common/NumberFormat.h"
 #include "common/Rights.h"
+#include "common/ThaiQr.h"
 #include "data/PagedQueryModel.h"
 #include "data/Schema.h"
+#include "printing/ReceiptLayout.h"
 #include "printing/ReportPainter.h"
 #include "receivables/DebtorView.h"
 #include "receivables/ReceivablesMessages.h"
@@ -134,6 +136,18 @@ QList<WorkLine> workLines(QSqlDatabase& db)
     return out;
 }
 
+// The note of a house owing every month of 2567 at 1,000.00, billed up to month, dated 5 March 2024.
+DebtorView::BillingNote owingNote(const QString& house, int month)
+{
+    DebtorTable::Row row;
+    row.house_no = house;
+    row.period = "2567";
+    row.price.fill(-1000);
+    DebtorView::Inputs in;
+    in.month = month;
+    return DebtorView::buildNote(row, in, QDate(2024, 3, 5));
+}
+
 QString info(const QString& text)
 {
     return QStringLiteral("info: ") + text;
@@ -157,6 +171,10 @@ private slots:
     void badInputsWriteNothing();
     void rowOwingNothingGivesEmptyNote();
     void noteNumbersNeverShared();
+    void notePrintedAsWrittenWhileAnotherIsWritten();
+    void billPaymentQrOnNote_data();
+    void billPaymentQrOnNote();
+    void noteGoneIsNotReadAsEmpty();
     void failedWriteKeepsEarlierNote();
     void rightsAtEachAction();
     void csvBytes();
@@ -555,6 +573,117 @@ void TestShowPay::rowOwingNothingGivesEmptyNote()
     QVERIFY(PdfText::contains(pdf, "<" + BahtText(0.0) + ">"));
 }
 
+void TestShowPay::notePrintedAsWrittenWhileAnotherIsWritten()
+{
+    // Between this note's commit and its print another workstation writes its own note, emptying the
+    // work tables: the print still shows this note whole.
+    Estate e;
+    e.t.clock.set(QDate(2024, 3, 5));
+    Tshow_pay s(e.t.ctx);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    query(s, s.PayOwesSome);
+    clickRow(s, rowOf(s, "12", "2567"));
+    s.ComboBox3->setCurrentIndex(5); // up to June
+    bool otherWrote = false;
+    s.afterNoteWritten = [&] {
+        Connection other(e.t.session.DatabaseFile);
+        const std::optional<DebtorTable::Row> row = DebtorTable::row(other.db(), "13", "2567");
+        QVERIFY(row);
+        DebtorView::Inputs in;
+        in.month = 2;
+        QString error;
+        otherWrote = DebtorView::writeNote(other.db(), DebtorView::buildNote(*row, in, QDate(2024, 3, 5)), &error);
+        QVERIFY2(otherWrote, qPrintable(error));
+    };
+    QTest::mouseClick(s.Button5, Qt::LeftButton);
+    QVERIFY(otherWrote);
+    QCOMPARE(e.f.scalar("SELECT inv_no FROM bill_note").toString(), QStringLiteral("IV25670213"));
+    QCOMPARE(e.t.dialogs.shown, QStringList());
+    QCOMPARE(e.t.desktop.previews.size(), 1);
+    const QString printed = e.t.desktop.previews.first()->texts().join(u'|');
+    for (const QString& w :
+         {QStringLiteral("IV25670612"), QStringLiteral("ค่าส่วนกลาง เดือน : เมย./2567"),
+          QStringLiteral("ค่าส่วนกลาง เดือน : มิย./2567"), QStringLiteral("สมชาย ใจดี"), QStringLiteral("3,000.00")})
+        QVERIFY2(printed.contains(w), qPrintable(w + " in " + printed));
+    QVERIFY(!printed.contains(QStringLiteral("IV25670213")));
+}
+
+void TestShowPay::billPaymentQrOnNote_data()
+{
+    QTest::addColumn<QString>("house");
+    QTest::addColumn<QString>("ref1"); // empty: no QR, and the clerk is told
+    QTest::addColumn<QString>("ref2");
+    QTest::newRow("slash") << "99/10"
+                           << "99Z10"
+                           << "IV25670699Z10";
+    QTest::newRow("Thai letter") << "12ก"
+                                 << "12Y01"
+                                 << "IV25670612Y01";
+    QTest::newRow("too long") << "123/45 หมู่บ้านสวน"
+                              << ""
+                              << "";
+}
+
+void TestShowPay::billPaymentQrOnNote()
+{
+    QFETCH(QString, house);
+    QFETCH(QString, ref1);
+    QFETCH(QString, ref2);
+    Estate e;
+    Fixture::house(e.f.db(), house, 50);
+    payRow(e.f.db(), house, "2567", filled(-1000));
+    const ThaiQr::Target biller{ThaiQr::TargetKind::BillPayment, QStringLiteral("0105536000313"), QStringLiteral("01")};
+    QString error;
+    QVERIFY2(ThaiQr::save(e.t.session.AppPath, biller, &error), qPrintable(error));
+    Tshow_pay s(e.t.ctx);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    query(s, s.PayOwesAll);
+    clickRow(s, rowOf(s, house, "2567"));
+    s.ComboBox3->setCurrentIndex(5); // up to June
+    QTest::mouseClick(s.Button5, Qt::LeftButton);
+    QCOMPARE(e.t.desktop.previews.size(), 1);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("note.pdf");
+    QVERIFY2(ReportPdf::write(*e.t.desktop.previews.first(), pdf, &error), qPrintable(error));
+    const QString noteNo = DebtorView::noteNumber("2567", 6, house);
+    if (ref1.isEmpty()) {
+        QVERIFY(PdfText::barcodes(pdf).isEmpty());
+        QCOMPARE(e.t.dialogs.shown.size(), 1);
+        QVERIFY2(e.t.dialogs.shown.first().startsWith(
+                     info(QStringLiteral("เอกสารเลขที่ %1 พิมพ์โดยไม่มี QR ชำระเงิน : ").arg(noteNo))),
+                 qPrintable(e.t.dialogs.shown.first()));
+        QVERIFY(e.t.dialogs.shown.first().contains(house));
+        return;
+    }
+    QCOMPARE(e.t.dialogs.shown, QStringList());
+    const std::optional<QString> payload = ThaiQr::payload(biller, 6000.0, house, noteNo, &error);
+    QVERIFY2(payload, qPrintable(error));
+    QVERIFY(payload->contains(QStringLiteral("02") + QString::number(ref1.size()).rightJustified(2, u'0') + ref1));
+    QVERIFY(payload->contains(QStringLiteral("03") + QString::number(ref2.size()).rightJustified(2, u'0') + ref2));
+    QCOMPARE(PdfText::barcodes(pdf), QStringList{QStringLiteral("QR-Code:") + *payload});
+    QVERIFY2(PdfText::contains(pdf, QStringLiteral("Ref.1 : ") + ref1), qPrintable(PdfText::read(pdf)));
+    QVERIFY(PdfText::contains(pdf, QStringLiteral("Ref.2 : ") + ref2));
+    // The bank's payment file will carry the references: they give the house and the note back.
+    QCOMPARE(ThaiQr::fromReference(ref1), std::optional<QString>(house));
+    QCOMPARE(ThaiQr::fromReference(ref2), std::optional<QString>(noteNo));
+}
+
+void TestShowPay::noteGoneIsNotReadAsEmpty()
+{
+    // A note another workstation has replaced is not there to print: reading it fails with the reason
+    // instead of giving an empty note.
+    TestDataFolder f;
+    QString error;
+    const DebtorView::BillingNote mine = owingNote("12", 3);
+    QVERIFY2(DebtorView::writeNote(f.db(), mine, &error), qPrintable(error));
+    QVERIFY2(DebtorView::writeNote(f.db(), owingNote("13", 3), &error), qPrintable(error));
+    error.clear();
+    QCOMPARE(ReceiptData::readBillNote(f.db(), f.path(), mine.invNo, &error), std::nullopt);
+    QVERIFY2(error.contains(mine.invNo), qPrintable(error));
+}
+
 void TestShowPay::noteNumbersNeverShared()
 {
     // Houses "12/5" and "12/6" up to June: two numbers, stored whole on header and lines.
@@ -591,14 +720,8 @@ void TestShowPay::failedWriteKeepsEarlierNote()
     TestDataFolder f;
     f.exec("INSERT INTO bill_note (inv_no, house_no, total) VALUES ('IV25670113', '13', -12000)");
     QVERIFY(failWrites(f.db(), "no_lines", "INSERT", "bill_note1", "refused"));
-    DebtorTable::Row row;
-    row.house_no = "12";
-    row.period = "2567";
-    row.price.fill(-1000);
-    DebtorView::Inputs in;
-    in.month = 3;
     QString error;
-    QVERIFY(!DebtorView::writeNote(f.db(), DebtorView::buildNote(row, in, QDate(2024, 3, 5)), &error));
+    QVERIFY(!DebtorView::writeNote(f.db(), owingNote("12", 3), &error));
     QVERIFY(error.contains("refused"));
     QCOMPARE(f.scalar("SELECT inv_no FROM bill_note").toString(), QStringLiteral("IV25670113"));
     QCOMPARE(f.scalar("SELECT count(*) FROM bill_note").toInt(), 1);

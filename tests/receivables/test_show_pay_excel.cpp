@@ -14,7 +14,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
+
+namespace {
+// "A", "B", ..., "Z", "AA", ... for a column counted from 0.
+QString columnName(int c)
+{
+    QString name;
+    for (++c; c > 0; c = (c - 1) / 26)
+        name.prepend(QChar(u'A' + (c - 1) % 26));
+    return name;
+}
+} // namespace
 
 // "Export to Excel" on the debtor view: the rows of the grid as csv/pay.xlsx beside the CSV, money in
 // the grid's format, the house numbers as text; the CSV of the same rows is not touched.
@@ -58,9 +70,24 @@ private slots:
 
         const XlsxSheet x = readXlsx(path);
         QVERIFY(x.ok);
-        QCOMPARE(x.at(QStringLiteral("A1")).value, QStringLiteral("house_no"));
-        QCOMPARE(x.at(QStringLiteral("D1")).value, QStringLiteral("per_unit"));
-        QCOMPARE(x.at(QStringLiteral("AC1")).value, QStringLiteral("sum"));
+        // The header row in Thai: over each column the grid shows, the grid's own caption.
+        const QAbstractItemModel* grid = s.DBGrid1->model();
+        int shown = 0;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            const QString heading = x.at(columnName(c) + QStringLiteral("1")).value;
+            QVERIFY(x.at(columnName(c) + QStringLiteral("1")).bold);
+            QVERIFY2(heading.front().unicode() >= 0x0E00, qPrintable(heading)); // Thai, not a field name
+            if (s.DBGrid1->isColumnHidden(c))
+                continue;
+            ++shown;
+            QCOMPARE(heading, grid->headerData(c, Qt::Horizontal).toString());
+        }
+        QCOMPARE(shown, 17);
+        QCOMPARE(x.at(QStringLiteral("A1")).value, QStringLiteral("บ้านเลขที่"));
+        QCOMPARE(x.at(QStringLiteral("D1")).value, QStringLiteral("หน่วยละ"));
+        QCOMPARE(x.at(QStringLiteral("E1")).value, QStringLiteral("ชำระแล้ว เดือน 1"));
+        QCOMPARE(x.at(QStringLiteral("Q1")).value, QStringLiteral("เดือน 1"));
+        QCOMPARE(x.at(QStringLiteral("AC1")).value, QStringLiteral("รวม"));
         // House order: "0012" before "ก7", both texts.
         QCOMPARE(x.at(QStringLiteral("A2")).value, QStringLiteral("0012"));
         QVERIFY(!x.at(QStringLiteral("A2")).number);

@@ -213,8 +213,8 @@ void TestHostileInput::csvKeepsLinesAndFields()
     QVERIFY(content.endsWith(QLatin1String("\r\n")));
     const QStringList lines = content.chopped(2).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), texts.size() + 1);
-    // Texts are written as they are, quotes included (the file's format escapes nothing); a line break in
-    // a text is a blank, so every row stays on its line and begins with its own first field.
+    // Texts are written as they are but for a single quote, which is doubled; a line break in a text is a
+    // blank, so every row stays on its line and begins with its own first field.
     for (int i = 0; i < lines.size(); ++i) {
         QVERIFY2(!lines[i].contains(QLatin1Char('\r')) && !lines[i].contains(QLatin1Char('\n')), qPrintable(lines[i]));
         QVERIFY(lines[i].startsWith(QLatin1Char('\'')) && lines[i].endsWith(QLatin1Char('\'')));
@@ -224,7 +224,8 @@ void TestHostileInput::csvKeepsLinesAndFields()
             if (!texts[i - 1].second.contains(QChar(0xD83C)))
                 QVERIFY(lines[i].endsWith(Sql::withoutNul(texts[i - 1].second)
                                               .replace(QLatin1Char('\r'), QLatin1Char(' '))
-                                              .replace(QLatin1Char('\n'), QLatin1Char(' ')) +
+                                              .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                                              .replace(QStringLiteral("'"), QStringLiteral("''")) +
                                           QLatin1Char('\'')));
         }
     }

@@ -8,8 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -105,10 +107,28 @@ void TestMoneyExcel::exportsTheLines()
     QCOMPARE(o.t.dialogs.shownUnderWaitCursor, QStringList()); // the cursor is back before the message
     const XlsxSheet x = readXlsx(path);
     QVERIFY(x.ok);
-    QCOMPARE(x.at(QStringLiteral("A1")).value, QStringLiteral("inv_no"));
+    QCOMPARE(x.at(QStringLiteral("A1")).value, QStringLiteral("เลขใบสำคัญ"));
     QVERIFY(x.at(QStringLiteral("A1")).bold);
-    QCOMPARE(x.at(QStringLiteral("M1")).value, QStringLiteral("pro_qty"));
-    QCOMPARE(x.at(QStringLiteral("T1")).value, QStringLiteral("total_1"));
+    QCOMPARE(x.at(QStringLiteral("T1")).value, QStringLiteral("รวมสุทธิ"));
+    // Every heading in Thai, and over each column the grid shows the grid's caption.
+    QHash<QString, QString> byHeading;
+    for (char c = 'A'; c <= 'Z' && x.has(QString(QChar(c)) + QStringLiteral("1")); ++c) {
+        const QString heading = x.at(QString(QChar(c)) + QStringLiteral("1")).value;
+        QVERIFY2(heading.front().unicode() >= 0x0E00, qPrintable(heading));
+        byHeading.insert(heading, QString(QChar(c)));
+    }
+    QCOMPARE(x.at(QStringLiteral("M1")).value,
+             item == QLatin1String("N31") ? QStringLiteral("จำนวนหุ้น") : QStringLiteral("จำนวน"));
+    const QAbstractItemModel* grid = w->DBGrid1->model();
+    int shown = 0;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (w->DBGrid1->isColumnHidden(c))
+            continue;
+        ++shown;
+        QVERIFY2(byHeading.contains(grid->headerData(c, Qt::Horizontal).toString()),
+                 qPrintable(grid->headerData(c, Qt::Horizontal).toString()));
+    }
+    QVERIFY(shown >= 8);
     QVERIFY(x.has(QStringLiteral("A%1").arg(rows + 1)));
     QVERIFY(!x.has(QStringLiteral("A%1").arg(rows + 2)));
     // The Buddhist-era date and the Thai name as texts, the quantity a number in the grid's format.

@@ -1,4 +1,5 @@
 #include "../printing/PrintTestUtil.h"
+#include "CsvRead.h"
 #include "EngineTest.h"
 #include "ReportsFixture.h"
 #include "TestMain.h"
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -319,7 +321,7 @@ void TestMoneyReport::csvBytes_data()
                        "Report_Buy ..",
                        "",
                        staffHead,
-                       R"("BUYM3000001","10/01/2567","","สมหญิง","ท่อ 1/2"","4","หน่วย","100","0","100","0","100")",
+                       R"("BUYM3000001","10/01/2567","","สมหญิง","ท่อ 1/2""","4","หน่วย","100","0","100","0","100")",
                        " ",
                        " "};
     QTest::newRow("shares")
@@ -365,6 +367,15 @@ void TestMoneyReport::csvBytes()
     const qsizetype head = bytes.indexOf("\r\n\r\n") + 4;
     QCOMPARE(bytes.mid(head, 2), QByteArray("\xE3\xBA"));
     QVERIFY(bytes.endsWith(" \r\n \r\n"));
+    // Every row has its fields for a CSV reader, a quote inside a name included.
+    const QString text = QStringDecoder("windows-874").decode(bytes);
+    const CsvText csv = readCsvText(text.section(QStringLiteral("\r\n"), 4, -4));
+    QVERIFY(csv.ok);
+    QCOMPARE(csv.rows.size(), lines.size() - 6);
+    for (const QStringList& row : csv.rows)
+        QCOMPARE(row.size(), screen == Screen::Shares ? 13 : 12);
+    if (side == Side::Expense)
+        QCOMPARE(csv.rows.at(0).at(4), QStringLiteral("ท่อ 1/2\""));
 }
 
 void TestMoneyReport::printouts_data()
