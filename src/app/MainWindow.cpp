@@ -257,9 +257,16 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     m_mdi->closeAllSubWindows();
-    // A screen still at work (a repair, a generation run) refuses to close; the program waits for it.
-    if (!m_mdi->subWindowList().isEmpty()) {
-        m_ctx.dialogs.info(QStringLiteral("ยังมีหน้าจอที่กำลังทำงานอยู่ กรุณารอให้เสร็จ แล้วเลิกการทำงานอีกครั้ง ..."));
+    // A screen still at work (a repair, a generation run) refuses to close; the program waits for it. A
+    // screen whose typing the clerk chose to keep stops the exit as well, without a further word.
+    const QList<QMdiSubWindow*> left = m_mdi->subWindowList();
+    if (!left.isEmpty()) {
+        bool atWork = false;
+        for (QMdiSubWindow* sub : left)
+            if (!sub->widget() || !UnsavedTyping::takeKept(sub->widget()))
+                atWork = true;
+        if (atWork)
+            m_ctx.dialogs.info(QStringLiteral("ยังมีหน้าจอที่กำลังทำงานอยู่ กรุณารอให้เสร็จ แล้วเลิกการทำงานอีกครั้ง ..."));
         event->ignore();
         return;
     }

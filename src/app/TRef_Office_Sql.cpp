@@ -3,8 +3,8 @@
 #include "app/ScreenHelpers.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
+#include "common/ScreenTable.h"
 #include "data/Schema.h"
-#include "registry/RegistryPattern.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -124,7 +124,7 @@ TRef_Office_Sql::TRef_Office_Sql(AppContext& context, QWidget* parent)
 
     new EnterOrder(this, order, ButtonSave);
     connect(ButtonEdit, &QPushButton::clicked, this, &TRef_Office_Sql::edit);
-    connect(ButtonRefresh, &QPushButton::clicked, this, &TRef_Office_Sql::refresh);
+    connect(ButtonRefresh, &QPushButton::clicked, this, &TRef_Office_Sql::refreshAsked);
     connect(ButtonCancel, &QPushButton::clicked, this, &TRef_Office_Sql::cancel);
     connect(ButtonSave, &QPushButton::clicked, this, &TRef_Office_Sql::save);
     connect(ButtonClose, &QPushButton::clicked, this, [this] { closeScreen(this); });
@@ -171,6 +171,18 @@ void TRef_Office_Sql::refresh()
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
         showStoredText(it.value(), p->value(it.key()));
     m_rowOfNo = p->value(QStringLiteral("of_no"));
+}
+
+void TRef_Office_Sql::refreshAsked()
+{
+    // Reading the row again in the middle of an edit would throw the typing away: asked first, and Yes
+    // cancels the edit.
+    if (m_mode != QLatin1String("normal")) {
+        if (!m_ctx.dialogs.confirm(UnsavedTyping::rereadQuestion()))
+            return;
+        cancel();
+    }
+    refresh();
 }
 
 void TRef_Office_Sql::setMode(const QString& mode)
@@ -239,7 +251,7 @@ void TRef_Office_Sql::cancel()
 void TRef_Office_Sql::closeEvent(QCloseEvent* event)
 {
     if (m_mode != QLatin1String("normal")) {
-        if (!m_ctx.dialogs.confirm(RegistryPattern::discardQuestion())) {
+        if (!UnsavedTyping::mayDiscard(m_ctx.dialogs, this)) {
             event->ignore();
             return;
         }

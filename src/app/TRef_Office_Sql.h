@@ -38,6 +38,7 @@ protected:
 private:
     void activate();
     void refresh();
+    void refreshAsked(); // the Refresh button
     void edit();
     void save();
     void cancel();

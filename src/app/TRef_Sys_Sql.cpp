@@ -2,7 +2,7 @@
 
 #include "app/ScreenHelpers.h"
 #include "common/Rights.h"
-#include "registry/RegistryPattern.h"
+#include "common/ScreenTable.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -245,7 +245,15 @@ TRef_Sys_Sql::TRef_Sys_Sql(AppContext& context, QWidget* parent) : QWidget(paren
 
     new EnterOrder(this, {prefix1, prefix3, top, left, portIn, portOut}, ButtonSave);
     connect(ButtonEdit, &QPushButton::clicked, this, &TRef_Sys_Sql::edit);
-    connect(ButtonRefresh, &QPushButton::clicked, this, [this] { reload(); });
+    connect(ButtonRefresh, &QPushButton::clicked, this, [this] {
+        // In the middle of an edit the reload would throw the typing away: asked first; Yes cancels it.
+        if (m_mode != QLatin1String("normal")) {
+            if (m_ctx.dialogs.confirm(UnsavedTyping::rereadQuestion()))
+                cancel();
+            return;
+        }
+        reload();
+    });
     connect(ButtonCancel, &QPushButton::clicked, this, &TRef_Sys_Sql::cancel);
     connect(ButtonSave, &QPushButton::clicked, this, &TRef_Sys_Sql::save);
     connect(ButtonClose, &QPushButton::clicked, this, [this] { closeScreen(this); });
@@ -470,7 +478,7 @@ void TRef_Sys_Sql::cancel()
 void TRef_Sys_Sql::closeEvent(QCloseEvent* event)
 {
     if (m_mode != QLatin1String("normal")) {
-        if (!m_ctx.dialogs.confirm(RegistryPattern::discardQuestion())) {
+        if (!UnsavedTyping::mayDiscard(m_ctx.dialogs, this)) {
             event->ignore();
             return;
         }

@@ -4,7 +4,7 @@
 #include "app/MenuState.h"
 #include "app/ScreenHelpers.h"
 #include "common/Rights.h"
-#include "registry/RegistryPattern.h"
+#include "common/ScreenTable.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -296,6 +296,13 @@ void Tpasswd_full::onDuty()
 
 void Tpasswd_full::logout()
 {
+    // The screen closes after the logout: an account typed and not saved is asked about first, and No
+    // keeps both the login and the typing.
+    if (m_mode != QLatin1String("normal")) {
+        if (!UnsavedTyping::mayDiscard(m_ctx.dialogs, this))
+            return;
+        cancelAccount();
+    }
     m_menu.applyLoggedOut();
     m_ctx.session.UserLevel = 0;
     m_loggedIn.reset();
@@ -510,7 +517,7 @@ void Tpasswd_full::closeStaffSearch()
 void Tpasswd_full::closeEvent(QCloseEvent* event)
 {
     if (m_mode != QLatin1String("normal")) {
-        if (!m_ctx.dialogs.confirm(RegistryPattern::discardQuestion())) {
+        if (!UnsavedTyping::mayDiscard(m_ctx.dialogs, this)) {
             event->ignore();
             return;
         }

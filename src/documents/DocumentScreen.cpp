@@ -3,6 +3,7 @@
 #include "common/NumberFormat.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
+#include "common/ScreenTable.h"
 #include "common/ThaiDate.h"
 #include "data/DocumentKind.h"
 #include "documents/CommonFee.h"
@@ -17,6 +18,7 @@
 #include "registry/RegistryScreens.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -1867,6 +1869,26 @@ void DocumentScreen::openHelpVideo()
     }
     if (!m_ctx.desktop.openFile(path))
         m_ctx.dialogs.info(QStringLiteral("ไม่สามารถเปิดแฟ้ม %1 ได้").arg(QDir::toNativeSeparators(path)));
+}
+
+bool DocumentScreen::hasUnsavedTyping() const
+{
+    return m_mode != kNormal || m_lineMode != kNormal;
+}
+
+void DocumentScreen::closeEvent(QCloseEvent* event)
+{
+    if (hasUnsavedTyping()) {
+        if (!UnsavedTyping::mayDiscard(m_ctx.dialogs, this)) {
+            event->ignore();
+            return;
+        }
+        // Nothing of an add, an edit or an open line is written before its save: the typing just goes.
+        if (m_lineMode != kNormal)
+            closeLinePanel();
+        cancelEntry();
+    }
+    QWidget::closeEvent(event);
 }
 
 void DocumentScreen::closeScreen()

@@ -38,6 +38,8 @@ public:
     bool isPurchase() const { return m_purchase; }
     QString mode() const { return m_mode; }         // "normal", "add", "edit"
     QString lineMode() const { return m_lineMode; } // "normal", "add", "edit"
+    // An add or edit of the document, or a line open in the line panel: closing the window asks first.
+    bool hasUnsavedTyping() const;
     QString currentNumber() const { return m_header ? m_header->inv_no : QString(); }
     QString seriesKey() const { return m_seriesKey; }
     int lineCount() const;
@@ -161,6 +163,8 @@ public:
 protected:
     DocumentScreen(AppContext& ctx, int baseKind, const QString& workingFolder, QWidget* parent);
     void showEvent(QShowEvent* event) override;
+    // Closing with unsaved typing asks first; No keeps the window and everything as typed.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

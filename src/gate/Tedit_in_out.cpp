@@ -2,10 +2,12 @@
 
 #include "common/Paths.h"
 #include "common/Rights.h"
+#include "common/ScreenTable.h"
 #include "data/LiveUpdates.h"
 #include "gate/GateTime.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
 #include <QGridLayout>
@@ -278,6 +280,19 @@ void Tedit_in_out::cancel()
     m_ctx.dialogs.info(QStringLiteral("ข้อมูล ถูกยกเลิก... "));
     m_editing = false;
     showRow(m_store->last());
+}
+
+void Tedit_in_out::closeEvent(QCloseEvent* event)
+{
+    if (m_editing) {
+        if (!UnsavedTyping::mayDiscard(m_ctx.dialogs, this)) {
+            event->ignore();
+            return;
+        }
+        // The row is untouched until its save; the typing just goes, without the cancel's message.
+        m_editing = false;
+    }
+    QWidget::closeEvent(event);
 }
 
 void Tedit_in_out::remove()

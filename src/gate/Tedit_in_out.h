@@ -39,6 +39,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Closing in the middle of an edit asks first; No keeps the window and the typing.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void applyStates();

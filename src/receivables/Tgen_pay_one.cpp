@@ -2,11 +2,13 @@
 
 #include "common/NumberFormat.h"
 #include "common/Rights.h"
+#include "common/ScreenTable.h"
 #include "data/PagedQueryModel.h"
 #include "receivables/DebtorTable.h"
 #include "receivables/ReceivablesMessages.h"
 #include "receivables/YearBox.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -324,6 +326,18 @@ void Tgen_pay_one::saveEditor()
     }
     reloadGrid(m_editHouse, m_editPeriod);
     Panel1->hide();
+}
+
+void Tgen_pay_one::closeEvent(QCloseEvent* event)
+{
+    if (!Panel1->isHidden()) {
+        if (!UnsavedTyping::mayDiscard(m_ctx.dialogs, this)) {
+            event->ignore();
+            return;
+        }
+        Panel1->hide();
+    }
+    QWidget::closeEvent(event);
 }
 
 void Tgen_pay_one::closeScreen()

@@ -40,6 +40,10 @@ public:
 
     PagedQueryModel* gridModel() const { return m_model; }
 
+protected:
+    // Closing with the month editor open asks first; No keeps the window and the amounts as typed.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void generate();
     void deleteRow();

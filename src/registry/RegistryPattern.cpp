@@ -2,6 +2,7 @@
 
 #include "common/Paths.h"
 #include "common/Rights.h"
+#include "common/ScreenTable.h"
 #include "data/Connection.h"
 #include "data/Log.h"
 #include "registry/PictureFiles.h"
@@ -792,7 +793,7 @@ void RegistryPattern::openHelp()
 
 QString RegistryPattern::discardQuestion()
 {
-    return QStringLiteral("ข้อมูลที่ป้อนไว้ยังไม่ได้บันทึก ต้องการยกเลิกและปิดหน้าจอนี้ หรือไม่ ?");
+    return UnsavedTyping::question();
 }
 
 void RegistryPattern::closing()
@@ -816,12 +817,15 @@ bool RegistryPattern::eventFilter(QObject* watched, QEvent* event)
         else if (event->type() == QEvent::Close) {
             // The window's own close in the middle of an add or edit: asked first, as leaving the typing
             // behind by "ยกเลิก" is, and cancelled properly before the window goes.
-            if (m_mode != Mode::Normal && !m_closed) {
-                if (!m_ctx.dialogs.confirm(discardQuestion())) {
+            // A panel of the screen's own that is being typed in (a vehicle of the house) counts as well.
+            const bool editing = m_mode != Mode::Normal;
+            if ((editing || m_hooks.holdsTyping()) && !m_closed) {
+                if (!UnsavedTyping::mayDiscard(m_ctx.dialogs, m_screen)) {
                     event->ignore();
                     return true;
                 }
-                cancel();
+                if (editing)
+                    cancel();
             }
             closing();
         }

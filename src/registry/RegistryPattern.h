@@ -58,6 +58,8 @@ public:
     virtual void enterPressed(const QString& column) { Q_UNUSED(column); }
     // The screen closes as a picker: hand the row with this key to the screen that opened it.
     virtual void handOver(const QString& key) { Q_UNUSED(key); }
+    // A panel of the screen's own holds typing not yet saved: closing the window asks first.
+    virtual bool holdsTyping() const { return false; }
 };
 
 // The registry screen pattern, built once and composed by every registry: the record list in key order

@@ -43,6 +43,7 @@ private:
     std::optional<QString> refuseDelete(const QString& key, bool confirmed) override;
     void modeChanged() override;
     void handOver(const QString& key) override;
+    bool holdsTyping() const override { return m_vehicleMode != VehicleMode::Normal; }
 
     // The vehicle part.
     void showVehicles(const QString& houseNo, const QString& selectCard = {}, bool selectLast = false);

@@ -14,6 +14,8 @@
 #include <QSqlRecord>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 // The whole settings row as text, to show that a refused save changed nothing.
@@ -53,6 +55,7 @@ private slots:
     void emptyNameAndRights();
     void longStoredTextIsKeptWhole();
     void rowChangedMeanwhile();
+    void refreshInAnEditAsks();
 };
 
 void TestOfficeProfile::loadEditSave()
@@ -205,6 +208,50 @@ void TestOfficeProfile::rowChangedMeanwhile()
     QCOMPARE(x.t.dialogs.shown.size(), 1);
     QVERIFY(x.t.dialogs.shown.first().startsWith(QStringLiteral("error: ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ ")));
     QCOMPARE(settings.mode(), QStringLiteral("edit"));
+}
+
+void TestOfficeProfile::refreshInAnEditAsks()
+{
+    // Refresh in the middle of an edit, on the profile and on the settings screen: asked first; No keeps
+    // the edit and the typing, Yes cancels it and reads the row again.
+    Fixture x;
+    TRef_Office_Sql office(x.t.ctx);
+    office.show();
+    TRef_Sys_Sql settings(x.t.ctx);
+    settings.show();
+    const QString question = QStringLiteral("confirm: ข้อมูลที่ป้อนไว้ยังไม่ได้บันทึก ต้องการยกเลิกและอ่านข้อมูลใหม่ หรือไม่ ?");
+    const QString storedPrefix = settings.field("prefix1")->text();
+    struct Case {
+        QPushButton* edit;
+        QPushButton* refresh;
+        QLineEdit* field;
+        std::function<QString()> mode;
+        QString stored;
+    };
+    const QList<Case> cases{
+        {office.ButtonEdit, office.ButtonRefresh, office.field("of_fax"), [&office] { return office.mode(); }, ""},
+        {settings.ButtonEdit, settings.ButtonRefresh, settings.field("prefix1"),
+         [&settings] { return settings.mode(); }, storedPrefix}};
+    for (const Case& c : cases) {
+        click(c.edit);
+        c.field->setText("ABCD");
+        x.t.dialogs.clear();
+        x.t.dialogs.answerNo();
+        click(c.refresh);
+        QCOMPARE(x.t.dialogs.shown, QStringList{question});
+        QCOMPARE(c.mode(), QStringLiteral("edit"));
+        QCOMPARE(c.field->text(), QStringLiteral("ABCD"));
+        x.t.dialogs.clear();
+        x.t.dialogs.answerYes();
+        click(c.refresh);
+        QCOMPARE(x.t.dialogs.shown, QStringList{question});
+        QCOMPARE(c.mode(), QStringLiteral("normal"));
+        QCOMPARE(c.field->text(), c.stored);
+        // Outside an edit Refresh reads again without a word.
+        x.t.dialogs.clear();
+        click(c.refresh);
+        QVERIFY(x.t.dialogs.shown.isEmpty());
+    }
 }
 
 KORVANE_TEST_CLASS(TestOfficeProfile)

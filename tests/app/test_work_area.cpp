@@ -1,20 +1,28 @@
+#include "DemoEstate.h"
 #include "Fakes.h"
 #include "TestData.h"
 #include "TestMain.h"
 #include "app/AppScreens.h"
 #include "app/MainWindow.h"
 #include "app/Tpasswd_full.h"
+#include "documents/DocumentScreen.h"
+#include "registry/RegistryPattern.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 // Every menu screen on a 1366 x 768 display, the main window filling it: each screen opens inside the
 // work area, every panel that a button opens keeps every enabled button inside it, and the window goes
@@ -27,6 +35,9 @@ private slots:
     void everyButtonInsideTheWorkArea();
     void accountStaffSearchInsideTheWorkArea_data();
     void accountStaffSearchInsideTheWorkArea();
+    void entryModeAsksBeforeClosing_data();
+    void entryModeAsksBeforeClosing();
+    void exitAndLogoutStopForKeptTyping();
 };
 
 namespace {
@@ -43,6 +54,14 @@ QStringList screenNames()
     return names;
 }
 
+// One row per item of the screen table.
+void addScreenRows()
+{
+    QTest::addColumn<QString>("item");
+    for (const QString& n : screenNames())
+        QTest::newRow(qPrintable(n)) << n;
+}
+
 // The captions of the buttons that open a panel or an entry mode, and of those that close it again.
 const QStringList kOpeners{QStringLiteral("เพิ่ม"), QStringLiteral("แก้ไข"), QStringLiteral("ค้น"), QStringLiteral("ค้นหา")};
 const QStringList kClosers{QStringLiteral("ยกเลิก"), QStringLiteral("ปิด")};
@@ -54,6 +73,43 @@ void settle()
         QTest::qWait(10);
     }
 }
+
+// The main window on a test data folder, filling a 1366 x 768 display less a task bar of 40 pixels (the
+// window frame is the platform's). The folder's rows are written before start(), which adds the level-1
+// account "admin" (password "x") of staff "001".
+struct Office {
+    TestDataFolder f;
+    QTemporaryDir work;
+    TestContext t;
+    std::optional<MainWindow> w;
+
+    bool start()
+    {
+        f.exec("INSERT INTO market (usrname, passwd, name, position, ac1, per_no) VALUES ('admin', 'x', 'Admin', '', "
+               "1, '001')");
+        QFile p(QDir(work.path()).filePath("app_path.txt"));
+        if (!p.open(QIODevice::WriteOnly))
+            return false;
+        p.write(f.path().toUtf8());
+        p.close();
+        w.emplace(t.ctx, work.path());
+        w->setScreens(allScreens(*w, work.path()));
+        if (!w->startUp())
+            return false;
+        w->setGeometry(0, 0, 1366, 728);
+        w->show();
+        return true;
+    }
+    // Started with that account's level and staff in the session, as after its login.
+    bool startAsAdmin()
+    {
+        if (!start())
+            return false;
+        t.session.UserLevel = 1;
+        t.session.UserStaffNo = "001";
+        return true;
+    }
+};
 
 // Every enabled, visible button of the screen lies inside the MDI area's viewport.
 QStringList outside(QMdiArea* mdi, QWidget* screen)
@@ -102,15 +158,14 @@ QAbstractButton* visibleButton(QWidget* screen, const QStringList& captions)
 
 void TestWorkArea::everyButtonInsideTheWorkArea_data()
 {
-    QTest::addColumn<QString>("item");
-    for (const QString& n : screenNames())
-        QTest::newRow(qPrintable(n)) << n;
+    addScreenRows();
 }
 
 void TestWorkArea::everyButtonInsideTheWorkArea()
 {
     QFETCH(QString, item);
-    TestDataFolder f;
+    Office o;
+    TestDataFolder& f = o.f;
     f.exec("INSERT INTO customer (house_no, cust_name, cust_land, cust_cre, cust_disc) VALUES ('99/1', 'สมชาย ใจดี', "
            "50, 'สด', 0)");
     f.exec(
@@ -118,23 +173,9 @@ void TestWorkArea::everyButtonInsideTheWorkArea()
     f.exec("INSERT INTO sale (sale_no, sale_name, sale_com, salary) VALUES ('001', 'สมหญิง', 0, 0)");
     f.exec("INSERT INTO supply (cust_no, cust_name, cust_cre, cust_disc) VALUES ('S001', 'ร้านวัสดุ', 'สด', 0)");
     f.exec("INSERT INTO card (pro_no, pro_name) VALUES ('V001', 'บัตร 1')");
-    f.exec("INSERT INTO market (usrname, passwd, name, position, ac1, per_no) VALUES ('admin', 'x', 'Admin', '', 1, "
-           "'001')");
-    QTemporaryDir work;
-    QFile p(QDir(work.path()).filePath("app_path.txt"));
-    QVERIFY(p.open(QIODevice::WriteOnly));
-    p.write(f.path().toUtf8());
-    p.close();
-
-    TestContext t;
-    MainWindow w(t.ctx, work.path());
-    w.setScreens(allScreens(w, work.path()));
-    QVERIFY(w.startUp());
-    t.session.UserLevel = 1;
-    t.session.UserStaffNo = "001";
-    // A 1366 x 768 display less a task bar of 40 pixels; the window frame is the platform's.
-    w.setGeometry(0, 0, 1366, 728);
-    w.show();
+    QVERIFY(o.startAsAdmin());
+    TestContext& t = o.t;
+    MainWindow& w = *o.w;
     QWidget* screen = w.openScreen(item);
     if (!screen)
         return; // a report straight to preview
@@ -218,24 +259,14 @@ void TestWorkArea::accountStaffSearchInsideTheWorkArea_data()
 void TestWorkArea::accountStaffSearchInsideTheWorkArea()
 {
     QFETCH(bool, maximized);
-    TestDataFolder f;
+    Office o;
+    TestDataFolder& f = o.f;
     for (int i = 1; i <= 30; ++i)
         f.exec(
             QStringLiteral("INSERT INTO sale (sale_no, sale_name, sale_com, salary) VALUES ('%1', 'พนักงาน %1', 0, 0)")
                 .arg(i, 3, 10, QLatin1Char('0')));
-    f.exec("INSERT INTO market (usrname, passwd, name, position, ac1, per_no) VALUES ('admin', 'x', 'Admin', '', 1, "
-           "'001')");
-    QTemporaryDir work;
-    QFile p(QDir(work.path()).filePath("app_path.txt"));
-    QVERIFY(p.open(QIODevice::WriteOnly));
-    p.write(f.path().toUtf8());
-    p.close();
-    TestContext t;
-    MainWindow w(t.ctx, work.path());
-    w.setScreens(allScreens(w, work.path()));
-    QVERIFY(w.startUp());
-    w.setGeometry(0, 0, 1366, 728);
-    w.show();
+    QVERIFY(o.start());
+    MainWindow& w = *o.w;
     auto* screen = qobject_cast<Tpasswd_full*>(w.openScreen("mlogin"));
     QVERIFY(screen);
     settle();
@@ -262,6 +293,237 @@ void TestWorkArea::accountStaffSearchInsideTheWorkArea()
     screen->ButtonCancel->click();
     settle();
     QVERIFY(!screen->PanelStaff->isVisible());
+}
+
+namespace {
+
+// The captions of the buttons that start an add or an edit, of the screen or of one of its panels.
+const QStringList kEntryOpeners{QStringLiteral("เพิ่ม"), QStringLiteral("แก้ไข")};
+
+QString caption(const QAbstractButton* b)
+{
+    return b->text().remove(QLatin1Char('&')).trimmed();
+}
+
+// The entry fields a clerk can type in now.
+QList<QLineEdit*> writableFields(QWidget* screen)
+{
+    QList<QLineEdit*> out;
+    for (QLineEdit* e : screen->findChildren<QLineEdit*>())
+        if (e->isVisible() && e->isEnabled() && !e->isReadOnly())
+            out << e;
+    return out;
+}
+
+} // namespace
+
+void TestWorkArea::entryModeAsksBeforeClosing_data()
+{
+    addScreenRows();
+}
+
+// Every screen of the table with a "เพิ่ม" or "แก้ไข" button, on a sample estate so that each has
+// something to edit: after the button and a typed character, closing the window asks; No keeps it open
+// with the typing, Yes closes it. A screen without such a button has no entry mode to lose.
+void TestWorkArea::entryModeAsksBeforeClosing()
+{
+    QFETCH(QString, item);
+    Office o;
+    TestDataFolder& f = o.f;
+    DemoEstate::Sizes sizes;
+    sizes.houses = 4;
+    sizes.passes = 6;
+    sizes.today = QDate(2024, 3, 5);
+    QString error;
+    QVERIFY2(DemoEstate::fill(f.db(), sizes, &error), qPrintable(error));
+    QVERIFY(o.startAsAdmin());
+    TestContext& t = o.t;
+    MainWindow& w = *o.w;
+    t.clock.set(sizes.today);
+
+    const auto openItem = [&w, &item]() -> QWidget* {
+        QWidget* s = w.openScreen(item);
+        settle();
+        return s;
+    };
+    QWidget* screen = openItem();
+    if (!screen)
+        return; // a report straight to preview
+    QStringList openers;
+    for (QAbstractButton* b : screen->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->isEnabled() && kEntryOpeners.contains(caption(b)))
+            openers << b->objectName() + QLatin1Char('|') + caption(b);
+    if (openers.isEmpty()) {
+        w.mdiArea()->closeAllSubWindows();
+        QSKIP("no เพิ่ม or แก้ไข button: nothing typed to lose");
+    }
+    QVERIFY2(t.dialogs.shown.isEmpty(), qPrintable(t.dialogs.shown.join('\n')));
+
+    const QString question = QStringLiteral("confirm: ") + RegistryPattern::discardQuestion();
+    for (const QString& opener : std::as_const(openers)) {
+        if (!screen)
+            screen = openItem();
+        QVERIFY(screen);
+        QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
+        QVERIFY(sub);
+        QAbstractButton* button = nullptr;
+        for (QAbstractButton* b : screen->findChildren<QAbstractButton*>())
+            if (b->objectName() + QLatin1Char('|') + caption(b) == opener)
+                button = b;
+        QVERIFY2(button && button->isEnabled(), qPrintable(opener));
+        const QList<QLineEdit*> before = writableFields(screen);
+        // A refusal (the row shown may not be edited, no row chosen): the clerk picks another row of the
+        // screen's list, or the next record, and presses again.
+        QStringList refusals;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            button->click();
+            settle();
+            if (t.dialogs.shown.isEmpty())
+                break;
+            refusals << t.dialogs.shown;
+            t.dialogs.clear();
+            bool picked = false;
+            for (QTableView* v : screen->findChildren<QTableView*>())
+                if (!picked && v->isVisible() && v->model() && v->model()->rowCount() > attempt) {
+                    v->selectRow(v->model()->rowCount() - 1 - attempt);
+                    picked = true;
+                }
+            if (QAbstractButton* next = visibleButton(screen, {QStringLiteral(">")}); next && !picked)
+                next->click();
+            settle();
+        }
+        QVERIFY2(t.dialogs.shown.isEmpty(), qPrintable(opener + ":\n" + refusals.join('\n')));
+        // The field to type in: the one with the cursor, else the first that the button opened.
+        QLineEdit* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        const QList<QLineEdit*> now = writableFields(screen);
+        if (!field || !now.contains(field))
+            field = nullptr;
+        for (QLineEdit* e : now)
+            if (!field && !before.contains(e))
+                field = e;
+        QVERIFY2(field, qPrintable(opener + ": no field opened for typing"));
+        // A character added at the end, or in place of what a full field holds.
+        const QString old = field->text();
+        field->end(false);
+        QTest::keyClicks(field, "7");
+        for (const char* c : {"7", "x"})
+            if (field->text() == old) {
+                field->selectAll();
+                QTest::keyClicks(field, c);
+            }
+        const QString typed = field->text();
+        QVERIFY2(typed != old, qPrintable(opener + ": " + field->objectName() + " takes no typing"));
+        QVERIFY2(t.dialogs.shown.isEmpty(), qPrintable(opener + ":\n" + t.dialogs.shown.join('\n')));
+
+        // The window's close box, answered No: the window stays with what was typed.
+        t.dialogs.answerNo();
+        sub->close();
+        settle();
+        const QStringList asked = t.dialogs.shown;
+        const bool pending = t.dialogs.pendingAnswers();
+        while (t.dialogs.pendingAnswers())
+            t.dialogs.confirm(QString());
+        t.dialogs.clear();
+        QVERIFY2(!pending && asked == QStringList{question},
+                 qPrintable(opener + " closed " + (sub ? "with " : "without asking; ") + asked.join('\n')));
+        QVERIFY2(sub && sub->isVisible(), qPrintable(opener + ": closed after No"));
+        QCOMPARE(field->text(), typed);
+
+        // Answered Yes: the window goes.
+        t.dialogs.answerYes();
+        sub->close();
+        QTRY_VERIFY2(!sub, qPrintable(opener + ": still open after Yes"));
+        QVERIFY(!t.dialogs.pendingAnswers());
+        t.dialogs.clear();
+        screen = nullptr;
+    }
+}
+
+// The typing a clerk keeps stops what would close its window: Ctrl+W, the main window's exit (after its
+// own questions, and without calling the screen one still at work) and the logout of the account
+// screen. Yes lets each go on.
+void TestWorkArea::exitAndLogoutStopForKeptTyping()
+{
+    Office o;
+    TestDataFolder& f = o.f;
+    f.exec("INSERT INTO customer (house_no, cust_name, cust_land, cust_cre, cust_disc) VALUES ('99/1', 'สมชาย ใจดี', "
+           "50, 'สด', 0)");
+    f.exec("INSERT INTO sale (sale_no, sale_name, sale_com, salary) VALUES ('001', 'สมหญิง', 0, 0)");
+    QVERIFY(o.start());
+    TestContext& t = o.t;
+    MainWindow& w = *o.w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QString discard = QStringLiteral("confirm: ") + RegistryPattern::discardQuestion();
+
+    // Logged in on the account screen, an account half typed: Logout asks, No keeps the login and the typing.
+    auto* login = qobject_cast<Tpasswd_full*>(w.openScreen("mlogin"));
+    QVERIFY(login);
+    settle();
+    login->EditLoginName->setText("admin");
+    login->EditPassword->setText("x");
+    login->ButtonLogin->click();
+    settle();
+    QCOMPARE(t.session.UserLevel, 1);
+    login->ButtonAdd->click();
+    login->EditDisplayName->setText("Clerk");
+    t.dialogs.clear();
+    t.dialogs.answerNo();
+    login->ButtonLogout->click();
+    settle();
+    QCOMPARE(t.dialogs.shown, QStringList{discard});
+    QCOMPARE(t.session.UserLevel, 1);
+    QCOMPARE(login->EditDisplayName->text(), QStringLiteral("Clerk"));
+    QPointer<QMdiSubWindow> loginSub = qobject_cast<QMdiSubWindow*>(login->parentWidget());
+    QVERIFY(loginSub && loginSub->isVisible());
+    t.dialogs.clear();
+    t.dialogs.answerYes();
+    login->ButtonLogout->click();
+    QTRY_VERIFY(!loginSub);
+    QCOMPARE(t.dialogs.shown, QStringList{discard});
+    QCOMPARE(t.session.UserLevel, 0);
+
+    t.session.UserLevel = 1;
+    t.session.UserStaffNo = "001";
+    auto* fee = qobject_cast<DocumentScreen*>(w.openScreen("mout_stock"));
+    QVERIFY(fee);
+    settle();
+    QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(fee->parentWidget());
+    fee->SpeedButton1->click();
+    fee->DBEdit3->setText("PO-7");
+    fee->DBEdit3->setFocus();
+    t.dialogs.clear();
+
+    // Ctrl+W, the sub-window's close key.
+    t.dialogs.answerNo();
+    QTest::keyClick(fee->DBEdit3, Qt::Key_W, Qt::ControlModifier);
+    settle();
+    QCOMPARE(t.dialogs.shown, QStringList{discard});
+    QVERIFY(sub && sub->isVisible());
+    QCOMPARE(fee->mode(), QStringLiteral("add"));
+    QCOMPARE(fee->DBEdit3->text(), QStringLiteral("PO-7"));
+
+    // The exit: its own questions, then the screen's; No stops the exit there.
+    t.dialogs.clear();
+    t.dialogs.answerYes(); // ต้องการเลิกการทำงาน ?
+    t.dialogs.answerNo();  // no backup now
+    t.dialogs.answerNo();  // keep the typing
+    QVERIFY(!w.close());
+    QVERIFY(!t.dialogs.pendingAnswers());
+    QCOMPARE(t.dialogs.shown.size(), 4);
+    QCOMPARE(t.dialogs.shown.at(0), QStringLiteral("confirm: ต้องการเลิกการทำงาน ?"));
+    QCOMPARE(t.dialogs.shown.last(), discard);
+    QVERIFY(w.isVisible() && sub && sub->isVisible());
+    QCOMPARE(fee->DBEdit3->text(), QStringLiteral("PO-7"));
+
+    t.dialogs.clear();
+    t.dialogs.answerYes();
+    t.dialogs.answerNo();
+    t.dialogs.answerYes(); // drop the typing
+    QVERIFY(w.close());
+    QCOMPARE(t.dialogs.shown.last(), discard);
+    QVERIFY(w.mdiArea()->subWindowList().isEmpty());
+    // Nothing of the typed document was written.
+    QCOMPARE(f.scalar("SELECT count(*) FROM invoice").toInt(), 0);
 }
 
 KORVANE_TEST_CLASS(TestWorkArea)

@@ -17,6 +17,7 @@
 #include "printing/ReceiptPrint.h"
 #include "printing/Report.h"
 #include "printing/ReportPainter.h"
+#include "registry/RegistryPattern.h"
 #include "registry/TRef_Cust_Sql.h"
 #include "registry/TRef_Supply_Sql.h"
 
@@ -64,6 +65,8 @@ private slots:
     void purchaseAddsStock();
     void typedProductCode();
     void linesGridMasks();
+    void closingAsksForUnsavedTyping_data();
+    void closingAsksForUnsavedTyping();
 };
 
 namespace {
@@ -1021,6 +1024,51 @@ void TestFeeScreen::linesGridMasks()
     for (const char* field : {"pro_qty", "unit_price", "price"})
         QCOMPARE(cell(field, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
     QVERIFY(s->DBGrid2->grab().save("Tmobile_lines_grid.png"));
+}
+
+void TestFeeScreen::closingAsksForUnsavedTyping_data()
+{
+    QTest::addColumn<bool>("line"); // a line half typed in the panel, else an edit of the header
+    QTest::newRow("header edit") << false;
+    QTest::newRow("line panel") << true;
+}
+
+// The window closed with typing not yet saved asks; No keeps the mode, the panel and the typing, Yes
+// closes it with nothing written.
+void TestFeeScreen::closingAsksForUnsavedTyping()
+{
+    QFETCH(bool, line);
+    Estate e;
+    auto s = open<Tmobile>(e, "mout_stock");
+    const QString stored = fields(e.db(), "SELECT inv_no, ref_order, inv_date FROM invoice ORDER BY inv_no");
+    const QString lines = fields(e.db(), "SELECT count(*) FROM invoice1");
+    QLineEdit* typed = line ? s->Edit5 : s->DBEdit3;
+    if (line) {
+        s->BitBtn1->click();
+        s->MaskEdit1->setText("07");
+        s->MaskEdit1->setFocus();
+        QTest::keyClick(s->MaskEdit1, Qt::Key_Return);
+    } else {
+        s->SpeedButton4->click();
+    }
+    e.t.dialogs.clear();
+    typed->setText("3");
+    e.t.dialogs.answerNo();
+    QVERIFY(!s->close());
+    QCOMPARE(e.t.dialogs.shown, QStringList{"confirm: " + RegistryPattern::discardQuestion()});
+    QVERIFY(s->isVisible());
+    QCOMPARE(s->hasUnsavedTyping(), true);
+    QCOMPARE(line ? s->lineMode() : s->mode(), line ? QStringLiteral("add") : QStringLiteral("edit"));
+    QCOMPARE(s->LinePanel->isVisible(), line);
+    QCOMPARE(typed->text(), QStringLiteral("3"));
+
+    e.t.dialogs.clear();
+    e.t.dialogs.answerYes();
+    QVERIFY(s->close());
+    QCOMPARE(e.t.dialogs.shown, QStringList{"confirm: " + RegistryPattern::discardQuestion()});
+    QVERIFY(!s->hasUnsavedTyping());
+    QCOMPARE(fields(e.db(), "SELECT inv_no, ref_order, inv_date FROM invoice ORDER BY inv_no"), stored);
+    QCOMPARE(fields(e.db(), "SELECT count(*) FROM invoice1"), lines);
 }
 
 KORVANE_TEST_CLASS(TestFeeScreen)
