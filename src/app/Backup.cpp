@@ -74,11 +74,11 @@ bool processRuns(qint64 pid)
 #endif
 }
 
-// A backup cut short (the program killed, the power gone) leaves its temporary file (and the journal
-// SQLite keeps beside a snapshot being written). Called with the
-// folder's lock held, so no other workstation is writing one now; still, a file is removed only when its
-// process on this machine has ended, or when nothing has written it for an hour (one of another machine
-// whose lock was taken over as stale may still be writing).
+// A backup cut short (the program killed, the power gone) leaves its temporary file and the journal
+// SQLite keeps beside a snapshot being written. Called with the folder's lock held, so no other
+// workstation is writing one now; still, a file is removed only when its process on this machine has
+// ended, or when nothing has written it for an hour (one of another machine whose lock was taken over as
+// stale may still be writing).
 void removeLeftovers(const QString& dir)
 {
     static const QRegularExpression owner(
@@ -138,8 +138,11 @@ std::unique_ptr<QLockFile> lockFolder(const QString& appPath, int waitMs, QStrin
     qint64 pid = 0;
     QString host;
     QString program;
+    // The name comes from a file any workstation writes: only the characters of a machine name are shown.
     if (!lock->getLockInfo(&pid, &host, &program))
         host.clear();
+    host.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9.-]")));
+    host.truncate(64);
     qCInfo(lcDb).noquote() << "the backup folder is locked by" << host << pid;
     *why = anotherWorkstationMessage(host);
     if (busy)
@@ -176,6 +179,8 @@ LiveCheck checkLive(const QString& databaseFile, QString* why)
         found = QStringList{q.lastError().text()};
     }
     q = QSqlQuery();
+    if (found.isEmpty())
+        return LiveCheck::Unknown;
     if (found == QStringList{QStringLiteral("ok")}) {
         const std::optional<QStringList> missing = Schema::missingTables(live.db());
         if (!missing)
@@ -210,6 +215,14 @@ QString snapshotFailure(const QString& databaseFile, const QString& failure)
     return failure;
 }
 
+// Sets *error (when asked for) and returns false: the ending of every failed step.
+bool fail(QString* error, const QString& why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
 // Replaces the day's file with the checked temporary one in one step (POSIX and Windows alike).
 bool renameIntoPlace(const QString& temp, const QString& target, const QString& dir, QString* error)
 {
@@ -222,9 +235,7 @@ bool renameIntoPlace(const QString& temp, const QString& target, const QString& 
         return true;
     }
     QFile::remove(temp);
-    if (error)
-        *error = QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 ได้").arg(target);
-    return false;
+    return fail(error, QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 ได้").arg(target));
 }
 
 // Runs a PostgreSQL client program with its arguments as a list (no shell): true when it ended with
@@ -283,29 +294,24 @@ QStringList dumpedTables(const QByteArray& listing)
 bool dumpServer(const QString& databaseFile, const QString& temp, QString* error,
                 const std::function<void(const QString& snapshot)>& beforeCheck)
 {
-    const auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
     const Engine::ServerSetting setting = Engine::readServerFile(Engine::serverFileFor(databaseFile));
     if (!setting.error.isEmpty())
-        return fail(setting.error);
+        return fail(error, setting.error);
     const QString server = Engine::describe(setting.conninfo);
     const QString dump = serverTool(QStringLiteral("pg_dump"));
     const QString restore = serverTool(QStringLiteral("pg_restore"));
     if (dump.isEmpty() || restore.isEmpty())
-        return fail(QStringLiteral("เครื่องนี้ไม่มีโปรแกรม pg_dump จึงสำรองข้อมูลจากเครื่องนี้ไม่ได้\n"
-                                   "ข้อมูลเก็บอยู่ที่เครื่องแม่ข่ายฐานข้อมูล %1 "
-                                   "ให้ใช้การสำรองข้อมูลของเครื่องแม่ข่ายนั้น (แจ้งผู้ดูแลเครื่องแม่ข่าย)")
-                        .arg(server));
+        return fail(error, QStringLiteral("เครื่องนี้ไม่มีโปรแกรม pg_dump จึงสำรองข้อมูลจากเครื่องนี้ไม่ได้\n"
+                                          "ข้อมูลเก็บอยู่ที่เครื่องแม่ข่ายฐานข้อมูล %1 "
+                                          "ให้ใช้การสำรองข้อมูลของเครื่องแม่ข่ายนั้น (แจ้งผู้ดูแลเครื่องแม่ข่าย)")
+                               .arg(server));
     {
         // An empty or foreign database would otherwise replace a good backup.
         Connection live;
         if (!live.open(databaseFile))
-            return fail(live.lastError());
+            return fail(error, live.lastError());
         if (!Schema::isProgramDatabase(live.db()))
-            return fail(ServerChoice::notProgramDatabaseMessage(server));
+            return fail(error, ServerChoice::notProgramDatabaseMessage(server));
     }
 
     // A server that stops answering gives up as the program's own connection does.
@@ -317,7 +323,7 @@ bool dumpServer(const QString& databaseFile, const QString& temp, QString* error
                  {QStringLiteral("--format=custom"), QStringLiteral("--no-password"), QStringLiteral("--file=") + temp,
                   QStringLiteral("--dbname=") + conninfo},
                  nullptr, &why))
-        return fail(QStringLiteral("ไม่สามารถสำรองข้อมูลจากเครื่องแม่ข่าย %1 ได้ (%2)").arg(server, why));
+        return fail(error, QStringLiteral("ไม่สามารถสำรองข้อมูลจากเครื่องแม่ข่าย %1 ได้ (%2)").arg(server, why));
     if (beforeCheck)
         beforeCheck(temp);
     QByteArray listing;
@@ -338,7 +344,7 @@ bool dumpServer(const QString& databaseFile, const QString& temp, QString* error
     if (ok)
         ok = runTool(restore, {QStringLiteral("--file=") + QProcess::nullDevice(), temp}, nullptr, &why);
     if (!ok)
-        return fail(QStringLiteral("แฟ้มสำรองข้อมูลที่ได้ไม่สมบูรณ์ (%1)").arg(why));
+        return fail(error, QStringLiteral("แฟ้มสำรองข้อมูลที่ได้ไม่สมบูรณ์ (%1)").arg(why));
     return true;
 }
 
@@ -347,15 +353,10 @@ bool dumpServer(const QString& databaseFile, const QString& temp, QString* error
 bool snapshotFile(const QString& databaseFile, const QString& temp, QString* error,
                   const std::function<void(const QString& snapshot)>& beforeCheck)
 {
-    const auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
     {
         Connection source;
         if (!source.open(databaseFile))
-            return fail(source.lastError());
+            return fail(error, source.lastError());
         QSqlQuery q(source.db());
         q.prepare(QStringLiteral("VACUUM INTO ?"));
         q.addBindValue(temp);
@@ -363,7 +364,7 @@ bool snapshotFile(const QString& databaseFile, const QString& temp, QString* err
         if (!Sql::exec(q, &why, "backup snapshot")) {
             q = QSqlQuery();
             source.close();
-            return fail(snapshotFailure(databaseFile, QStringLiteral("ไม่สามารถสำรองข้อมูลได้ (%1)").arg(why)));
+            return fail(error, snapshotFailure(databaseFile, QStringLiteral("ไม่สามารถสำรองข้อมูลได้ (%1)").arg(why)));
         }
     }
     if (beforeCheck)
@@ -390,7 +391,7 @@ bool snapshotFile(const QString& databaseFile, const QString& temp, QString* err
     }
     if (why.isEmpty())
         return true;
-    return fail(snapshotFailure(databaseFile, QStringLiteral("แฟ้มสำรองข้อมูลที่ได้ไม่สมบูรณ์ (%1)").arg(why)));
+    return fail(error, snapshotFailure(databaseFile, QStringLiteral("แฟ้มสำรองข้อมูลที่ได้ไม่สมบูรณ์ (%1)").arg(why)));
 }
 
 } // namespace
@@ -461,19 +462,14 @@ bool takeChecked(const QString& databaseFile, const QString& appPath, int dayOfM
 {
     if (otherWorkstation)
         *otherWorkstation = false;
-    const auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
     const QString dir = folder(appPath);
     if (!QDir().mkpath(dir))
-        return fail(QStringLiteral("ไม่สามารถสร้างโฟลเดอร์ %1 ได้").arg(dir));
+        return fail(error, QStringLiteral("ไม่สามารถสร้างโฟลเดอร์ %1 ได้").arg(dir));
     // One workstation at a time writes into the folder; the lock is given back when this returns.
     QString why;
     const std::unique_ptr<QLockFile> lock = lockFolder(appPath, lockWaitMs, &why, otherWorkstation);
     if (!lock)
-        return fail(why);
+        return fail(error, why);
     removeLeftovers(dir);
     removeStaleRemovalLock(appPath);
     const QString target = fileNameFor(databaseFile, appPath, dayOfMonth);
