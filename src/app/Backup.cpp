@@ -9,38 +9,220 @@
 #include "data/Schema.h"
 #include "data/Sql.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QSysInfo>
+#include <QThread>
 #include <QVersionNumber>
 
 #include <filesystem>
+#include <memory>
 
-#ifdef Q_OS_LINUX
+#ifdef Q_OS_UNIX
+#include <cerrno>
 #include <csignal>
+#endif
+#ifdef Q_OS_LINUX
 #include <sys/prctl.h>
+#include <unistd.h>
 #endif
 
 namespace Backup {
 
 namespace {
-// A backup cut short (the program killed, the power gone) leaves its temporary file. Those of other days
-// are removed once they are an hour old: by then no backup of another workstation is still writing one.
+// A lock whose owner ended on another machine is taken over after this long, and only when that owner no
+// longer holds the file open (its native lock, or on Windows its open handle, refuses the removal).
+constexpr int kStaleLockMs = 60 * 1000;
+// A temporary file of another machine not written for this long is a leftover of a backup cut short.
+constexpr qint64 kLeftoverSecs = 3600;
+
+// This machine's name as it goes into a file name: ASCII letters, digits and '-' only.
+QString hostTag()
+{
+    QString host = QSysInfo::machineHostName();
+    for (QChar& c : host)
+        if (c.unicode() > 127 || !(c.isLetterOrNumber() || c == QLatin1Char('-')))
+            c = QLatin1Char('-');
+    return host.isEmpty() ? QStringLiteral("host") : host;
+}
+
+// The temporary file of this workstation's backup: the day's name with this machine and process, so that
+// two workstations never write the same file and a leftover tells whose it was.
+QString temporaryFor(const QString& target)
+{
+    return QStringLiteral("%1.%2.%3.tmp").arg(target, hostTag()).arg(QCoreApplication::applicationPid());
+}
+
+// Whether a process of this machine still runs (true when it cannot be told).
+bool processRuns(qint64 pid)
+{
+#ifdef Q_OS_UNIX
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+#else
+    Q_UNUSED(pid);
+    return true;
+#endif
+}
+
+// A backup cut short (the program killed, the power gone) leaves its temporary file and the journal
+// SQLite keeps beside a snapshot being written. Called with the folder's lock held, so no other
+// workstation is writing one now; still, a file is removed only when its process on this machine has
+// ended, or when nothing has written it for an hour (one of another machine whose lock was taken over as
+// stale may still be writing).
 void removeLeftovers(const QString& dir)
 {
-    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-3600);
-    const QFileInfoList left = QDir(dir).entryInfoList(
-        {QStringLiteral("dat_korvane20*.abs.tmp"), QStringLiteral("dat_korvane20*.dump.tmp")}, QDir::Files);
-    for (const QFileInfo& f : left)
-        if (f.lastModified().toUTC() < before)
-            QFile::remove(f.absoluteFilePath());
+    static const QRegularExpression owner(
+        QStringLiteral(R"(\.(?:abs|dump)\.([A-Za-z0-9-]+)\.(\d+)\.tmp(?:-journal)?$)"));
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-kLeftoverSecs);
+    const QString host = hostTag();
+    const QFileInfoList left =
+        QDir(dir).entryInfoList({QStringLiteral("dat_korvane20*.abs*.tmp"), QStringLiteral("dat_korvane20*.dump*.tmp"),
+                                 QStringLiteral("dat_korvane20*.tmp-journal")},
+                                QDir::Files);
+    for (const QFileInfo& f : left) {
+        bool cutShort = f.lastModified().toUTC() < before;
+        const QRegularExpressionMatch m = owner.match(f.fileName());
+        if (!cutShort && m.hasMatch() && m.captured(1) == host) {
+            const qint64 pid = m.captured(2).toLongLong();
+            cutShort = pid == QCoreApplication::applicationPid() || !processRuns(pid);
+        }
+        if (cutShort && QFile::remove(f.absoluteFilePath()))
+            qCInfo(lcDb).noquote() << "removed the leftover backup file" << f.fileName();
+    }
 }
+
+// QLockFile takes over a stale lock under a second lock beside it, "<lock>.rmlock"; a workstation killed
+// in that moment leaves it behind. With the folder's lock held, one whose owner has ended is removed.
+void removeStaleRemovalLock(const QString& appPath)
+{
+    const QString name = lockFileName(appPath) + QStringLiteral(".rmlock");
+    if (!QFileInfo::exists(name))
+        return;
+    QLockFile removal(name);
+    removal.setStaleLockTime(kStaleLockMs);
+    if (removal.tryLock(0))
+        removal.unlock();
+}
+
+// Takes the backup folder's lock, waiting up to waitMs while another workstation holds it. QLockFile
+// creates the file exclusively (O_EXCL, CREATE_NEW: both hold on SMB and NFS shares), keeps it open while
+// held, and takes over a lock whose process on this machine has ended. Null when it could not, with why
+// in *why (and *busy set when another workstation held it all the while).
+std::unique_ptr<QLockFile> lockFolder(const QString& appPath, int waitMs, QString* why, bool* busy)
+{
+    auto lock = std::make_unique<QLockFile>(lockFileName(appPath));
+    lock->setStaleLockTime(kStaleLockMs);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (lock->tryLock(0))
+            return lock;
+        if (lock->error() != QLockFile::LockFailedError) {
+            *why = QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 ได้").arg(lockFileName(appPath));
+            return nullptr;
+        }
+        if (waited.elapsed() >= waitMs)
+            break;
+        QThread::msleep(200);
+    }
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    // The name comes from a file any workstation writes: only the characters of a machine name are shown.
+    if (!lock->getLockInfo(&pid, &host, &program))
+        host.clear();
+    host.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9.-]")));
+    host.truncate(64);
+    qCInfo(lcDb).noquote() << "the backup folder is locked by" << host << pid;
+    *why = anotherWorkstationMessage(host);
+    if (busy)
+        *busy = true;
+    return nullptr;
+}
+
+// What the live file's own check found after its snapshot failed.
+enum class LiveCheck { Whole, Damaged, Unknown };
+
+// Checks the live file itself: its integrity (quick_check) and this program's tables and settings row.
+// Damaged only when the check ran and found it so (*why names the file); Unknown when it could not run
+// (another workstation holding the file, say).
+LiveCheck checkLive(const QString& databaseFile, QString* why)
+{
+    const QString damaged = Connection::notProgramDatabaseMessage(databaseFile);
+    Connection live;
+    if (!live.open(databaseFile)) {
+        if (live.lastError() != damaged)
+            return LiveCheck::Unknown;
+        *why = damaged;
+        return LiveCheck::Damaged;
+    }
+    QSqlQuery q(live.db());
+    QStringList found;
+    if (q.exec(QStringLiteral("PRAGMA quick_check")))
+        while (q.next())
+            found << q.value(0).toString();
+    if (q.lastError().isValid()) {
+        // SQLITE_CORRUPT, SQLITE_NOTADB: the check itself could not read the file.
+        const QString code = q.lastError().nativeErrorCode();
+        if (code != QLatin1String("11") && code != QLatin1String("26"))
+            return LiveCheck::Unknown;
+        found = QStringList{q.lastError().text()};
+    }
+    q = QSqlQuery();
+    if (found.isEmpty())
+        return LiveCheck::Unknown;
+    if (found == QStringList{QStringLiteral("ok")}) {
+        const std::optional<QStringList> missing = Schema::missingTables(live.db());
+        if (!missing)
+            return LiveCheck::Unknown;
+        if (missing->isEmpty()) {
+            QSqlQuery rows(live.db());
+            if (!rows.exec(QStringLiteral("SELECT count(*) FROM vantosys")) || !rows.next())
+                return LiveCheck::Unknown;
+            if (rows.value(0).toInt() >= 1)
+                return LiveCheck::Whole;
+        }
+        *why = damaged;
+        return LiveCheck::Damaged;
+    }
+    qCWarning(lcDb).noquote() << "the live file" << databaseFile << "fails its check:" << found.first();
+    *why = QStringLiteral("%1 (%2)").arg(damaged, found.first());
+    return LiveCheck::Damaged;
+}
+
+// The message of a snapshot that failed: the live file named as damaged only when its own check says so.
+QString snapshotFailure(const QString& databaseFile, const QString& failure)
+{
+    QString damaged;
+    switch (checkLive(databaseFile, &damaged)) {
+    case LiveCheck::Damaged:
+        return damaged;
+    case LiveCheck::Whole:
+        return failure + QStringLiteral("\nแฟ้มฐานข้อมูลที่ใช้งานอยู่ตรวจแล้วไม่เสียหาย ใช้งานต่อได้ตามปกติ");
+    case LiveCheck::Unknown:
+        break;
+    }
+    return failure;
+}
+
+// Sets *error (when asked for) and returns false: the ending of every failed step.
+bool fail(QString* error, const QString& why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
 // Replaces the day's file with the checked temporary one in one step (POSIX and Windows alike).
 bool renameIntoPlace(const QString& temp, const QString& target, const QString& dir, QString* error)
 {
@@ -53,9 +235,7 @@ bool renameIntoPlace(const QString& temp, const QString& target, const QString& 
         return true;
     }
     QFile::remove(temp);
-    if (error)
-        *error = QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 ได้").arg(target);
-    return false;
+    return fail(error, QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 ได้").arg(target));
 }
 
 // Runs a PostgreSQL client program with its arguments as a list (no shell): true when it ended with
@@ -67,7 +247,14 @@ bool runTool(const QString& program, const QStringList& arguments, QByteArray* o
     p.setArguments(arguments);
     p.setStandardInputFile(QProcess::nullDevice());
 #ifdef Q_OS_LINUX
-    p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    // A workstation killed before the child set its death signal is found gone by getppid(): the child
+    // then ends at once instead of writing a dump that no one will check or remove.
+    const pid_t parent = ::getpid();
+    p.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(1);
+    });
 #endif
     p.start();
     constexpr int kLimitMs = 30 * 60 * 1000;
@@ -103,41 +290,28 @@ QStringList dumpedTables(const QByteArray& listing)
 }
 
 // The exit backup of a server database: pg_dump into the temporary file, pg_restore --list reads it
-// and finds every table's rows, a full read of it succeeds, and only then it replaces the day's dump.
-bool takeDump(const QString& databaseFile, const QString& appPath, int dayOfMonth, QString* error,
-              const std::function<void(const QString& snapshot)>& beforeCheck)
+// and finds every table's rows, and a full read of it succeeds.
+bool dumpServer(const QString& databaseFile, const QString& temp, QString* error,
+                const std::function<void(const QString& snapshot)>& beforeCheck)
 {
-    const auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
     const Engine::ServerSetting setting = Engine::readServerFile(Engine::serverFileFor(databaseFile));
     if (!setting.error.isEmpty())
-        return fail(setting.error);
+        return fail(error, setting.error);
     const QString server = Engine::describe(setting.conninfo);
     const QString dump = serverTool(QStringLiteral("pg_dump"));
     const QString restore = serverTool(QStringLiteral("pg_restore"));
     if (dump.isEmpty() || restore.isEmpty())
-        return fail(QStringLiteral("เครื่องนี้ไม่มีโปรแกรม pg_dump จึงสำรองข้อมูลจากเครื่องนี้ไม่ได้\n"
-                                   "ข้อมูลเก็บอยู่ที่เครื่องแม่ข่ายฐานข้อมูล %1 "
-                                   "ให้ใช้การสำรองข้อมูลของเครื่องแม่ข่ายนั้น (แจ้งผู้ดูแลเครื่องแม่ข่าย)")
-                        .arg(server));
-
-    const QString dir = folder(appPath);
-    if (!QDir().mkpath(dir))
-        return fail(QStringLiteral("ไม่สามารถสร้างโฟลเดอร์ %1 ได้").arg(dir));
-    const QString target = dumpFileName(appPath, dayOfMonth);
-    const QString temp = target + QStringLiteral(".tmp");
-    QFile::remove(temp);
-    removeLeftovers(dir);
+        return fail(error, QStringLiteral("เครื่องนี้ไม่มีโปรแกรม pg_dump จึงสำรองข้อมูลจากเครื่องนี้ไม่ได้\n"
+                                          "ข้อมูลเก็บอยู่ที่เครื่องแม่ข่ายฐานข้อมูล %1 "
+                                          "ให้ใช้การสำรองข้อมูลของเครื่องแม่ข่ายนั้น (แจ้งผู้ดูแลเครื่องแม่ข่าย)")
+                               .arg(server));
     {
         // An empty or foreign database would otherwise replace a good backup.
         Connection live;
         if (!live.open(databaseFile))
-            return fail(live.lastError());
+            return fail(error, live.lastError());
         if (!Schema::isProgramDatabase(live.db()))
-            return fail(ServerChoice::notProgramDatabaseMessage(server));
+            return fail(error, ServerChoice::notProgramDatabaseMessage(server));
     }
 
     // A server that stops answering gives up as the program's own connection does.
@@ -148,10 +322,8 @@ bool takeDump(const QString& databaseFile, const QString& appPath, int dayOfMont
     if (!runTool(dump,
                  {QStringLiteral("--format=custom"), QStringLiteral("--no-password"), QStringLiteral("--file=") + temp,
                   QStringLiteral("--dbname=") + conninfo},
-                 nullptr, &why)) {
-        QFile::remove(temp);
-        return fail(QStringLiteral("ไม่สามารถสำรองข้อมูลจากเครื่องแม่ข่าย %1 ได้ (%2)").arg(server, why));
-    }
+                 nullptr, &why))
+        return fail(error, QStringLiteral("ไม่สามารถสำรองข้อมูลจากเครื่องแม่ข่าย %1 ได้ (%2)").arg(server, why));
     if (beforeCheck)
         beforeCheck(temp);
     QByteArray listing;
@@ -171,11 +343,55 @@ bool takeDump(const QString& databaseFile, const QString& appPath, int dayOfMont
     // dump cut short or with damaged rows.
     if (ok)
         ok = runTool(restore, {QStringLiteral("--file=") + QProcess::nullDevice(), temp}, nullptr, &why);
-    if (!ok) {
-        QFile::remove(temp);
-        return fail(QStringLiteral("แฟ้มสำรองข้อมูลที่ได้ไม่สมบูรณ์ (%1)").arg(why));
+    if (!ok)
+        return fail(error, QStringLiteral("แฟ้มสำรองข้อมูลที่ได้ไม่สมบูรณ์ (%1)").arg(why));
+    return true;
+}
+
+// The exit backup of the database file: VACUUM INTO the temporary file (a consistent snapshot while
+// other workstations write), then its integrity and this program's tables and settings row checked.
+bool snapshotFile(const QString& databaseFile, const QString& temp, QString* error,
+                  const std::function<void(const QString& snapshot)>& beforeCheck)
+{
+    {
+        Connection source;
+        if (!source.open(databaseFile))
+            return fail(error, source.lastError());
+        QSqlQuery q(source.db());
+        q.prepare(QStringLiteral("VACUUM INTO ?"));
+        q.addBindValue(temp);
+        QString why;
+        if (!Sql::exec(q, &why, "backup snapshot")) {
+            q = QSqlQuery();
+            source.close();
+            return fail(error, snapshotFailure(databaseFile, QStringLiteral("ไม่สามารถสำรองข้อมูลได้ (%1)").arg(why)));
+        }
     }
-    return renameIntoPlace(temp, target, dir, error);
+    if (beforeCheck)
+        beforeCheck(temp);
+    QString why;
+    {
+        Connection copy;
+        if (!copy.open(temp)) {
+            qCWarning(lcDb).noquote() << "the backup snapshot does not open:" << copy.lastError();
+            why = QStringLiteral("เปิดแฟ้มที่ได้ไม่ได้");
+        } else {
+            QSqlQuery q(copy.db());
+            const bool whole = q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() &&
+                               q.value(0).toString() == QLatin1String("ok");
+            if (!whole)
+                why = q.lastError().isValid() ? q.lastError().text() : q.value(0).toString();
+            if (!whole && why.isEmpty())
+                why = QStringLiteral("quick_check");
+            // Any SQLite file passes the check: the snapshot must also be this program's database (an
+            // empty or foreign live file would otherwise replace a good backup).
+            if (whole && !Schema::isProgramDatabase(copy.db()))
+                why = QStringLiteral("ไม่มีตารางหรือแถวตั้งค่าของโปรแกรมครบ");
+        }
+    }
+    if (why.isEmpty())
+        return true;
+    return fail(error, snapshotFailure(databaseFile, QStringLiteral("แฟ้มสำรองข้อมูลที่ได้ไม่สมบูรณ์ (%1)").arg(why)));
 }
 
 } // namespace
@@ -222,67 +438,50 @@ QString serverTool(const QString& name)
     return best;
 }
 
-bool take(const QString& databaseFile, const QString& appPath, int dayOfMonth, QString* error)
+QString lockFileName(const QString& appPath)
 {
-    return takeChecked(databaseFile, appPath, dayOfMonth, error, {});
+    return folder(appPath) + QStringLiteral("dat_korvane20.lock");
+}
+
+QString anotherWorkstationMessage(const QString& host)
+{
+    const QString which = host.isEmpty() ? QString() : QStringLiteral(" (เครื่อง %1)").arg(host);
+    return QStringLiteral("เครื่องอื่นกำลังสำรองข้อมูลของวันนี้อยู่%1 เครื่องนี้จึงไม่ได้สำรองซ้ำ "
+                          "แฟ้มสำรองเดิมยังอยู่ครบ ...")
+        .arg(which);
+}
+
+bool take(const QString& databaseFile, const QString& appPath, int dayOfMonth, QString* error, bool* otherWorkstation)
+{
+    return takeChecked(databaseFile, appPath, dayOfMonth, error, {}, otherWorkstation);
 }
 
 bool takeChecked(const QString& databaseFile, const QString& appPath, int dayOfMonth, QString* error,
-                 const std::function<void(const QString& snapshot)>& beforeCheck)
+                 const std::function<void(const QString& snapshot)>& beforeCheck, bool* otherWorkstation,
+                 int lockWaitMs)
 {
-    if (!Engine::serverFileFor(databaseFile).isEmpty())
-        return takeDump(databaseFile, appPath, dayOfMonth, error, beforeCheck);
-    const auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
+    if (otherWorkstation)
+        *otherWorkstation = false;
     const QString dir = folder(appPath);
     if (!QDir().mkpath(dir))
-        return fail(QStringLiteral("ไม่สามารถสร้างโฟลเดอร์ %1 ได้").arg(dir));
-    const QString target = fileName(appPath, dayOfMonth);
-    const QString temp = target + QStringLiteral(".tmp");
-    QFile::remove(temp);
+        return fail(error, QStringLiteral("ไม่สามารถสร้างโฟลเดอร์ %1 ได้").arg(dir));
+    // One workstation at a time writes into the folder; the lock is given back when this returns.
+    QString why;
+    const std::unique_ptr<QLockFile> lock = lockFolder(appPath, lockWaitMs, &why, otherWorkstation);
+    if (!lock)
+        return fail(error, why);
     removeLeftovers(dir);
-
-    {
-        Connection source;
-        if (!source.open(databaseFile))
-            return fail(source.lastError());
-        QSqlQuery q(source.db());
-        q.prepare(QStringLiteral("VACUUM INTO ?"));
-        q.addBindValue(temp);
-        QString why;
-        if (!Sql::exec(q, &why, "backup snapshot")) {
-            q = QSqlQuery();
-            QFile::remove(temp);
-            return fail(QStringLiteral("ไม่สามารถสำรองข้อมูลได้ (%1)").arg(why));
-        }
-    }
-    if (beforeCheck)
-        beforeCheck(temp);
-    {
-        Connection copy;
-        bool ok = copy.open(temp);
-        QString why = copy.lastError();
-        if (ok) {
-            QSqlQuery q(copy.db());
-            ok = q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() &&
-                 q.value(0).toString() == QLatin1String("ok");
-            if (!ok)
-                why = q.lastError().isValid() ? q.lastError().text() : q.value(0).toString();
-            // Any SQLite file passes the check: the snapshot must also be this program's database (an
-            // empty or foreign live file would otherwise replace a good backup).
-            if (ok && !Schema::isProgramDatabase(copy.db())) {
-                ok = false;
-                why = Connection::notProgramDatabaseMessage(databaseFile);
-            }
-        }
-        if (!ok) {
-            copy.close();
-            QFile::remove(temp);
-            return fail(QStringLiteral("แฟ้มสำรองข้อมูลที่ได้ไม่สมบูรณ์ (%1)").arg(why));
-        }
+    removeStaleRemovalLock(appPath);
+    const QString target = fileNameFor(databaseFile, appPath, dayOfMonth);
+    const QString temp = temporaryFor(target);
+    QFile::remove(temp);
+    const bool taken = Engine::serverFileFor(databaseFile).isEmpty()
+                           ? snapshotFile(databaseFile, temp, error, beforeCheck)
+                           : dumpServer(databaseFile, temp, error, beforeCheck);
+    if (!taken) {
+        QFile::remove(temp);
+        QFile::remove(temp + QStringLiteral("-journal"));
+        return false;
     }
     return renameIntoPlace(temp, target, dir, error);
 }

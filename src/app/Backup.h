@@ -19,12 +19,25 @@ QString fileNameFor(const QString& databaseFile, const QString& appPath, int day
 // /usr/lib/postgresql/<version>/bin (the newest); empty when it is not installed.
 QString serverTool(const QString& name);
 
-// Snapshots the database with VACUUM INTO a temporary file, checks it, and only then renames it over
-// the day's backup. On a server, pg_dump writes the temporary file and pg_restore --list checks it.
-// A failure leaves the last good backup in place and says why in *error.
-bool take(const QString& databaseFile, const QString& appPath, int dayOfMonth, QString* error);
-// take() with a step run on the snapshot before it is checked (the tests damage it there).
+// How long take() waits for another workstation's backup of the same folder before it gives up.
+constexpr int kLockWaitMs = 15000;
+// The lock file of a backup folder: held by the one workstation writing a backup there.
+QString lockFileName(const QString& appPath);
+// The message of a backup given up because another workstation holds the folder's lock (host: its name,
+// when known).
+QString anotherWorkstationMessage(const QString& host);
+
+// Snapshots the database with VACUUM INTO a temporary file of this workstation's own, checks it, and only
+// then renames it over the day's backup. On a server, pg_dump writes the temporary file and pg_restore
+// checks it. Workstations take turns through the backup folder's lock. A failure leaves the last good
+// backup in place and says why in *error; *otherWorkstation is set when another workstation held the lock
+// for the whole wait (the message then says so).
+bool take(const QString& databaseFile, const QString& appPath, int dayOfMonth, QString* error,
+          bool* otherWorkstation = nullptr);
+// take() with a step run on the snapshot before it is checked (the tests damage it there), and the wait
+// for the lock.
 bool takeChecked(const QString& databaseFile, const QString& appPath, int dayOfMonth, QString* error,
-                 const std::function<void(const QString& snapshot)>& beforeCheck);
+                 const std::function<void(const QString& snapshot)>& beforeCheck, bool* otherWorkstation = nullptr,
+                 int lockWaitMs = kLockWaitMs);
 
 } // namespace Backup

@@ -5,6 +5,7 @@
 #include "app/ScreenHelpers.h"
 #include "app/ServerChoice.h"
 #include "app/StartUp.h"
+#include "common/WaitCursor.h"
 #include "data/Connection.h"
 #include "data/Engine.h"
 
@@ -244,7 +245,14 @@ bool MainWindow::confirmExit()
                                   "อักษร xx คือวันที่ ที่ Backup เวลานำกลับมา Restore จะต้องลบ xx ออกก่อนจึงจะใช้ได้ ");
     if (m_ctx.dialogs.confirm(question.arg(folder))) {
         QString error;
-        if (!Backup::take(m_ctx.session.DatabaseFile, m_ctx.session.AppPath, m_ctx.clock.today().day(), &error))
+        bool otherWorkstation = false;
+        WaitCursor wait; // the backup, and the wait while another workstation takes its own
+        const bool taken = Backup::take(m_ctx.session.DatabaseFile, m_ctx.session.AppPath, m_ctx.clock.today().day(),
+                                        &error, &otherWorkstation);
+        wait.end();
+        if (!taken && otherWorkstation)
+            m_ctx.dialogs.info(error);
+        else if (!taken)
             m_ctx.dialogs.error(QStringLiteral("สำรองข้อมูลไม่สำเร็จ แฟ้มสำรองเดิมยังอยู่ครบ\n%1").arg(error));
     }
     return true;

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -26,9 +27,13 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QVBoxLayout>
+
+#include <thread>
 
 namespace {
 
@@ -429,8 +434,11 @@ private slots:
     void backupNames();
     void failedBackupKeepsLastGood_data();
     void failedBackupKeepsLastGood();
+    void snapshotFailingItsCheckReplacesNothing_data();
     void snapshotFailingItsCheckReplacesNothing();
     void backupWhileAnotherProcessWrites();
+    void anotherWorkstationBackingUp_data();
+    void anotherWorkstationBackingUp();
     void busyScreenKeepsTheProgramOpen();
 };
 
@@ -541,6 +549,7 @@ void TestExit::failedBackupKeepsLastGood_data()
 {
     QTest::addColumn<QString>("live");
     QTest::newRow("damaged file") << "damaged";
+    QTest::newRow("damaged table page") << "damaged page";
     QTest::newRow("empty file") << "empty";
     QTest::newRow("another program's database") << "foreign";
 }
@@ -551,6 +560,8 @@ void TestExit::failedBackupKeepsLastGood()
     if (live != "foreign")
         SKIP_ON_SERVER("the bytes of the live file");
     TestDataFolder f;
+    for (int i = 0; i < 200; ++i)
+        f.exec(QStringLiteral("INSERT INTO card (pro_no, pro_name) VALUES ('V%1', 'บัตร %1')").arg(i));
     QString error;
     QVERIFY(Backup::take(f.databaseFile(), f.path(), 5, &error));
     const QString good = Backup::fileNameFor(f.databaseFile(), f.path(), 5);
@@ -569,6 +580,20 @@ void TestExit::failedBackupKeepsLastGood()
         QVERIFY(file.open(QIODevice::ReadWrite));
         file.seek(0);
         file.write(QByteArray(100, 'x'));
+    } else if (live == "damaged page") {
+        // A page of rows: the file still opens, only reading the table finds it.
+        qint64 page = 0;
+        qint64 pageSize = 0;
+        {
+            QSqlQuery q(f.db());
+            QVERIFY(q.exec("SELECT rootpage FROM sqlite_master WHERE name = 'card'") && q.next());
+            page = q.value(0).toLongLong();
+            QVERIFY(q.exec("PRAGMA page_size") && q.next());
+            pageSize = q.value(0).toLongLong();
+        }
+        QFile file(f.databaseFile());
+        QVERIFY(page > 1 && file.open(QIODevice::ReadWrite) && file.seek((page - 1) * pageSize));
+        QCOMPARE(file.write(QByteArray(pageSize, '\x5a')), pageSize);
     } else {
         QVERIFY(QFile::remove(f.databaseFile()));
         if (live == "empty") {
@@ -587,7 +612,7 @@ void TestExit::failedBackupKeepsLastGood()
     if (testOnServer())
         QVERIFY2(error.contains(ServerChoice::notProgramDatabaseMessage(ServerChoice::serverOf(f.databaseFile()))),
                  qPrintable(error));
-    else if (live != "damaged")
+    else
         QVERIFY2(error.contains(Connection::notProgramDatabaseMessage(f.databaseFile())), qPrintable(error));
     QVERIFY(g.open(QIODevice::ReadOnly));
     QCOMPARE(g.readAll(), goodBytes);
@@ -606,8 +631,22 @@ void TestExit::failedBackupKeepsLastGood()
     QCOMPARE(g.readAll(), goodBytes);
 }
 
+void TestExit::snapshotFailingItsCheckReplacesNothing_data()
+{
+    QTest::addColumn<QString>("damage");
+    // One index page (not the catalogue, not the settings row) overwritten: only the integrity check
+    // tells. On the server the dump is cut short: its table of contents still lists, only reading it
+    // through tells.
+    QTest::newRow("an index page") << "index";
+    QTest::newRow("cut short") << "half";
+    QTest::newRow("emptied") << "empty";
+}
+
 void TestExit::snapshotFailingItsCheckReplacesNothing()
 {
+    QFETCH(QString, damage);
+    if (damage == "index")
+        SKIP_ON_SERVER("the pages of a database file");
     TestDataFolder f;
     QString error;
     QVERIFY(Backup::take(f.databaseFile(), f.path(), 6, &error));
@@ -616,15 +655,7 @@ void TestExit::snapshotFailingItsCheckReplacesNothing()
     QVERIFY(g.open(QIODevice::ReadOnly));
     const QByteArray goodBytes = g.readAll();
     g.close();
-    // One index page of the snapshot (not the catalogue, not the settings row) is overwritten before it
-    // is checked: only the integrity check can tell.
     bool damaged = false;
-    // On the server the dump is cut short: its table of contents still lists, only reading it through
-    // tells.
-    const auto cutShort = [&damaged](const QString& dump) {
-        QFile file(dump);
-        damaged = file.size() > 1000 && file.resize(file.size() / 2);
-    };
     const auto damageAnIndex = [&damaged](const QString& snapshot) {
         qint64 page = 0;
         qint64 pageSize = 0;
@@ -643,12 +674,21 @@ void TestExit::snapshotFailingItsCheckReplacesNothing()
             return;
         damaged = file.write(QByteArray(pageSize, '\x5a')) == pageSize;
     };
-    if (testOnServer())
-        QVERIFY(!Backup::takeChecked(f.databaseFile(), f.path(), 6, &error, cutShort));
-    else
+    const auto shorten = [&damaged, damage](const QString& snapshot) {
+        QFile file(snapshot);
+        damaged = file.size() > 1000 && file.resize(damage == "half" ? file.size() / 2 : 0);
+    };
+    if (damage == "index")
         QVERIFY(!Backup::takeChecked(f.databaseFile(), f.path(), 6, &error, damageAnIndex));
+    else
+        QVERIFY(!Backup::takeChecked(f.databaseFile(), f.path(), 6, &error, shorten));
     QVERIFY(damaged);
+    // A failed snapshot is the backup's failure: the good live file is not called damaged.
     QVERIFY2(error.startsWith(QStringLiteral("แฟ้มสำรองข้อมูลที่ได้ไม่สมบูรณ์")), qPrintable(error));
+    const QString liveDamaged = testOnServer()
+                                    ? ServerChoice::notProgramDatabaseMessage(ServerChoice::serverOf(f.databaseFile()))
+                                    : Connection::notProgramDatabaseMessage(f.databaseFile());
+    QVERIFY2(!error.contains(liveDamaged), qPrintable(error));
     QVERIFY(g.open(QIODevice::ReadOnly));
     QCOMPARE(g.readAll(), goodBytes);
     QCOMPARE(QDir(f.path() + "backup").entryList(QDir::Files), QStringList{QFileInfo(good).fileName()});
@@ -702,6 +742,50 @@ void TestExit::backupWhileAnotherProcessWrites()
     QVERIFY(writer.waitForFinished(60000));
     QCOMPARE(writer.exitCode(), 0);
     QVERIFY2(stillWriting, "the writer finished before the backups; make it write longer");
+}
+
+void TestExit::anotherWorkstationBackingUp_data()
+{
+    QTest::addColumn<int>("holdMs");
+    // The other workstation finishes within the wait: this one then takes its own backup.
+    QTest::newRow("finishes meanwhile") << 1000;
+    // It holds the backup folder past the wait: this one is told so, and nothing is written.
+    QTest::newRow("still at it") << Backup::kLockWaitMs + 1000;
+}
+
+void TestExit::anotherWorkstationBackingUp()
+{
+    QFETCH(int, holdMs);
+    TestDataFolder f;
+    QLockFile other(Backup::lockFileName(f.path()));
+    QVERIFY(other.tryLock(0));
+    std::thread release([&other, holdMs] {
+        QThread::msleep(static_cast<unsigned long>(holdMs));
+        other.unlock();
+    });
+    Harness h(f.path());
+    QVERIFY(h.window->startUp());
+    h.t.clock.set(QDate(2024, 3, 7));
+    h.t.dialogs.answerYes();
+    h.t.dialogs.answerYes();
+    const bool closed = h.window->close();
+    release.join();
+    QVERIFY(closed);
+    const QString backup = Backup::fileNameFor(f.databaseFile(), f.path(), 7);
+    const QStringList start{kAsk, kReminder, backupQuestion(f.path())};
+    if (holdMs < Backup::kLockWaitMs) {
+        QCOMPARE(h.t.dialogs.shown, start);
+        QCOMPARE(OpenedBackup(f.serverDatabase(), backup).check(), QStringLiteral("ok"));
+        QCOMPARE(QDir(f.path() + "backup").entryList(QDir::Files), QStringList{QFileInfo(backup).fileName()});
+    } else {
+        QCOMPARE(h.t.dialogs.shown.size(), 4);
+        QCOMPARE(h.t.dialogs.shown.mid(0, 3), start);
+        QVERIFY2(h.t.dialogs.shown[3].startsWith(
+                     QStringLiteral("info: เครื่องอื่นกำลังสำรองข้อมูลของวันนี้อยู่ (เครื่อง %1)").arg(QSysInfo::machineHostName())),
+                 qPrintable(h.t.dialogs.shown[3]));
+        QVERIFY(h.t.dialogs.shownUnderWaitCursor.isEmpty());
+        QCOMPARE(QDir(f.path() + "backup").entryList(QDir::Files), QStringList{});
+    }
 }
 
 namespace {

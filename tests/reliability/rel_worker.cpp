@@ -8,7 +8,8 @@
 //   rel_worker post FILE HOUSE COUNT         common-fee receipts: a header, then the unpaid months of a
 //                                            year posted one line each; every 4th step deletes a line
 //   rel_worker generate FILE FIRST_YEAR COUNT estate-wide debtor years generated and deleted again
-//   rel_worker backup FILE APPPATH DAY COUNT  exit backups of the day
+//   rel_worker backup FILE APPPATH DAY COUNT  exit backups of the day: ok, busy (another has the
+//                                            backup folder's lock) or failed, with the message
 #include "app/Backup.h"
 #include "common/Seams.h"
 #include "data/Connection.h"
@@ -197,7 +198,11 @@ int backupLoop(const QString& file, const QString& appPath, int day, int count)
     say(QStringLiteral("ready"));
     for (int i = 0; i < count; ++i) {
         QString error;
-        say(Backup::take(file, appPath, day, &error) ? QStringLiteral("ok") : QStringLiteral("failed ") + error);
+        bool otherWorkstation = false;
+        if (Backup::take(file, appPath, day, &error, &otherWorkstation))
+            say(QStringLiteral("ok"));
+        else
+            say((otherWorkstation ? QStringLiteral("busy ") : QStringLiteral("failed ")) + error);
     }
     say(QStringLiteral("done"));
     return 0;

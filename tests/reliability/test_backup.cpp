@@ -5,14 +5,20 @@
 #include "app/Backup.h"
 #include "data/Connection.h"
 #include "data/Engine.h"
+#include "data/Schema.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QTest>
 #include <QThread>
+
+#include <memory>
+#include <vector>
 
 // The exit backup taken while another workstation writes, and a workstation killed in the middle of
 // its backup: every backup is whole, the last good one survives, and what a kill left is cleared. On a
@@ -23,6 +29,8 @@ class TestBackupUnderLoad final : public QObject {
 private slots:
     void backupsWhileAnotherWrites();
     void killedDuringBackup();
+    void workstationsBackingUpAtOnce();
+    void leftoversOfOtherWorkstations();
 };
 
 namespace {
@@ -118,7 +126,7 @@ void TestBackupUnderLoad::killedDuringBackup()
             {QStringLiteral("backup"), f.databaseFile(), f.path(), QStringLiteral("5"), QStringLiteral("1000")});
         QVERIFY(Rel::waitForLine(*w, "ready"));
         QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(5, 120)));
-        midWay += QFileInfo::exists(target + QStringLiteral(".tmp")) ? 1 : 0;
+        midWay += QDir(Backup::folder(f.path())).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty() ? 0 : 1;
         Rel::killWorker(*w);
         OpenedBackup backup(f.serverDatabase(), target);
         QCOMPARE(backup.check(), QStringLiteral("ok"));
@@ -128,7 +136,7 @@ void TestBackupUnderLoad::killedDuringBackup()
     // The next backup clears what the kills left.
     QVERIFY2(Backup::take(f.databaseFile(), f.path(), 5, &error), qPrintable(error));
     const QStringList left = QDir(Backup::folder(f.path())).entryList(QDir::Files | QDir::Hidden);
-    QCOMPARE(left, QStringList{QFileInfo(target).fileName()});
+    QVERIFY2(left == QStringList{QFileInfo(target).fileName()}, qPrintable(left.join(QLatin1Char(' '))));
     QCOMPARE(OpenedBackup(f.serverDatabase(), target).check(), QStringLiteral("ok"));
     Rel::figure("R4",
                 QStringLiteral("%1 kills during the backup (%2 with its temporary file half-written): the last good "
@@ -136,6 +144,104 @@ void TestBackupUnderLoad::killedDuringBackup()
                     .arg(kills)
                     .arg(midWay)
                     .arg(left.join(QLatin1Char(' '))));
+}
+
+// Closing time: every workstation exits at once and takes the day's backup on the same data folder. Each
+// one either writes a whole backup or is told that another workstation is taking it; the day's file is
+// whole after every round, nothing temporary is left behind, and the live file is never called damaged.
+void TestBackupUnderLoad::workstationsBackingUpAtOnce()
+{
+    const int rounds = Rel::count("R4_AT_ONCE", 4);
+    constexpr int kWorkstations = 4;
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    fill(f, 2000);
+    const QStringList expected = tables(f.db());
+    const QString target = Backup::fileNameFor(f.databaseFile(), f.path(), 5);
+    const QString liveDamaged = testOnServer() ? QString() : Connection::notProgramDatabaseMessage(f.databaseFile());
+    int taken = 0;
+    int waitedOut = 0;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<std::unique_ptr<QProcess>> workers;
+        for (int i = 0; i < kWorkstations; ++i)
+            workers.push_back(Rel::startWorker(
+                {QStringLiteral("backup"), f.databaseFile(), f.path(), QStringLiteral("5"), QStringLiteral("2")}));
+        for (auto& w : workers) {
+            QVERIFY(w->waitForFinished(120000));
+            const QStringList lines =
+                QString::fromUtf8(w->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QCOMPARE(lines.value(0), QStringLiteral("ready"));
+            QCOMPARE(lines.value(lines.size() - 1), QStringLiteral("done"));
+            for (const QString& line : lines.mid(1, lines.size() - 2)) {
+                if (!liveDamaged.isEmpty())
+                    QVERIFY2(!line.contains(liveDamaged), qPrintable(line));
+                if (line == QLatin1String("ok"))
+                    ++taken;
+                else if (line.startsWith(QStringLiteral("busy เครื่องอื่นกำลังสำรองข้อมูลของวันนี้อยู่")))
+                    ++waitedOut;
+                else
+                    QFAIL(qPrintable(QStringLiteral("round %1: %2").arg(round).arg(line)));
+            }
+        }
+        OpenedBackup backup(f.serverDatabase(), target);
+        QCOMPARE(backup.check(), QStringLiteral("ok"));
+        QVERIFY(Schema::isProgramDatabase(backup.db()));
+        QCOMPARE(tables(backup.db()), expected);
+        QCOMPARE(rows(backup.db(), "customer"), 2000);
+        QCOMPARE(QDir(Backup::folder(f.path())).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(target).fileName()});
+    }
+    QVERIFY(taken > 0);
+    Rel::figure("R4", QStringLiteral("%1 rounds of %2 workstations backing up at once: %3 backups taken, %4 told "
+                                     "another workstation was taking it, none failed")
+                          .arg(rounds)
+                          .arg(kWorkstations)
+                          .arg(taken)
+                          .arg(waitedOut));
+}
+
+// The temporary files a backup finds in the folder: those of backups cut short go, those another
+// workstation may still be writing stay.
+void TestBackupUnderLoad::leftoversOfOtherWorkstations()
+{
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    const QString target = Backup::fileNameFor(f.databaseFile(), f.path(), 5);
+    QString host = QSysInfo::machineHostName();
+    host.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]")), QStringLiteral("-"));
+    // A process of this machine that still runs, and one that has ended.
+    auto running = Rel::startWorker({QStringLiteral("read"), f.databaseFile(), QStringLiteral("10")});
+    QVERIFY(Rel::waitForLine(*running, "ready"));
+    auto ended = Rel::startWorker({QStringLiteral("read"), f.databaseFile(), QStringLiteral("10")});
+    QVERIFY(Rel::waitForLine(*ended, "ready"));
+    const qint64 endedPid = ended->processId();
+    QVERIFY(Rel::stopWorker(*ended));
+    const auto leave = [](const QString& path, int ageSecs) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write("part of a backup") <= 0 || !file.flush())
+            return false;
+        return ageSecs == 0 ||
+               file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSecs), QFileDevice::FileModificationTime);
+    };
+    const QString ofRunning = QStringLiteral("%1.%2.%3.tmp").arg(target, host).arg(running->processId());
+    const QString ofEnded = QStringLiteral("%1.%2.%3.tmp").arg(target, host).arg(endedPid);
+    const QString otherMachineNow = target + QStringLiteral(".office-2.4242.tmp");
+    const QString otherMachineOld = target + QStringLiteral(".office-3.4242.tmp");
+    const QString earlierKind = target + QStringLiteral(".tmp");
+    QVERIFY(leave(ofRunning, 0));
+    QVERIFY(leave(ofEnded, 0));
+    QVERIFY(leave(ofEnded + QStringLiteral("-journal"), 0));
+    QVERIFY(leave(otherMachineNow, 0));
+    QVERIFY(leave(otherMachineOld, 7200));
+    QVERIFY(leave(earlierKind, 7200));
+    QString error;
+    QVERIFY2(Backup::take(f.databaseFile(), f.path(), 5, &error), qPrintable(error));
+    QStringList kept{QFileInfo(target).fileName(), QFileInfo(ofRunning).fileName(),
+                     QFileInfo(otherMachineNow).fileName()};
+    kept.sort();
+    const QStringList left = QDir(Backup::folder(f.path())).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QVERIFY2(left == kept, qPrintable(left.join(QLatin1Char(' '))));
+    QVERIFY(Rel::stopWorker(*running));
 }
 
 KORVANE_TEST_CLASS(TestBackupUnderLoad)
