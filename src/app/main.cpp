@@ -2,6 +2,7 @@
 #include "app/AppSeams.h"
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
+#include "app/Translation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,8 +27,11 @@ int main(int argc, char* argv[])
         workingFolder = options.workingFolder;
     }
 
+    // Qt's own file dialog everywhere, so that its labels and buttons show in Thai like the rest.
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     QApplication::setApplicationName(MainWindow::applicationTitle());
+    Translation::installThai(app);
     // The desktop entry's name and the installed icon, for the task bar and the window list.
     QGuiApplication::setDesktopFileName(QStringLiteral("th.korvane.Korvane"));
     QIcon fallback;
