@@ -4,6 +4,7 @@
 #include "app/MenuState.h"
 #include "app/ScreenHelpers.h"
 #include "common/Rights.h"
+#include "data/Log.h"
 #include "registry/RegistryPattern.h"
 
 #include <QButtonGroup>
@@ -227,17 +228,20 @@ void Tpasswd_full::login()
     if (!ensureOpen())
         return; // no database: the menu stays as it is, so the data folder can still be chosen
 
-    m_loggedIn.reset();
-    ButtonOnDuty->hide();
     Account account;
     QString error;
     const AccountStore::LoginOutcome outcome = m_store.login(name, password, &account, &error);
     if (outcome == AccountStore::LoginOutcome::Failed) {
+        m_loggedIn.reset();
+        ButtonOnDuty->hide();
         m_ctx.dialogs.error(QStringLiteral("ขณะนี้ ไม่สามารถตรวจสอบรหัสผ่านได้ (%1)").arg(error));
         return;
     }
+    m_loggedIn.reset();
+    ButtonOnDuty->hide();
     int level = 0;
     if (outcome != AccountStore::LoginOutcome::Ok) {
+        qCInfo(lcApp) << "login refused";
         // No account or a wrong password: no message, the menu drops to level 0.
         LabelGreeting->clear();
         LabelStaff->clear();
@@ -245,6 +249,8 @@ void Tpasswd_full::login()
     } else {
         level = MenuLevels::levelOf(account.ac1);
         m_loggedIn = account;
+        m_ctx.session.LoginUserName = account.usrname;
+        qCInfo(lcApp).noquote() << "logged in as" << account.usrname << "at level" << level;
         const std::optional<StaffRow> staff = m_store.staffOfAccount(account.perNo);
         if (!staff) {
             LabelGreeting->clear();
@@ -296,8 +302,10 @@ void Tpasswd_full::onDuty()
 
 void Tpasswd_full::logout()
 {
+    qCInfo(lcApp) << "logged out";
     m_menu.applyLoggedOut();
     m_ctx.session.UserLevel = 0;
+    m_ctx.session.LoginUserName.clear();
     m_loggedIn.reset();
     closeScreen(this);
 }

@@ -104,7 +104,7 @@ void TestStartUp::captionsAndNames()
          {"ลูกบ้าน", "ค้นหาทะเบียนพาหนะ", "พนักงาน - เจ้าหน้าที่", "ประวัติชำระค่าบริการส่วนกลาง", "ลูกบ้านค้างชำระ",
           "รายรับ (รายการจำหน่าย)", "รายรับ (รายการจำหน่ายโดย พนักงาน)", "รายจ่าย (รายการซื้อ นำเข้า)",
           "รายจ่าย (รายการซื้อโดย พนักงาน)", "รายงานหุ้น"}},
-        {"Help", {"วิธีใช้งาน", "Cannot Read THAI"}},
+        {"Help", {"วิธีใช้งาน", "Cannot Read THAI", "บันทึกการทำงานของโปรแกรม"}},
     };
     const QList<QAction*> menus = h.window->menuBar()->actions();
     QCOMPARE(menus.size(), expected.size());
@@ -149,7 +149,8 @@ void TestStartUp::captionsAndNames()
                             "N33",
                             "N31",
                             "N19",
-                            "CannotReadTHAI1"};
+                            "CannotReadTHAI1",
+                            "mlog_file"};
     for (const QString& n : names) {
         QAction* a = h.window->findChild<QAction*>(n);
         QVERIFY2(a, qPrintable(n));
@@ -246,7 +247,7 @@ void TestStartUp::failurePaths()
         QCOMPARE(h.t.dialogs.shown.first(),
                  "error: " + Connection::notProgramDatabaseMessage(empty.path() + "/dat_korvane20.abs"));
 
-    const QStringList on{"mlogin", "mdatatools", "mchoose_database", "mabout", "N19", "CannotReadTHAI1"};
+    const QStringList on{"mlogin", "mdatatools", "mchoose_database", "mabout", "N19", "CannotReadTHAI1", "mlog_file"};
     for (const QString& n : allMenuNames()) {
         if (n == "mstart" || n == "mexit")
             continue; // the start menu holds the enabled items; exit stays possible
