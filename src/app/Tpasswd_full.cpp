@@ -28,6 +28,7 @@ const QString kNameTaken = QStringLiteral("มี Username นี้อยู่
 const QString kPasswordsDiffer = QStringLiteral("รหัสไม่เหมือนกัน ลองอีกครั้ง");
 const QString kNoPassword = QStringLiteral("ยังไม่ได้กำหนดรหัสผ่าน กรุณาใส่รหัสผ่าน...");
 const QString kSaveFailed = QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ ");
+const QString kWrongPassword = QStringLiteral("รหัสผ่านไม่ถูกต้อง");
 
 QLineEdit* edit(const char* name, int maxLength, QWidget* parent)
 {
@@ -235,6 +236,14 @@ void Tpasswd_full::login()
         m_loggedIn.reset();
         ButtonOnDuty->hide();
         m_ctx.dialogs.error(QStringLiteral("ขณะนี้ ไม่สามารถตรวจสอบรหัสผ่านได้ (%1)").arg(error));
+        return;
+    }
+    if (outcome != AccountStore::LoginOutcome::Ok && m_ctx.session.UserLevel > 0) {
+        // Someone is logged in: a mistyped password must not log them out. It is said, and the session,
+        // the menu and this screen stay as they were.
+        qCInfo(lcApp) << "login refused; the session stays";
+        m_ctx.dialogs.info(kWrongPassword);
+        EditPassword->setFocus();
         return;
     }
     m_loggedIn.reset();
