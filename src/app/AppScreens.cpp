@@ -4,11 +4,13 @@
 #include <QFileInfo>
 
 #include "app/TLan.h"
+#include "app/TLog.h"
 #include "app/TRef_Database.h"
 #include "app/TRef_Office_Sql.h"
 #include "app/TRef_Sys_Sql.h"
 #include "app/Tdata_tools.h"
 #include "app/Tpasswd_full.h"
+#include "data/Log.h"
 #include "documents/DocumentsScreens.h"
 #include "gate/GateScreens.h"
 #include "receivables/ReceivablesScreens.h"
@@ -59,6 +61,9 @@ void addHelpScreens(ScreenTable& table, const QString& workingFolder)
         {QStringLiteral("N4"), QStringLiteral("help_korvane/vl_start.mp4")},
         {QStringLiteral("N19"), QStringLiteral("HB_korvane20.html")},
         {QStringLiteral("CannotReadTHAI1"), QStringLiteral("Thai_Langque/index.html")}};
+    // The program's own log, in its own window: the desktop may have no program to open it with.
+    table.insert(QStringLiteral("mlog_file"),
+                 ScreenEntry{[](AppContext& ctx) { return new TLog(ctx, Log::filePath()); }, true});
     for (const auto& [item, file] : files) {
         const QString relative = file;
         table.insert(item, ScreenEntry{[workingFolder, relative](AppContext& ctx) -> QWidget* {

@@ -86,6 +86,8 @@ std::optional<QString> AppDialogs::saveFileName(const QString& title, const QStr
 {
     QFileDialog dialog(m_parent, title, suggested, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // Qt's own dialog, whose labels the program's Thai translation covers.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

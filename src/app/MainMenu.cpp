@@ -49,7 +49,8 @@ const QList<MainMenuDef>& mainMenuDefinition()
         {QStringLiteral("mabout"),
          QStringLiteral("Help"),
          {{QStringLiteral("N19"), QStringLiteral("วิธีใช้งาน")},
-          {QStringLiteral("CannotReadTHAI1"), QStringLiteral("Cannot Read THAI")}}},
+          {QStringLiteral("CannotReadTHAI1"), QStringLiteral("Cannot Read THAI")},
+          {QStringLiteral("mlog_file"), QStringLiteral("บันทึกการทำงานของโปรแกรม")}}},
     };
     return menus;
 }

@@ -121,9 +121,9 @@ bool MainWindow::startUp()
 
 void MainWindow::applyFailureState()
 {
-    const QStringList on{QStringLiteral("mstart"),           QStringLiteral("mlogin"), QStringLiteral("mdatatools"),
-                         QStringLiteral("mchoose_database"), QStringLiteral("mabout"), QStringLiteral("N19"),
-                         QStringLiteral("CannotReadTHAI1"),  QStringLiteral("mexit")};
+    const QStringList on{QStringLiteral("mstart"),           QStringLiteral("mlogin"),    QStringLiteral("mdatatools"),
+                         QStringLiteral("mchoose_database"), QStringLiteral("mabout"),    QStringLiteral("N19"),
+                         QStringLiteral("CannotReadTHAI1"),  QStringLiteral("mlog_file"), QStringLiteral("mexit")};
     for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
         it.value()->setEnabled(on.contains(it.key()));
 }

@@ -5,6 +5,7 @@
 #include "app/ScreenHelpers.h"
 #include "common/Rights.h"
 #include "common/ScreenTable.h"
+#include "data/Log.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -27,6 +28,7 @@ const QString kNameTaken = QStringLiteral("มี Username นี้อยู่
 const QString kPasswordsDiffer = QStringLiteral("รหัสไม่เหมือนกัน ลองอีกครั้ง");
 const QString kNoPassword = QStringLiteral("ยังไม่ได้กำหนดรหัสผ่าน กรุณาใส่รหัสผ่าน...");
 const QString kSaveFailed = QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ ");
+const QString kWrongPassword = QStringLiteral("รหัสผ่านไม่ถูกต้อง");
 
 QLineEdit* edit(const char* name, int maxLength, QWidget* parent)
 {
@@ -227,17 +229,28 @@ void Tpasswd_full::login()
     if (!ensureOpen())
         return; // no database: the menu stays as it is, so the data folder can still be chosen
 
-    m_loggedIn.reset();
-    ButtonOnDuty->hide();
     Account account;
     QString error;
     const AccountStore::LoginOutcome outcome = m_store.login(name, password, &account, &error);
     if (outcome == AccountStore::LoginOutcome::Failed) {
+        m_loggedIn.reset();
+        ButtonOnDuty->hide();
         m_ctx.dialogs.error(QStringLiteral("ขณะนี้ ไม่สามารถตรวจสอบรหัสผ่านได้ (%1)").arg(error));
         return;
     }
+    if (outcome != AccountStore::LoginOutcome::Ok && m_ctx.session.UserLevel > 0) {
+        // Someone is logged in: a mistyped password must not log them out. It is said, and the session,
+        // the menu and this screen stay as they were.
+        qCInfo(lcApp) << "login refused; the session stays";
+        m_ctx.dialogs.info(kWrongPassword);
+        EditPassword->setFocus();
+        return;
+    }
+    m_loggedIn.reset();
+    ButtonOnDuty->hide();
     int level = 0;
     if (outcome != AccountStore::LoginOutcome::Ok) {
+        qCInfo(lcApp) << "login refused";
         // No account or a wrong password: no message, the menu drops to level 0.
         LabelGreeting->clear();
         LabelStaff->clear();
@@ -245,6 +258,8 @@ void Tpasswd_full::login()
     } else {
         level = MenuLevels::levelOf(account.ac1);
         m_loggedIn = account;
+        m_ctx.session.LoginUserName = account.usrname;
+        qCInfo(lcApp).noquote() << "logged in as" << account.usrname << "at level" << level;
         const std::optional<StaffRow> staff = m_store.staffOfAccount(account.perNo);
         if (!staff) {
             LabelGreeting->clear();
@@ -303,8 +318,10 @@ void Tpasswd_full::logout()
             return;
         cancelAccount();
     }
+    qCInfo(lcApp) << "logged out";
     m_menu.applyLoggedOut();
     m_ctx.session.UserLevel = 0;
+    m_ctx.session.LoginUserName.clear();
     m_loggedIn.reset();
     closeScreen(this);
 }

@@ -2,6 +2,8 @@
 #include "app/AppSeams.h"
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
+#include "app/Translation.h"
+#include "data/Log.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,8 +28,11 @@ int main(int argc, char* argv[])
         workingFolder = options.workingFolder;
     }
 
+    // Qt's own file dialog everywhere, so that its labels and buttons show in Thai like the rest.
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     QApplication::setApplicationName(MainWindow::applicationTitle());
+    Translation::installThai(app);
     // The desktop entry's name and the installed icon, for the task bar and the window list.
     QGuiApplication::setDesktopFileName(QStringLiteral("th.korvane.Korvane"));
     QIcon fallback;
@@ -42,13 +47,26 @@ int main(int argc, char* argv[])
     AppSerialPorts ports(workingFolder);
     AppContext context{session, dialogs, desktop, clock, ports};
 
-    MainWindow mainWindow(context, workingFolder);
-    // The login screen changes the window's menu, so the table is built once the window exists.
-    mainWindow.setScreens(allScreens(mainWindow, workingFolder));
-    dialogs.setParent(&mainWindow);
-    desktop.setMdiArea(mainWindow.mdiArea());
-    desktop.setDialogs(&dialogs);
-    mainWindow.showMaximized();
-    mainWindow.startUp();
-    return app.exec();
+    Log::FileOptions logFile;
+    logFile.folder = Log::defaultFolder();
+    logFile.user = [&session] { return session.UserLevel > 0 ? session.LoginUserName : QString(); };
+    Log::startFile(logFile);
+    qCInfo(lcApp).noquote() << "started" << QCoreApplication::applicationVersion() << "in" << workingFolder;
+
+    int result = 0;
+    {
+        MainWindow mainWindow(context, workingFolder);
+        // The login screen changes the window's menu, so the table is built once the window exists.
+        mainWindow.setScreens(allScreens(mainWindow, workingFolder));
+        dialogs.setParent(&mainWindow);
+        desktop.setMdiArea(mainWindow.mdiArea());
+        desktop.setDialogs(&dialogs);
+        mainWindow.showMaximized();
+        mainWindow.startUp();
+        result = app.exec();
+    }
+    qCInfo(lcApp) << "ended";
+    // The file's lines name the session's user: it is closed while the session still exists.
+    Log::stopFile();
+    return result;
 }

@@ -42,6 +42,7 @@ struct AppSession final {
     QString GateOutPort;
 
     int UserLevel = 0;
+    QString LoginUserName; // the account's login name (market.usrname), for the log
     QString LoginStaffNo;
     QString LoginStaffName;
     QString UserStaffNo;

@@ -11,10 +11,15 @@
 // and its purpose.
 namespace Sql {
 
+// The engine's report of q's failure as the log may hold it: its first line (the server adds lines that
+// repeat the statement's values), the driver's words and the error code, with every value bound to q
+// masked where it still appears.
+QString loggableError(const QSqlQuery& q);
+
 // Records a failed statement in the log; purpose says what it was for (the screen or store's words).
 inline void logFailure(const QSqlQuery& q, const char* purpose)
 {
-    qCWarning(lcDb).noquote() << (purpose ? purpose : "statement") << "failed:" << q.lastError().text() << "|"
+    qCWarning(lcDb).noquote() << (purpose ? purpose : "statement") << "failed:" << loggableError(q) << "|"
                               << q.lastQuery().simplified();
 }
 

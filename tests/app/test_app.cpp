@@ -7,9 +7,11 @@
 #include "app/MainMenu.h"
 #include "app/MainWindow.h"
 #include "app/ServerChoice.h"
+#include "app/TLog.h"
 #include "app/TRef_Database.h"
 #include "data/Connection.h"
 #include "data/Engine.h"
+#include "data/Log.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -23,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -57,6 +60,14 @@ struct Harness {
         window = std::make_unique<MainWindow>(t.ctx, work.path());
     }
     QStringList fileNames() const { return QDir(work.path()).entryList(QDir::Files | QDir::NoDotAndDotDot); }
+    // Starts up with the help items alone in the screen table, as every item comes through it.
+    bool startWithHelpScreens()
+    {
+        ScreenTable table;
+        addHelpScreens(table, work.path());
+        window->setScreens(table);
+        return window->startUp();
+    }
 };
 
 QStringList allMenuNames()
@@ -82,6 +93,7 @@ private slots:
     void readOnlyDatabaseIsToldAtStart();
     void choosingTheFolderAfterAFailedStartLoadsItsSettings();
     void helpFiles();
+    void helpShowsTheLog();
     void singleInstanceScreens();
     void childGrowsWhenAPanelAppears();
 };
@@ -109,7 +121,7 @@ void TestStartUp::captionsAndNames()
          {"ลูกบ้าน", "ค้นหาทะเบียนพาหนะ", "พนักงาน - เจ้าหน้าที่", "ประวัติชำระค่าบริการส่วนกลาง", "ลูกบ้านค้างชำระ",
           "รายรับ (รายการจำหน่าย)", "รายรับ (รายการจำหน่ายโดย พนักงาน)", "รายจ่าย (รายการซื้อ นำเข้า)",
           "รายจ่าย (รายการซื้อโดย พนักงาน)", "รายงานหุ้น"}},
-        {"Help", {"วิธีใช้งาน", "Cannot Read THAI"}},
+        {"Help", {"วิธีใช้งาน", "Cannot Read THAI", "บันทึกการทำงานของโปรแกรม"}},
     };
     const QList<QAction*> menus = h.window->menuBar()->actions();
     QCOMPARE(menus.size(), expected.size());
@@ -154,7 +166,8 @@ void TestStartUp::captionsAndNames()
                             "N33",
                             "N31",
                             "N19",
-                            "CannotReadTHAI1"};
+                            "CannotReadTHAI1",
+                            "mlog_file"};
     for (const QString& n : names) {
         QAction* a = h.window->findChild<QAction*>(n);
         QVERIFY2(a, qPrintable(n));
@@ -251,7 +264,7 @@ void TestStartUp::failurePaths()
         QCOMPARE(h.t.dialogs.shown.first(),
                  "error: " + Connection::notProgramDatabaseMessage(empty.path() + "/dat_korvane20.abs"));
 
-    const QStringList on{"mlogin", "mdatatools", "mchoose_database", "mabout", "N19", "CannotReadTHAI1"};
+    const QStringList on{"mlogin", "mdatatools", "mchoose_database", "mabout", "N19", "CannotReadTHAI1", "mlog_file"};
     for (const QString& n : allMenuNames()) {
         if (n == "mstart" || n == "mexit")
             continue; // the start menu holds the enabled items; exit stays possible
@@ -330,11 +343,7 @@ void TestStartUp::helpFiles()
 {
     TestDataFolder f;
     Harness h(f.path());
-    // The help items come through the screen table like every other item.
-    ScreenTable table;
-    addHelpScreens(table, h.work.path());
-    h.window->setScreens(table);
-    QVERIFY(h.window->startUp());
+    QVERIFY(h.startWithHelpScreens());
     // Missing files get a message naming them.
     h.window->menuItem("N19")->trigger();
     h.window->menuItem("N4")->trigger();
@@ -353,6 +362,48 @@ void TestStartUp::helpFiles()
     QVERIFY(h.t.dialogs.shown.isEmpty());
     QCOMPARE(h.t.desktop.opened,
              (QStringList{h.work.filePath("HB_korvane20.html"), h.work.filePath("Thai_Langque/index.html")}));
+}
+
+void TestStartUp::helpShowsTheLog()
+{
+    // Without a log file the window says so.
+    Log::stopFile();
+    {
+        TestContext t;
+        TLog view(t.ctx, Log::filePath());
+        QCOMPARE(view.LabelFile->text(), QStringLiteral("โปรแกรมไม่ได้เขียนแฟ้มบันทึกการทำงาน"));
+        QVERIFY(view.Memo1->toPlainText().isEmpty());
+    }
+    QTemporaryDir logs;
+    Log::FileOptions o;
+    o.folder = logs.path();
+    QVERIFY(Log::startFile(o));
+    qCWarning(lcDb) << "first line of the day";
+    TestDataFolder f;
+    Harness h(f.path());
+    QVERIFY(h.startWithHelpScreens());
+    // In the Help menu, usable before anybody logs in.
+    QAction* item = h.window->menuItem("mlog_file");
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("บันทึกการทำงานของโปรแกรม"));
+    QVERIFY(h.window->findChild<QMenu*>("mabout")->actions().contains(item));
+    QVERIFY(item->isEnabled());
+    item->trigger();
+    QCOMPARE(h.window->mdiArea()->subWindowList().size(), 1);
+    auto* view = qobject_cast<TLog*>(h.window->mdiArea()->subWindowList().first()->widget());
+    QVERIFY(view);
+    QCOMPARE(view->windowTitle(), QStringLiteral(" บันทึกการทำงานของโปรแกรม"));
+    QVERIFY(view->Memo1->isReadOnly());
+    QVERIFY(view->Memo1->toPlainText().contains(QStringLiteral("first line of the day")));
+    QCOMPARE(view->LabelFile->text(), QDir::toNativeSeparators(Log::filePath()));
+    // New lines show after "โหลดใหม่"; choosing the item again brings the same window forward.
+    qCWarning(lcDb) << "a later line";
+    QTest::mouseClick(view->ButtonReload, Qt::LeftButton);
+    QVERIFY(view->Memo1->toPlainText().contains(QStringLiteral("a later line")));
+    item->trigger();
+    QCOMPARE(h.window->mdiArea()->subWindowList().size(), 1);
+    QVERIFY(h.t.dialogs.shown.isEmpty());
+    Log::stopFile();
 }
 
 void TestStartUp::singleInstanceScreens()

@@ -126,6 +126,8 @@ private slots:
     void nameCaseAndPassword();
     void legacyPlainPasswordIsRehashed();
     void secondLoginAppliesItsLevel();
+    void wrongPasswordKeepsTheSession_data();
+    void wrongPasswordKeepsTheSession();
     void accountWithoutStaff();
     void onDutyAndLogout();
     void enterMovesThroughTheFields();
@@ -209,6 +211,11 @@ void TestLogin::nameCaseAndPassword()
     QCOMPARE(x.t.session.LoginStaffName, QStringLiteral("สมชาย ใจดี"));
     QVERIFY(x.screen->EditPassword->text().isEmpty()); // not kept after the check
 
+    // Logged out from another login window: a password that differs in letter case does not match,
+    // and a failed login with nobody logged in shows nothing.
+    Tpasswd_full other(x.t.ctx, x.menu);
+    QTest::mouseClick(other.ButtonLogout, Qt::LeftButton);
+    QCOMPARE(x.t.session.UserLevel, 0);
     x.login("somchai", "secret1");
     QCOMPARE(x.t.session.UserLevel, 0);
     QVERIFY(x.t.dialogs.shown.isEmpty());
@@ -245,7 +252,8 @@ void TestLogin::legacyPlainPasswordIsRehashed()
     x.login("MANEE", "Plain-16-chars!!");
     QCOMPARE(x.t.session.UserLevel, 2);
     x.login("manee", "Plain-16-chars!");
-    QCOMPARE(x.t.session.UserLevel, 0);
+    QCOMPARE(x.t.dialogs.shown, QStringList{QStringLiteral("info: รหัสผ่านไม่ถูกต้อง")});
+    QCOMPARE(x.t.session.UserLevel, 2);
     QCOMPARE(storedPassword(x.f, "Manee"), stored);
     // The entry keeps its 16-character limit.
     QCOMPARE(x.screen->EditPassword->maxLength(), 16);
@@ -271,6 +279,44 @@ void TestLogin::secondLoginAppliesItsLevel()
     QVERIFY(!x.menu.state.value("mref"));
     QVERIFY(!x.screen->PanelAccount->isVisible());
     QCOMPARE(x.t.session.LoginStaffNo, QStringLiteral("010"));
+}
+
+void TestLogin::wrongPasswordKeepsTheSession_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("own name, wrong password") << "somchai"
+                                              << "Secret2";
+    QTest::newRow("another account's name") << "guard"
+                                            << "x";
+    QTest::newRow("no such account") << "nobody"
+                                     << "Secret1";
+}
+
+void TestLogin::wrongPasswordKeepsTheSession()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    LoginFixture x;
+    addAccount(x.f, "guard", Passwords::hash("g"), "ยาม", 5, "010");
+    x.login("somchai", "Secret1");
+    QCOMPARE(x.t.session.UserLevel, 1);
+    const QHash<QString, bool> menu = x.menu.state;
+    // A mistyped login while somebody works: it is said, and nobody is logged out.
+    x.login(name, password);
+    QCOMPARE(x.t.dialogs.shown, QStringList{QStringLiteral("info: รหัสผ่านไม่ถูกต้อง")});
+    QCOMPARE(x.t.session.UserLevel, 1);
+    QCOMPARE(x.menu.state, menu);
+    QCOMPARE(x.menu.loggedOut, 0);
+    QCOMPARE(x.t.session.LoginStaffNo, QStringLiteral("001"));
+    QCOMPARE(x.screen->LabelGreeting->text(), QStringLiteral("Hello สมชาย"));
+    QVERIFY(x.screen->PanelAccount->isVisible());
+    QVERIFY(x.screen->ButtonOnDuty->isVisible());
+    QVERIFY(x.screen->EditPassword->text().isEmpty());
+    // The login that was kept still confirms its duty.
+    QTest::mouseClick(x.screen->ButtonOnDuty, Qt::LeftButton);
+    QCOMPARE(x.t.session.UserStaffNo, QStringLiteral("001"));
+    QCOMPARE(x.t.session.UserLevel, 1);
 }
 
 void TestLogin::accountWithoutStaff()
@@ -518,8 +564,11 @@ void TestAccounts::addEditAndPasswords()
     QCOMPARE(x.screen->mode(), QStringLiteral("normal"));
     QCOMPARE(x.accounts(), 2);
     QVERIFY(Passwords::verify(storedPassword(x.f, "Manee"), "second"));
+    // The old password no longer logs in (the session of the account keeper stays).
+    x.t.dialogs.clear();
     x.login("manee", "first");
-    QCOMPARE(x.t.session.UserLevel, 0);
+    QCOMPARE(x.t.dialogs.shown, QStringList{QStringLiteral("info: รหัสผ่านไม่ถูกต้อง")});
+    QCOMPARE(x.t.session.UserLevel, 1);
     x.login("manee", "second");
     QCOMPARE(x.t.session.UserLevel, 3);
 }
