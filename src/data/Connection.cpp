@@ -150,8 +150,7 @@ bool Connection::openWith(const QString& databaseFile, bool create)
         const QString code = q.lastError().nativeErrorCode();
         // SQLITE_BUSY / SQLITE_LOCKED: another workstation holds the file longer than the busy timeout.
         if (code == QLatin1String("5") || code == QLatin1String("6"))
-            m_error = QStringLiteral("ฐานข้อมูล %1 กำลังถูกใช้งานโดยเครื่องอื่น รอสักครู่แล้วลองใหม่อีกครั้ง (%2)")
-                          .arg(databaseFile, q.lastError().text());
+            m_error = fileInUseMessage(databaseFile) + QStringLiteral(" (%1)").arg(q.lastError().text());
         else
             m_error = notProgramDatabaseMessage(databaseFile);
         qCWarning(lcDb).noquote() << "opening" << databaseFile << "failed:" << q.lastError().text();
@@ -216,6 +215,11 @@ bool Connection::isReadOnly(const QSqlDatabase& db)
 QString Connection::notProgramDatabaseMessage(const QString& databaseFile)
 {
     return QStringLiteral("แฟ้ม %1 ไม่ใช่ฐานข้อมูลของโปรแกรม หรือเสียหาย").arg(databaseFile);
+}
+
+QString Connection::fileInUseMessage(const QString& databaseFile)
+{
+    return QStringLiteral("ฐานข้อมูล %1 กำลังถูกใช้งานโดยเครื่องอื่น รอสักครู่แล้วลองใหม่อีกครั้ง").arg(databaseFile);
 }
 
 QString Connection::readOnlyStartMessage(const QString& databaseFile)

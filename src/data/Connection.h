@@ -46,6 +46,8 @@ public:
     // What the user is told about a file that opens but is not this program's database (an empty file,
     // another program's database, random bytes).
     static QString notProgramDatabaseMessage(const QString& databaseFile);
+    // When another workstation holds the file's lock for longer than the wait: try again shortly.
+    static QString fileInUseMessage(const QString& databaseFile);
     // At start-up, when the database can only be read.
     static QString readOnlyStartMessage(const QString& databaseFile);
     // Instead of the lock message, when a save failed on a database that can only be read.
