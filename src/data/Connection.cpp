@@ -316,6 +316,7 @@ std::optional<bool> Connection::reconnectIfLost(const QSqlDatabase& db)
         qCWarning(lcDb).noquote() << "reconnecting to the server failed:" << q.lastError().text();
         return false;
     }
+    Sql::noteReopened(again);
     qCInfo(lcDb).noquote() << "reconnected to the server after the connection was lost";
     return true;
 }

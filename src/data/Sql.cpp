@@ -18,6 +18,7 @@ struct Tracked {
     QString name;
     QSqlError lastFailure;
     bool inWrite = false;
+    int session = 0;
 };
 
 struct Registry {
@@ -42,7 +43,21 @@ bool isRead(const QString& sql)
 void track(const QSqlDatabase& db)
 {
     QMutexLocker lock(&registry().mutex);
-    registry().byDriver[db.driver()] = Tracked{db.connectionName(), QSqlError(), false};
+    registry().byDriver[db.driver()] = Tracked{db.connectionName(), QSqlError(), false, 0};
+}
+
+void noteReopened(const QSqlDatabase& db)
+{
+    QMutexLocker lock(&registry().mutex);
+    if (auto it = registry().byDriver.find(db.driver()); it != registry().byDriver.end())
+        ++it->second.session;
+}
+
+int sessionOf(const QSqlDatabase& db)
+{
+    QMutexLocker lock(&registry().mutex);
+    const auto it = registry().byDriver.find(db.driver());
+    return it == registry().byDriver.end() ? 0 : it->second.session;
 }
 
 void untrack(const QSqlDatabase& db)
@@ -59,6 +74,13 @@ void setInWrite(const QSqlDatabase& db, bool inWrite)
         if (inWrite)
             it->second.lastFailure = QSqlError();
     }
+}
+
+bool inWrite(const QSqlDatabase& db)
+{
+    QMutexLocker lock(&registry().mutex);
+    const auto it = registry().byDriver.find(db.driver());
+    return it != registry().byDriver.end() && it->second.inWrite;
 }
 
 QSqlError lastFailure(const QSqlDatabase& db)

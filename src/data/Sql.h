@@ -16,8 +16,13 @@ namespace Sql {
 // refusal what went wrong, and a read that failed because the server connection was lost runs again.
 void track(const QSqlDatabase& db);
 void untrack(const QSqlDatabase& db);
+// Counts the times db was reopened after its server session was lost: statements prepared on it
+// before (kept by a store of its own) are gone from the server.
+void noteReopened(const QSqlDatabase& db);
+int sessionOf(const QSqlDatabase& db);
 // Set by Transaction while a write transaction is open on db (its start also forgets the last failure).
 void setInWrite(const QSqlDatabase& db, bool inWrite);
+bool inWrite(const QSqlDatabase& db);
 // The engine's error of the last statement of db that failed (through this namespace).
 QSqlError lastFailure(const QSqlDatabase& db);
 void noteFailure(const QSqlQuery& q);
