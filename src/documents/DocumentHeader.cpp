@@ -163,8 +163,8 @@ NumberAllocation::StoreResult insertWithNumber(QSqlDatabase& db, int kind, const
 std::optional<bool> isStored(QSqlDatabase& db, int kind, const QString& invNo)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral(" select count(*) from %1 where inv_no =:p_inv_no ")
-                  .arg(DocumentKinds::info(kind).headerTable));
+    q.prepare(
+        QStringLiteral(" select count(*) from %1 where inv_no =:p_inv_no ").arg(DocumentKinds::info(kind).headerTable));
     q.bindValue(QStringLiteral(":p_inv_no"), invNo);
     if (!Sql::exec(q, nullptr, "document header check") || !q.next())
         return std::nullopt;
@@ -232,8 +232,7 @@ SaveResult update(QSqlDatabase& db, Dialogs& dialogs, int kind, const DocumentHe
     if (updateRow(db, kind, header, &unknown))
         return SaveResult::Saved;
     if (unknown) {
-        dialogs.info(Connection::unknownCommitMessage(
-            db, header.inv_no, [] { return std::optional<bool>(); }));
+        dialogs.info(Connection::unknownCommitMessage(db, header.inv_no, [] { return std::optional<bool>(); }));
         return SaveResult::Failed;
     }
     dialogs.info(Connection::refusal(db, DocumentMessages::lock()));

@@ -1,8 +1,8 @@
 #include "documents/DocumentLine.h"
 
-#include "data/Sql.h"
 #include "common/ThaiDate.h"
 #include "data/DocumentKind.h"
+#include "data/Sql.h"
 #include "documents/Totals.h"
 
 #include <QSqlQuery>

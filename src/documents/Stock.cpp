@@ -1,7 +1,7 @@
 #include "documents/Stock.h"
 
-#include "data/Sql.h"
 #include "data/DocumentKind.h"
+#include "data/Sql.h"
 #include "documents/DocumentMessages.h"
 
 #include <QSqlQuery>

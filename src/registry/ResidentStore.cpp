@@ -1,7 +1,7 @@
 #include "registry/ResidentStore.h"
 
-#include "data/Sql.h"
 #include "common/ThaiDate.h"
+#include "data/Sql.h"
 #include "data/StoredDate.h"
 #include "data/Transaction.h"
 

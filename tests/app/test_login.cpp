@@ -5,11 +5,11 @@
 #include "app/AccountStore.h"
 #include "app/AppScreens.h"
 #include "app/MainWindow.h"
-#include "data/Engine.h"
 #include "app/MenuState.h"
 #include "app/Passwords.h"
 #include "app/Tpasswd_full.h"
 #include "data/Connection.h"
+#include "data/Engine.h"
 #include "registry/RegistryPattern.h"
 
 #include <QAbstractButton>
@@ -26,9 +26,9 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QStatusBar>
 #include <QTest>
 
 namespace {

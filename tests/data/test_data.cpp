@@ -406,17 +406,28 @@ void TestData::lastingFailures_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("says");
-    QTest::newRow("file busy") << "5" << "";
-    QTest::newRow("file constraint") << "19" << "";
-    QTest::newRow("file full") << "13" << "ดิสก์ของฐานข้อมูลเต็ม";
-    QTest::newRow("file i/o error, extended") << "778" << "อ่านหรือเขียนแฟ้มฐานข้อมูลไม่สำเร็จ";
-    QTest::newRow("file read-only") << "8" << "อ่านอย่างเดียว";
-    QTest::newRow("file permission") << "3" << "ไม่มีสิทธิ์";
-    QTest::newRow("server lock timeout") << "55P03" << "";
-    QTest::newRow("server unique key") << "23505" << "";
-    QTest::newRow("server disk full") << "53100" << "ดิสก์ของฐานข้อมูลเต็ม";
-    QTest::newRow("server no right") << "42501" << "ไม่มีสิทธิ์";
-    QTest::newRow("server read-only") << "25006" << "เครื่องแม่ข่ายเปิดให้อ่านอย่างเดียว";
+    QTest::newRow("file busy") << "5"
+                               << "";
+    QTest::newRow("file constraint") << "19"
+                                     << "";
+    QTest::newRow("file full") << "13"
+                               << "ดิสก์ของฐานข้อมูลเต็ม";
+    QTest::newRow("file i/o error, extended") << "778"
+                                              << "อ่านหรือเขียนแฟ้มฐานข้อมูลไม่สำเร็จ";
+    QTest::newRow("file read-only") << "8"
+                                    << "อ่านอย่างเดียว";
+    QTest::newRow("file permission") << "3"
+                                     << "ไม่มีสิทธิ์";
+    QTest::newRow("server lock timeout") << "55P03"
+                                         << "";
+    QTest::newRow("server unique key") << "23505"
+                                       << "";
+    QTest::newRow("server disk full") << "53100"
+                                      << "ดิสก์ของฐานข้อมูลเต็ม";
+    QTest::newRow("server no right") << "42501"
+                                     << "ไม่มีสิทธิ์";
+    QTest::newRow("server read-only") << "25006"
+                                      << "เครื่องแม่ข่ายเปิดให้อ่านอย่างเดียว";
 }
 
 void TestData::lastingFailures()
