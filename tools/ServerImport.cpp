@@ -297,6 +297,11 @@ bool run(const QString& databaseFile, const QString& conninfo, QString* error,
     // One read transaction for the whole copy: what is copied and what is checked is the same file state.
     if (!source.db().transaction())
         return fail(error, QStringLiteral("เปิดแฟ้มฐานข้อมูล %1 ไม่ได้").arg(shown));
+    // A workstation that holds the file's lock longer than the wait is not a sign of another file.
+    QSqlQuery probe(source.db());
+    if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")) && Engine::isBusy(probe.lastError()))
+        return fail(error, Connection::fileInUseMessage(databaseFile));
+    probe = QSqlQuery();
     if (!Schema::isProgramDatabase(source.db()))
         return fail(error, Connection::notProgramDatabaseMessage(databaseFile));
 

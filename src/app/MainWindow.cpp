@@ -119,6 +119,21 @@ bool MainWindow::startUp()
     return true;
 }
 
+bool MainWindow::completeSession()
+{
+    if (m_startedUp)
+        return true;
+    QString error;
+    if (!StartUp::loadSession(m_workingFolder, m_ctx.session, &error))
+        return false;
+    for (QAction* a : std::as_const(m_items))
+        a->setEnabled(true);
+    applyLoggedOut();
+    m_startedUp = true;
+    showWhere();
+    return true;
+}
+
 void MainWindow::applyFailureState()
 {
     const QStringList on{QStringLiteral("mstart"),           QStringLiteral("mlogin"),    QStringLiteral("mdatatools"),

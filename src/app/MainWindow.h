@@ -39,6 +39,7 @@ public:
     void setItemEnabled(const QString& name, bool enabled) override;
     bool isItemEnabled(const QString& name) const override;
     void applyLoggedOut() override;
+    bool completeSession() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

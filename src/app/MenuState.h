@@ -11,4 +11,8 @@ public:
     virtual bool isItemEnabled(const QString& name) const = 0;
     // The state after start-up and after Logout.
     virtual void applyLoggedOut() = 0;
+    // At a login: after a start-up that could not read the database (the server was not up yet), reads
+    // the settings into the session now and puts the menu into the state a successful start-up leaves;
+    // false (the session stays incomplete) when that still fails.
+    virtual bool completeSession() { return true; }
 };

@@ -29,6 +29,8 @@ const QString kPasswordsDiffer = QStringLiteral("รหัสไม่เหม�
 const QString kNoPassword = QStringLiteral("ยังไม่ได้กำหนดรหัสผ่าน กรุณาใส่รหัสผ่าน...");
 const QString kSaveFailed = QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ ");
 const QString kWrongPassword = QStringLiteral("รหัสผ่านไม่ถูกต้อง");
+const QString kSessionIncomplete = QStringLiteral("ยังอ่านการตั้งค่าของโปรแกรมจากฐานข้อมูลไม่ได้ จึงเข้าระบบไม่ได้\n"
+                                                  "กรุณาปิดโปรแกรมแล้วเริ่มใหม่อีกครั้ง ...");
 
 QLineEdit* edit(const char* name, int maxLength, QWidget* parent)
 {
@@ -229,6 +231,12 @@ void Tpasswd_full::login()
     if (!ensureOpen())
         return; // no database: the menu stays as it is, so the data folder can still be chosen
 
+    // A program started while the database could not be read reads its settings now; without them the
+    // session would stay half made (menus off, no office name).
+    if (!m_menu.completeSession()) {
+        m_ctx.dialogs.error(kSessionIncomplete);
+        return;
+    }
     Account account;
     QString error;
     const AccountStore::LoginOutcome outcome = m_store.login(name, password, &account, &error);

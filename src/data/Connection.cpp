@@ -4,6 +4,7 @@
 #include "data/Engine.h"
 #include "data/Log.h"
 #include "data/Prepared.h"
+#include "data/Sql.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -122,6 +123,7 @@ bool Connection::openServer(const QString& conninfo, const QString& databaseFile
         return false;
     }
     m_server = where;
+    Sql::track(m_db);
     return true;
 }
 
@@ -175,8 +177,7 @@ bool Connection::openWith(const QString& databaseFile, bool create)
         const QString code = q.lastError().nativeErrorCode();
         // SQLITE_BUSY / SQLITE_LOCKED: another workstation holds the file longer than the busy timeout.
         if (code == QLatin1String("5") || code == QLatin1String("6"))
-            m_error = QStringLiteral("ฐานข้อมูล %1 กำลังถูกใช้งานโดยเครื่องอื่น รอสักครู่แล้วลองใหม่อีกครั้ง (%2)")
-                          .arg(databaseFile, q.lastError().text());
+            m_error = fileInUseMessage(databaseFile) + QStringLiteral(" (%1)").arg(q.lastError().text());
         else
             m_error = notProgramDatabaseMessage(databaseFile);
         qCWarning(lcDb).noquote() << "opening" << databaseFile << "failed:" << q.lastError().text();
@@ -184,6 +185,7 @@ bool Connection::openWith(const QString& databaseFile, bool create)
         close();
         return false;
     }
+    Sql::track(m_db);
     return true;
 }
 
@@ -192,6 +194,7 @@ void Connection::close()
     if (m_name.isEmpty())
         return;
     Sql::forgetStatements(m_name);
+    Sql::untrack(m_db);
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
@@ -241,6 +244,11 @@ QString Connection::notProgramDatabaseMessage(const QString& databaseFile)
     return QStringLiteral("แฟ้ม %1 ไม่ใช่ฐานข้อมูลของโปรแกรม หรือเสียหาย").arg(databaseFile);
 }
 
+QString Connection::fileInUseMessage(const QString& databaseFile)
+{
+    return QStringLiteral("ฐานข้อมูล %1 กำลังถูกใช้งานโดยเครื่องอื่น รอสักครู่แล้วลองใหม่อีกครั้ง").arg(databaseFile);
+}
+
 QString Connection::readOnlyStartMessage(const QString& databaseFile)
 {
     return QStringLiteral("แฟ้มฐานข้อมูล %1 เปิดได้เพื่ออ่านอย่างเดียว จึงบันทึกข้อมูลไม่ได้\n"
@@ -258,7 +266,48 @@ QString Connection::refusal(const QSqlDatabase& db, const QString& usual)
     if (isReadOnly(db))
         return readOnlySaveMessage();
     const std::optional<bool> lost = reconnectIfLost(db);
-    return lost ? connectionLostMessage(*lost) : usual;
+    if (lost)
+        return connectionLostMessage(*lost);
+    const QString lasting = lastingFailureMessage(Sql::lastFailure(db));
+    return lasting.isEmpty() ? usual : lasting;
+}
+
+QString Connection::lastingFailureMessage(const QSqlError& error)
+{
+    const QString code = error.nativeErrorCode();
+    // SQLite's codes are small numbers (an extended code keeps the primary one in its low byte); the
+    // server's are five-character SQLSTATEs.
+    bool ok = false;
+    const int sqlite = code.size() < 5 ? code.toInt(&ok) & 0xff : -1;
+    const auto is = [&](int sqliteCode, const char* sqlState) {
+        return (ok && sqlite == sqliteCode) || code == QLatin1String(sqlState);
+    };
+    if (is(13 /* SQLITE_FULL */, "53100"))
+        return QStringLiteral("ไม่สามารถบันทึกได้ พื้นที่ดิสก์ของฐานข้อมูลเต็ม รายการนี้ยังไม่ได้บันทึก\n"
+                              "กรุณาเพิ่มพื้นที่ว่างบนดิสก์ (หรือแจ้งผู้ดูแลเครื่องแม่ข่าย) แล้วบันทึกอีกครั้ง ...");
+    if (is(3 /* SQLITE_PERM */, "42501"))
+        return QStringLiteral("ไม่สามารถบันทึกได้ ผู้ใช้นี้ไม่มีสิทธิ์เขียนฐานข้อมูล รายการนี้ยังไม่ได้บันทึก\n"
+                              "กรุณาให้ผู้ดูแลระบบกำหนดสิทธิ์เขียนฐานข้อมูล ...");
+    if (ok && sqlite == 8 /* SQLITE_READONLY */)
+        return readOnlySaveMessage();
+    if (code == QLatin1String("25006"))
+        return QStringLiteral("ไม่สามารถบันทึกได้ ฐานข้อมูลบนเครื่องแม่ข่ายเปิดให้อ่านอย่างเดียว รายการนี้ยังไม่ได้บันทึก\n"
+                              "กรุณาแจ้งผู้ดูแลเครื่องแม่ข่าย ...");
+    if (ok && sqlite == 10 /* SQLITE_IOERR */)
+        return QStringLiteral("ไม่สามารถบันทึกได้ อ่านหรือเขียนแฟ้มฐานข้อมูลไม่สำเร็จ (ดิสก์หรือเครือข่ายมีปัญหา)\n"
+                              "กรุณาตรวจสอบดิสก์และการเชื่อมต่อเครือข่าย แล้วบันทึกอีกครั้ง ...");
+    return QString();
+}
+
+QString Connection::commitOutcomeMessage(const QString& number, std::optional<bool> saved)
+{
+    if (!saved)
+        return QStringLiteral("ไม่ทราบว่าบันทึกสำเร็จหรือไม่ เอกสารเลขที่ %1 — โปรดตรวจสอบ\n"
+                              "การเชื่อมต่อกับเครื่องแม่ข่ายฐานข้อมูลขาดหายขณะยืนยันการบันทึก ...")
+            .arg(number);
+    return QStringLiteral("การเชื่อมต่อกับเครื่องแม่ข่ายฐานข้อมูลขาดหายขณะยืนยันการบันทึก เอกสารเลขที่ %1\n").arg(number) +
+           (*saved ? QStringLiteral("ตรวจสอบแล้ว: บันทึกเรียบร้อยแล้ว ...")
+                   : QStringLiteral("ตรวจสอบแล้ว: ยังไม่ได้บันทึก กรุณากดบันทึกอีกครั้ง ..."));
 }
 
 QString Connection::connectionLostMessage(bool reconnected)
@@ -294,6 +343,7 @@ std::optional<bool> Connection::reconnectIfLost(const QSqlDatabase& db)
         qCWarning(lcDb).noquote() << "reconnecting to the server failed:" << q.lastError().text();
         return false;
     }
+    Sql::noteReopened(again);
     qCInfo(lcDb).noquote() << "reconnected to the server after the connection was lost";
     return true;
 }

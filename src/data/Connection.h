@@ -46,13 +46,36 @@ public:
     // What the user is told about a file that opens but is not this program's database (an empty file,
     // another program's database, random bytes).
     static QString notProgramDatabaseMessage(const QString& databaseFile);
+    // When another workstation holds the file's lock for longer than the wait: try again shortly.
+    static QString fileInUseMessage(const QString& databaseFile);
     // At start-up, when the database can only be read.
     static QString readOnlyStartMessage(const QString& databaseFile);
     // Instead of the lock message, when a save failed on a database that can only be read.
     static QString readOnlySaveMessage();
     // The message of a refused write: the read-only message on a read-only database, the lost-connection
-    // message when the server went away (reconnecting for the next save), else usual.
+    // message when the server went away (reconnecting for the next save), a message of its own when the
+    // disk is full, a right is missing or the disk cannot be read or written (waiting would not help);
+    // else usual (another workstation's lock, a key taken).
     static QString refusal(const QSqlDatabase& db, const QString& usual);
+    // The message of an engine error that waiting and trying again would not mend (see refusal); empty
+    // for any other error.
+    static QString lastingFailureMessage(const QSqlError& error);
+
+    // After a commit whose server connection was lost (Transaction::outcomeUnknown) of document number:
+    // reconnects and asks stored() (a re-read by number on the new connection: true saved, false not,
+    // nullopt when it cannot tell) and says which; when the server cannot be asked, that the outcome is
+    // unknown and is to be checked. *saved tells the caller the answer.
+    template <typename Stored>
+    static QString unknownCommitMessage(const QSqlDatabase& db, const QString& number, Stored stored,
+                                        std::optional<bool>* saved = nullptr)
+    {
+        const std::optional<bool> answer =
+            reconnectIfLost(db).value_or(true) ? std::optional<bool>(stored()) : std::nullopt;
+        if (saved)
+            *saved = answer;
+        return commitOutcomeMessage(number, answer);
+    }
+    static QString commitOutcomeMessage(const QString& number, std::optional<bool> saved);
 
     // When the server connection behind db is gone (the server restarted, the network dropped, the
     // session was ended): reopens it and says whether that worked; nullopt while it is alive or on the

@@ -1,5 +1,7 @@
 #include "data/Prepared.h"
 
+#include "data/Sql.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -39,6 +41,14 @@ bool keepsStatements(const QSqlDatabase& db)
 
 Prepared::Prepared(QSqlDatabase& db, const QString& sql)
 {
+    // A server connection lost since its last use is reopened before preparing: nothing has run yet.
+    if (!prepareOn(db, sql) && reopenIfLost(db, m_query->lastError()))
+        prepareOn(db, sql);
+}
+
+bool Prepared::prepareOn(QSqlDatabase& db, const QString& sql)
+{
+    m_kept.reset();
     if (keepsStatements(db) && db.isOpen()) {
         std::shared_ptr<Kept> kept;
         bool fresh = false;
@@ -59,7 +69,7 @@ Prepared::Prepared(QSqlDatabase& db, const QString& sql)
             m_kept = std::move(kept);
             m_query = &m_kept->query;
             m_valid = true;
-            return;
+            return true;
         }
         if (kept) { // a statement that does not prepare is not kept
             QMutexLocker lock(&store().mutex);
@@ -69,6 +79,7 @@ Prepared::Prepared(QSqlDatabase& db, const QString& sql)
     m_own = QSqlQuery(db);
     m_valid = m_own.prepare(sql);
     m_query = &m_own;
+    return m_valid;
 }
 
 Prepared::~Prepared()

@@ -31,6 +31,8 @@ public:
     QSqlQuery* operator->() { return m_query; }
 
 private:
+    bool prepareOn(QSqlDatabase& db, const QString& sql);
+
     std::shared_ptr<KeptStatement> m_kept;
     QSqlQuery* m_query = nullptr;
     QSqlQuery m_own; // used when the statement is not kept

@@ -12,7 +12,8 @@ bool loadIntoSession(QSqlDatabase& db, AppSession& s, QString* error)
 {
     QSqlQuery q(db);
     // A damaged or cut-short file fails here: the user reads a Thai message with the engine's text after it.
-    const bool read = q.exec(QStringLiteral(" select * from vantosys "));
+    const QString sql = QStringLiteral(" select * from vantosys ");
+    const bool read = q.exec(sql) || Sql::runAgainAfterLoss(q, &sql);
     const bool found = read && q.next();
     if (!read || (!found && q.lastError().isValid())) {
         Sql::logFailure(q, "settings row");

@@ -1,7 +1,159 @@
 #include "data/Sql.h"
 
+#include "data/Connection.h"
+#include "data/Engine.h"
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSqlDriver>
+
+#include <unordered_map>
+
+namespace Sql {
+namespace {
+
+// What is known of each connection made by Connection, by its driver (a query knows its driver, not
+// its connection): the connection's name, its last failed statement and whether a write is under way.
+struct Tracked {
+    QString name;
+    QSqlError lastFailure;
+    bool inWrite = false;
+    int session = 0;
+};
+
+struct Registry {
+    QMutex mutex;
+    std::unordered_map<const QSqlDriver*, Tracked> byDriver;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+bool isRead(const QString& sql)
+{
+    const QString s = sql.trimmed().left(8).toLower();
+    return s.startsWith(QLatin1String("select")) || s.startsWith(QLatin1String("with"));
+}
+
+} // namespace
+
+void track(const QSqlDatabase& db)
+{
+    QMutexLocker lock(&registry().mutex);
+    registry().byDriver[db.driver()] = Tracked{db.connectionName(), QSqlError(), false, 0};
+}
+
+void noteReopened(const QSqlDatabase& db)
+{
+    QMutexLocker lock(&registry().mutex);
+    if (auto it = registry().byDriver.find(db.driver()); it != registry().byDriver.end())
+        ++it->second.session;
+}
+
+int sessionOf(const QSqlDatabase& db)
+{
+    QMutexLocker lock(&registry().mutex);
+    const auto it = registry().byDriver.find(db.driver());
+    return it == registry().byDriver.end() ? 0 : it->second.session;
+}
+
+void untrack(const QSqlDatabase& db)
+{
+    QMutexLocker lock(&registry().mutex);
+    registry().byDriver.erase(db.driver());
+}
+
+void setInWrite(const QSqlDatabase& db, bool inWrite)
+{
+    QMutexLocker lock(&registry().mutex);
+    if (auto it = registry().byDriver.find(db.driver()); it != registry().byDriver.end()) {
+        it->second.inWrite = inWrite;
+        if (inWrite)
+            it->second.lastFailure = QSqlError();
+    }
+}
+
+bool inWrite(const QSqlDatabase& db)
+{
+    QMutexLocker lock(&registry().mutex);
+    const auto it = registry().byDriver.find(db.driver());
+    return it != registry().byDriver.end() && it->second.inWrite;
+}
+
+QSqlError lastFailure(const QSqlDatabase& db)
+{
+    QMutexLocker lock(&registry().mutex);
+    const auto it = registry().byDriver.find(db.driver());
+    return it == registry().byDriver.end() ? QSqlError() : it->second.lastFailure;
+}
+
+void noteFailure(const QSqlQuery& q)
+{
+    QMutexLocker lock(&registry().mutex);
+    if (auto it = registry().byDriver.find(q.driver()); it != registry().byDriver.end())
+        it->second.lastFailure = q.lastError();
+}
+
+namespace {
+
+// Reopens the tracked server connection of driver when its session was lost, unless a write transaction
+// was open on it (that one went with the session: its caller tells the user). True when reopened.
+bool reopenOutsideWrite(const QSqlDriver* driver)
+{
+    if (!driver || driver->dbmsType() != QSqlDriver::PostgreSQL)
+        return false;
+    QString name;
+    {
+        QMutexLocker lock(&registry().mutex);
+        const auto it = registry().byDriver.find(driver);
+        if (it == registry().byDriver.end() || it->second.inWrite)
+            return false;
+        name = it->second.name;
+    }
+    return Connection::reconnectIfLost(QSqlDatabase::database(name, false)).value_or(false);
+}
+
+// A failure of a statement of driver that a lost server session explains (the driver may also have
+// marked itself closed).
+bool lostConnection(const QSqlDriver* driver, const QSqlError& error)
+{
+    return driver && driver->dbmsType() == QSqlDriver::PostgreSQL &&
+           (!driver->isOpen() || Engine::isConnectionLost(error));
+}
+
+} // namespace
+
+bool reopenIfLost(const QSqlDatabase& db, const QSqlError& error)
+{
+    return lostConnection(db.driver(), error) && reopenOutsideWrite(db.driver());
+}
+
+bool runAgainAfterLoss(QSqlQuery& q, const QString* sql)
+{
+    if (!lostConnection(q.driver(), q.lastError()))
+        return false;
+    const QString text = sql ? *sql : q.lastQuery();
+    // A write outside a transaction may have been done before the connection went, so only a read runs
+    // again.
+    if (!isRead(text) || !reopenOutsideWrite(q.driver()))
+        return false;
+    if (sql)
+        return q.exec(*sql);
+    // The server's prepared statement went with the session: prepared again, with the same values.
+    const QVariantList values = q.boundValues();
+    if (!q.prepare(text))
+        return false;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        q.bindValue(static_cast<int>(i), values.at(i));
+    return q.exec();
+}
+
+} // namespace Sql
 
 QString Sql::loggableError(const QSqlQuery& q)
 {

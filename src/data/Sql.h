@@ -2,6 +2,7 @@
 
 #include "data/Log.h"
 
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
@@ -16,9 +17,32 @@ namespace Sql {
 // masked where it still appears.
 QString loggableError(const QSqlQuery& q);
 
+// The connections made by Connection are tracked (defined in Sql.cpp): their last failure tells a save's
+// refusal what went wrong, and a read that failed because the server connection was lost runs again.
+void track(const QSqlDatabase& db);
+void untrack(const QSqlDatabase& db);
+// Counts the times db was reopened after its server session was lost: statements prepared on it
+// before (kept by a store of its own) are gone from the server.
+void noteReopened(const QSqlDatabase& db);
+int sessionOf(const QSqlDatabase& db);
+// Set by Transaction while a write transaction is open on db (its start also forgets the last failure).
+void setInWrite(const QSqlDatabase& db, bool inWrite);
+bool inWrite(const QSqlDatabase& db);
+// The engine's error of the last statement of db that failed (through this namespace).
+QSqlError lastFailure(const QSqlDatabase& db);
+void noteFailure(const QSqlQuery& q);
+// When q failed because the server connection was lost, outside a write transaction, and is a read:
+// reopens the connection and runs q once more (sql: the text of a statement of fixed text). True when
+// that run succeeded.
+bool runAgainAfterLoss(QSqlQuery& q, const QString* sql);
+// When error (or a closed driver) says db's server session was lost, outside a write transaction:
+// reopens the connection; true when that worked (a statement not yet run can then be prepared again).
+bool reopenIfLost(const QSqlDatabase& db, const QSqlError& error);
+
 // Records a failed statement in the log; purpose says what it was for (the screen or store's words).
 inline void logFailure(const QSqlQuery& q, const char* purpose)
 {
+    noteFailure(q);
     qCWarning(lcDb).noquote() << (purpose ? purpose : "statement") << "failed:" << loggableError(q) << "|"
                               << q.lastQuery().simplified();
 }
@@ -27,11 +51,12 @@ inline void logFailure(const QSqlQuery& q, const char* purpose)
 void dropNulCharacters(QSqlQuery& q);
 
 // Runs a prepared statement; false with the engine's text in *error (when given). Text values are
-// written without NUL characters on either engine.
+// written without NUL characters on either engine. A read whose server connection was lost runs once
+// more on a new one.
 inline bool exec(QSqlQuery& q, QString* error, const char* purpose = nullptr)
 {
     dropNulCharacters(q);
-    if (q.exec())
+    if (q.exec() || runAgainAfterLoss(q, nullptr))
         return true;
     logFailure(q, purpose);
     if (error)
@@ -42,7 +67,7 @@ inline bool exec(QSqlQuery& q, QString* error, const char* purpose = nullptr)
 // Runs a statement of fixed text (no bound values); false with the engine's text in *error.
 inline bool exec(QSqlQuery& q, const QString& sql, QString* error, const char* purpose = nullptr)
 {
-    if (q.exec(sql))
+    if (q.exec(sql) || runAgainAfterLoss(q, &sql))
         return true;
     logFailure(q, purpose);
     if (error)

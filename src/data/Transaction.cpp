@@ -1,5 +1,6 @@
 #include "data/Transaction.h"
 
+#include "data/Connection.h"
 #include "data/Engine.h"
 #include "data/Prepared.h"
 #include "data/Sql.h"
@@ -19,6 +20,24 @@ Transaction::Transaction(QSqlDatabase& db, const QString& key) : m_db(db)
 
 void Transaction::begin(const QStringList& statements, const QString& key)
 {
+    Sql::setInWrite(m_db, true);
+    if (start(statements, key))
+        return;
+    // A server connection lost before this write (the server restarted while the screen stood open):
+    // nothing was written yet, so the write starts once more on a new connection.
+    if (Engine::isServer(m_db) && Engine::isConnectionLost(m_lastFailure)) {
+        Sql::setInWrite(m_db, false);
+        if (Connection::reconnectIfLost(m_db).value_or(false)) {
+            Sql::setInWrite(m_db, true);
+            if (start(statements, key))
+                return;
+        }
+    }
+    Sql::setInWrite(m_db, false);
+}
+
+bool Transaction::start(const QStringList& statements, const QString& key)
+{
     QSqlQuery q(m_db);
     for (const QString& sql : statements) {
         bool ok = false;
@@ -30,13 +49,15 @@ void Transaction::begin(const QStringList& statements, const QString& key)
             ok = Sql::exec(q, sql, &m_error, "starting a write transaction");
         }
         if (!ok) {
+            m_lastFailure = Sql::lastFailure(m_db);
             if (m_active)
                 QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
             m_active = false;
-            return;
+            return false;
         }
         m_active = true;
     }
+    return true;
 }
 
 Transaction::~Transaction()
@@ -50,9 +71,16 @@ bool Transaction::commit()
         return false;
     QSqlQuery q(m_db);
     if (!Sql::exec(q, QStringLiteral("COMMIT"), &m_error, "committing a write transaction")) {
+        // The server may have committed before the connection went: nobody can tell without asking it.
+        if (Engine::isServer(m_db) && Engine::isConnectionLost(q.lastError())) {
+            m_outcomeUnknown = true;
+            m_active = false;
+            Sql::setInWrite(m_db, false);
+        }
         return false;
     }
     m_active = false;
+    Sql::setInWrite(m_db, false);
     return true;
 }
 
@@ -63,4 +91,5 @@ void Transaction::rollback()
     QSqlQuery q(m_db);
     q.exec(QStringLiteral("ROLLBACK"));
     m_active = false;
+    Sql::setInWrite(m_db, false);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 // A write transaction that takes the write lock up front: BEGIN IMMEDIATE on the file (a deferred BEGIN
 // can fail mid-way when another workstation writes), the writers' lock on the server. Rolls back unless
-// commit() succeeded.
+// commit() succeeded. A start that fails because the server connection was lost (the server restarted
+// since the last use) reconnects and starts once more.
 class Transaction final {
 public:
     explicit Transaction(QSqlDatabase& db);
@@ -20,11 +22,17 @@ public:
     bool commit();
     void rollback();
     const QString& lastError() const { return m_error; }
+    // After a failed commit(): the server connection was lost during the COMMIT, so the write may or may
+    // not have been committed (Connection::unknownCommitMessage tells the user after asking the server).
+    bool outcomeUnknown() const { return m_outcomeUnknown; }
 
 private:
     void begin(const QStringList& statements, const QString& key);
+    bool start(const QStringList& statements, const QString& key);
 
     QSqlDatabase& m_db;
     bool m_active = false;
+    bool m_outcomeUnknown = false;
     QString m_error;
+    QSqlError m_lastFailure;
 };

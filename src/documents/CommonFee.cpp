@@ -24,7 +24,7 @@ std::optional<double> landOf(QSqlDatabase& db, const QString& houseNo)
     Sql::Prepared kept(db, QStringLiteral(" select cust_land from customer where house_no =:m_house_no "));
     QSqlQuery& q = *kept;
     q.bindValue(QStringLiteral(":m_house_no"), houseNo);
-    if (!q.exec() || !q.next())
+    if (!Sql::exec(q, nullptr, "common fee read") || !q.next())
         return std::nullopt;
     return q.value(0).toDouble();
 }
@@ -34,7 +34,7 @@ double rate(QSqlDatabase& db)
     Sql::Prepared kept(db, QStringLiteral(" select pro_sprice from product where pro_no =:m_pro_no "));
     QSqlQuery& q = *kept;
     q.bindValue(QStringLiteral(":m_pro_no"), code());
-    return q.exec() && q.next() ? q.value(0).toDouble() : 0.0;
+    return Sql::exec(q, nullptr, "common fee read") && q.next() ? q.value(0).toDouble() : 0.0;
 }
 
 bool isYear(const QString& text)
@@ -88,7 +88,7 @@ bool hasDebtorRow(QSqlDatabase& db, const QString& houseNo, const QString& year)
     QSqlQuery& q = *kept;
     q.bindValue(QStringLiteral(":m_house_no"), houseNo);
     q.bindValue(QStringLiteral(":m_period"), year);
-    return q.exec() && q.next();
+    return Sql::exec(q, nullptr, "common fee read") && q.next();
 }
 
 std::optional<bool> monthPaid(QSqlDatabase& db, const QString& houseNo, const LineMonth& m, qint64 exceptLine)
@@ -105,7 +105,7 @@ std::optional<bool> monthPaid(QSqlDatabase& db, const QString& houseNo, const Li
     q.bindValue(QStringLiteral(":m_month"), m.monthCode());
     q.bindValue(QStringLiteral(":m_year"), m.yearText());
     q.bindValue(QStringLiteral(":m_auto"), exceptLine);
-    if (!q.exec() || !q.next())
+    if (!Sql::exec(q, nullptr, "common fee read") || !q.next())
         return std::nullopt;
     return q.value(0).toInt() > 0;
 }
@@ -169,7 +169,7 @@ int vehicleCount(QSqlDatabase& db, const QString& houseNo)
     Sql::Prepared kept(db, QStringLiteral(" select count(*) from vehicle where house_no =:phouse_no "));
     QSqlQuery& q = *kept;
     q.bindValue(QStringLiteral(":phouse_no"), houseNo);
-    return q.exec() && q.next() ? q.value(0).toInt() : 0;
+    return Sql::exec(q, nullptr, "common fee read") && q.next() ? q.value(0).toInt() : 0;
 }
 
 double houseShares(QSqlDatabase& db, const QString& houseNo)
@@ -183,7 +183,7 @@ double houseShares(QSqlDatabase& db, const QString& houseNo)
     q.bindValue(QStringLiteral(":m_house_no"), houseNo.trimmed());
     q.bindValue(QStringLiteral(":m_pro_no"), shareCode());
     double shares = 0;
-    if (q.exec())
+    if (Sql::exec(q, nullptr, "common fee read"))
         while (q.next())
             shares += std::round(q.value(0).toDouble());
     return shares;

@@ -129,7 +129,7 @@ std::optional<DocumentHeader> load(QSqlDatabase& db, int kind, const QString& in
     QSqlQuery q(db);
     q.prepare(QStringLiteral(" select * from %1 where inv_no =:p_inv_no ").arg(DocumentKinds::info(kind).headerTable));
     q.bindValue(QStringLiteral(":p_inv_no"), invNo);
-    if (!q.exec() || !q.next())
+    if (!Sql::exec(q, nullptr, "document header read") || !q.next())
         return std::nullopt;
     return DocumentHeader::fromRecord(q.record());
 }
@@ -139,7 +139,7 @@ namespace {
 // The write of a new header: counter and header in one transaction, which has ended (committed or rolled
 // back) when this returns, so that no message box is ever open while the write lock is held.
 NumberAllocation::StoreResult insertWithNumber(QSqlDatabase& db, int kind, const NumberAllocation::Proposal& proposal,
-                                               const DocumentHeader& header, QString* number)
+                                               const DocumentHeader& header, QString* number, bool* unknown)
 {
     Transaction tx(db);
     if (!tx.isActive())
@@ -154,12 +154,28 @@ NumberAllocation::StoreResult insertWithNumber(QSqlDatabase& db, int kind, const
     QSqlQuery& q = *kept;
     bindAll(q, row);
     // A number already taken (a first number typed into an existing series) fails here on the UNIQUE key.
-    if (!q.exec() || !tx.commit())
+    if (!Sql::exec(q, nullptr, "document header save"))
         return NumberAllocation::StoreResult::DbError;
+    if (!tx.commit()) {
+        *unknown = tx.outcomeUnknown();
+        return NumberAllocation::StoreResult::DbError;
+    }
     return NumberAllocation::StoreResult::Stored;
 }
 
-bool updateRow(QSqlDatabase& db, int kind, const DocumentHeader& header)
+// Whether a header of this number is stored; nullopt when that cannot be read.
+std::optional<bool> isStored(QSqlDatabase& db, int kind, const QString& invNo)
+{
+    QSqlQuery q(db);
+    q.prepare(
+        QStringLiteral(" select count(*) from %1 where inv_no =:p_inv_no ").arg(DocumentKinds::info(kind).headerTable));
+    q.bindValue(QStringLiteral(":p_inv_no"), invNo);
+    if (!Sql::exec(q, nullptr, "document header check") || !q.next())
+        return std::nullopt;
+    return q.value(0).toInt() > 0;
+}
+
+bool updateRow(QSqlDatabase& db, int kind, const DocumentHeader& header, bool* unknown)
 {
     Transaction tx(db);
     if (!tx.isActive())
@@ -167,7 +183,14 @@ bool updateRow(QSqlDatabase& db, int kind, const DocumentHeader& header)
     Sql::Prepared kept(db, updateSql(DocumentKinds::info(kind).headerTable));
     QSqlQuery& q = *kept;
     bindAll(q, header);
-    return q.exec() && tx.commit();
+    if (!Sql::exec(q, nullptr, "document header save"))
+        return false;
+    if (tx.commit())
+        return true;
+    // The changed header is there either way: the user is asked to check it.
+    if (tx.outcomeUnknown())
+        *unknown = true;
+    return false;
 }
 
 } // namespace
@@ -180,7 +203,8 @@ SaveResult insertNew(QSqlDatabase& db, Dialogs& dialogs, int kind, const QString
         return SaveResult::Refused;
     }
     QString number;
-    switch (insertWithNumber(db, kind, proposal, header, &number)) {
+    bool unknown = false;
+    switch (insertWithNumber(db, kind, proposal, header, &number, &unknown)) {
     case NumberAllocation::StoreResult::Stored:
         header.inv_no = number;
         return SaveResult::Saved;
@@ -192,14 +216,29 @@ SaveResult insertNew(QSqlDatabase& db, Dialogs& dialogs, int kind, const QString
     case NumberAllocation::StoreResult::DbError:
         break;
     }
+    if (unknown) {
+        // The commit may have been done: the server is asked again by the number.
+        std::optional<bool> saved;
+        dialogs.info(Connection::unknownCommitMessage(
+            db, number, [&] { return isStored(db, kind, number); }, &saved));
+        if (!saved.value_or(false))
+            return SaveResult::Failed;
+        header.inv_no = number;
+        return SaveResult::Saved;
+    }
     dialogs.info(Connection::refusal(db, DocumentMessages::lock()));
     return SaveResult::Failed;
 }
 
 SaveResult update(QSqlDatabase& db, Dialogs& dialogs, int kind, const DocumentHeader& header)
 {
-    if (updateRow(db, kind, header))
+    bool unknown = false;
+    if (updateRow(db, kind, header, &unknown))
         return SaveResult::Saved;
+    if (unknown) {
+        dialogs.info(Connection::unknownCommitMessage(db, header.inv_no, [] { return std::optional<bool>(); }));
+        return SaveResult::Failed;
+    }
     dialogs.info(Connection::refusal(db, DocumentMessages::lock()));
     return SaveResult::Failed;
 }

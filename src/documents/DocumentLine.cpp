@@ -2,6 +2,7 @@
 
 #include "common/ThaiDate.h"
 #include "data/DocumentKind.h"
+#include "data/Sql.h"
 #include "documents/Totals.h"
 
 #include <QSqlQuery>
@@ -43,7 +44,7 @@ std::optional<Product> Product::byCode(QSqlDatabase& db, const QString& code)
     QSqlQuery q(db);
     q.prepare(QStringLiteral(" Select * from Product where Pro_No =:m_Pro_No "));
     q.bindValue(QStringLiteral(":m_Pro_No"), code);
-    if (!q.exec() || !q.next())
+    if (!Sql::exec(q, nullptr, "document line read") || !q.next())
         return std::nullopt;
     const auto t = [&q](const char* name) { return q.value(QLatin1String(name)).toString(); };
     const auto d = [&q](const char* name) { return q.value(QLatin1String(name)).toDouble(); };
@@ -111,7 +112,7 @@ QList<DocumentLine> ofDocument(QSqlDatabase& db, int kind, const QString& invNo,
     q.prepare(QStringLiteral(" select * from %1 where inv_no =:m_inv_no order by auto ")
                   .arg(DocumentKinds::info(kind).lineTable));
     q.bindValue(QStringLiteral(":m_inv_no"), invNo);
-    const bool done = q.exec();
+    const bool done = Sql::exec(q, nullptr, "document lines read");
     while (done && q.next())
         out.append(DocumentLine::fromRecord(q.record()));
     if (ok)
@@ -119,12 +120,15 @@ QList<DocumentLine> ofDocument(QSqlDatabase& db, int kind, const QString& invNo,
     return out;
 }
 
-std::optional<DocumentLine> byId(QSqlDatabase& db, int kind, qint64 autoId)
+std::optional<DocumentLine> byId(QSqlDatabase& db, int kind, qint64 autoId, bool* ok)
 {
     QSqlQuery q(db);
     q.prepare(QStringLiteral(" select * from %1 where auto =:q_inv_id ").arg(DocumentKinds::info(kind).lineTable));
     q.bindValue(QStringLiteral(":q_inv_id"), autoId);
-    if (!q.exec() || !q.next())
+    const bool read = Sql::exec(q, nullptr, "document line read");
+    if (ok)
+        *ok = read;
+    if (!read || !q.next())
         return std::nullopt;
     return DocumentLine::fromRecord(q.record());
 }

@@ -85,6 +85,7 @@ DocumentLine build(int kind, const QString& typeVat, const QString& invNo, const
 
 // The lines of a document in auto order, and one line by its auto.
 QList<DocumentLine> ofDocument(QSqlDatabase& db, int kind, const QString& invNo, bool* ok = nullptr);
-std::optional<DocumentLine> byId(QSqlDatabase& db, int kind, qint64 autoId);
+// *ok (when given) is false when the line could not be read, as against not found.
+std::optional<DocumentLine> byId(QSqlDatabase& db, int kind, qint64 autoId, bool* ok = nullptr);
 
 } // namespace Lines

@@ -1,6 +1,7 @@
 #include "documents/DocumentSettings.h"
 
 #include "data/DocumentKind.h"
+#include "data/Sql.h"
 #include "documents/DocumentNumber.h"
 
 #include <QSqlError>
@@ -25,8 +26,10 @@ bool DocumentSettings::load(QSqlDatabase& db, DocumentSettings* out, QString* er
         return false;
     };
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral(" select prefix1, prefix2, prefix3, prefix4, have_vat, type_vat, check_public "
-                               " from vantosys ")))
+    if (!Sql::exec(q,
+                   QStringLiteral(" select prefix1, prefix2, prefix3, prefix4, have_vat, type_vat, check_public "
+                                  " from vantosys "),
+                   nullptr, "document settings read"))
         return fail(q.lastError().text());
     if (!q.next())
         return fail(QStringLiteral("ไม่พบข้อมูลการตั้งค่าระบบในฐานข้อมูล"));
@@ -36,7 +39,8 @@ bool DocumentSettings::load(QSqlDatabase& db, DocumentSettings* out, QString* er
     s.haveVat = q.value(QStringLiteral("have_vat")).toString();
     s.typeVat = q.value(QStringLiteral("type_vat")).toString();
     s.checkPublic = q.value(QStringLiteral("check_public")).toString();
-    if (!q.exec(QStringLiteral(" select scale1, scale2, scale3, scale4, scale5 from scale ")))
+    if (!Sql::exec(q, QStringLiteral(" select scale1, scale2, scale3, scale4, scale5 from scale "), nullptr,
+                   "price scales read"))
         return fail(q.lastError().text());
     if (q.next())
         for (int i = 0; i < 5; ++i)

@@ -127,6 +127,25 @@ Outcome failed(const QSqlDatabase& db, QStringList* shown, const QString& why)
     return o;
 }
 
+// A commit whose server connection was lost: whether the line was written is asked again by its key on
+// the new connection (present after adding it, absent after deleting it) and the user is told which. An
+// edited line is there either way: the user is asked to check it.
+Outcome unknownOutcome(QSqlDatabase& db, QStringList* shown, int kind, const QString& invNo, qint64 autoId,
+                       std::optional<bool> present, Outcome o)
+{
+    std::optional<bool> done;
+    shown->append(Connection::unknownCommitMessage(
+        db, invNo,
+        [&]() -> std::optional<bool> {
+            bool ok = false;
+            const bool found = present && Lines::byId(db, kind, autoId, &ok).has_value();
+            return present && ok ? std::optional<bool>(found == *present) : std::nullopt;
+        },
+        &done));
+    o.status = done.value_or(false) ? Status::Saved : Status::Failed;
+    return o;
+}
+
 Outcome refused(QStringList* shown, Status s, const QString& message)
 {
     shown->append(message);
@@ -378,7 +397,11 @@ Outcome saveInTransaction(QSqlDatabase& db, const QList<Save>& requests, bool sk
         return failed(db, shown, error);
 
     if (!tx.commit())
-        return failed(db, shown, tx.lastError());
+        // One transaction: the last line written tells whether all of them were.
+        return tx.outcomeUnknown()
+                   ? unknownOutcome(db, shown, first.kind, first.line.inv_no, o.autoId,
+                                    first.line.autoId == 0 ? std::optional<bool>(true) : std::nullopt, o)
+                   : failed(db, shown, tx.lastError());
     shown->append(discountNotice(first.kind, *o.totals, typedDiscount));
     o.status = Status::Saved;
     return o;
@@ -423,7 +446,8 @@ Outcome removeInTransaction(QSqlDatabase& db, int kind, const QString& typeVat, 
     if (!o.totals)
         return failed(db, shown, error);
     if (!tx.commit())
-        return failed(db, shown, tx.lastError());
+        return tx.outcomeUnknown() ? unknownOutcome(db, shown, kind, line->inv_no, autoId, false, o)
+                                   : failed(db, shown, tx.lastError());
     shown->append(discountNotice(kind, *o.totals, typedDiscount));
     o.status = Status::Saved;
     return o;

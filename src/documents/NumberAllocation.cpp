@@ -180,7 +180,7 @@ bool rederive(QSqlDatabase& db, const PerKind& seriesKeys, QString* error)
     for (int kind = DocumentKinds::First; kind <= DocumentKinds::Last; ++kind)
         q.bindValue(QLatin1Char(':') + DocumentKinds::info(kind).counterParameter,
                     highest[size_t(kind)].isNull() ? QStringLiteral("") : highest[size_t(kind)]);
-    if (!q.exec() || !tx.commit()) {
+    if (!Sql::exec(q, nullptr, "document counters repair") || !tx.commit()) {
         if (error)
             *error = q.lastError().isValid() ? q.lastError().text() : tx.lastError();
         return false;

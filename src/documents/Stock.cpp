@@ -1,6 +1,7 @@
 #include "documents/Stock.h"
 
 #include "data/DocumentKind.h"
+#include "data/Sql.h"
 #include "documents/DocumentMessages.h"
 
 #include <QSqlQuery>
@@ -12,7 +13,7 @@ std::optional<double> sum(QSqlDatabase& db, const QString& sql, const QString& c
     QSqlQuery q(db);
     q.prepare(sql);
     q.bindValue(QStringLiteral(":m_pro_no"), code);
-    if (!q.exec() || !q.next())
+    if (!Sql::exec(q, nullptr, "stock read") || !q.next())
         return std::nullopt;
     return q.value(0).toDouble();
 }

@@ -169,12 +169,21 @@ GateStore::~GateStore() = default;
 
 void GateStore::drop()
 {
+    m_stale.clear();
     m_statements.clear(); // before the connection they were prepared on
     m_conn.reset();
 }
 
 QSqlQuery& GateStore::statement(const QString& sql)
 {
+    // The connection was reopened after its server session was lost: what was prepared went with it.
+    // The old queries go later, outside a transaction (each sends a DEALLOCATE the new session refuses).
+    if (const int session = Sql::sessionOf(m_conn->db()); session != m_session) {
+        for (const QSqlQuery& q : std::as_const(m_statements))
+            m_stale.append(q);
+        m_statements.clear();
+        m_session = session;
+    }
     auto it = m_statements.find(sql);
     if (it == m_statements.end()) {
         QSqlQuery q(m_conn->db());
@@ -188,6 +197,8 @@ QSqlQuery& GateStore::statement(const QString& sql)
 Connection* GateStore::connection(QString* error)
 {
     const QByteArray identity = identityOf(m_file);
+    if (m_conn && !Sql::inWrite(m_conn->db()))
+        m_stale.clear();
     if (m_conn && m_conn->isOpen() && !identity.isEmpty() && identity == m_identity)
         return m_conn.get();
     drop();

@@ -109,5 +109,7 @@ private:
     QString m_file;
     std::unique_ptr<Connection> m_conn;
     QHash<QString, QSqlQuery> m_statements; // prepared on m_conn, finished after every step
+    int m_session = 0;                      // Sql::sessionOf(m_conn) they were prepared in
+    QList<QSqlQuery> m_stale;               // prepared in an earlier session, to be dropped
     QByteArray m_identity;                  // what identifies the file the connection has open
 };

@@ -2,6 +2,8 @@
 
 #include "printing/ReportDefinition.h"
 
+#include "data/Sql.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -66,7 +68,7 @@ inline QString readFailedMessage()
 // Runs a prepared query; false with the read-failed message.
 inline bool run(QSqlQuery& q, QString* error)
 {
-    if (q.exec())
+    if (Sql::exec(q, nullptr, "printout data"))
         return true;
     if (error)
         *error = readFailedMessage();

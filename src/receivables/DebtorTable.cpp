@@ -243,7 +243,7 @@ double rate(QSqlDatabase& db)
     QSqlQuery q(db);
     q.prepare(QStringLiteral(" select pro_sprice from product where pro_no =:m_pro_no "));
     q.bindValue(QStringLiteral(":m_pro_no"), QStringLiteral("01"));
-    return q.exec() && q.next() ? q.value(0).toDouble() : 0.0;
+    return Sql::exec(q, nullptr, "debtor fee read") && q.next() ? q.value(0).toDouble() : 0.0;
 }
 
 Result generateYear(QSqlDatabase& db, const QString& yearText, const Progress& progress)
@@ -402,7 +402,7 @@ std::optional<Row> row(QSqlDatabase& db, const QString& houseNo, const QString& 
     q.prepare(QStringLiteral(" select * from pay where house_no =:m_house_no and period =:m_period "));
     q.bindValue(QStringLiteral(":m_house_no"), houseNo);
     q.bindValue(QStringLiteral(":m_period"), period);
-    if (!q.exec() || !q.next())
+    if (!Sql::exec(q, nullptr, "debtor row read") || !q.next())
         return std::nullopt;
     Row r;
     r.house_no = q.value(QStringLiteral("house_no")).toString();
@@ -462,7 +462,7 @@ std::optional<int> gridPosition(QSqlDatabase& db, const QString& houseNo, const 
     q.bindValue(QStringLiteral(":m_period"), period);
     q.bindValue(QStringLiteral(":m_period2"), period);
     q.bindValue(QStringLiteral(":m_house_no"), houseNo);
-    if (!q.exec() || !q.next())
+    if (!Sql::exec(q, nullptr, "debtor row read") || !q.next())
         return std::nullopt;
     return q.value(0).toInt();
 }
@@ -481,7 +481,7 @@ QStringList houseNumbers(QSqlDatabase& db)
     QStringList out;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (q.exec(QStringLiteral(" select house_no from customer order by house_no ")))
+    if (Sql::exec(q, QStringLiteral(" select house_no from customer order by house_no "), nullptr, "house list"))
         while (q.next())
             out << q.value(0).toString();
     return out;

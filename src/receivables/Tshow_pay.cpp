@@ -510,8 +510,7 @@ void Tshow_pay::billingNote()
         QSqlQuery q(m_conn.db());
         q.prepare(sql);
         q.bindValue(QStringLiteral(":m_inv_no"), note.invNo);
-        if (!q.exec())
-            Sql::logFailure(q, "billing note: show work tables");
+        Sql::exec(q, nullptr, "billing note: show work tables");
         model->setQuery(std::move(q));
         const QSqlRecord rec = model->record();
         for (int c = 0; c < rec.count(); ++c)
@@ -553,8 +552,7 @@ void Tshow_pay::exportRows(bool excel)
     QSqlQuery q(m_conn.db());
     q.setForwardOnly(true);
     DebtorView::prepare(q, m_lastFilter);
-    if (!q.exec())
-        Sql::logFailure(q, "debtor view: export");
+    Sql::exec(q, nullptr, "debtor view: export");
     ProgressBar1->setRange(0, total > 0 ? static_cast<int>(std::min<qint64>(total, INT_MAX)) : 0);
     ProgressBar1->setValue(0);
     ProgressBar1->show();

@@ -1,6 +1,7 @@
 #include "registry/ResidentStore.h"
 
 #include "common/ThaiDate.h"
+#include "data/Sql.h"
 #include "data/StoredDate.h"
 #include "data/Transaction.h"
 
@@ -40,7 +41,7 @@ void VehicleListModel::setHouse(const QString& houseNo)
                              "FROM vehicle WHERE house_no = :phouse_no ORDER BY card_no"));
     // An empty house matches no vehicle: the list is emptied, as when adding a house.
     q.bindValue(QStringLiteral(":phouse_no"), houseNo.isEmpty() ? QVariant() : QVariant(houseNo));
-    q.exec();
+    Sql::exec(q, nullptr, "vehicles of a house");
     setQuery(std::move(q));
     const QStringList headers{QStringLiteral("เลขที่บัตร"), QStringLiteral("เลขทะเบียน"), QStringLiteral("ประเภท"),
                               QStringLiteral("บ้านเลขที่"), QStringLiteral("ยี่ห้อ"),       QStringLiteral("รุ่น"),

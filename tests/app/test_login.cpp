@@ -9,6 +9,7 @@
 #include "app/Passwords.h"
 #include "app/Tpasswd_full.h"
 #include "data/Connection.h"
+#include "data/Engine.h"
 #include "registry/RegistryPattern.h"
 
 #include <QAbstractButton>
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -133,6 +135,7 @@ private slots:
     void enterMovesThroughTheFields();
     void enterConfirmsTheDuty();
     void realMenuThroughMainWindow();
+    void loginAfterTheDatabaseCameUp();
 };
 
 void TestLogin::menuByLevel_data()
@@ -429,6 +432,62 @@ void TestLogin::realMenuThroughMainWindow()
     QVERIFY(window.isItemEnabled("mlogin") && window.isItemEnabled("mdatatools"));
     QTRY_VERIFY(guard.isNull());
     QVERIFY(window.mdiArea()->subWindowList().isEmpty());
+}
+
+// Started while the database could not be reached (the server not up yet, the file's share not there);
+// once it is, a login completes the session: settings and office read, the menu as after a good start.
+void TestLogin::loginAfterTheDatabaseCameUp()
+{
+    TestDataFolder f;
+    addStaff(f, "001", "สมชาย ใจดี");
+    addAccount(f, "somchai", Passwords::hash("Secret1"), "สมชาย", 1, "001");
+    f.exec("UPDATE vantosys SET of_name = 'นิติบุคคลหมู่บ้านทดสอบ'");
+    TestContext t;
+    QTemporaryDir work;
+    {
+        QFile file(QDir(work.path()).filePath("app_path.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(f.path().toUtf8());
+    }
+    // Away: the server file names a server that does not answer; the file is not where it should be.
+    const QString serverFile = Engine::serverFileFor(f.databaseFile());
+    QByteArray conninfo;
+    if (!serverFile.isEmpty()) {
+        QFile file(serverFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        conninfo = file.readAll();
+        QString error;
+        QVERIFY(Engine::writeServerFile(f.path(), "host=" + work.path() + "/down dbname=nowhere", &error));
+    } else {
+        QVERIFY(QFile::rename(f.databaseFile(), f.databaseFile() + ".away"));
+    }
+    MainWindow window(t.ctx, work.path());
+    window.setScreens(allScreens(window, work.path()));
+    QVERIFY(!window.startUp());
+    QVERIFY(!window.isItemEnabled("mreport"));
+    // Back again.
+    if (!serverFile.isEmpty()) {
+        QString error;
+        QVERIFY(Engine::writeServerFile(f.path(), QString::fromUtf8(conninfo), &error));
+    } else {
+        QVERIFY(QFile::rename(f.databaseFile() + ".away", f.databaseFile()));
+    }
+    t.dialogs.clear();
+    window.menuItem("mlogin")->trigger();
+    auto* screen = qobject_cast<Tpasswd_full*>(window.mdiArea()->subWindowList().first()->widget());
+    QVERIFY(screen);
+    screen->EditLoginName->setText("somchai");
+    screen->EditPassword->setText("Secret1");
+    QTest::mouseClick(screen->ButtonLogin, Qt::LeftButton);
+    QCOMPARE(t.dialogs.shown, QStringList{});
+    QCOMPARE(t.session.UserLevel, 1);
+    QCOMPARE(t.session.OfficeName, QStringLiteral("นิติบุคคลหมู่บ้านทดสอบ"));
+    for (const char* on : {"mreport", "N7", "mmshow_pay", "mmrep_unpay", "mref", "mback", "mfront"})
+        QVERIFY2(window.isItemEnabled(on), on);
+    bool named = false;
+    for (const QLabel* label : window.statusBar()->findChildren<QLabel*>())
+        named = named || label->text().contains(QStringLiteral("นิติบุคคลหมู่บ้านทดสอบ"));
+    QVERIFY(named);
 }
 
 KORVANE_TEST_CLASS(TestLogin)

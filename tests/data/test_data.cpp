@@ -5,7 +5,9 @@
 #include "common/SortableDate.h"
 #include "data/Connection.h"
 #include "data/Engine.h"
+#include "data/Prepared.h"
 #include "data/Schema.h"
+#include "data/Sql.h"
 #include "data/Transaction.h"
 
 #include <QDir>
@@ -15,6 +17,8 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <thread>
 
 class TestData final : public QObject {
     Q_OBJECT
@@ -37,6 +41,10 @@ private slots:
     void errorClasses();
     void roundsAsTheProgram_data();
     void roundsAsTheProgram();
+    void lastingFailures_data();
+    void lastingFailures();
+    void readsGoOnAfterServerRestart();
+    void lostCommitHasUnknownOutcome();
 };
 
 namespace {
@@ -422,6 +430,155 @@ void TestData::roundsAsTheProgram()
     QCOMPARE(q.value(0).toDouble(), expected);
     QCOMPARE(q.value(0).toDouble(), RoundMoney(value));
     QVERIFY(q.value(1).isNull());
+}
+
+// Errors that waiting would not mend have messages of their own; a lock keeps the caller's.
+void TestData::lastingFailures_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("file busy") << "5"
+                               << "";
+    QTest::newRow("file constraint") << "19"
+                                     << "";
+    QTest::newRow("file full") << "13"
+                               << "ดิสก์ของฐานข้อมูลเต็ม";
+    QTest::newRow("file i/o error, extended") << "778"
+                                              << "อ่านหรือเขียนแฟ้มฐานข้อมูลไม่สำเร็จ";
+    QTest::newRow("file read-only") << "8"
+                                    << "อ่านอย่างเดียว";
+    QTest::newRow("file permission") << "3"
+                                     << "ไม่มีสิทธิ์";
+    QTest::newRow("server lock timeout") << "55P03"
+                                         << "";
+    QTest::newRow("server unique key") << "23505"
+                                       << "";
+    QTest::newRow("server disk full") << "53100"
+                                      << "ดิสก์ของฐานข้อมูลเต็ม";
+    QTest::newRow("server no right") << "42501"
+                                     << "ไม่มีสิทธิ์";
+    QTest::newRow("server read-only") << "25006"
+                                      << "เครื่องแม่ข่ายเปิดให้อ่านอย่างเดียว";
+}
+
+void TestData::lastingFailures()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, says);
+    const QSqlError e(QStringLiteral("driver"), QStringLiteral("database"), QSqlError::StatementError, code);
+    const QString shown = Connection::lastingFailureMessage(e);
+    if (says.isEmpty())
+        QCOMPARE(shown, QString());
+    else
+        QVERIFY2(shown.contains(says) && !shown.contains(QStringLiteral("LOCK")), qPrintable(shown));
+}
+
+// A connection whose server session ended (as every one does when the server restarts) reads on at once:
+// a plain read, a kept statement with its values and a write transaction each reopen it and go on.
+void TestData::readsGoOnAfterServerRestart()
+{
+    if (!testOnServer())
+        QSKIP("on the server only: a file has no connection to lose");
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    f.exec("INSERT INTO card (pro_no, pro_name) VALUES ('V1', 'one')");
+    Connection c(f.databaseFile());
+    QVERIFY(c.isOpen());
+    const QString keptSql = QStringLiteral(" select pro_name from card where pro_no =:pno ");
+    const auto keptRead = [&] {
+        Sql::Prepared kept(c.db(), keptSql);
+        kept->bindValue(QStringLiteral(":pno"), QStringLiteral("V1"));
+        return Sql::exec(*kept, nullptr, "test read") && kept->next() ? kept->value(0).toString() : QString();
+    };
+    QCOMPARE(keptRead(), QStringLiteral("one"));
+
+    QVERIFY(f.endOtherSessions());
+    QSqlQuery q(c.db());
+    QVERIFY(Sql::exec(q, QStringLiteral(" select count(*) from card "), nullptr, "test read"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+
+    QVERIFY(f.endOtherSessions());
+    QCOMPARE(keptRead(), QStringLiteral("one"));
+
+    QVERIFY(f.endOtherSessions());
+    {
+        Transaction tx(c.db());
+        QVERIFY2(tx.isActive(), qPrintable(tx.lastError()));
+        QSqlQuery w(c.db());
+        QVERIFY(Sql::exec(w, QStringLiteral(" insert into card (pro_no, pro_name) values ('V2', 'two') "), nullptr));
+        QVERIFY(tx.commit());
+    }
+    QCOMPARE(f.scalar("SELECT count(*) FROM card").toInt(), 2);
+
+    // Inside a write the lost session took the transaction with it: nothing is run again there.
+    {
+        Transaction tx(c.db());
+        QVERIFY(tx.isActive());
+        QVERIFY(f.endOtherSessions());
+        QSqlQuery r(c.db());
+        QVERIFY(!Sql::exec(r, QStringLiteral(" select count(*) from card "), nullptr, "test read"));
+        QVERIFY(!tx.commit());
+    }
+    QCOMPARE(Connection::refusal(c.db(), QStringLiteral("usual")), Connection::connectionLostMessage(true));
+    QCOMPARE(keptRead(), QStringLiteral("one"));
+}
+
+// A COMMIT that loses its connection may or may not have been done: the transaction says so, and the
+// message tells which once the server has been asked again.
+void TestData::lostCommitHasUnknownOutcome()
+{
+    if (!testOnServer())
+        QSKIP("on the server only: a file has no connection to lose");
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    Connection c(f.databaseFile());
+    // A check deferred to the commit sleeps there while the session is ended from outside.
+    f.exec("CREATE FUNCTION stall_fn() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN PERFORM pg_sleep(60); "
+           "RETURN NEW; END$$");
+    f.exec("CREATE CONSTRAINT TRIGGER stall AFTER INSERT ON card DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
+           "EXECUTE FUNCTION stall_fn()");
+    QSqlQuery pid(c.db());
+    QVERIFY(pid.exec("SELECT pg_backend_pid()") && pid.next());
+    const int session = pid.value(0).toInt();
+    pid = QSqlQuery();
+    Transaction tx(c.db());
+    QVERIFY(tx.isActive());
+    QSqlQuery w(c.db());
+    QVERIFY(Sql::exec(w, QStringLiteral(" insert into card (pro_no, pro_name) values ('V9', 'nine') "), nullptr));
+    std::thread ender([&] {
+        Connection admin;
+        if (!admin.openServer(testServerConninfo(f.serverDatabase())))
+            return;
+        QSqlQuery a(admin.db());
+        for (int i = 0; i < 500; ++i) {
+            if (a.exec(QStringLiteral("SELECT pg_terminate_backend(%1) FROM pg_stat_activity WHERE pid = %1 AND "
+                                      "wait_event = 'PgSleep'")
+                           .arg(session)) &&
+                a.next() && a.value(0).toBool())
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    const bool committed = tx.commit();
+    ender.join();
+    QVERIFY(!committed);
+    QVERIFY(tx.outcomeUnknown());
+    std::optional<bool> saved;
+    const QString shown = Connection::unknownCommitMessage(
+        c.db(), QStringLiteral("V9"),
+        [&]() -> std::optional<bool> {
+            QSqlQuery r(c.db());
+            if (!Sql::exec(r, QStringLiteral(" select count(*) from card where pro_no = 'V9' "), nullptr) || !r.next())
+                return std::nullopt;
+            return r.value(0).toInt() == 1;
+        },
+        &saved);
+    QCOMPARE(saved, std::optional<bool>(false));
+    QCOMPARE(shown, Connection::commitOutcomeMessage(QStringLiteral("V9"), false));
+    QVERIFY(shown.contains(QStringLiteral("ยังไม่ได้บันทึก")));
+    QVERIFY(Connection::commitOutcomeMessage(QStringLiteral("V9"), std::nullopt)
+                .startsWith(QStringLiteral("ไม่ทราบว่าบันทึกสำเร็จหรือไม่ เอกสารเลขที่ V9 — โปรดตรวจสอบ")));
 }
 
 KORVANE_TEST_CLASS(TestData)

@@ -73,6 +73,7 @@ private slots:
     void burstIsOneRefresh();
     void logEditorShowsTheExit();
     void fileListWaitsForProcessing();
+    void serverRestartUnderOpenScreens();
 };
 
 void TestGateLive::passesReachOpenList()
@@ -177,6 +178,38 @@ void TestGateLive::fileListWaitsForProcessing()
     // As always on the file: "ประมวลผล" shows it.
     QTest::mouseClick(button(&s.w, "btnProcess"), Qt::LeftButton);
     QCOMPARE(s.refs(), QStringList({"1", QString::number(id)}));
+}
+
+// The server restarts while the list and both gates stand open: the listener comes back, the list is read
+// again on its reopened connection and both gates pass on, with nothing reopened by hand.
+void TestGateLive::serverRestartUnderOpenScreens()
+{
+    if (!testOnServer())
+        QSKIP("the file has no connection to lose");
+    LiveFixture f;
+    Screen s(f.ctx());
+    QVERIFY(s.openInsideList());
+    GateStore entryGate(f.folder.databaseFile());
+    GateStore exitGate(f.folder.databaseFile());
+    const qint64 before = passIn(entryGate, "V002", QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+    QVERIFY(before > 1);
+    QTRY_COMPARE(s.refs(), QStringList({"1", QString::number(before)}));
+
+    QVERIFY(f.folder.endOtherSessions());
+    // Meanwhile the first car left (written by the folder's own connection, which the test kept).
+    f.folder.exec("UPDATE in_out SET fg_in_out = '2', time_out = '2024-03-05 09:10:00' WHERE auto_no = 1");
+    // The listener's check finds its session gone and reports every channel changed.
+    QVERIFY(s.w.findChild<LiveUpdates*>()->checkConnection());
+    QTRY_COMPARE(s.refs(), QStringList({QString::number(before)}));
+    QCOMPARE(s.inside(), QString("1"));
+
+    const qint64 after = passIn(entryGate, "V003", QDateTime(QDate(2024, 3, 5), QTime(9, 20)));
+    QVERIFY(after > before);
+    QTRY_COMPARE(s.refs(), QStringList({QString::number(before), QString::number(after)}));
+    QString error;
+    QCOMPARE(exitGate.close(before, QDateTime(QDate(2024, 3, 5), QTime(9, 30)), &error), GateStore::Close::Closed);
+    QTRY_COMPARE(s.refs(), QStringList({QString::number(after)}));
+    QCOMPARE(f.t.dialogs.shown, QStringList());
 }
 
 KORVANE_TEST_CLASS(TestGateLive)

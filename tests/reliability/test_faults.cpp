@@ -5,6 +5,7 @@
 #include "Rel.h"
 #include "TestData.h"
 #include "TestMain.h"
+#include "data/Connection.h"
 #include "documents/CommonFee.h"
 #include "documents/DocumentHeader.h"
 #include "documents/DocumentMessages.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -138,7 +140,8 @@ void TestWriteFaults::faultOnSave()
         {QStringLiteral("staff screen"), {QStringLiteral("INSERT"), QStringLiteral("sale")}}};
     if (testOnServer()) {
         QVERIFY(failWrites(f.db(), QStringLiteral("refuse_save"), lastWrite[what].first, lastWrite[what].second,
-                           QStringLiteral("could not extend file: No space left on device")));
+                           QStringLiteral("could not extend file: No space left on device"), QString(),
+                           QStringLiteral("53100")));
     } else if (fault == FileAtMaxSize) {
         QSqlQuery q(f.db());
         QVERIFY(q.exec(QStringLiteral("PRAGMA page_count")) && q.next());
@@ -158,12 +161,19 @@ void TestWriteFaults::faultOnSave()
     if (fault != FileAtMaxSize)
         QVERIFY(refused > 0);
     g_refused += refused;
+    // Not another user's lock: trying again does not help until the disk is mended.
+    const QString says = Connection::lastingFailureMessage(QSqlError(QString(), QString(), QSqlError::StatementError,
+                                                                     testOnServer()     ? QStringLiteral("53100")
+                                                                     : fault == IoError ? QStringLiteral("10")
+                                                                                        : QStringLiteral("13")));
+    QVERIFY(!says.isEmpty());
+    QCOMPARE(says.contains(QStringLiteral("ดิสก์ของฐานข้อมูลเต็ม")), testOnServer() || fault != IoError);
     if (what == QLatin1String("debtor year"))
         QCOMPARE(t.dialogs.shown, QStringList()); // the screen words a failed run (a store has no box)
     else if (what == QLatin1String("staff screen"))
-        QCOMPARE(t.dialogs.shown, QStringList{QStringLiteral("info: ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ ")});
+        QCOMPARE(t.dialogs.shown, QStringList{QStringLiteral("info: ") + says});
     else
-        QCOMPARE(t.dialogs.texts().last(), DocumentMessages::lock());
+        QCOMPARE(t.dialogs.texts().last(), says);
 
     // Nothing of it is in the file: every table as before, the engine finds it whole.
     QCOMPARE(Rel::quickCheck(f.databaseFile()), QStringLiteral("ok"));

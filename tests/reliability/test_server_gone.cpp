@@ -22,6 +22,7 @@ class TestServerGoneMidSave final : public QObject {
 private slots:
     void registrySave();
     void feeLineSave();
+    void feeSavesAfterRestart();
 };
 
 namespace {
@@ -72,6 +73,36 @@ private:
 int staffRows(TestDataFolder& f, const QString& no)
 {
     return f.scalar(QStringLiteral("SELECT count(*) FROM sale WHERE sale_no = '%1'").arg(no)).toInt();
+}
+
+// Receipt RCPT1000007 of house 12/3 (50 square wah at 20 a month, owed for 2567).
+void feeDocument(TestDataFolder& f)
+{
+    Fixture::counter(f.db(), QStringLiteral("que_inv_n"), QStringLiteral("RCPT1000007"));
+    Fixture::house(f.db(), QStringLiteral("12/3"), 50);
+    Fixture::feeRate(f.db(), 20);
+    Fixture::payRow(f.db(), QStringLiteral("12/3"), QStringLiteral("2567"), 50, 20);
+    Fixture::document(f.db(), 1, QStringLiteral("RCPT1000007"), QStringLiteral("12/3"));
+}
+
+// A common-fee line of that receipt; the months are the caller's.
+CommonFee::Confirm feeLine(QSqlDatabase& db)
+{
+    CommonFee::Confirm r;
+    r.kind = 1;
+    r.typeVat = QStringLiteral("0");
+    r.checkPublic = QStringLiteral("0");
+    r.userLevel = 1;
+    r.invNo = QStringLiteral("RCPT1000007");
+    r.houseNo = QStringLiteral("12/3");
+    r.year = QStringLiteral("2567");
+    r.product = *Product::byCode(db, QStringLiteral("01"));
+    r.entry.pro_no = QStringLiteral("01");
+    r.entry.pro_name = r.product.pro_name;
+    r.entry.quantity = 50;
+    r.entry.unitPrice = 20;
+    r.today = QDate(2024, 3, 5);
+    return r;
 }
 
 } // namespace
@@ -138,28 +169,11 @@ void TestServerGoneMidSave::feeLineSave()
         QSKIP("on the server only: a file has no connection to lose");
     TestDataFolder f;
     QVERIFY(f.isValid());
-    Fixture::counter(f.db(), QStringLiteral("que_inv_n"), QStringLiteral("RCPT1000007"));
-    Fixture::house(f.db(), QStringLiteral("12/3"), 50);
-    Fixture::feeRate(f.db(), 20);
-    Fixture::payRow(f.db(), QStringLiteral("12/3"), QStringLiteral("2567"), 50, 20);
-    Fixture::document(f.db(), 1, QStringLiteral("RCPT1000007"), QStringLiteral("12/3"));
+    feeDocument(f);
     Connection office(f.databaseFile());
     QVERIFY(office.isOpen());
     FakeDialogs dialogs;
-    CommonFee::Confirm r;
-    r.kind = 1;
-    r.typeVat = QStringLiteral("0");
-    r.checkPublic = QStringLiteral("0");
-    r.userLevel = 1;
-    r.invNo = QStringLiteral("RCPT1000007");
-    r.houseNo = QStringLiteral("12/3");
-    r.year = QStringLiteral("2567");
-    r.product = *Product::byCode(office.db(), QStringLiteral("01"));
-    r.entry.pro_no = QStringLiteral("01");
-    r.entry.pro_name = r.product.pro_name;
-    r.entry.quantity = 50;
-    r.entry.unitPrice = 20;
-    r.today = QDate(2024, 3, 5);
+    CommonFee::Confirm r = feeLine(office.db());
     // March is saved and committed before the server goes away.
     r.months = {3};
     QCOMPARE(CommonFee::confirm(office.db(), dialogs, r).saved, 1);
@@ -189,6 +203,29 @@ void TestServerGoneMidSave::feeLineSave()
     QCOMPARE(Fixture::value(f.db(), QStringLiteral("SELECT count(*) FROM invoice1")).toInt(), 2);
     QCOMPARE(Fixture::month(f.db(), QStringLiteral("12/3"), QStringLiteral("2567"), 4), qMakePair(1, 1000.0));
     QCOMPARE(Fixture::value(f.db(), QStringLiteral("SELECT total FROM invoice")).toDouble(), 2000.0);
+}
+
+// The server restarts between two saves of an open fee document: the next save (its reads of the house,
+// the rate and the debtor month, its numbering-free line write) goes through without a word.
+void TestServerGoneMidSave::feeSavesAfterRestart()
+{
+    if (!testOnServer())
+        QSKIP("on the server only: a file has no connection to lose");
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    feeDocument(f);
+    Connection office(f.databaseFile());
+    QVERIFY(office.isOpen());
+    FakeDialogs dialogs;
+    CommonFee::Confirm r = feeLine(office.db());
+    for (const int month : {3, 4, 5}) {
+        r.months = {month};
+        QCOMPARE(CommonFee::confirm(office.db(), dialogs, r).saved, 1);
+        QCOMPARE(dialogs.texts(), QStringList{});
+        QVERIFY(f.endOtherSessions());
+    }
+    QCOMPARE(Fixture::value(f.db(), QStringLiteral("SELECT count(*) FROM invoice1")).toInt(), 3);
+    QCOMPARE(Fixture::value(f.db(), QStringLiteral("SELECT total FROM invoice")).toDouble(), 3000.0);
 }
 
 KORVANE_TEST_CLASS(TestServerGoneMidSave)

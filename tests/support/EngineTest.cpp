@@ -33,7 +33,7 @@ bool setLockWait(QSqlDatabase& db, int ms)
 }
 
 bool failWrites(QSqlDatabase& db, const QString& name, const QString& event, const QString& table,
-                const QString& message, const QString& when)
+                const QString& message, const QString& when, const QString& sqlState)
 {
     QSqlQuery q(db);
     if (!Engine::isServer(db))
@@ -41,8 +41,9 @@ bool failWrites(QSqlDatabase& db, const QString& name, const QString& event, con
             QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 %4 BEGIN SELECT RAISE(ABORT, '%5'); END")
                 .arg(name, event, table, when.isEmpty() ? QString() : QStringLiteral("WHEN ") + when, message));
     return q.exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1_fn() RETURNS trigger LANGUAGE plpgsql AS "
-                                 "$$BEGIN RAISE EXCEPTION '%2'; END$$")
-                      .arg(name, message)) &&
+                                 "$$BEGIN RAISE EXCEPTION '%2'%3; END$$")
+                      .arg(name, message,
+                           sqlState.isEmpty() ? QString() : QStringLiteral(" USING ERRCODE = '%1'").arg(sqlState))) &&
            q.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW %4 EXECUTE FUNCTION %1_fn()")
                       .arg(name, event, table, when.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(when)));
 }

@@ -17,8 +17,9 @@ bool beginWrite(QSqlDatabase& db, QString* error = nullptr);
 bool setLockWait(QSqlDatabase& db, int ms);
 // A trigger that makes every INSERT, UPDATE or DELETE (event) on table fail with message; when is an
 // optional condition on the new row, written with NEW.column. dropFailure removes it again.
+// On the server the error carries sqlState when given (e.g. 53100, a full disk).
 bool failWrites(QSqlDatabase& db, const QString& name, const QString& event, const QString& table,
-                const QString& message, const QString& when = QString());
+                const QString& message, const QString& when = QString(), const QString& sqlState = QString());
 bool dropFailure(QSqlDatabase& db, const QString& name, const QString& table);
 // The names of the columns of a table, in order.
 QStringList columnsOf(QSqlDatabase& db, const QString& table);

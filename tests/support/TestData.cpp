@@ -120,6 +120,29 @@ void TestDataFolder::exec(const QString& sql)
         QTest::qFail(qPrintable(q.lastError().text() + QStringLiteral(" in ") + sql), __FILE__, __LINE__);
 }
 
+bool TestDataFolder::endOtherSessions()
+{
+    if (m_serverDb.isEmpty())
+        return false;
+    const int own = scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    Connection admin;
+    if (!admin.openServer(testServerConninfo(QStringLiteral("postgres"))))
+        return false;
+    QSqlQuery q(admin.db());
+    const QString others = QStringLiteral(" FROM pg_stat_activity WHERE datname = '%1' AND pid <> %2 "
+                                          "AND backend_type = 'client backend'")
+                               .arg(m_serverDb)
+                               .arg(own);
+    if (!q.exec(QStringLiteral("SELECT pg_terminate_backend(pid)") + others))
+        return false;
+    for (int i = 0; i < 500; ++i) {
+        if (q.exec(QStringLiteral("SELECT count(*)") + others) && q.next() && q.value(0).toInt() == 0)
+            return true;
+        QTest::qWait(10);
+    }
+    return false;
+}
+
 QVariant TestDataFolder::scalar(const QString& sql)
 {
     QSqlQuery q(db());

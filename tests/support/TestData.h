@@ -30,6 +30,9 @@ public:
 
     // On the test server: the database's name there (empty on the file).
     const QString& serverDatabase() const { return m_serverDb; }
+    // On the test server, what a restart of the server does to every open screen: ends every session on
+    // the database but the folder's own, and waits until they are gone. False when it cannot.
+    bool endOtherSessions();
 
 private:
     QTemporaryDir m_dir;

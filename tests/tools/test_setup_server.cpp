@@ -160,6 +160,7 @@ private slots:
     void failedImportLeavesTheTargetEmpty_data();
     void failedImportLeavesTheTargetEmpty();
     void importOfNumberColumnsHoldingText();
+    void importOfALockedFileSaysInUse();
 
 private:
     QTemporaryDir m_tmp;
@@ -439,6 +440,35 @@ void TestSetupServer::failedImportLeavesTheTargetEmpty()
     QVERIFY(Schema::contentOf(server.db()) == Schema::Content::EmptyProgram);
     // The folder is not sent to a server that holds nothing.
     QVERIFY(!QFile::exists(QDir(data).filePath("korvane-server.conf")));
+}
+
+// A workstation holding the file's lock: the file is in use, not another program's or damaged.
+void TestSetupServer::importOfALockedFileSaysInUse()
+{
+    REQUIRE_SERVER();
+    ServerDb server;
+    QVERIFY(server.isValid());
+    const QString file = m_tmp.filePath("locked.abs");
+    QFile::remove(file);
+    QVERIFY(QFile::copy(m_sample, file));
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", "lock-holder");
+        holder.setDatabaseName(file);
+        QVERIFY(holder.open());
+        QSqlQuery q(holder);
+        QVERIFY(q.exec("BEGIN EXCLUSIVE"));
+        const Run r = setup({m_tmp.filePath("from-locked"), "--server", server.conninfo(), "--import", file});
+        QVERIFY(r.code != 0);
+        QVERIFY2(r.err.contains(QStringLiteral("กำลังถูกใช้งานโดยเครื่องอื่น")), qPrintable(r.err));
+        QVERIFY2(!r.err.contains(QStringLiteral("ไม่ใช่ฐานข้อมูลของโปรแกรม")), qPrintable(r.err));
+        QVERIFY(q.exec("ROLLBACK"));
+        q = QSqlQuery();
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase("lock-holder");
+    // Once the lock is gone the same import goes through.
+    const Run r = setup({m_tmp.filePath("from-unlocked"), "--server", server.conninfo(), "--import", file});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
 }
 
 void TestSetupServer::importOfNumberColumnsHoldingText()
