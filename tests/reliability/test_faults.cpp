@@ -237,7 +237,9 @@ void TestWriteFaults::faultAtTheSecondMonth()
     f.exec(QStringLiteral("DROP TRIGGER fail_second_month"));
     QVERIFY(out.failed);
     QVERIFY(refused > 0);
-    QCOMPARE(t.dialogs.texts(), QStringList{DocumentMessages::lock()});
+    // The disk's own message, once: not another user's lock.
+    QCOMPARE(t.dialogs.texts(), QStringList{Connection::lastingFailureMessage(
+                                    QSqlError(QString(), QString(), QSqlError::StatementError, QStringLiteral("10")))});
     // Nothing of the confirm is in the file.
     QCOMPARE(Rel::quickCheck(f.databaseFile()), QStringLiteral("ok"));
     QCOMPARE(Fixture::value(f.db(), "SELECT count(*) FROM invoice1").toInt(), 0);
