@@ -1,5 +1,6 @@
 #include "data/PagedQueryModel.h"
 
+#include "data/NaturalOrder.h"
 #include "data/Sql.h"
 
 #include <QRegularExpression>
@@ -44,6 +45,33 @@ QStringList orderColumns(const QString& orderBy)
     return out;
 }
 
+// A name the list's ORDER BY and filter may use: a plain column name, nothing spliced from elsewhere.
+bool isPlainName(const QString& field)
+{
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return name.match(field).hasMatch();
+}
+
+// An ORDER BY of the select's own column names, usable outside it: "h.inv_no, l.auto" -> "inv_no, auto".
+QString withoutTables(const QString& orderBy)
+{
+    static const QRegularExpression table(QStringLiteral("\\b[A-Za-z_][A-Za-z0-9_]*\\.(?=[A-Za-z_])"));
+    QString out = orderBy;
+    return out.remove(table);
+}
+
+// The text of a LIKE that finds the text anywhere, its wildcards taken literally (escape '!').
+QString containsPattern(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('!'), QStringLiteral("!!"));
+    escaped.replace(QLatin1Char('%'), QStringLiteral("!%"));
+    escaped.replace(QLatin1Char('_'), QStringLiteral("!_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+const QString kFilterParam = QStringLiteral(":__filter");
+
 } // namespace
 
 PagedQueryModel::PagedQueryModel(QObject* parent) : QAbstractTableModel(parent)
@@ -60,6 +88,15 @@ bool PagedQueryModel::setQuery(const QSqlDatabase& db, const QString& select, co
     m_binds = binds;
     m_keyColumns = keyColumns.isEmpty() ? orderColumns(m_orderBy) : keyColumns;
     m_pageReads = 0;
+    if (!m_sortField.isEmpty() || !m_filterFields.isEmpty()) {
+        // The order and the filter chosen on the grid stay while the new list has their columns.
+        QSqlQuery probe(m_db);
+        probe.setForwardOnly(true);
+        probe.prepare(QStringLiteral("select * from (") + m_select + QStringLiteral(") as __probe limit 0"));
+        bindAll(probe, m_binds);
+        fitChoicesTo(Sql::exec(probe, nullptr, "paged list: columns") ? probe.record() : QSqlRecord());
+        probe.finish();
+    }
     const bool ok = load();
     endResetModel();
     return ok;
@@ -73,6 +110,116 @@ bool PagedQueryModel::reload()
     const bool ok = load();
     endResetModel();
     return ok;
+}
+
+void PagedQueryModel::fitChoicesTo(const QSqlRecord& fields)
+{
+    if (fields.indexOf(m_sortField) < 0)
+        m_sortField.clear();
+    QStringList kept;
+    for (const QString& f : std::as_const(m_filterFields))
+        if (fields.indexOf(f) >= 0)
+            kept << f;
+    m_filterFields = kept;
+}
+
+bool PagedQueryModel::isListColumn(const QString& field) const
+{
+    return isPlainName(field) && m_record.indexOf(field) >= 0;
+}
+
+int PagedQueryModel::sortColumn() const
+{
+    return m_sortField.isEmpty() ? -1 : m_record.indexOf(m_sortField);
+}
+
+void PagedQueryModel::sort(int column, Qt::SortOrder order)
+{
+    const QString field = column < 0 ? QString() : m_record.fieldName(column);
+    if (column >= 0 && !isListColumn(field))
+        return;
+    if (field == m_sortField && (field.isEmpty() || order == m_sortOrder))
+        return;
+    m_sortField = field;
+    m_sortOrder = order;
+    reload();
+}
+
+bool PagedQueryModel::setFilter(const QString& text, const QStringList& fields)
+{
+    QStringList valid;
+    for (const QString& f : fields)
+        if (isListColumn(f))
+            valid << f;
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        valid.clear();
+    if (trimmed == m_filterText && valid == m_filterFields)
+        return m_error.type() == QSqlError::NoError;
+    m_filterText = trimmed;
+    m_filterFields = valid;
+    return reload();
+}
+
+QString PagedQueryModel::listSelect() const
+{
+    if (m_filterFields.isEmpty())
+        return m_select;
+    QStringList any;
+    for (const QString& f : m_filterFields)
+        any << QStringLiteral("upper(cast(%1 as text)) like upper(%2) escape '!'").arg(f, kFilterParam);
+    return QStringLiteral("select * from (") + m_select + QStringLiteral(") as __list where (") +
+           any.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
+bool PagedQueryModel::outerOrdered() const
+{
+    return !m_sortField.isEmpty() || !m_filterFields.isEmpty();
+}
+
+QString PagedQueryModel::outerOrder() const
+{
+    if (m_sortField.isEmpty())
+        return withoutTables(m_orderBy);
+    const bool descending = m_sortOrder == Qt::DescendingOrder;
+    // NULL first going up and last going down, on either engine (the server would put it last).
+    const QString direction = descending ? QStringLiteral(" desc nulls last") : QStringLiteral(" asc nulls first");
+    const auto term = [&](const QString& f) {
+        if (m_naturalColumns.contains(f))
+            return NaturalOrder::sqlKey(m_db, f) + direction;
+        // Dates kept as day/month/year text sort by year, month and day.
+        if (f.contains(QLatin1String("date"), Qt::CaseInsensitive))
+            return QStringLiteral(
+                       "(case when cast(%1 as text) like '__/__/____' then substr(cast(%1 as text), 7, 4) || "
+                       "substr(cast(%1 as text), 4, 2) || substr(cast(%1 as text), 1, 2) "
+                       "else cast(%1 as text) end)")
+                       .arg(f) +
+                   direction;
+        return f + direction;
+    };
+    // Values of one natural key ("099" and "99") keep the order of their texts; the key columns
+    // break the remaining ties.
+    QStringList terms{term(m_sortField)};
+    QStringList plain;
+    if (m_naturalColumns.contains(m_sortField)) {
+        terms << m_sortField + direction;
+        plain << m_sortField;
+    }
+    for (const QString& k : m_keyColumns)
+        if (!plain.contains(k) && k != m_sortField && isListColumn(k)) {
+            if (m_naturalColumns.contains(k))
+                terms << term(k);
+            terms << k + direction;
+            plain << k;
+        }
+    return terms.join(QStringLiteral(", "));
+}
+
+void PagedQueryModel::bindList(QSqlQuery& q) const
+{
+    bindAll(q, m_binds);
+    if (!m_filterFields.isEmpty())
+        q.bindValue(kFilterParam, containsPattern(m_filterText));
 }
 
 void PagedQueryModel::clear()
@@ -98,6 +245,9 @@ bool PagedQueryModel::load()
     m_pageUse.clear();
     m_count = 0;
     m_error = QSqlError();
+    if (!m_sortField.isEmpty())
+        NaturalOrder::install(m_db); // a chosen order may break its ties in natural order
+
     // The first page gives the fields; when it is not full it is the whole list and no count is needed.
     QList<QVariantList> first;
     QSqlRecord fields;
@@ -115,8 +265,8 @@ bool PagedQueryModel::load()
     } else {
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("select count(*) from (") + m_select + QStringLiteral(") as __list"));
-        bindAll(q, m_binds);
+        q.prepare(QStringLiteral("select count(*) from (") + listSelect() + QStringLiteral(") as __count"));
+        bindList(q);
         if (!Sql::exec(q, nullptr, "paged list: count rows") || !q.next()) {
             m_error = q.lastError();
             return false;
@@ -131,8 +281,13 @@ bool PagedQueryModel::load()
 
 QString PagedQueryModel::pageSql(int page) const
 {
-    return m_select + QStringLiteral(" order by ") + m_orderBy +
-           QStringLiteral(" limit %1 offset %2").arg(m_pageSize).arg(static_cast<qint64>(page) * m_pageSize);
+    QString ordered = m_select + QStringLiteral(" order by ") + m_orderBy;
+    if (outerOrdered())
+        ordered =
+            (m_filterFields.isEmpty() ? QStringLiteral("select * from (") + m_select + QStringLiteral(") as __list")
+                                      : listSelect()) +
+            QStringLiteral(" order by ") + outerOrder();
+    return ordered + QStringLiteral(" limit %1 offset %2").arg(m_pageSize).arg(static_cast<qint64>(page) * m_pageSize);
 }
 
 bool PagedQueryModel::readPage(int page, QList<QVariantList>* rows, QSqlRecord* record) const
@@ -145,7 +300,7 @@ bool PagedQueryModel::readPage(int page, QList<QVariantList>* rows, QSqlRecord* 
         m_error = q.lastError();
         return false;
     }
-    bindAll(q, m_binds);
+    bindList(q);
     if (!Sql::exec(q, nullptr, "paged list: read page")) {
         m_error = q.lastError();
         return false;
@@ -283,9 +438,10 @@ int PagedQueryModel::rowOfKey(const QVariantList& key) const
     // When the order is the key in ascending order, the position is the count of the rows before it
     // (an index walk); otherwise the row's number in the ordered list.
     const QStringList plain = plainAscending(m_orderBy);
-    const bool byKey = plain == m_keyColumns;
+    const bool byKey = !outerOrdered() && plain == m_keyColumns;
+    const QString list = listSelect();
     if (byKey) {
-        q.prepare(QStringLiteral("select (select count(*) from (") + m_select + QStringLiteral(") as __list where (") +
+        q.prepare(QStringLiteral("select (select count(*) from (") + list + QStringLiteral(") as __list where (") +
                   plain.join(QStringLiteral(", ")) + QStringLiteral(") < (") +
                   [&] {
                       QStringList p;
@@ -293,14 +449,14 @@ int PagedQueryModel::rowOfKey(const QVariantList& key) const
                           p << QStringLiteral(":__key%1").arg(i);
                       return p.join(QStringLiteral(", "));
                   }() +
-                  QStringLiteral(")), exists (select 1 from (") + m_select + QStringLiteral(") as __list where ") +
-                  match + QLatin1Char(')'));
+                  QStringLiteral(")), exists (select 1 from (") + list + QStringLiteral(") as __list where ") + match +
+                  QLatin1Char(')'));
     } else {
-        q.prepare(QStringLiteral("select __row, 1 from (select *, row_number() over (order by ") + m_orderBy +
-                  QStringLiteral(") - 1 as __row from (") + m_select + QStringLiteral(") as __list) as __rows where ") +
-                  match);
+        q.prepare(QStringLiteral("select __row, 1 from (select *, row_number() over (order by ") +
+                  (outerOrdered() ? outerOrder() : m_orderBy) + QStringLiteral(") - 1 as __row from (") + list +
+                  QStringLiteral(") as __list) as __rows where ") + match);
     }
-    bindAll(q, m_binds);
+    bindList(q);
     for (int i = 0; i < key.size(); ++i)
         q.bindValue(QStringLiteral(":__key%1").arg(i), key[i]);
     if (!Sql::exec(q, nullptr, "paged list: find row") || !q.next()) {

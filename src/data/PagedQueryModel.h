@@ -21,6 +21,8 @@
 //
 // The ORDER BY must give a total order (end it with the key columns): pages are read with
 // LIMIT/OFFSET and a row must land on the same page every time it is read.
+class QSqlQuery;
+
 class PagedQueryModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -40,8 +42,24 @@ public:
     // Re-reads the count and forgets the pages read so far (after a save, or to see other workstations'
     // changes); false when the statement fails.
     bool reload();
-    // Empties the grid and lets go of the database.
+    // Empties the grid and lets go of the database (the order and the filter chosen stay).
     void clear();
+
+    // Orders the list by one of its own columns (a click on the grid's header), the key columns breaking
+    // ties so that paging stays stable; -1 returns to the order of setQuery(). The order is made in the
+    // database and kept by reload() and by later setQuery() calls while the list has that column.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // The column the list is ordered by (-1: the order of setQuery()) and its direction.
+    int sortColumn() const;
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    // Columns whose values sort in the natural order of their numbers ("99/2" before "99/10"); the
+    // house number by default.
+    void setNaturalColumns(const QStringList& fields) { m_naturalColumns = fields; }
+    // Shows only the rows in which one of these columns holds the text (letter case ignored), as the
+    // database finds them; an empty text shows every row. Kept as the order is. False when the
+    // statement fails.
+    bool setFilter(const QString& text, const QStringList& fields);
+    const QString& filterText() const { return m_filterText; }
 
     const QSqlError& lastError() const { return m_error; }
     const QString& orderBy() const { return m_orderBy; }
@@ -88,6 +106,15 @@ protected:
 
 private:
     bool load();
+    // The select as the pages read it: narrowed by the filter when there is one.
+    QString listSelect() const;
+    // Whether the pages are read through an outer select (a filter or a chosen order); its ORDER BY.
+    bool outerOrdered() const;
+    QString outerOrder() const;
+    // Keeps the chosen order and filter to the columns of the current select.
+    void fitChoicesTo(const QSqlRecord& fields);
+    bool isListColumn(const QString& field) const;
+    void bindList(QSqlQuery& q) const;
     const QVariantList* rowAt(int row) const;
     bool readPage(int page, QList<QVariantList>* rows, QSqlRecord* record) const;
 
@@ -101,6 +128,11 @@ private:
     mutable QSqlError m_error; // also set by a page read on demand
     Formatter m_formatter;
     QHash<int, QVariant> m_headers;
+    QString m_sortField; // empty: the order of setQuery()
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QStringList m_naturalColumns{QStringLiteral("house_no")};
+    QString m_filterText;
+    QStringList m_filterFields;
     int m_count = 0;
     int m_pageSize = kDefaultPageSize;
     int m_pagesKept = kDefaultPagesKept;

@@ -5,6 +5,7 @@
 #include "common/ThaiDate.h"
 #include "common/WaitCursor.h"
 #include "common/XlsxExport.h"
+#include "data/ListGrid.h"
 #include "data/LiveUpdates.h"
 #include "data/Sql.h"
 #include "gate/GateTime.h"
@@ -133,6 +134,7 @@ Trep_in_out::Trep_in_out(AppContext& ctx, QWidget* parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->verticalHeader()->hide();
+    m_filter = new GridFilter(m_grid, this);
 
     auto* counts = new QHBoxLayout;
     const auto count = [this, counts](QLabel** caption, QLabel** value, const QString& text, const QString& name) {
@@ -153,6 +155,7 @@ Trep_in_out::Trep_in_out(AppContext& ctx, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(choices);
     outer->addWidget(m_title);
+    outer->addWidget(m_filter);
     outer->addWidget(m_grid, 1);
     outer->addLayout(counts);
 
@@ -254,6 +257,7 @@ void Trep_in_out::process()
     } else {
         m_model->clear();
     }
+    m_filter->setListed(ok);
     const bool rows = ok && (counts.inside + counts.left > 0 || m_model->rowCount() > 0);
     m_hasList = rows;
     m_report->setVisible(rows);

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class GridFilter;
 class QButtonGroup;
 class QLineEdit;
 class QLabel;
@@ -57,6 +58,7 @@ private:
     QLineEdit* m_to = nullptr;   // to date
     QTableView* m_grid = nullptr;
     GateReport::ListModel* m_model = nullptr;
+    GridFilter* m_filter = nullptr; // the filter box above the grid
     QLabel* m_title = nullptr;
     QLabel* m_inside = nullptr;
     QLabel* m_left = nullptr;

@@ -3,6 +3,7 @@
 #include "common/NumberFormat.h"
 #include "common/Rights.h"
 #include "common/ScreenTable.h"
+#include "data/ListGrid.h"
 #include "data/PagedQueryModel.h"
 #include "receivables/DebtorTable.h"
 #include "receivables/ReceivablesMessages.h"
@@ -54,6 +55,7 @@ Tgen_pay_one::Tgen_pay_one(AppContext& ctx, QWidget* parent) : QWidget(parent), 
     DBGrid1->verticalHeader()->hide();
     // Room for a dozen rows: the estate has a row per house and year.
     DBGrid1->setMinimumHeight(320);
+    ListGrid::enableSorting(DBGrid1);
 
     Button1 = new QPushButton(QStringLiteral("ดำเนินการสร้าง"), this);
     Button1->setObjectName(QStringLiteral("Button1"));

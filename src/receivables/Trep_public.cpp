@@ -3,6 +3,7 @@
 #include "common/Paths.h"
 #include "common/Rights.h"
 #include "common/WaitCursor.h"
+#include "data/ListGrid.h"
 #include "data/PagedQueryModel.h"
 #include "data/Sql.h"
 #include "printing/ReportPicture.h"
@@ -97,6 +98,7 @@ Trep_public::Trep_public(AppContext& ctx, const QString& helpFolder, QWidget* pa
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->setMinimumSize(760, 320);
+    Filter = new GridFilter(DBGrid1, this);
 
     auto* house = new QHBoxLayout;
     house->addWidget(Label1);
@@ -117,6 +119,7 @@ Trep_public::Trep_public(AppContext& ctx, const QString& helpFolder, QWidget* pa
     top->addWidget(Image1, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(Filter);
     layout->addWidget(DBGrid1, 1);
 
     connect(OneHouse, &QRadioButton::toggled, this, [this](bool on) {
@@ -185,6 +188,7 @@ void Trep_public::runQuery()
     const bool ok = m_model->setQuery(m_conn.db(), PaymentHistory::gridSelectSql(f), PaymentHistory::gridOrderSql(f),
                                       PaymentHistory::binds(f));
     wait.end();
+    Filter->setListed(ok);
     m_lastFilter = f;
     const QSqlRecord r = m_model->record();
     const QList<std::pair<const char*, QString>> captions{

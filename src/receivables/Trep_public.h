@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class GridFilter;
 class QTableView;
 
 // " รายงานการชำระค่าบริการส่วนกลาง": every common-fee line with its document, for all houses or one,
@@ -38,6 +39,7 @@ public:
     QPushButton* SpeedButton1; // "เลิก"
     QLabel* Image1;            // AppPath + "pict_help.jpg"; a click opens the help video
     QTableView* DBGrid1;       // the rows of the last query
+    GridFilter* Filter;        // the filter box above the grid
 
     PagedQueryModel* gridModel() const { return m_model; }
 

@@ -6,6 +6,7 @@
 #include "common/Rights.h"
 #include "common/WaitCursor.h"
 #include "common/XlsxExport.h"
+#include "data/ListGrid.h"
 #include "data/LiveUpdates.h"
 #include "data/PagedQueryModel.h"
 #include "data/Sql.h"
@@ -212,6 +213,7 @@ Tshow_pay::Tshow_pay(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->hide();
+    ListGrid::enableSorting(DBGrid1);
     DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
     DBGrid1->setMinimumSize(860, 300);
 

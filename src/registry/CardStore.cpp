@@ -6,7 +6,8 @@ RegistryTable CardStore::definition()
             QStringLiteral("pro_no"),
             QStringLiteral("pro_name"),
             {{QStringLiteral("pro_no"), RegistryColumn::Kind::Text},
-             {QStringLiteral("pro_name"), RegistryColumn::Kind::Text}}};
+             {QStringLiteral("pro_name"), RegistryColumn::Kind::Text}},
+            true}; // card numbers match at the gate whatever the case of their letters
 }
 
 CardStore::CardStore(QSqlDatabase& db) : RegistryStore(db, definition())

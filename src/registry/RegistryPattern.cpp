@@ -211,6 +211,17 @@ RegistryPattern::RegistryPattern(AppContext& ctx, RegistryStore& store, Registry
     connect(m_searchGroup, &QButtonGroup::idClicked, this, &RegistryPattern::searchChoiceChanged);
     connect(m_searchConfirm, &QPushButton::clicked, this, &RegistryPattern::confirmSearch);
     connect(m_searchList, &QTableView::clicked, this, [this](const QModelIndex& i) { searchListClicked(i.row()); });
+    // The list's columns are the search's choices in their order: a click on a header chooses it, so the
+    // list is ordered by that column and the search looks in it.
+    m_searchList->horizontalHeader()->setSectionsClickable(true);
+    m_searchList->horizontalHeader()->setSortIndicatorShown(true);
+    connect(m_searchList->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (QAbstractButton* r = m_searchGroup->button(section)) {
+            r->setChecked(true);
+            searchChoiceChanged(section);
+        }
+        m_searchList->horizontalHeader()->setSortIndicator(m_choice, Qt::AscendingOrder);
+    });
 
     screen->installEventFilter(this);
     applyStates();
@@ -528,7 +539,7 @@ void RegistryPattern::save()
     if (!m_hooks.checkSave(v))
         return;
     if (m_mode == Mode::Add || key != m_oldKey) {
-        const std::optional<bool> taken = m_store.exists(key);
+        const std::optional<bool> taken = m_store.exists(key, m_mode == Mode::Edit ? m_oldKey : QString());
         if (!taken) {
             saveFailed(m_config.saveFailedMessage);
             return;
@@ -639,6 +650,7 @@ void RegistryPattern::openSearch()
         m_searchModel->setOrder(choice().column);
     }
     m_searchLabel->setText(choice().boxLabel);
+    m_searchList->horizontalHeader()->setSortIndicator(m_choice, Qt::AscendingOrder);
     m_searchBox->clear();
     m_pickedKey.reset();
     m_searchPanel->show();
@@ -659,6 +671,7 @@ void RegistryPattern::searchChoiceChanged(int which)
     m_choice = which;
     m_pickedKey.reset();
     m_searchLabel->setText(choice().boxLabel);
+    m_searchList->horizontalHeader()->setSortIndicator(m_choice, Qt::AscendingOrder);
     if (m_searchModel)
         m_searchModel->setOrder(choice().column);
 }

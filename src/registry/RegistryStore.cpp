@@ -118,11 +118,17 @@ QSqlRecord RegistryStore::row(const QString& key)
     return q.record();
 }
 
-std::optional<bool> RegistryStore::exists(const QString& key)
+std::optional<bool> RegistryStore::exists(const QString& key, const QString& exceptKey)
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = :m_%1").arg(m_table.key, m_table.table));
+    // upper() folds ASCII letters on the file and on the server alike; Thai letters have no case.
+    q.prepare(QString::fromLatin1(m_table.keyIgnoresCase ? "SELECT %1 FROM %2 WHERE upper(%1) = upper(:m_%1)"
+                                                         : "SELECT %1 FROM %2 WHERE %1 = :m_%1")
+                  .arg(m_table.key, m_table.table) +
+              (exceptKey.isEmpty() ? QString() : QStringLiteral(" AND %1 <> :po%1").arg(m_table.key)));
     q.bindValue(QStringLiteral(":m_") + m_table.key, key);
+    if (!exceptKey.isEmpty())
+        q.bindValue(QStringLiteral(":po") + m_table.key, exceptKey);
     if (!run(q))
         return std::nullopt;
     return q.next();

@@ -42,6 +42,9 @@ struct RegistryTable final {
     QString key;
     QString name;
     QList<RegistryColumn> columns;
+    // Keys that differ only in the case of their letters are one key ("V303" and "v303" are one card,
+    // as the gate takes them); the key is stored as typed.
+    bool keyIgnoresCase = false;
 };
 
 // An empty text that binds as '' rather than NULL.
@@ -82,8 +85,9 @@ public:
     // All columns of the row with this key; an empty record when there is none.
     QSqlRecord row(const QString& key);
 
-    // Duplicate check: whether a row with this key exists; nullopt on a database error.
-    std::optional<bool> exists(const QString& key);
+    // Duplicate check: whether a row with this key exists (another than the row of exceptKey, when
+    // given: an edited row may change the case of its own key); nullopt on a database error.
+    std::optional<bool> exists(const QString& key, const QString& exceptKey = QString());
 
     // Search: the key of the row found by the text in `column` (the key or the name column).
     std::optional<QString> locate(const QString& column, const QString& text, MatchKind match);

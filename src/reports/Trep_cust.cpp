@@ -2,6 +2,7 @@
 
 #include "common/Rights.h"
 #include "common/WaitCursor.h"
+#include "data/ListGrid.h"
 #include "printing/PrintoutSupport.h"
 #include "reports/Lookups.h"
 #include "reports/ReportWidgets.h"
@@ -41,6 +42,7 @@ Trep_cust::Trep_cust(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(
     m_model = new PagedQueryModel(this);
     DBGrid1->setModel(m_model);
     DBGrid1->setItemDelegateForColumn(4, new ReportWidgets::MoneyDelegate(DBGrid1));
+    Filter = new GridFilter(DBGrid1, this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(sort);
@@ -51,8 +53,12 @@ Trep_cust::Trep_cust(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(
     top->addWidget(BitBtn3);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(Filter);
     layout->addWidget(DBGrid1, 1);
 
+    // Choosing the order by its buttons again gives up the order of a header click.
+    connect(RadioName, &QRadioButton::toggled, this,
+            [this] { DBGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder); });
     connect(BitBtn1, &QPushButton::clicked, this, &Trep_cust::process);
     connect(BitBtn2, &QPushButton::clicked, this, &Trep_cust::report);
     connect(BitBtn3, &QPushButton::clicked, this, [this] { ReportWidgets::closeScreen(this); });
@@ -75,6 +81,7 @@ void Trep_cust::process()
                           Lookups::residentsOrderSql(RadioName->isChecked() ? Lookups::ResidentOrder::Name
                                                                             : Lookups::ResidentOrder::HouseNo));
     wait.end();
+    Filter->setListed(ok);
     if (!ok) {
         m_ctx.dialogs.error(QStringLiteral("ขณะนี้ ไม่สามารถอ่านข้อมูลได้ ... รอสักครู่ และดำเนินการใหม่อีกครั้ง"));
         return;

@@ -8,6 +8,7 @@
 
 class QPushButton;
 class QRadioButton;
+class GridFilter;
 class QTableView;
 
 // " รายงานลูกบ้าน": the resident register in a grid, by house number or by name, and its list report.
@@ -26,6 +27,7 @@ public:
     QPushButton* BitBtn3;     // "เลิก"
     QPushButton* HelpPicture; // opens the help video
     QTableView* DBGrid1;      // the residents
+    GridFilter* Filter;       // the filter box above the grid
 
     PagedQueryModel* gridModel() const { return m_model; }
 

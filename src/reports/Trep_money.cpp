@@ -7,6 +7,7 @@
 #include "common/ThaiDate.h"
 #include "common/WaitCursor.h"
 #include "common/XlsxExport.h"
+#include "data/ListGrid.h"
 #include "reports/MoneyReportLayout.h"
 #include "reports/ReportPeriod.h"
 #include "reports/ReportWidgets.h"
@@ -118,6 +119,7 @@ Trep_money::Trep_money(AppContext& ctx, Screen screen, QWidget* parent) : QWidge
     m_model = new PagedQueryModel(this);
     DBGrid1->setModel(m_model);
     DBGrid1->setItemDelegate(new QStyledItemDelegate(DBGrid1));
+    Filter = new GridFilter(DBGrid1, this);
 
     LabelTotal = totalLabel(this, QStringLiteral("LabelTotal"));
     LabelDiscount = totalLabel(this, QStringLiteral("LabelDiscount"));
@@ -178,6 +180,7 @@ Trep_money::Trep_money(AppContext& ctx, Screen screen, QWidget* parent) : QWidge
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
+    layout->addWidget(Filter);
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(totalsBox);
 
@@ -349,6 +352,7 @@ void Trep_money::process()
         m_filter.reset();
         m_data = {};
         m_model->clear();
+        Filter->setListed(false);
         setButtons(false);
         showTotals();
         m_ctx.dialogs.error(QStringLiteral("ขณะนี้ ไม่สามารถอ่านข้อมูลได้ ... รอสักครู่ และดำเนินการใหม่อีกครั้ง"));
@@ -358,6 +362,7 @@ void Trep_money::process()
     m_data = std::move(*data);
     m_model->setQuery(m_conn.db(), MoneyReport::linesSelectSql(f), MoneyReport::linesOrderSql(f),
                       MoneyReport::binds(f));
+    Filter->setListed(true);
     setButtons(!m_data.rows.isEmpty());
     showTotals();
 }

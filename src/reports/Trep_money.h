@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class GridFilter;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -44,6 +45,7 @@ public:
     QPushButton* BitBtnClose;    // "เ&ลิก"
     QPushButton* HelpPicture;    // opens the help video
     QTableView* DBGrid1;         // the listed lines
+    GridFilter* Filter;          // the filter box above the grid
     QLabel* LabelTotal;          // "รวม"
     QLabel* LabelDiscount;       // "ส่วนลดรวม"
     QLabel* LabelAfterDiscount;  // "หลังหักส่วนลดรวม"

@@ -2,6 +2,7 @@
 
 #include "common/Rights.h"
 #include "common/WaitCursor.h"
+#include "data/ListGrid.h"
 #include "printing/PrintoutSupport.h"
 #include "reports/Lookups.h"
 #include "reports/ReportWidgets.h"
@@ -71,6 +72,7 @@ Trep_vehicle::Trep_vehicle(AppContext& ctx, QWidget* parent) : QWidget(parent), 
                                         QStringLiteral("รุ่น"), QStringLiteral("สี"), QStringLiteral("วันที่สิ้นสุดค่าส่วนกลาง")});
     DBGrid1->setModel(m_model);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    Filter = new GridFilter(DBGrid1, this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(search);
@@ -87,6 +89,7 @@ Trep_vehicle::Trep_vehicle(AppContext& ctx, QWidget* parent) : QWidget(parent), 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(second);
+    layout->addWidget(Filter);
     layout->addWidget(DBGrid1, 1);
 
     for (QRadioButton* r : {RadioAll, RadioPlate, RadioHouse})
@@ -94,6 +97,9 @@ Trep_vehicle::Trep_vehicle(AppContext& ctx, QWidget* parent) : QWidget(parent), 
             if (on)
                 searchChanged();
         });
+    // Choosing the order by its buttons again gives up the order of a header click.
+    connect(SortHouse, &QRadioButton::toggled, this,
+            [this] { DBGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder); });
     connect(BitBtn1, &QPushButton::clicked, this, &Trep_vehicle::process);
     connect(BitBtn2, &QPushButton::clicked, this, &Trep_vehicle::report);
     connect(BitBtn3, &QPushButton::clicked, this, [this] { ReportWidgets::closeScreen(this); });
@@ -154,9 +160,12 @@ void Trep_vehicle::process()
         QList<QStandardItem*> items;
         for (const char* f : {"car_no", "house_no", "brand", "model", "color"})
             items << new QStandardItem(r.value(QString::fromLatin1(f)).toString());
-        items << new QStandardItem(Lookups::coverEndText(r.value(QStringLiteral("date_end"))));
+        auto* end = new QStandardItem(Lookups::coverEndText(r.value(QStringLiteral("date_end"))));
+        end->setData(r.value(QStringLiteral("date_end")).toDate(), Qt::UserRole); // sorts by the date
+        items << end;
         m_model->appendRow(items);
     }
+    Filter->setListed(true);
 }
 
 void Trep_vehicle::report()

@@ -10,6 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QStandardItemModel;
+class GridFilter;
 class QTableView;
 
 // " ค้นหาพาหนะ": the vehicles of the register, all or by whole plate or house number, in a grid and a
@@ -34,6 +35,7 @@ public:
     QPushButton* BitBtn3;     // "เลิก"
     QPushButton* HelpPicture; // opens the help video
     QTableView* DBGrid1;      // the vehicles found
+    GridFilter* Filter;       // the filter box above the grid
 
     QStandardItemModel* gridModel() const { return m_model; }
 

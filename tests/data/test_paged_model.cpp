@@ -25,6 +25,11 @@ private slots:
     void failingStatementLeavesEmptyGrid();
     void debtorOrdersUseAnIndex_data();
     void debtorOrdersUseAnIndex();
+    void sortsByColumnAcrossPages_data();
+    void sortsByColumnAcrossPages();
+    void sortAndFilterKeptByReloadAndQuery();
+    void filterNarrowsInTheDatabase_data();
+    void filterNarrowsInTheDatabase();
 
 private:
     std::unique_ptr<TestDataFolder> m_f;
@@ -291,6 +296,149 @@ void TestPagedModel::debtorOrdersUseAnIndex()
     // The rows come from an index in the order asked; no sort of the whole list for each page.
     QVERIFY2(plan.contains(QLatin1String("USING INDEX pay_")), qPrintable(plan));
     QVERIFY2(!plan.contains(QLatin1String("TEMP B-TREE FOR ORDER BY")), qPrintable(plan));
+}
+
+namespace {
+
+// Houses in no order of theirs, with names that repeat (ties go to the house number).
+const QStringList kHouses{QStringLiteral("99/10"), QStringLiteral("A-3"),   QStringLiteral("100/1"),
+                          QStringLiteral("12ก"),   QStringLiteral("99"),    QStringLiteral("9"),
+                          QStringLiteral("99/2"),  QStringLiteral("13"),    QStringLiteral("99/100"),
+                          QStringLiteral("12"),    QStringLiteral("099/3"), QStringLiteral("a-20")};
+
+void fillHouses(TestDataFolder& f)
+{
+    f.exec(QStringLiteral("DELETE FROM customer"));
+    for (int i = 0; i < kHouses.size(); ++i)
+        f.exec(QStringLiteral("INSERT INTO customer (house_no, cust_name, cust_land) VALUES ('%1', '%2', %3)")
+                   .arg(kHouses.at(i), i % 3 == 0 ? QStringLiteral("Somchai") : QStringLiteral("Malee"))
+                   .arg(kHouses.size() - i));
+}
+
+const QString kHousesSelect = QStringLiteral(" select house_no, cust_name, cust_land from customer ");
+
+QStringList column(const PagedQueryModel& m, int c)
+{
+    QStringList out;
+    for (int r = 0; r < m.rowCount(); ++r)
+        out << m.value(r, c).toString();
+    return out;
+}
+
+} // namespace
+
+void TestPagedModel::sortsByColumnAcrossPages_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("expected"); // house numbers in the order shown
+    QTest::newRow("house, natural") << "house_no" << int(Qt::AscendingOrder)
+                                    << QStringList{"9",     "12",    "12ก",    "13",    "99",  "99/2",
+                                                   "099/3", "99/10", "99/100", "100/1", "A-3", "a-20"};
+    QTest::newRow("house, natural, down")
+        << "house_no" << int(Qt::DescendingOrder)
+        << QStringList{"a-20", "A-3", "100/1", "99/100", "99/10", "099/3", "99/2", "99", "13", "12ก", "12", "9"};
+    QTest::newRow("name, ties by house") << "cust_name" << int(Qt::AscendingOrder)
+                                         << QStringList{"9",   "13",   "99", "099/3", "99/100", "100/1",
+                                                        "A-3", "a-20", "12", "12ก",   "99/2",   "99/10"};
+    QTest::newRow("land, down") << "cust_land" << int(Qt::DescendingOrder)
+                                << QStringList{"99/10", "A-3", "100/1",  "12ก", "99",    "9",
+                                               "99/2",  "13",  "99/100", "12",  "099/3", "a-20"};
+}
+
+void TestPagedModel::sortsByColumnAcrossPages()
+{
+    QFETCH(QString, field);
+    QFETCH(int, order);
+    QFETCH(QStringList, expected);
+    fillHouses(*m_f);
+    PagedQueryModel m;
+    m.setPageSize(5); // twelve rows on three pages
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QVERIFY(m.setQuery(m_f->db(), kHousesSelect, QStringLiteral("house_no")));
+    QCOMPARE(column(m, 0).first(), QStringLiteral("099/3")); // the query's own order, byte by byte
+    QSignalSpy reset(&m, &QAbstractItemModel::modelReset);
+    m.sort(m.fieldIndex(field), Qt::SortOrder(order));
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(m.sortColumn(), m.fieldIndex(field));
+    QCOMPARE(m.sortOrder(), Qt::SortOrder(order));
+    QCOMPARE(column(m, 0), expected);
+    QVERIFY2(m.pageReads() >= 3, "read a page at a time");
+    // The same sort again reads nothing; the key is found where the order put it.
+    m.sort(m.fieldIndex(field), Qt::SortOrder(order));
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(m.rowOfKey({expected.at(7)}), 7);
+    // Back to the query's order.
+    m.sort(-1);
+    QCOMPARE(m.sortColumn(), -1);
+    QCOMPARE(column(m, 0).first(), QStringLiteral("099/3"));
+}
+
+void TestPagedModel::sortAndFilterKeptByReloadAndQuery()
+{
+    fillHouses(*m_f);
+    PagedQueryModel m;
+    m.setPageSize(4);
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QVERIFY(m.setQuery(m_f->db(), kHousesSelect, QStringLiteral("house_no")));
+    m.sort(0, Qt::DescendingOrder);
+    QVERIFY(m.setFilter(QStringLiteral("99"), {QStringLiteral("house_no")}));
+    const QStringList shown{"99/100", "99/10", "099/3", "99/2", "99"};
+    QCOMPARE(column(m, 0), shown);
+    // A row written at another workstation: the reload keeps order and filter.
+    m_f->exec(QStringLiteral("INSERT INTO customer (house_no, cust_name, cust_land) VALUES ('99/11', 'x', 1)"));
+    QVERIFY(m.reload());
+    QCOMPARE(column(m, 0), QStringList({"99/100", "99/11", "99/10", "099/3", "99/2", "99"}));
+    // A new processing of the same list keeps them; a list without the column drops them.
+    QVERIFY(m.setQuery(m_f->db(), kHousesSelect + QStringLiteral(" where cust_land < :most "),
+                       QStringLiteral("cust_name, house_no"), {{QStringLiteral("most"), 100}},
+                       {QStringLiteral("house_no")}));
+    QCOMPARE(m.sortColumn(), 0);
+    QCOMPARE(m.sortOrder(), Qt::DescendingOrder);
+    QCOMPARE(column(m, 0).first(), QStringLiteral("99/100"));
+    QCOMPARE(m.rowCount(), 6);
+    QVERIFY(m.setQuery(m_f->db(), QStringLiteral(" select cust_name, cust_land from customer "),
+                       QStringLiteral("cust_land, cust_name")));
+    QCOMPARE(m.sortColumn(), -1);
+    QCOMPARE(m.rowCount(), 13);
+    // A column name from outside the list is never put into the statement.
+    QVERIFY(m.setFilter(QStringLiteral("x"), {QStringLiteral("1=1) or (1")}));
+    QCOMPARE(m.rowCount(), 13);
+    m.sort(7);
+    QCOMPARE(m.sortColumn(), -1);
+}
+
+void TestPagedModel::filterNarrowsInTheDatabase_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("part of a number") << "/1" << 3; // 99/10, 100/1, 99/100
+    QTest::newRow("letter case ignored") << "SOMCHAI" << 4;
+    QTest::newRow("any shown column") << "12" << 3; // 12, 12ก and the land of 99/10
+    QTest::newRow("wildcards taken as they are") << "%" << 0;
+    QTest::newRow("underscore too") << "9_" << 0;
+    QTest::newRow("nothing") << "zzz" << 0;
+    QTest::newRow("empty shows all") << "  " << 12;
+}
+
+void TestPagedModel::filterNarrowsInTheDatabase()
+{
+    QFETCH(QString, text);
+    QFETCH(int, rows);
+    fillHouses(*m_f);
+    PagedQueryModel m;
+    m.setPageSize(2); // the count comes from the database, not from the first page
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QVERIFY(m.setQuery(m_f->db(), kHousesSelect, QStringLiteral("house_no")));
+    QVERIFY(m.setFilter(text, {QStringLiteral("house_no"), QStringLiteral("cust_name"), QStringLiteral("cust_land")}));
+    QCOMPARE(m.rowCount(), rows);
+    QStringList seen = column(m, 0);
+    QCOMPARE(seen.size(), rows);
+    QStringList sorted = seen;
+    std::sort(sorted.begin(), sorted.end());
+    QCOMPARE(seen, sorted); // in the query's order
+    for (int r = 0; r < m.rowCount(); ++r)
+        QCOMPARE(m.rowOfKey(m.rowKey(r)), r);
 }
 
 KORVANE_TEST_CLASS(TestPagedModel)

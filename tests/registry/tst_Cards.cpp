@@ -38,6 +38,7 @@ class TestCards final : public QObject {
 private slots:
     void barcodeFollowsTheCardNumber();
     void addCopyAndChecks();
+    void cardNumbersDifferingInCaseAreDuplicates();
     void failedSaveIsReported();
     void cardWithoutBarcodeIsSavedWithAWarning();
     void visitorCardPrint();
@@ -111,6 +112,40 @@ void TestCards::addCopyAndChecks()
     QCOMPARE(c.folder.scalar("SELECT count(*) FROM card WHERE pro_no = 'V003'").toInt(), 0);
     QCOMPARE(c.folder.scalar("SELECT count(*) FROM in_out WHERE card_no = 'V003' AND fg_in_out = '1'").toInt(), 1);
     QCOMPARE(s.w->pattern().currentKey(), QString("V002"));
+}
+
+void TestCards::cardNumbersDifferingInCaseAreDuplicates()
+{
+    // The gate takes "v001" for the card V001: a second card spelt so would be one card there.
+    Cards c;
+    Screen s(c.ctx());
+    QVERIFY(s.open());
+    s.click("btnAdd");
+    typeInto(s.field("pro_no"), "v001");
+    pressEnter(s.field("pro_no"));
+    QCOMPARE(c.shown(), QStringList{"info: รหัสข้อมูลซ้ำ ..."});
+    QVERIFY(!button(s.w.get(), "btnSave")->isEnabled());
+    c.t.dialogs.clear();
+    typeInto(s.field("pro_name"), "ซ้ำ");
+    button(s.w.get(), "btnSave")->setEnabled(true); // the save checks again, whatever the button said
+    s.click("btnSave");
+    QVERIFY(!c.shown().isEmpty());
+    QCOMPARE(c.shown().last(), QString("info: รหัสข้อมูลซ้ำ ..."));
+    QCOMPARE(c.folder.scalar("SELECT count(*) FROM card WHERE upper(pro_no) = 'V001'").toInt(), 1);
+    s.click("btnCancel");
+    // An edit to another card's number in other letters is refused; a card may change its own case.
+    s.w->pattern().showKey("V002");
+    s.click("btnEdit");
+    typeInto(s.field("pro_no"), "v001");
+    c.t.dialogs.clear();
+    s.click("btnSave");
+    QCOMPARE(c.shown(), QStringList{"info: รหัสข้อมูลซ้ำ ..."});
+    QCOMPARE(s.mode(), QString("edit"));
+    typeInto(s.field("pro_no"), "v002");
+    c.t.dialogs.clear();
+    s.click("btnSave");
+    QCOMPARE(c.shown(), QStringList{});
+    QCOMPARE(c.folder.scalar("SELECT pro_name FROM card WHERE pro_no = 'v002'").toString(), QString("บัตรผู้มาติดต่อ 2"));
 }
 
 void TestCards::failedSaveIsReported()

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTableView>
@@ -648,6 +649,22 @@ void TestRegistryPattern::searchPanel()
     QCOMPARE(list->currentIndex().row(), 2);
     QTest::mouseClick(confirm, Qt::LeftButton);
     QCOMPARE(h.key(), QString("C3"));
+
+    // A click on a column's header chooses that column: the list is ordered by it and searched in it.
+    QTest::mouseClick(h.b("btnSearch"), Qt::LeftButton);
+    QHeaderView* header = list->horizontalHeader();
+    QCOMPARE(header->sortIndicatorSection(), 0);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    QVERIFY(child<QRadioButton>(h.screen.get(), "searchByName")->isChecked());
+    QCOMPARE(label->text(), QString("ชื่อที่ต้องการค้นหา"));
+    QCOMPARE(header->sortIndicatorSection(), 1);
+    QCOMPARE(model->index(0, 1).data().toString(), QString("Bee"));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+    QVERIFY(child<QRadioButton>(h.screen.get(), "searchByKey")->isChecked());
+    QCOMPARE(header->sortIndicatorSection(), 0);
+    QCOMPARE(model->index(0, 0).data().toString(), QString("A1"));
 }
 
 void TestRegistryPattern::searchThatMatchesNothing()

@@ -1,3 +1,4 @@
+#include "ReportScreenOpen.h"
 #include "ReportsFixture.h"
 #include "SecondWriter.h"
 #include "TestMain.h"
@@ -50,14 +51,7 @@ namespace {
 
 template <typename T> std::unique_ptr<T> open(ReportsOffice& o, const char* item)
 {
-    ScreenTable table;
-    addReportsScreens(table);
-    auto* w = qobject_cast<T*>(table.value(QString::fromLatin1(item)).create(o.t.ctx));
-    w->setAttribute(Qt::WA_DeleteOnClose, false);
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w))
-        QTest::qWait(20);
-    return std::unique_ptr<T>(w);
+    return openReportScreen<T>(o, item);
 }
 
 void period(Trep_money* w, const QString& from, const QString& to)
