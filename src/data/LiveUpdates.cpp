@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace Live {
@@ -33,6 +34,9 @@ LiveUpdates::LiveUpdates(const QString& databaseFile, const QStringList& channel
     m_timer->setSingleShot(true);
     m_timer->setInterval(burstWait);
     connect(m_timer, &QTimer::timeout, this, &LiveUpdates::flush);
+    m_retry = new QTimer(this);
+    m_retry->setSingleShot(true);
+    connect(m_retry, &QTimer::timeout, this, &LiveUpdates::retry);
     // The file has no notifications: no connection is opened for them.
     if (Engine::serverFileFor(databaseFile).isEmpty())
         return;
@@ -117,4 +121,64 @@ void LiveUpdates::flush()
     for (const QString& channel : m_channels)
         if (pending.contains(channel))
             emit changed(channel);
+}
+
+QString LiveUpdates::staleNote()
+{
+    return QStringLiteral(" — ข้อมูลอาจไม่เป็นปัจจุบัน (ติดต่อเครื่องแม่ข่ายไม่ได้ กำลังลองใหม่ ...)");
+}
+
+void LiveUpdates::setRetryWait(int ms)
+{
+    m_retryWait = ms;
+    m_nextWait = ms;
+}
+
+void LiveUpdates::refreshFailed(const QString& channel)
+{
+    qCWarning(lcDb).noquote() << "live updates: the refresh after" << channel << "failed; trying again in" << m_nextWait
+                              << "ms";
+    m_failed.insert(channel);
+    setStale(true);
+    if (!m_retry->isActive()) {
+        m_retry->start(m_nextWait);
+        m_nextWait = std::min(m_nextWait * 2, 60000);
+    }
+}
+
+void LiveUpdates::refreshed()
+{
+    m_failed.clear();
+    m_retry->stop();
+    m_nextWait = m_retryWait;
+    setStale(false);
+}
+
+void LiveUpdates::retry()
+{
+    // Reported again as a change, in the order the screen asked for the channels.
+    const QSet<QString> failed = std::exchange(m_failed, {});
+    for (const QString& channel : std::as_const(m_channels))
+        if (failed.contains(channel))
+            emit changed(channel);
+}
+
+void LiveUpdates::setStale(bool stale)
+{
+    if (stale == m_stale)
+        return;
+    m_stale = stale;
+    // The owner is the screen: its window title (a property of every widget) carries the note.
+    if (QObject* owner = parent()) {
+        const QVariant title = owner->property("windowTitle");
+        if (title.isValid()) {
+            if (stale) {
+                m_title = title.toString();
+                owner->setProperty("windowTitle", m_title + staleNote());
+            } else {
+                owner->setProperty("windowTitle", m_title);
+            }
+        }
+    }
+    emit staleChanged(stale);
 }

@@ -58,15 +58,31 @@ public:
     // Checks the connection now and opens it again when it was lost; true while listening.
     bool checkConnection();
 
+    // The screen's quiet refresh after changed(channel) failed (the server away): the change is reported
+    // again after a wait (retryWait, doubled each time up to a minute), and until a refresh works the
+    // title of the window that owns this object says that what it shows may be out of date.
+    void refreshFailed(const QString& channel);
+    // The screen's refresh worked: the title is as it was and no retry waits.
+    void refreshed();
+    bool isStale() const { return m_stale; }
+    static constexpr int retryWait = 5000;
+    void setRetryWait(int ms);
+    // What the window's title gets while its rows may be out of date.
+    static QString staleNote();
+
 signals:
     // Something on channel changed at another workstation (or at another screen of this one).
     void changed(const QString& channel);
+    // A refresh failed (true) or worked again after failing (false).
+    void staleChanged(bool stale);
 
 private:
     // Opens the connection and listens on every channel; false (logged) when it cannot.
     bool listen();
     void heard(const QString& name, QSqlDriver::NotificationSource source, const QVariant& payload);
     void flush();
+    void retry();
+    void setStale(bool stale);
 
     std::unique_ptr<Connection> m_conn;
     QString m_file;
@@ -74,5 +90,11 @@ private:
     QSet<QString> m_pending;
     QTimer* m_timer = nullptr;
     QTimer* m_check = nullptr;
+    QTimer* m_retry = nullptr;
+    QSet<QString> m_failed;
+    int m_retryWait = retryWait;
+    int m_nextWait = retryWait;
     bool m_listening = false;
+    bool m_stale = false;
+    QString m_title; // the owner's title before the stale note was added
 };

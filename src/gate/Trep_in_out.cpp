@@ -278,20 +278,23 @@ void Trep_in_out::setColumnWidths()
 
 void Trep_in_out::liveRefresh()
 {
-    // Only a list made with the choices on screen is read again; a failed read keeps what is shown and
-    // says nothing (the guard did not ask for it).
+    // Only a list made with the choices on screen is read again; a failed read keeps what is shown, marks
+    // the window out of date and is tried again (the guard did not ask for it: no box).
     if (!m_listCurrent || !Rights::allows(Rights::Action::GateReport, m_ctx.session.UserLevel))
         return;
     GateReport::Counts counts;
-    if (!GateReport::counts(m_conn.db(), m_processed, &counts))
+    if (!GateReport::counts(m_conn.db(), m_processed, &counts)) {
+        m_live->refreshFailed(Live::passChannel());
         return;
+    }
     const QModelIndex at = m_grid->currentIndex();
     const QVariantList key = m_model->rowKey(at.row());
     const int scrolled = m_grid->verticalScrollBar()->value();
     if (!m_model->reload()) {
-        m_listCurrent = false;
+        m_live->refreshFailed(Live::passChannel());
         return;
     }
+    m_live->refreshed();
     setColumnWidths();
     if (const int row = key.isEmpty() ? -1 : m_model->rowOfKey(key); row >= 0)
         m_grid->setCurrentIndex(m_model->index(row, std::max(0, at.column())));

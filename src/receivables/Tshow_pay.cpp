@@ -411,8 +411,13 @@ void Tshow_pay::liveRefresh()
     const QModelIndex at = DBGrid1->currentIndex();
     const QVariantList key = m_model->rowKey(at.row());
     const int scrolled = DBGrid1->verticalScrollBar()->value();
-    if (!showRows(m_lastFilter))
+    if (!showRows(m_lastFilter)) {
+        // Kept as asked for and tried again; the window says that its rows may be out of date.
+        m_queried = true;
+        m_live->refreshFailed(Live::payChannel());
         return;
+    }
+    m_live->refreshed();
     if (const int row = key.isEmpty() ? -1 : m_model->rowOfKey(key); row >= 0)
         DBGrid1->setCurrentIndex(m_model->index(row, std::max(0, at.column())));
     DBGrid1->verticalScrollBar()->setValue(scrolled);

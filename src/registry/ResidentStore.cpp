@@ -33,7 +33,7 @@ VehicleListModel::VehicleListModel(QSqlDatabase& db, QObject* parent) : QSqlQuer
     setHouse(QString());
 }
 
-void VehicleListModel::setHouse(const QString& houseNo)
+bool VehicleListModel::setHouse(const QString& houseNo)
 {
     m_house = houseNo;
     QSqlQuery q(m_db);
@@ -41,13 +41,14 @@ void VehicleListModel::setHouse(const QString& houseNo)
                              "FROM vehicle WHERE house_no = :phouse_no ORDER BY card_no"));
     // An empty house matches no vehicle: the list is emptied, as when adding a house.
     q.bindValue(QStringLiteral(":phouse_no"), houseNo.isEmpty() ? QVariant() : QVariant(houseNo));
-    Sql::exec(q, nullptr, "vehicles of a house");
+    const bool ok = Sql::exec(q, nullptr, "vehicles of a house");
     setQuery(std::move(q));
     const QStringList headers{QStringLiteral("เลขที่บัตร"), QStringLiteral("เลขทะเบียน"), QStringLiteral("ประเภท"),
                               QStringLiteral("บ้านเลขที่"), QStringLiteral("ยี่ห้อ"),       QStringLiteral("รุ่น"),
                               QStringLiteral("สี"),       QStringLiteral("วันสิ้นสุด"),    QStringLiteral("สถานะ")};
     for (int i = 0; i < headers.size(); ++i)
         setHeaderData(i, Qt::Horizontal, headers.at(i));
+    return ok;
 }
 
 QString VehicleListModel::cardAt(int row) const

@@ -27,7 +27,8 @@ class VehicleListModel final : public QSqlQueryModel {
 public:
     explicit VehicleListModel(QSqlDatabase& db, QObject* parent = nullptr);
     // Shows the vehicles of this house (none for an empty house number).
-    void setHouse(const QString& houseNo);
+    // False when the vehicles cannot be read (the list is then empty).
+    bool setHouse(const QString& houseNo);
     const QString& house() const { return m_house; }
     QString cardAt(int row) const;
     int rowOfCard(const QString& cardNo) const;

@@ -252,21 +252,25 @@ void TRef_Cust_Sql::handOver(const QString& key)
         receiver->takeResident(*party);
 }
 
-void TRef_Cust_Sql::showVehicles(const QString& houseNo, const QString& selectCard, bool selectLast)
+bool TRef_Cust_Sql::showVehicles(const QString& houseNo, const QString& selectCard, bool selectLast)
 {
-    m_vehicles->setHouse(houseNo);
+    const bool ok = m_vehicles->setHouse(houseNo);
     int row = selectLast ? m_vehicles->rowCount() - 1 : 0;
     if (!selectCard.isEmpty())
         row = m_vehicles->rowOfCard(selectCard);
     if (row >= 0 && row < m_vehicles->rowCount())
         m_vehicleGrid->selectRow(row);
+    return ok;
 }
 
 void TRef_Cust_Sql::liveRefresh()
 {
     if (m_vehicleMode != VehicleMode::Normal || m_vehicles->house().isEmpty())
         return;
-    showVehicles(m_vehicles->house(), currentCard());
+    if (showVehicles(m_vehicles->house(), currentCard()))
+        m_live->refreshed();
+    else
+        m_live->refreshFailed(Live::payChannel());
 }
 
 QString TRef_Cust_Sql::currentCard() const

@@ -46,7 +46,8 @@ private:
     bool holdsTyping() const override { return m_vehicleMode != VehicleMode::Normal; }
 
     // The vehicle part.
-    void showVehicles(const QString& houseNo, const QString& selectCard = {}, bool selectLast = false);
+    // False when the vehicles cannot be read.
+    bool showVehicles(const QString& houseNo, const QString& selectCard = {}, bool selectLast = false);
     // A fee posted at another workstation may have moved the cover: the shown house's vehicles are read
     // again, unless one is being typed.
     void liveRefresh();

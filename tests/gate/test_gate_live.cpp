@@ -1,5 +1,6 @@
 #include "GateTestSupport.h"
 #include "TestMain.h"
+#include "data/Connection.h"
 #include "data/LiveUpdates.h"
 #include "gate/GateReport.h"
 #include "gate/GateStore.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTableView>
 
 namespace {
@@ -74,6 +76,7 @@ private slots:
     void logEditorShowsTheExit();
     void fileListWaitsForProcessing();
     void serverRestartUnderOpenScreens();
+    void failedRefreshIsRetriedAndShown();
 };
 
 void TestGateLive::passesReachOpenList()
@@ -209,6 +212,47 @@ void TestGateLive::serverRestartUnderOpenScreens()
     QString error;
     QCOMPARE(exitGate.close(before, QDateTime(QDate(2024, 3, 5), QTime(9, 30)), &error), GateStore::Close::Closed);
     QTRY_COMPARE(s.refs(), QStringList({QString::number(after)}));
+    QCOMPARE(f.t.dialogs.shown, QStringList());
+}
+
+// A change heard while the server takes no connections: the list keeps its rows, its title says they may
+// be out of date, no box stands in the guard's way, and the refresh is tried again until it works.
+void TestGateLive::failedRefreshIsRetriedAndShown()
+{
+    if (!testOnServer())
+        QSKIP("the file has no connection to lose");
+    LiveFixture f;
+    Screen s(f.ctx());
+    QVERIFY(s.openInsideList());
+    auto* live = s.w.findChild<LiveUpdates*>();
+    live->setRetryWait(100);
+    const QString title = s.w.windowTitle();
+    const QString database = f.folder.scalar(QStringLiteral("SELECT current_database()")).toString();
+    Connection admin;
+    QVERIFY(admin.openServer(testServerConninfo(QStringLiteral("postgres"))));
+    const auto allow = [&](bool on) {
+        return QSqlQuery(admin.db())
+            .exec(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS %2")
+                      .arg(database, on ? QStringLiteral("true") : QStringLiteral("false")));
+    };
+    QVERIFY(allow(false));
+    QVERIFY(f.folder.endOtherSessions());
+    // The first car left meanwhile, written by the folder's own connection, which the test kept.
+    f.folder.exec("UPDATE in_out SET fg_in_out = '2', time_out = '2024-03-05 09:10:00' WHERE auto_no = 1");
+    // As when a notification arrives: the screen reads again and cannot.
+    QMetaObject::invokeMethod(live, "changed", Q_ARG(QString, Live::passChannel()));
+    QTRY_VERIFY(live->isStale());
+    QCOMPARE(s.w.windowTitle(), title + LiveUpdates::staleNote());
+    QCOMPARE(s.refs(), QStringList{"1"});
+    QTest::qWait(300); // retries fail while the server refuses
+    QVERIFY(live->isStale());
+    QCOMPARE(f.t.dialogs.shown, QStringList());
+
+    QVERIFY(allow(true));
+    QTRY_VERIFY_WITH_TIMEOUT(!live->isStale(), 10000);
+    QCOMPARE(s.w.windowTitle(), title);
+    QCOMPARE(s.refs(), QStringList());
+    QCOMPARE(s.inside(), QString("0"));
     QCOMPARE(f.t.dialogs.shown, QStringList());
 }
 
