@@ -43,6 +43,8 @@ namespace {
 // A lock whose owner ended on another machine is taken over after this long, and only when that owner no
 // longer holds the file open (its native lock, or on Windows its open handle, refuses the removal).
 constexpr int kStaleLockMs = 60 * 1000;
+// How old a lock file without its owner's name must be before it is taken for a leftover.
+constexpr int kNamelessLockMs = 5 * 1000;
 // A temporary file of another machine not written for this long is a leftover of a backup cut short.
 constexpr qint64 kLeftoverSecs = 3600;
 
@@ -130,6 +132,21 @@ std::unique_ptr<QLockFile> lockFolder(const QString& appPath, int waitMs, QStrin
         if (lock->error() != QLockFile::LockFailedError) {
             *why = QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 ได้").arg(lockFileName(appPath));
             return nullptr;
+        }
+        // A lock file that names no owner was left by a workstation ended between making the file and
+        // writing its name into it (a live owner writes it at once): QLockFile would wait out its whole
+        // stale time for it, so one a few seconds old is removed here.
+        {
+            qint64 ownerPid = 0;
+            QString ownerHost;
+            QString ownerProgram;
+            const QFileInfo file(lockFileName(appPath));
+            if (!lock->getLockInfo(&ownerPid, &ownerHost, &ownerProgram) && file.exists() &&
+                file.lastModified().msecsTo(QDateTime::currentDateTime()) > kNamelessLockMs &&
+                QFile::remove(file.absoluteFilePath())) {
+                qCInfo(lcDb).noquote() << "removed a backup lock that named no owner";
+                continue;
+            }
         }
         if (waited.elapsed() >= waitMs)
             break;

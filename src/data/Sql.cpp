@@ -138,6 +138,12 @@ bool runAgainAfterLoss(QSqlQuery& q, const QString* sql)
     if (!lostConnection(q.driver(), q.lastError()))
         return false;
     const QString text = sql ? *sql : q.lastQuery();
+    // Prepared on a connection that an earlier failed reopen left closed: the statement never ran and its
+    // text is not kept, so it cannot run again here; the connection is opened for the next one.
+    if (text.isEmpty()) {
+        reopenOutsideWrite(q.driver());
+        return false;
+    }
     // A write outside a transaction may have been done before the connection went, so only a read runs
     // again.
     if (!isRead(text) || !reopenOutsideWrite(q.driver()))

@@ -234,8 +234,16 @@ void TestBackupUnderLoad::leftoversOfOtherWorkstations()
     QVERIFY(leave(otherMachineNow, 0));
     QVERIFY(leave(otherMachineOld, 7200));
     QVERIFY(leave(earlierKind, 7200));
+    // The lock of a workstation ended before it wrote its name into it: taken over, not waited out.
+    {
+        QFile lock(Backup::lockFileName(f.path()));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.close();
+        QVERIFY(lock.open(QIODevice::ReadWrite));
+        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-30), QFileDevice::FileModificationTime));
+    }
     QString error;
-    QVERIFY2(Backup::take(f.databaseFile(), f.path(), 5, &error), qPrintable(error));
+    QVERIFY2(Backup::takeChecked(f.databaseFile(), f.path(), 5, &error, {}, nullptr, 1000), qPrintable(error));
     QStringList kept{QFileInfo(target).fileName(), QFileInfo(ofRunning).fileName(),
                      QFileInfo(otherMachineNow).fileName()};
     kept.sort();
