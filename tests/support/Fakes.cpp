@@ -58,6 +58,16 @@ std::optional<QString> FakeDialogs::saveFileName(const QString& title, const QSt
     return m_saves.takeFirst();
 }
 
+std::optional<QString> FakeDialogs::openFileName(const QString& title, const QString& folder, const QString&)
+{
+    shown << QStringLiteral("open: ") + title + QStringLiteral(" | ") + folder;
+    if (m_opens.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("unexpected open box: ") + title), __FILE__, __LINE__);
+        return std::nullopt;
+    }
+    return m_opens.takeFirst();
+}
+
 bool FakeDialogs::printSetup(QPrinter&, int pages)
 {
     shown << QStringLiteral("print: %1").arg(pages);
