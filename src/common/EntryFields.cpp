@@ -21,8 +21,8 @@
 #include <QTextCharFormat>
 #include <QTimer>
 #include <QToolButton>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -270,9 +270,8 @@ ThaiCalendar::ThaiCalendar(const QDate& shown, const QDate& today, QWidget* pare
     todayFormat.setToolTip(QStringLiteral("วันนี้"));
     if (today.isValid())
         m_calendar->setDateTextFormat(today, todayFormat);
-    const QDate start = shown.isValid() && shown >= m_calendar->minimumDate() && shown <= m_calendar->maximumDate()
-                            ? shown
-                            : today;
+    const QDate start =
+        shown.isValid() && shown >= m_calendar->minimumDate() && shown <= m_calendar->maximumDate() ? shown : today;
     m_calendar->setSelectedDate(start);
     layout->addWidget(m_calendar);
     auto* todayLabel = new QLabel(QStringLiteral("วันนี้ ") + FormatThaiDate(today), this);

@@ -25,12 +25,11 @@ enum class Empty {
     IsZero,  // an empty field counts as 0
 };
 
-// Makes a line edit a number field (masks: EntryMask in common/NumberFormat.h): typing takes digits, one sign in front and as many decimals as
-// the mask has (Thai digits are taken as 0-9); the text is right-aligned like the grids' figures; a
-// value the user typed is shown in the mask once the field is left ("20" -> "20.00"). `caption` is
-// the field's name in messages; empty takes the text of the label whose buddy the field is.
-void makeNumberField(QLineEdit* field, const QString& mask, const QString& caption = {},
-                     Empty empty = Empty::Refused);
+// Makes a line edit a number field (masks: EntryMask in common/NumberFormat.h): typing takes digits, one sign in front
+// and as many decimals as the mask has (Thai digits are taken as 0-9); the text is right-aligned like the grids'
+// figures; a value the user typed is shown in the mask once the field is left ("20" -> "20.00"). `caption` is the
+// field's name in messages; empty takes the text of the label whose buddy the field is.
+void makeNumberField(QLineEdit* field, const QString& mask, const QString& caption = {}, Empty empty = Empty::Refused);
 bool isNumberField(const QWidget* field);
 QString maskOf(const QWidget* field);
 

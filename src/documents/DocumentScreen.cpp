@@ -1214,8 +1214,8 @@ void DocumentScreen::saveDocument()
     }
     if (!EntryFields::checkNumbers({DBEdit6}, d))
         return;
-    const double discountTyped = ParseNumber(DBEdit6->text().trimmed().isEmpty() ? QStringLiteral("0") : DBEdit6->text())
-                                     .value_or(0);
+    const double discountTyped =
+        ParseNumber(DBEdit6->text().trimmed().isEmpty() ? QStringLiteral("0") : DBEdit6->text()).value_or(0);
     const double headerDiscount = DocumentKinds::isVat(m_kind) ? 0.0 : discountTyped;
 
     DocumentHeader h = adding ? DocumentHeader() : *m_header;

@@ -65,13 +65,20 @@ void TestEntryFields::typingTakesOnlyNumbers_data()
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letters") << EntryMask::Money << "2a0b" << "20";
-    QTest::newRow("comma and blank") << EntryMask::Money << "1,250 5" << "12505";
-    QTest::newRow("second point") << EntryMask::Money << "1.2.5" << "1.25";
-    QTest::newRow("third decimal") << EntryMask::Money << "3.456" << "3.45";
-    QTest::newRow("sign in front only") << EntryMask::Quantity << "-4-" << "-4";
-    QTest::newRow("whole: no point") << EntryMask::Whole << "7.0" << "70";
-    QTest::newRow("exponent") << EntryMask::Quantity << "1e5" << "15";
+    QTest::newRow("letters") << EntryMask::Money << "2a0b"
+                             << "20";
+    QTest::newRow("comma and blank") << EntryMask::Money << "1,250 5"
+                                     << "12505";
+    QTest::newRow("second point") << EntryMask::Money << "1.2.5"
+                                  << "1.25";
+    QTest::newRow("third decimal") << EntryMask::Money << "3.456"
+                                   << "3.45";
+    QTest::newRow("sign in front only") << EntryMask::Quantity << "-4-"
+                                        << "-4";
+    QTest::newRow("whole: no point") << EntryMask::Whole << "7.0"
+                                     << "70";
+    QTest::newRow("exponent") << EntryMask::Quantity << "1e5"
+                              << "15";
 }
 
 void TestEntryFields::typingTakesOnlyNumbers()
@@ -94,11 +101,16 @@ void TestEntryFields::leavingShowsTheMask_data()
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("left");
-    QTest::newRow("price") << EntryMask::Money << "20" << "20.00";
-    QTest::newRow("price with point") << EntryMask::Money << "1250.5" << "1250.50";
-    QTest::newRow("quantity") << EntryMask::Quantity << "2.50" << "2.5";
-    QTest::newRow("whole") << EntryMask::Whole << "007" << "7";
-    QTest::newRow("no number yet") << EntryMask::Money << "-" << "-";
+    QTest::newRow("price") << EntryMask::Money << "20"
+                           << "20.00";
+    QTest::newRow("price with point") << EntryMask::Money << "1250.5"
+                                      << "1250.50";
+    QTest::newRow("quantity") << EntryMask::Quantity << "2.50"
+                              << "2.5";
+    QTest::newRow("whole") << EntryMask::Whole << "007"
+                           << "7";
+    QTest::newRow("no number yet") << EntryMask::Money << "-"
+                                   << "-";
 }
 
 void TestEntryFields::leavingShowsTheMask()

@@ -1,6 +1,6 @@
 #include "RegistryTestSupport.h"
-#include "common/Rights.h"
 #include "TestMain.h"
+#include "common/Rights.h"
 #include "registry/PictureFiles.h"
 #include "registry/ServiceStore.h"
 #include "registry/TRef_Part_Sql.h"
@@ -357,8 +357,8 @@ void TestServices::pictureIsChosenConvertedAndCopied()
     broken.close();
     p.t.dialogs.answerOpenFile(broken.fileName());
     s.click("btnPicture");
-    QCOMPARE(p.t.dialogs.texts().last(), "แฟ้ม " + QDir::toNativeSeparators(broken.fileName()) +
-                                             " ไม่ใช่รูปภาพที่อ่านได้ รูปเดิมยังใช้อยู่ ...");
+    QCOMPARE(p.t.dialogs.texts().last(),
+             "แฟ้ม " + QDir::toNativeSeparators(broken.fileName()) + " ไม่ใช่รูปภาพที่อ่านได้ รูปเดิมยังใช้อยู่ ...");
     QCOMPARE(fileBytes(target), before);
     QCOMPARE(s.label("picture")->property("pictureFile").toString(), target);
 
