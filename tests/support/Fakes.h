@@ -45,6 +45,10 @@ public:
     void clear() { shown.clear(); }
 
 private:
+    // A file box: recorded as "<kind>: <title> | <place>", answered from its queue.
+    std::optional<QString> fileBox(QList<std::optional<QString>>& answers, const QString& kind, const QString& title,
+                                   const QString& place);
+
     QList<bool> m_confirms;
     QList<std::optional<QString>> m_inputs;
     QList<std::optional<QString>> m_saves;
