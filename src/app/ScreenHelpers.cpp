@@ -142,6 +142,8 @@ void readableWidths(QWidget* screen)
         const int limit = e->maxLength();
         const int chars = limit > 0 && limit < 32767 ? std::clamp(limit, 4, 40) : 40;
         const QFontMetrics fm(e->font());
-        e->setMaximumWidth(fm.horizontalAdvance(QLatin1Char('0')) * chars + 24);
+        // A button inside the field (a date field's calendar) takes room of its own.
+        const int buttons = int(e->actions().size()) * (fm.height() + 8);
+        e->setMaximumWidth(fm.horizontalAdvance(QLatin1Char('0')) * chars + 24 + buttons);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/ScreenHelpers.h"
 #include "common/Paths.h"
+#include "common/PictureImport.h"
 #include "common/Rights.h"
 #include "common/ScreenTable.h"
 #include "data/Schema.h"
@@ -102,8 +103,10 @@ TRef_Office_Sql::TRef_Office_Sql(AppContext& context, QWidget* parent)
     ImageHelp->setObjectName(QStringLiteral("ImageHelp"));
     ImageHelp->setFixedSize(96, 96);
     ImageHelp->setAlignment(Qt::AlignCenter);
+    ButtonLogo = button("ButtonLogo", QStringLiteral("เลือกโลโก้ ..."), this);
     auto* side = new QVBoxLayout;
     side->addWidget(ImageLogo);
+    side->addWidget(ButtonLogo);
     side->addWidget(ImageHelp, 0, Qt::AlignHCenter);
     side->addStretch();
     // Under the form across the whole width: a long data folder path still fits on its lines.
@@ -128,6 +131,7 @@ TRef_Office_Sql::TRef_Office_Sql(AppContext& context, QWidget* parent)
     connect(ButtonCancel, &QPushButton::clicked, this, &TRef_Office_Sql::cancel);
     connect(ButtonSave, &QPushButton::clicked, this, &TRef_Office_Sql::save);
     connect(ButtonClose, &QPushButton::clicked, this, [this] { closeScreen(this); });
+    connect(ButtonLogo, &QPushButton::clicked, this, &TRef_Office_Sql::chooseLogo);
 
     m_conn.open(m_ctx.session.DatabaseFile);
     setMode(QStringLiteral("normal"));
@@ -240,6 +244,15 @@ void TRef_Office_Sql::save()
     emit s.events->officeChanged();
     refresh();
     setMode(QStringLiteral("normal"));
+}
+
+void TRef_Office_Sql::chooseLogo()
+{
+    if (!allowed())
+        return;
+    const QString logo = dataFile(m_ctx.session.AppPath, QStringLiteral("logo.bmp"));
+    if (PictureImport::choose(m_ctx.dialogs, QStringLiteral("เลือกโลโก้"), logo))
+        showPicture(ImageLogo, logo, QStringLiteral("ไม่มีโลโก้"));
 }
 
 void TRef_Office_Sql::cancel()

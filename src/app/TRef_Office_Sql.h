@@ -27,6 +27,7 @@ public:
     QPushButton* ButtonSave = nullptr;    // "&บันทึก"
     QPushButton* ButtonClose = nullptr;   // "เลิก"
     QLabel* ImageLogo = nullptr;          // AppPath + "logo.bmp"
+    QPushButton* ButtonLogo = nullptr;    // chooses a picture file for the logo
     QLabel* LabelLogoHint = nullptr;      // where to put the logo file
     QLabel* ImageHelp = nullptr;          // AppPath + "pict_help.jpg"
 
@@ -43,6 +44,7 @@ private:
     void save();
     void cancel();
     void setMode(const QString& mode);
+    void chooseLogo();
     bool allowed();
 
     AppContext& m_ctx;

@@ -1,6 +1,8 @@
 #include "app/TRef_Sys_Sql.h"
 
 #include "app/ScreenHelpers.h"
+#include "common/EntryFields.h"
+#include "common/NumberFormat.h"
 #include "common/Rights.h"
 #include "common/ScreenTable.h"
 
@@ -144,6 +146,8 @@ TRef_Sys_Sql::TRef_Sys_Sql(AppContext& context, QWidget* parent) : QWidget(paren
     auto* og = new QGridLayout(offsets);
     QLineEdit* top = makeField(QStringLiteral("prn_top"), 12);
     QLineEdit* left = makeField(QStringLiteral("prn_left"), 12);
+    EntryFields::makeNumberField(top, EntryMask::Money, QStringLiteral("ระยะพิมพ์กั้นบน"));
+    EntryFields::makeNumberField(left, EntryMask::Money, QStringLiteral("ระยะพิมพ์กั้นซ้าย"));
     og->addWidget(new QLabel(QStringLiteral("ตั้งระยะพิมพ์กั้นบน  ( 0.00-50.00 )"), offsets), 0, 0);
     og->addWidget(top, 0, 1);
     og->addWidget(new QLabel(QStringLiteral("ตั้งระยะพิมพ์กั้นซ้าย ( 0.00-30.00 )"), offsets), 1, 0);

@@ -17,6 +17,14 @@ enum class NumberMask {
     Plain,     // "#######0.00"    plain two-decimal text, as BahtText takes it
 };
 
+// The masks of number entry fields. They have no grouping commas, so that what a field shows reads back
+// as it stands (ParseNumber takes no grouping).
+namespace EntryMask {
+inline const QString Money = QStringLiteral("#######0.00");     // prices and amounts in baht
+inline const QString Quantity = QStringLiteral("#######0.###"); // quantities, areas, percents
+inline const QString Whole = QStringLiteral("#######0");        // whole numbers
+} // namespace EntryMask
+
 // The mask text of a NumberMask.
 QString maskText(NumberMask mask);
 

@@ -28,6 +28,15 @@ public:
         Q_UNUSED(filter);
         return std::nullopt;
     }
+    // Open-file box: the existing file chosen, nullopt when cancelled. folder is where the box starts,
+    // filter the file types ("รูปภาพ (*.png *.jpg)"). By default nothing is chosen.
+    virtual std::optional<QString> openFileName(const QString& title, const QString& folder, const QString& filter)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(folder);
+        Q_UNUSED(filter);
+        return std::nullopt;
+    }
     // Print box for a printer and a document of `pages` pages: true to print as set up there. By default
     // the printer is used as it is.
     virtual bool printSetup(QPrinter& printer, int pages)

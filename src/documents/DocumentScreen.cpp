@@ -1,5 +1,6 @@
 #include "documents/DocumentScreen.h"
 
+#include "common/EntryFields.h"
 #include "common/NumberFormat.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
@@ -269,6 +270,8 @@ DocumentScreen::DocumentScreen(AppContext& ctx, int baseKind, const QString& wor
     connect(Button10, &QPushButton::clicked, this, &DocumentScreen::openPicker);
     connect(DBEdit1, &QLineEdit::returnPressed, this, [this] { ComboBox1->setFocus(); });
     connect(DBEdit1, &QLineEdit::editingFinished, this, &DocumentScreen::recomputeDueDate);
+    connect(EntryFields::DateField::of(DBEdit1), &EntryFields::DateField::picked, this,
+            &DocumentScreen::recomputeDueDate);
     connect(ComboBox1, &QComboBox::activated, this, [this] { recomputeDueDate(); });
     connect(DBEdit3, &QLineEdit::returnPressed, this, [this] {
         if (DBEdit6->isVisible())
@@ -469,6 +472,9 @@ QWidget* DocumentScreen::buildHeader()
     DBEdit3 = field(w, QStringLiteral("DBEdit3"), 20);
     LabelDiscount = caption(QStringLiteral("ส่วนลดรวม (บาท)"), w);
     DBEdit6 = field(w, QStringLiteral("DBEdit6"));
+    EntryFields::makeNumberField(DBEdit6, EntryMask::Money, QStringLiteral("ส่วนลดรวม (บาท)"),
+                                 EntryFields::Empty::IsZero);
+    EntryFields::DateField::attach(DBEdit1, m_ctx.clock);
 
     auto* code = new QHBoxLayout;
     code->addWidget(Edit2);
@@ -553,6 +559,10 @@ QWidget* DocumentScreen::buildLinePanel()
     LabelNote = caption(QStringLiteral("หมายเหตุ"), LinePanel);
     DBEdit17 = field(LinePanel, QStringLiteral("DBEdit17"), 40);
     DBEdit18 = field(LinePanel, QStringLiteral("DBEdit18"), 40);
+    EntryFields::makeNumberField(Edit1, EntryMask::Quantity, QStringLiteral("คงเหลือ"));
+    EntryFields::makeNumberField(Edit5, EntryMask::Quantity, QStringLiteral("จำนวน"));
+    EntryFields::makeNumberField(Edit10, EntryMask::Money, QStringLiteral("ราคา/หน่วย"));
+    EntryFields::makeNumberField(Edit6, EntryMask::Quantity, QStringLiteral("ลด %"));
     int row = 0;
     g->addWidget(LabelCode, row, 0);
     g->addWidget(MaskEdit1, row, 1);
@@ -1202,14 +1212,11 @@ void DocumentScreen::saveDocument()
         d.info(QStringLiteral("มีข้อมูลรายละเอียดอยู่ ต้องลบข้อมูลออกก่อน..."));
         return;
     }
-    const std::optional<double> discountTyped =
-        ParseNumber(DBEdit6->text().isEmpty() ? QStringLiteral("0") : DBEdit6->text());
-    if (!discountTyped) {
-        d.info(kMsgNumberInvalid);
-        DBEdit6->setFocus();
+    if (!EntryFields::checkNumbers({DBEdit6}, d))
         return;
-    }
-    const double headerDiscount = DocumentKinds::isVat(m_kind) ? 0.0 : *discountTyped;
+    const double discountTyped =
+        ParseNumber(DBEdit6->text().trimmed().isEmpty() ? QStringLiteral("0") : DBEdit6->text()).value_or(0);
+    const double headerDiscount = DocumentKinds::isVat(m_kind) ? 0.0 : discountTyped;
 
     DocumentHeader h = adding ? DocumentHeader() : *m_header;
     QList<TotalsLine> lines;
@@ -1731,15 +1738,10 @@ void DocumentScreen::confirmLine()
     }
     Dialogs& d = m_ctx.dialogs;
     const bool editing = m_lineMode == kEdit;
-    // The figures as typed; each must be a number (CheckNumber shows its own message).
-    for (QLineEdit* e : {Edit5, Edit1, Edit6, Edit10}) {
-        if (!CheckNumber(e->text(), d)) {
-            e->setFocus();
-            if (!m_purchase)
-                closeLinePanel();
-            return;
-        }
-    }
+    // The figures as typed; each must be a number. The message names the field, which gets the cursor;
+    // the panel stays open with what was typed.
+    if (!EntryFields::checkNumbers({Edit5, Edit1, Edit6, Edit10}, d))
+        return;
     const double quantity = ParseNumber(Edit5->text()).value_or(0);
     const double oldQuantity = editing && m_editing->pro_no == m_product->pro_no ? m_editing->pro_qty : 0.0;
     if (!Stock::check(m_kind, m_product->isStockKept(), editing, quantity, m_stockOnHand, oldQuantity)) {

@@ -1,5 +1,6 @@
 #include "gate/Trep_in_out.h"
 
+#include "common/EntryFields.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
 #include "common/ThaiDate.h"
@@ -75,12 +76,14 @@ Trep_in_out::Trep_in_out(AppContext& ctx, QWidget* parent)
     m_to->setObjectName(QStringLiteral("DateTo"));
     for (QLineEdit* d : {m_from, m_to}) {
         d->setMaxLength(10);
+        EntryFields::DateField::attach(d, m_ctx.clock);
         // Wide enough for a whole date in the screen's font, however small the window opens.
         QStyleOptionFrame frame;
         frame.initFrom(d);
         frame.lineWidth = d->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, d);
         const QMargins m = d->textMargins();
-        const int text = d->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + m.left() + m.right() + 6;
+        const int text = d->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + m.left() + m.right() + 6 +
+                         24; // the calendar button
         const int width =
             d->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, QSize(text, d->sizeHint().height()), d).width();
         d->setMinimumWidth(width);

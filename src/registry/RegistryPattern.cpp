@@ -1,6 +1,9 @@
 #include "registry/RegistryPattern.h"
 
+#include "common/EntryFields.h"
+#include "common/NumberFormat.h"
 #include "common/Paths.h"
+#include "common/PictureImport.h"
 #include "common/Rights.h"
 #include "common/ScreenTable.h"
 #include "data/Connection.h"
@@ -253,6 +256,14 @@ void RegistryPattern::setFields(const QList<Field>& fields)
     for (const Field& f : m_fields) {
         if (!f.editor)
             continue;
+        // The table's number columns take numbers only, in their mask, right-aligned.
+        if (auto* line = qobject_cast<QLineEdit*>(f.editor))
+            for (const RegistryColumn& c : m_store.table().columns)
+                if (c.name == f.column && c.kind != RegistryColumn::Kind::Text)
+                    EntryFields::makeNumberField(line, c.mask.isEmpty() ? EntryMask::Quantity : c.mask, {},
+                                                 c.kind == RegistryColumn::Kind::NumberOrZero
+                                                     ? EntryFields::Empty::IsZero
+                                                     : EntryFields::Empty::Refused);
         f.editor->installEventFilter(this);
         if (auto* combo = qobject_cast<QComboBox*>(f.editor)) {
             combo->setInsertPolicy(QComboBox::NoInsert);
@@ -536,7 +547,7 @@ void RegistryPattern::save()
     const QString key = value(keyColumn).trimmed();
     setValue(keyColumn, key);
     const FieldValues v = values();
-    if (!m_hooks.checkSave(v))
+    if (!m_hooks.checkSave(v) || !checkNumbers())
         return;
     if (m_mode == Mode::Add || key != m_oldKey) {
         const std::optional<bool> taken = m_store.exists(key, m_mode == Mode::Edit ? m_oldKey : QString());
@@ -561,6 +572,34 @@ void RegistryPattern::save()
     showKey(key);
     if (m_searchModel)
         m_searchModel->reload();
+}
+
+bool RegistryPattern::choosePicture(const QString& name)
+{
+    if (m_mode != Mode::Normal || !m_current || !checkRights())
+        return false;
+    const QString target = PictureFiles::path(m_ctx.session.AppPath, name);
+    if (target.isEmpty()) {
+        m_ctx.dialogs.info(QStringLiteral("ชื่อ ") + name + QStringLiteral(" ใช้เป็นชื่อแฟ้มรูปภาพไม่ได้ ..."));
+        return false;
+    }
+    if (!PictureImport::choose(m_ctx.dialogs, QStringLiteral("เลือกรูปภาพ"), target))
+        return false;
+    reread();
+    return true;
+}
+
+bool RegistryPattern::checkNumbers()
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        auto* line = qobject_cast<QLineEdit*>(m_fields.at(i).editor);
+        if (!line || !EntryFields::isNumberField(line) || EntryFields::holdsNumber(line))
+            continue;
+        m_ctx.dialogs.info(EntryFields::notANumberMessage(EntryFields::caption(line)));
+        focusAt(i);
+        return false;
+    }
+    return true;
 }
 
 void RegistryPattern::saveFailed(const QString& message)

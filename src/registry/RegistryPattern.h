@@ -193,6 +193,13 @@ public:
     // A write the database refused: the screen's failure message (the read-only message on a file that
     // can only be read), with the engine's text in the log.
     void saveFailed(const QString& message);
+    // Asks for a picture file and copies it, converted, over the picture of the shown row (`name` as
+    // PictureFiles names it), then shows the row again. Only in normal mode, with a row shown, for a
+    // user who may write. true when the picture was replaced.
+    bool choosePicture(const QString& name);
+    // Every number field holds a number: else the field is named in a message, gets the cursor and the
+    // result is false.
+    bool checkNumbers();
     // Moves the cursor to the field of this column.
     void focusField(const QString& column);
 

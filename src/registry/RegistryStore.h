@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <utility>
 
 class QSqlQuery;
 
@@ -31,8 +32,15 @@ struct RegistryColumn final {
         Number,      // converted to a number; a text that does not parse fails the save
         NumberOrZero // as Number, but an empty text is written as 0
     };
+    RegistryColumn() = default;
+    RegistryColumn(QString columnName, Kind columnKind = Kind::Text, QString entryMask = {})
+        : name(std::move(columnName)), kind(columnKind), mask(std::move(entryMask))
+    {
+    }
     QString name;
     Kind kind = Kind::Text;
+    // A number column's entry mask (EntryMask); empty: EntryMask::Quantity.
+    QString mask;
 };
 
 // The table a registry keeps: its key column, the name column of the search list and the columns that

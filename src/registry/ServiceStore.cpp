@@ -1,5 +1,7 @@
 #include "registry/ServiceStore.h"
 
+#include "common/NumberFormat.h"
+
 #include <QSqlQuery>
 
 namespace {
@@ -15,14 +17,14 @@ RegistryTable ServiceStore::definition()
              {QStringLiteral("pro_name"), K::Text},
              {QStringLiteral("pro_unit"), K::Text},
              {QStringLiteral("pro_group"), K::Text},
-             {QStringLiteral("tax_rate"), K::Number},
+             {QStringLiteral("tax_rate"), K::Number, EntryMask::Whole},
              {QStringLiteral("cut_stock"), K::Text},
-             {QStringLiteral("pro_bprice"), K::Number},
-             {QStringLiteral("pro_sprice"), K::Number},
-             {QStringLiteral("pro_sp2"), K::Number},
-             {QStringLiteral("pro_sp3"), K::Number},
-             {QStringLiteral("pro_sp4"), K::Number},
-             {QStringLiteral("pro_sp5"), K::Number},
+             {QStringLiteral("pro_bprice"), K::Number, EntryMask::Money},
+             {QStringLiteral("pro_sprice"), K::Number, EntryMask::Money},
+             {QStringLiteral("pro_sp2"), K::Number, EntryMask::Money},
+             {QStringLiteral("pro_sp3"), K::Number, EntryMask::Money},
+             {QStringLiteral("pro_sp4"), K::Number, EntryMask::Money},
+             {QStringLiteral("pro_sp5"), K::Number, EntryMask::Money},
              {QStringLiteral("pro_rorder"), K::Number},
              {QStringLiteral("warn_term"), K::Text}}};
 }

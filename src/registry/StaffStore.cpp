@@ -1,5 +1,7 @@
 #include "registry/StaffStore.h"
 
+#include "common/NumberFormat.h"
+
 namespace {
 using K = RegistryColumn::Kind;
 }
@@ -16,7 +18,7 @@ RegistryTable StaffStore::definition()
              {QStringLiteral("sale_add4"), K::Text},
              {QStringLiteral("sale_zip"), K::Text},
              {QStringLiteral("sale_tel"), K::Text},
-             {QStringLiteral("salary"), K::Number},
+             {QStringLiteral("salary"), K::Number, EntryMask::Money},
              {QStringLiteral("sale_com"), K::Number}}};
 }
 

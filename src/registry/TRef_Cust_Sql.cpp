@@ -102,6 +102,10 @@ TRef_Cust_Sql::TRef_Cust_Sql(AppContext& ctx, QWidget* parent)
                           {QStringLiteral("cust_disc"), nullptr},
                           {QStringLiteral("cust_group"), nullptr}});
 
+    auto* picture = m_pattern->addButton(QStringLiteral("เลือกรูปภาพ ..."), QStringLiteral("btnPicture"));
+    connect(picture, &QPushButton::clicked, this,
+            [this] { m_pattern->choosePicture(PictureFiles::houseName(m_pattern->currentKey())); });
+
     // The vehicles of the shown house, their buttons, and the panel that adds or edits one.
     auto* vehicles = new QWidget(this);
     auto* vbox = new QVBoxLayout(vehicles);

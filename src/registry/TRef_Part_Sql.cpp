@@ -1,5 +1,6 @@
 #include "registry/TRef_Part_Sql.h"
 
+#include "common/EntryFields.h"
 #include "common/ThaiDate.h"
 #include "registry/PictureFiles.h"
 #include "registry/RegistryWidgets.h"
@@ -126,8 +127,14 @@ TRef_Part_Sql::TRef_Part_Sql(AppContext& ctx, QWidget* parent)
                           {kPriceColumns[4], m_prices.at(4)},
                           {QStringLiteral("pro_rorder"), reorder},
                           {QStringLiteral("warn_term"), m_warranty}});
+    // The selling prices sit under one caption; each is named by its level in messages.
+    EntryFields::setCaption(m_prices.at(0), QStringLiteral("ราคาขาย"));
+    for (int i = 1; i < m_prices.size(); ++i)
+        EntryFields::setCaption(m_prices.at(i), QStringLiteral("ราคาขาย %1").arg(i + 1));
     auto* copy = m_pattern->addButton(QStringLiteral("เพิ่ม Copy ข้อมูล"), QStringLiteral("btnAddCopy"));
     connect(copy, &QPushButton::clicked, this, [this] { m_pattern->startAdd(true); });
+    auto* picture = m_pattern->addButton(QStringLiteral("เลือกรูปภาพ ..."), QStringLiteral("btnPicture"));
+    connect(picture, &QPushButton::clicked, this, [this] { m_pattern->choosePicture(m_pattern->currentKey()); });
     m_pattern->layOut(form);
 
     // The thresholds of the price levels, read once.

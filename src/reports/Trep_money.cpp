@@ -1,6 +1,7 @@
 #include "reports/Trep_money.h"
 
 #include "common/CsvExport.h"
+#include "common/EntryFields.h"
 #include "common/NumberFormat.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
@@ -68,7 +69,8 @@ Trep_money::Trep_money(AppContext& ctx, Screen screen, QWidget* parent) : QWidge
     DateTo->setObjectName(QStringLiteral("DateTo"));
     for (QLineEdit* e : {DateFrom, DateTo}) {
         e->setMaxLength(10);
-        e->setFixedWidth(110);
+        e->setFixedWidth(134); // the date and the calendar button
+        EntryFields::DateField::attach(e, ctx.clock);
     }
 
     RadioGroup1 = nullptr;

@@ -5,13 +5,17 @@
 #include "app/TRef_Sys_Sql.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -56,7 +60,47 @@ private slots:
     void longStoredTextIsKeptWhole();
     void rowChangedMeanwhile();
     void refreshInAnEditAsks();
+    void logoIsChosenAndConverted();
 };
+
+void TestOfficeProfile::logoIsChosenAndConverted()
+{
+    Fixture x;
+    QTemporaryDir outside;
+    QImage png(64, 32, QImage::Format_ARGB32);
+    png.fill(QColor(0, 128, 0));
+    const QString source = outside.filePath("logo.png");
+    QVERIFY(png.save(source, "PNG"));
+    const QString logo = x.t.session.AppPath + "logo.bmp";
+    QFile::remove(logo);
+    TRef_Office_Sql screen(x.t.ctx);
+    screen.show();
+    QVERIFY(screen.ImageLogo->pixmap().isNull());
+    x.t.dialogs.answerOpenFile(source);
+    click(screen.ButtonLogo);
+    QImageReader reader(logo);
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), QByteArray("bmp"));
+    QCOMPARE(reader.read().pixelColor(10, 10), QColor(0, 128, 0));
+    QVERIFY(!screen.ImageLogo->pixmap().isNull());
+    QCOMPARE(x.t.dialogs.texts().size(), 1); // the box, no message
+
+    // A file that is no picture: said in Thai, and the logo stays.
+    QFile f(logo);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    const QString broken = outside.filePath("broken.png");
+    QFile b(broken);
+    QVERIFY(b.open(QIODevice::WriteOnly));
+    b.write("\x89PNG broken");
+    b.close();
+    x.t.dialogs.answerOpenFile(broken);
+    click(screen.ButtonLogo);
+    QVERIFY(x.t.dialogs.texts().last().contains("ไม่ใช่รูปภาพที่อ่านได้ รูปเดิมยังใช้อยู่"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+}
 
 void TestOfficeProfile::loadEditSave()
 {

@@ -5,6 +5,7 @@
 #include "PdfText.h"
 #include "TestData.h"
 #include "TestMain.h"
+#include "common/EntryFields.h"
 #include "common/Rights.h"
 #include "data/Connection.h"
 #include "documents/DocumentMessages.h"
@@ -22,6 +23,7 @@
 #include "registry/TRef_Supply_Sql.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -67,6 +69,8 @@ private slots:
     void linesGridMasks();
     void closingAsksForUnsavedTyping_data();
     void closingAsksForUnsavedTyping();
+    void lineNumberIsNamedAndKept();
+    void dateFromTheCalendar();
 };
 
 namespace {
@@ -1069,6 +1073,56 @@ void TestFeeScreen::closingAsksForUnsavedTyping()
     QVERIFY(!s->hasUnsavedTyping());
     QCOMPARE(fields(e.db(), "SELECT inv_no, ref_order, inv_date FROM invoice ORDER BY inv_no"), stored);
     QCOMPARE(fields(e.db(), "SELECT count(*) FROM invoice1"), lines);
+}
+
+void TestFeeScreen::lineNumberIsNamedAndKept()
+{
+    Estate e;
+    auto s = open<Tmobile>(e, "mout_stock");
+    newDocument(e, *s, "12");
+    const QString doc = s->DBEdit2->text();
+    s->BitBtn1->click();
+    QVERIFY(chooseProduct(*s, "07"));
+    QVERIFY(s->Edit10->alignment() & Qt::AlignRight);
+    s->Edit5->clear();
+    QTest::keyClicks(s->Edit5, "two");
+    QCOMPARE(s->Edit5->text(), QString()); // letters are refused as they are typed
+    e.t.dialogs.clear();
+    s->Button2->click();
+    // Named, with the cursor there, and the panel still open with what was typed.
+    QCOMPARE(e.t.dialogs.shown, QStringList{QStringLiteral("info: จำนวน ต้องเป็นตัวเลข ...")});
+    QVERIFY(s->LinePanel->isVisible());
+    QCOMPARE(s->focusWidget(), s->Edit5);
+    QCOMPARE(s->Edit8->text(), QStringLiteral("ค่าทำความสะอาด"));
+    QCOMPARE(Fixture::value(e.db(), "SELECT count(*) FROM invoice1 WHERE inv_no = '" + doc + "'").toInt(), 0);
+    type(s->Edit5, "2");
+    s->Button2->click();
+    QCOMPARE(Fixture::value(e.db(), "SELECT pro_qty FROM invoice1 WHERE inv_no = '" + doc + "'").toDouble(), 2.0);
+}
+
+void TestFeeScreen::dateFromTheCalendar()
+{
+    Estate e;
+    auto s = open<Tmobile>(e, "mout_stock");
+    s->SpeedButton1->click();
+    type(s->Edit2, "12"); // a house on 30 days' credit
+    QCOMPARE(s->DBEdit1->text(), QStringLiteral("05/03/2567"));
+    EntryFields::DateField* dates = EntryFields::DateField::of(s->DBEdit1);
+    QVERIFY(dates);
+    QVERIFY(dates->calendarAction()->isVisible());
+    EntryFields::ThaiCalendar* c = dates->openCalendar();
+    QVERIFY(c);
+    QCOMPARE(c->calendar()->selectedDate(), QDate(2024, 3, 5));
+    c->calendar()->setSelectedDate(QDate(2024, 3, 10));
+    QTest::keyClick(c->calendar()->findChild<QWidget*>("qt_calendar_calendarview"), Qt::Key_Return);
+    QCOMPARE(s->DBEdit1->text(), QStringLiteral("10/03/2567"));
+    QCOMPARE(s->DBEdit4->text(), QStringLiteral("09/04/2567")); // the due date follows
+    // The due date is not typed into: it has no calendar.
+    QVERIFY(!EntryFields::DateField::of(s->DBEdit4) || !EntryFields::DateField::of(s->DBEdit4)->openCalendar());
+    s->Button88->click();
+    QCOMPARE(
+        Fixture::value(e.db(), "SELECT inv_date FROM invoice WHERE inv_no = '" + s->DBEdit2->text() + "'").toString(),
+        QStringLiteral("10/03/2567"));
 }
 
 KORVANE_TEST_CLASS(TestFeeScreen)

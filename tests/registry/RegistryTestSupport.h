@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -94,6 +97,28 @@ inline void typeInto(QLineEdit* e, const QString& text)
 inline void pressEnter(QWidget* w)
 {
     QTest::keyClick(w, Qt::Key_Return);
+}
+
+// A real PNG file (40 x 20, blue) for the picture boxes; the path, or empty when it could not be written.
+inline QString writePng(const QString& path)
+{
+    QImage image(40, 20, QImage::Format_ARGB32);
+    image.fill(QColor(0, 0, 255));
+    return image.save(path, "PNG") ? path : QString();
+}
+
+inline QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The format a file's contents are in ("jpeg", "bmp", ...), whatever its name says.
+inline QByteArray contentFormat(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return reader.format();
 }
 
 // Lets deferred focus moves run.

@@ -376,9 +376,13 @@ void TestRegistryPattern::failedSaveKeepsModeAndTyping()
     QTest::mouseClick(h.b("btnAdd"), Qt::LeftButton);
     typeInto(h.screen->code, "N1");
     typeInto(h.screen->title, "nine");
+    // A number field takes no comma as it is typed; a text that reached it otherwise is named at save.
     typeInto(h.screen->qty, "1,5");
+    QCOMPARE(h.screen->qty->text(), QString("1"));
+    h.screen->qty->setText("1,5");
     QTest::mouseClick(h.b("btnSave"), Qt::LeftButton);
-    QCOMPARE(h.t.dialogs.shown, QStringList{"info: ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ "});
+    QCOMPARE(h.t.dialogs.shown, QStringList{"info: ตัวเลข...ไม่ถูกต้อง "}); // the field has no caption
+    QCOMPARE(h.screen->focusWidget(), h.screen->qty);
     QCOMPARE(h.mode(), QString("add"));
     QCOMPARE(h.screen->code->text(), QString("N1"));
     QCOMPARE(h.screen->title->text(), QString("nine"));

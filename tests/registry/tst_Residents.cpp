@@ -92,6 +92,7 @@ private slots:
     void cancelledPickAndMenuUse();
     void pickOneOfTwoHousesOfAnOwner();
     void residentGateCard();
+    void housePictureIsChosen();
 };
 
 void TestResidents::nextCardAcrossHouses()
@@ -293,8 +294,11 @@ void TestResidents::houseChecksAndDefaults()
     QCOMPARE(e.shown().last(), QString("info: ข้อมูลไม่ครบ ... "));
     QCOMPARE(QApplication::focusWidget(), s.field("house_no"));
     typeInto(s.field("cust_land"), "ห้าสิบ");
+    QCOMPARE(s.field("cust_land")->text(), QString()); // letters are refused as they are typed
+    s.field("cust_land")->setText("ห้าสิบ");
     s.click("btnSave");
-    QCOMPARE(e.shown().last(), QString("info: ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ "));
+    QCOMPARE(e.shown().last(), QString("info: ขนาดพื้นที่ ต้องเป็นตัวเลข ..."));
+    QCOMPARE(QApplication::focusWidget(), s.field("cust_land"));
     QCOMPARE(s.field("cust_land")->text(), QString("ห้าสิบ"));
     QCOMPARE(s.w->pattern().screenMode(), QString("add"));
     typeInto(s.field("cust_land"), "52.5");
@@ -543,6 +547,23 @@ void TestResidents::residentGateCard()
     s.go("12'A");
     s.click("vehiclePrint");
     QCOMPARE(e.t.desktop.previews.size(), 1);
+}
+
+void TestResidents::housePictureIsChosen()
+{
+    Estate e;
+    QTemporaryDir outside;
+    const QString png = writePng(outside.filePath("house.png"));
+    QVERIFY(!png.isEmpty());
+    Screen s(e.ctx());
+    QVERIFY(s.open());
+    s.go("10/1");
+    e.t.dialogs.answerOpenFile(png);
+    s.click("btnPicture");
+    const QString target = e.t.session.AppPath + "picture/10_1.jpg";
+    QCOMPARE(contentFormat(target), QByteArray("jpeg"));
+    QCOMPARE(s.picture(), target);
+    QCOMPARE(e.t.dialogs.texts().size(), 1);
 }
 
 KORVANE_TEST_CLASS(TestResidents)

@@ -1,5 +1,6 @@
 #include "RegistryTestSupport.h"
 #include "TestMain.h"
+#include "common/Rights.h"
 #include "registry/PictureFiles.h"
 #include "registry/ServiceStore.h"
 #include "registry/TRef_Part_Sql.h"
@@ -46,6 +47,8 @@ private slots:
     void addDefaultsCopiesAndPriceLevels();
     void failedSaveIsReported();
     void typingAfterEnterReplacesTheField();
+    void priceFieldsTakeNumbersInTheirMask();
+    void pictureIsChosenConvertedAndCopied();
 };
 
 void TestServices::taxRateMustBeExactlyZeroOrSeven_data()
@@ -72,7 +75,8 @@ void TestServices::taxRateMustBeExactlyZeroOrSeven()
     s.go("02");
     s.click("btnEdit");
     QCOMPARE(s.field("tax_rate")->text(), QString("7")); // a stored 7.0 shows as "7"
-    typeInto(s.field("tax_rate"), rate);
+    // As it stands in the field: typing takes no point or blank, and shows "07" as "7" when left.
+    s.field("tax_rate")->setText(rate);
     s.click("btnSave");
     if (saved) {
         QVERIFY(p.shown().isEmpty());
@@ -254,9 +258,11 @@ void TestServices::failedSaveIsReported()
     QVERIFY(s.open());
     s.go("02");
     s.click("btnEdit");
-    typeInto(s.field("pro_bprice"), "สามร้อย");
+    // A text no typing could give (typing takes no letters): the save names the field.
+    s.field("pro_bprice")->setText("สามร้อย");
     s.click("btnSave");
-    QCOMPARE(p.shown(), QStringList{"info: ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ "});
+    QCOMPARE(p.shown(), QStringList{"info: ราคาซื้อ ต้องเป็นตัวเลข ..."});
+    QCOMPARE(QApplication::focusWidget(), s.field("pro_bprice"));
     QCOMPARE(s.mode(), QString("edit"));
     QCOMPARE(s.field("pro_bprice")->text(), QString("สามร้อย"));
     // An empty code after a valid tax rate.
@@ -294,6 +300,73 @@ void TestServices::typingAfterEnterReplacesTheField()
     QCOMPARE(rowText(p.folder, "SELECT pro_name, tax_rate, cut_stock, pro_bprice, "
                                "pro_sprice FROM product WHERE pro_no = '05'"),
              QString("Water|0.0|0|5.0|12.0"));
+}
+
+void TestServices::priceFieldsTakeNumbersInTheirMask()
+{
+    Products p;
+    Screen s(p.ctx());
+    QVERIFY(s.open());
+    s.go("02");
+    s.click("btnEdit");
+    QLineEdit* price = s.field("pro_sprice");
+    QVERIFY(price->alignment() & Qt::AlignRight);
+    price->setFocus(Qt::TabFocusReason);
+    price->clear();
+    QTest::keyClicks(price, "2o0 THB");
+    QCOMPARE(price->text(), QString("20"));
+    QTest::keyClick(price, Qt::Key_Tab);
+    QCOMPARE(price->text(), QString("20.00"));
+    // A value that is no number is named at save, and the cursor is put there; nothing is written.
+    s.field("pro_sp3")->setText("-");
+    s.click("btnSave");
+    QCOMPARE(p.shown(), QStringList{"info: ราคาขาย 3 ต้องเป็นตัวเลข ..."});
+    QCOMPARE(QApplication::focusWidget(), s.field("pro_sp3"));
+    QCOMPARE(s.mode(), QString("edit"));
+    QCOMPARE(p.folder.scalar("SELECT pro_sprice FROM product WHERE pro_no = '02'").toDouble(), 450.0);
+    typeInto(s.field("pro_sp3"), "430.5");
+    s.click("btnSave");
+    QCOMPARE(s.mode(), QString("normal"));
+    QCOMPARE(rowText(p.folder, "SELECT pro_sprice, pro_sp3 FROM product WHERE pro_no = '02'"), QString("20.0|430.5"));
+}
+
+void TestServices::pictureIsChosenConvertedAndCopied()
+{
+    Products p;
+    QTemporaryDir outside;
+    const QString png = writePng(outside.filePath("remote.png"));
+    QVERIFY(!png.isEmpty());
+    Screen s(p.ctx());
+    QVERIFY(s.open());
+    s.go("02");
+    const QString target = p.t.session.AppPath + "picture/02.jpg";
+    QVERIFY(!QFileInfo::exists(target));
+    p.t.dialogs.answerOpenFile(png);
+    s.click("btnPicture");
+    QCOMPARE(contentFormat(target), QByteArray("jpeg"));
+    QCOMPARE(QImage(target).size(), QSize(40, 20));
+    QCOMPARE(s.label("pictureName")->text(), QString("02.jpg"));
+    QCOMPARE(s.label("picture")->property("pictureFile").toString(), target);
+    QCOMPARE(p.t.dialogs.texts().size(), 1); // the box alone, no message
+
+    // A broken file: a Thai message, and the picture there stays as it was.
+    const QByteArray before = fileBytes(target);
+    QFile broken(outside.filePath("broken.png"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write(fileBytes(png).left(30));
+    broken.close();
+    p.t.dialogs.answerOpenFile(broken.fileName());
+    s.click("btnPicture");
+    QCOMPARE(p.t.dialogs.texts().last(),
+             "แฟ้ม " + QDir::toNativeSeparators(broken.fileName()) + " ไม่ใช่รูปภาพที่อ่านได้ รูปเดิมยังใช้อยู่ ...");
+    QCOMPARE(fileBytes(target), before);
+    QCOMPARE(s.label("picture")->property("pictureFile").toString(), target);
+
+    // Only for a user who may change the register.
+    p.t.session.UserLevel = 4;
+    p.t.dialogs.clear();
+    s.click("btnPicture");
+    QCOMPARE(p.t.dialogs.texts(), QStringList{Rights::refusedMessage()});
 }
 
 KORVANE_TEST_CLASS(TestServices)

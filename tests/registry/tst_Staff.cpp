@@ -88,9 +88,13 @@ void TestStaff::checksAndMessages()
     QVERIFY(!button(s.w.get(), "btnSave")->isEnabled());
     typeInto(s.field("sale_no"), "009");
     pressEnter(s.field("sale_no"));
-    typeInto(s.field("salary"), "12,000");
+    s.field("salary")->clear();
+    QTest::keyClicks(s.field("salary"), "12,000");
+    QCOMPARE(s.field("salary")->text(), QString("12000")); // the comma is refused as it is typed
+    s.field("salary")->setText("12,000");
     s.click("btnSave");
-    QCOMPARE(st.shown().last(), QString("info: ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ "));
+    QCOMPARE(st.shown().last(), QString("info: เงินเดือน ต้องเป็นตัวเลข ..."));
+    QCOMPARE(QApplication::focusWidget(), s.field("salary"));
     QCOMPARE(s.field("salary")->text(), QString("12,000"));
     QCOMPARE(s.mode(), QString("add"));
     // Cancel: the message and the last row of the list.

@@ -48,14 +48,26 @@ std::optional<QString> FakeDialogs::input(const QString& title, const QString& p
     return m_inputs.takeFirst();
 }
 
-std::optional<QString> FakeDialogs::saveFileName(const QString& title, const QString& suggested, const QString&)
+std::optional<QString> FakeDialogs::fileBox(QList<std::optional<QString>>& answers, const QString& kind,
+                                            const QString& title, const QString& place)
 {
-    shown << QStringLiteral("save: ") + title + QStringLiteral(" | ") + suggested;
-    if (m_saves.isEmpty()) {
-        QTest::qFail(qPrintable(QStringLiteral("unexpected save box: ") + title), __FILE__, __LINE__);
+    shown << kind + QStringLiteral(": ") + title + QStringLiteral(" | ") + place;
+    if (answers.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("unexpected ") + kind + QStringLiteral(" box: ") + title), __FILE__,
+                     __LINE__);
         return std::nullopt;
     }
-    return m_saves.takeFirst();
+    return answers.takeFirst();
+}
+
+std::optional<QString> FakeDialogs::saveFileName(const QString& title, const QString& suggested, const QString&)
+{
+    return fileBox(m_saves, QStringLiteral("save"), title, suggested);
+}
+
+std::optional<QString> FakeDialogs::openFileName(const QString& title, const QString& folder, const QString&)
+{
+    return fileBox(m_opens, QStringLiteral("open"), title, folder);
 }
 
 bool FakeDialogs::printSetup(QPrinter&, int pages)

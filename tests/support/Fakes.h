@@ -20,10 +20,14 @@ public:
     std::optional<QString> input(const QString& title, const QString& prompt, const QString& preset) override;
     // Recorded as "save: <title> | <suggested>" and "print: <pages>"; answered from their queues.
     std::optional<QString> saveFileName(const QString& title, const QString& suggested, const QString& filter) override;
+    // Recorded as "open: <title> | <folder>"; answered from its queue.
+    std::optional<QString> openFileName(const QString& title, const QString& folder, const QString& filter) override;
     bool printSetup(QPrinter& printer, int pages) override;
 
     void answerSaveFile(const QString& path) { m_saves.append(path); }
     void cancelSaveFile() { m_saves.append(std::nullopt); }
+    void answerOpenFile(const QString& path) { m_opens.append(path); }
+    void cancelOpenFile() { m_opens.append(std::nullopt); }
     void answerPrint(bool print) { m_prints.append(print); }
     void answerYes() { m_confirms.append(true); }
     void answerNo() { m_confirms.append(false); }
@@ -35,14 +39,20 @@ public:
     QStringList texts() const;        // the texts alone, without the kind
     bool pendingAnswers() const
     {
-        return !m_confirms.isEmpty() || !m_inputs.isEmpty() || !m_saves.isEmpty() || !m_prints.isEmpty();
+        return !m_confirms.isEmpty() || !m_inputs.isEmpty() || !m_saves.isEmpty() || !m_opens.isEmpty() ||
+               !m_prints.isEmpty();
     }
     void clear() { shown.clear(); }
 
 private:
+    // A file box: recorded as "<kind>: <title> | <place>", answered from its queue.
+    std::optional<QString> fileBox(QList<std::optional<QString>>& answers, const QString& kind, const QString& title,
+                                   const QString& place);
+
     QList<bool> m_confirms;
     QList<std::optional<QString>> m_inputs;
     QList<std::optional<QString>> m_saves;
+    QList<std::optional<QString>> m_opens;
     QList<bool> m_prints;
 };
 
