@@ -2,6 +2,7 @@
 
 #include "data/Schema.h"
 
+#include <QSet>
 #include <QSettings>
 
 #include <algorithm>
@@ -33,12 +34,12 @@ QList<ImportField> houseFields()
     return {
         {QStringLiteral("house_no"), QStringLiteral("บ้านเลขที่"), T::Text, limitOf(c, QStringLiteral("house_no")), true,
          normalised({u"บ้านเลขที่", u"เลขที่บ้าน", u"บ้าน", u"house no", u"house number", u"house", u"house_no"})},
-        {QStringLiteral("cust_name"), QStringLiteral("ชื่อเจ้าบ้าน"), T::Text,
-         limitOf(c, QStringLiteral("cust_name"), 80), false,
-         normalised({u"ชื่อเจ้าบ้าน", u"ชื่อเจ้าของ", u"เจ้าของ", u"เจ้าบ้าน", u"ชื่อ", u"ชื่อ-สกุล", u"ชื่อ-นามสกุล",
-                     u"owner", u"owner name", u"name", u"resident"})},
-        {QStringLiteral("cust_add1"), QStringLiteral("ซอย"), T::Text, limitOf(c, QStringLiteral("cust_add1"), 80), false,
-         normalised({u"ซอย", u"ซ.", u"lane", u"soi"})},
+        {QStringLiteral("cust_name"), QStringLiteral("ชื่อเจ้าบ้าน"), T::Text, limitOf(c, QStringLiteral("cust_name"), 80),
+         false,
+         normalised({u"ชื่อเจ้าบ้าน", u"ชื่อเจ้าของ", u"เจ้าของ", u"เจ้าบ้าน", u"ชื่อ", u"ชื่อ-สกุล", u"ชื่อ-นามสกุล", u"owner",
+                     u"owner name", u"name", u"resident"})},
+        {QStringLiteral("cust_add1"), QStringLiteral("ซอย"), T::Text, limitOf(c, QStringLiteral("cust_add1"), 80),
+         false, normalised({u"ซอย", u"ซ.", u"lane", u"soi"})},
         {QStringLiteral("cust_add2"), QStringLiteral("ที่อยู่"), T::Text, limitOf(c, QStringLiteral("cust_add2"), 80),
          false, normalised({u"ที่อยู่", u"ถนน", u"address", u"street"})},
         {QStringLiteral("cust_add4"), QStringLiteral("จังหวัด"), T::Text, limitOf(c, QStringLiteral("cust_add4"), 80),
@@ -46,13 +47,13 @@ QList<ImportField> houseFields()
         {QStringLiteral("cust_zip"), QStringLiteral("รหัสไปรษณีย์"), T::Text, limitOf(c, QStringLiteral("cust_zip"), 5),
          false, normalised({u"รหัสไปรษณีย์", u"ไปรษณีย์", u"zip", u"postcode", u"postal code"})},
         {QStringLiteral("cust_tel"), QStringLiteral("โทร."), T::Text, limitOf(c, QStringLiteral("cust_tel"), 25), false,
-         normalised({u"โทร.", u"โทรศัพท์", u"เบอร์โทร", u"เบอร์โทรศัพท์", u"มือถือ", u"telephone", u"phone", u"tel",
-                     u"mobile"})},
+         normalised(
+             {u"โทร.", u"โทรศัพท์", u"เบอร์โทร", u"เบอร์โทรศัพท์", u"มือถือ", u"telephone", u"phone", u"tel", u"mobile"})},
         {QStringLiteral("cust_fax"), QStringLiteral("FAX"), T::Text, limitOf(c, QStringLiteral("cust_fax"), 25), false,
          normalised({u"fax", u"แฟกซ์", u"โทรสาร"})},
         {QStringLiteral("cust_land"), QStringLiteral("ขนาดพื้นที่ (ต.ร.ว.)"), T::Number, 0, true,
-         normalised({u"ขนาดพื้นที่", u"พื้นที่", u"พื้นที่ (ตร.ว.)", u"เนื้อที่", u"ตร.ว.", u"ต.ร.ว.", u"ตารางวา",
-                     u"land", u"land size", u"area", u"land area"})},
+         normalised({u"ขนาดพื้นที่", u"พื้นที่", u"พื้นที่ (ตร.ว.)", u"เนื้อที่", u"ตร.ว.", u"ต.ร.ว.", u"ตารางวา", u"land",
+                     u"land size", u"area", u"land area"})},
         {QStringLiteral("cust_rem"), QStringLiteral("หมายเหตุ"), T::Text, 0, false,
          normalised({u"หมายเหตุ", u"remark", u"remarks", u"note", u"notes"})},
         {QStringLiteral("card_no"), QStringLiteral("เลขที่บัตร"), T::Card, limitOf(v, QStringLiteral("card_no")), false,
@@ -69,19 +70,18 @@ QList<ImportField> houseFields()
         {QStringLiteral("color"), QStringLiteral("สี"), T::Text, limitOf(v, QStringLiteral("color")), false,
          normalised({u"สี", u"สีรถ", u"color", u"colour"})},
         {QStringLiteral("date_end"), QStringLiteral("วันสิ้นสุดค่าส่วนกลาง"), T::Date, 0, false,
-         normalised({u"วันสิ้นสุด", u"วันสิ้นสุดค่าส่วนกลาง", u"ชำระถึง", u"ชำระถึงวันที่", u"จ่ายถึง", u"หมดอายุ",
-                     u"วันหมดอายุ", u"paid until", u"paid to", u"fee cover", u"cover until", u"date end",
-                     u"valid until", u"expiry"})},
+         normalised({u"วันสิ้นสุด", u"วันสิ้นสุดค่าส่วนกลาง", u"ชำระถึง", u"ชำระถึงวันที่", u"จ่ายถึง", u"หมดอายุ", u"วันหมดอายุ",
+                     u"paid until", u"paid to", u"fee cover", u"cover until", u"date end", u"valid until", u"expiry"})},
         {QStringLiteral("arrears_year"), QStringLiteral("ปีที่ค้างชำระ (พ.ศ.)"), T::Year, 0, false,
          normalised({u"ปีที่ค้าง", u"ปีที่ค้างชำระ", u"ค้างปี", u"ปีค้าง", u"arrears year", u"year owed"})},
         {QStringLiteral("arrears_count"), QStringLiteral("จำนวนเดือนที่ค้าง"), T::Number, 0, false,
-         normalised({u"จำนวนเดือนที่ค้าง", u"ค้าง (เดือน)", u"ค้างกี่เดือน", u"เดือนค้าง", u"ค้างชำระ (เดือน)",
-                     u"months owed", u"arrears months"})},
+         normalised({u"จำนวนเดือนที่ค้าง", u"ค้าง (เดือน)", u"ค้างกี่เดือน", u"เดือนค้าง", u"ค้างชำระ (เดือน)", u"months owed",
+                     u"arrears months"})},
         {QStringLiteral("arrears_months"), QStringLiteral("เดือนที่ค้าง"), T::Months, 0, false,
          normalised({u"เดือนที่ค้าง", u"เดือนที่ค้างชำระ", u"ค้างเดือน", u"owed months", u"months in arrears"})},
         {QStringLiteral("arrears_amount"), QStringLiteral("ยอดค้างชำระ (บาท)"), T::Number, 0, false,
-         normalised({u"ยอดค้าง", u"ยอดค้างชำระ", u"ค้างชำระ", u"ยอดค้างยกมา", u"arrears", u"amount owed",
-                     u"balance owed"})},
+         normalised(
+             {u"ยอดค้าง", u"ยอดค้างชำระ", u"ค้างชำระ", u"ยอดค้างยกมา", u"arrears", u"amount owed", u"balance owed"})},
     };
 }
 
@@ -90,8 +90,8 @@ QList<ImportField> staffFields()
     const QString s = QStringLiteral("sale");
     using T = FieldType;
     return {
-        {QStringLiteral("sale_no"), QStringLiteral("รหัสพนักงาน"), T::Text, limitOf(s, QStringLiteral("sale_no"), 5), true,
-         normalised({u"รหัสพนักงาน", u"รหัส", u"staff code", u"code", u"id"})},
+        {QStringLiteral("sale_no"), QStringLiteral("รหัสพนักงาน"), T::Text, limitOf(s, QStringLiteral("sale_no"), 5),
+         true, normalised({u"รหัสพนักงาน", u"รหัส", u"staff code", u"code", u"id"})},
         {QStringLiteral("sale_name"), QStringLiteral("ชื่อพนักงาน"), T::Text, limitOf(s, QStringLiteral("sale_name"), 80),
          false, normalised({u"ชื่อพนักงาน", u"ชื่อ", u"ชื่อ-สกุล", u"name", u"staff name"})},
         {QStringLiteral("sale_add1"), QStringLiteral("ที่อยู่"), T::Text, limitOf(s, QStringLiteral("sale_add1"), 80),
@@ -134,8 +134,8 @@ QList<ImportField> supplierFields()
          normalised({u"fax", u"แฟกซ์", u"โทรสาร"})},
         {QStringLiteral("cust_cre"), QStringLiteral("เครดิต"), T::Credit, limitOf(s, QStringLiteral("cust_cre")), false,
          normalised({u"เครดิต", u"credit", u"credit term"})},
-        {QStringLiteral("cust_group"), QStringLiteral("เกรด"), T::Text, limitOf(s, QStringLiteral("cust_group"), 1), false,
-         normalised({u"เกรด", u"grade"})},
+        {QStringLiteral("cust_group"), QStringLiteral("เกรด"), T::Text, limitOf(s, QStringLiteral("cust_group"), 1),
+         false, normalised({u"เกรด", u"grade"})},
     };
 }
 
@@ -156,7 +156,8 @@ int score(const QString& heading, const ImportField& f)
 QString settingsKey(ImportKind kind, const QString& heading)
 {
     // Headings are Thai: the key is the heading's UTF-8 in hex, which every settings format keeps.
-    return QStringLiteral("import/%1/%2").arg(ImportFields::kindKey(kind), QString::fromLatin1(heading.toUtf8().toHex()));
+    return QStringLiteral("import/%1/%2")
+        .arg(ImportFields::kindKey(kind), QString::fromLatin1(heading.toUtf8().toHex()));
 }
 
 } // namespace
@@ -238,17 +239,20 @@ Header findHeader(const Sheet& sheet, ImportKind kind)
     const int last = std::min(static_cast<int>(sheet.rows.size()), 10);
     for (int r = 0; r < last; ++r) {
         int count = 0;
+        QSet<QString> seen; // a heading merged over several columns counts once
         for (const SheetCell& c : sheet.rows.at(r).cells) {
             const QString h = normalise(c.text);
-            if (h.isEmpty())
+            if (h.isEmpty() || seen.contains(h))
                 continue;
+            seen.insert(h);
+            // Each cell counts by its best field: exact headings outweigh a title that only contains words.
+            int best = 0;
             for (const ImportField& f : fields(kind))
-                if (score(h, f) > 0) {
-                    ++count;
-                    break;
-                }
+                best = std::max(best, score(h, f));
+            count += best;
         }
-        if (count > bestCount) {
+        // Of two rows that name as much, the lower one: group headings stand above the columns' own.
+        if (count > 0 && count >= bestCount) {
             bestCount = count;
             bestRow = r;
         }

@@ -10,14 +10,14 @@ int thaiMonth(QString word)
 {
     word.remove(QLatin1Char('.'));
     word.remove(QLatin1Char(' '));
-    static const QStringList full{
-        QStringLiteral("มกราคม"),  QStringLiteral("กุมภาพันธ์"), QStringLiteral("มีนาคม"),   QStringLiteral("เมษายน"),
-        QStringLiteral("พฤษภาคม"), QStringLiteral("มิถุนายน"),   QStringLiteral("กรกฎาคม"), QStringLiteral("สิงหาคม"),
-        QStringLiteral("กันยายน"),  QStringLiteral("ตุลาคม"),     QStringLiteral("พฤศจิกายน"), QStringLiteral("ธันวาคม")};
-    static const QStringList abbreviated{QStringLiteral("มค"), QStringLiteral("กพ"), QStringLiteral("มีค"),
+    static const QStringList full{QStringLiteral("มกราคม"),  QStringLiteral("กุมภาพันธ์"),  QStringLiteral("มีนาคม"),
+                                  QStringLiteral("เมษายน"),  QStringLiteral("พฤษภาคม"),  QStringLiteral("มิถุนายน"),
+                                  QStringLiteral("กรกฎาคม"), QStringLiteral("สิงหาคม"),   QStringLiteral("กันยายน"),
+                                  QStringLiteral("ตุลาคม"),   QStringLiteral("พฤศจิกายน"), QStringLiteral("ธันวาคม")};
+    static const QStringList abbreviated{QStringLiteral("มค"),  QStringLiteral("กพ"), QStringLiteral("มีค"),
                                          QStringLiteral("เมย"), QStringLiteral("พค"), QStringLiteral("มิย"),
-                                         QStringLiteral("กค"), QStringLiteral("สค"), QStringLiteral("กย"),
-                                         QStringLiteral("ตค"), QStringLiteral("พย"), QStringLiteral("ธค")};
+                                         QStringLiteral("กค"),  QStringLiteral("สค"), QStringLiteral("กย"),
+                                         QStringLiteral("ตค"),  QStringLiteral("พย"), QStringLiteral("ธค")};
     for (int i = 0; i < 12; ++i)
         if (word == full.at(i) || word == abbreviated.at(i))
             return i + 1;
@@ -86,7 +86,8 @@ std::optional<QDate> date(const SheetCell& cell)
     static const QRegularExpression serial(QStringLiteral("^\\d{1,6}(\\.\\d+)?$"));
     if (serial.match(t).hasMatch())
         return fromSerial(t.toDouble());
-    static const QRegularExpression dmy(QStringLiteral("^(\\d{1,2})\\s*[/.-]\\s*(\\d{1,2})\\s*[/.-]\\s*(\\d{2}|\\d{4})$"));
+    static const QRegularExpression dmy(
+        QStringLiteral("^(\\d{1,2})\\s*[/.-]\\s*(\\d{1,2})\\s*[/.-]\\s*(\\d{2}|\\d{4})$"));
     static const QRegularExpression ymd(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T].*)?$"));
     static const QRegularExpression named(QStringLiteral("^(\\d{1,2})\\s*([^\\d\\s][^\\d]*?)\\s*(\\d{2}|\\d{4})$"));
     int d = 0;
@@ -138,7 +139,8 @@ std::optional<QList<int>> months(const QString& text)
             return n >= 1 && n <= 12 ? n : 0;
         return thaiMonth(part);
     };
-    const QStringList parts = asciiDigits(text).split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts);
+    const QStringList parts =
+        asciiDigits(text).split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts);
     for (const QString& part : parts) {
         const QStringList range = part.split(QLatin1Char('-'));
         if (range.size() == 1) {

@@ -48,18 +48,12 @@ struct Value {
 Value convert(const SheetRow& row, int column, const ImportField& f)
 {
     Value v;
-    if (column < 0 || column >= row.cells.size()) {
-        if (f.required)
-            v.problem = QStringLiteral("ไม่มีข้อมูล %1").arg(f.caption);
+    if (column < 0 || column >= row.cells.size())
         return v;
-    }
     const SheetCell& cell = row.cells.at(column);
     const QString raw = f.type == FieldType::Plate ? cell.text.simplified() : cell.text.trimmed();
-    if (raw.isEmpty()) {
-        if (f.required)
-            v.problem = QStringLiteral("ไม่มีข้อมูล %1").arg(f.caption);
+    if (raw.isEmpty())
         return v;
-    }
     v.present = true;
     v.text = raw;
     switch (f.type) {
@@ -154,8 +148,9 @@ struct Context {
     Refusal refusal(int line, const QString& id, const QString& value, const QString& reason) const
     {
         const int column = mapping.value(id, -1);
-        return Refusal{line, column, column >= 0 && column < header.headings.size() ? header.headings.at(column) : QString(),
-                       value, reason};
+        return Refusal{line, column,
+                       column >= 0 && column < header.headings.size() ? header.headings.at(column) : QString(), value,
+                       reason};
     }
 };
 
@@ -169,8 +164,9 @@ ReadRow readRow(const SheetRow& row, const Context& ctx)
             continue;
         Value v = convert(row, column, f);
         if (!v.problem.isEmpty())
-            out.refusals << ctx.refusal(row.line, f.id, column >= 0 && column < row.cells.size() ? row.cells.at(column).text : QString(),
-                                        v.problem);
+            out.refusals << ctx.refusal(
+                row.line, f.id, column >= 0 && column < row.cells.size() ? row.cells.at(column).text : QString(),
+                v.problem);
         out.values.insert(f.id, v);
     }
     return out;
@@ -212,13 +208,14 @@ FieldValues storedValues(const QSqlRecord& r, const RegistryTable& table)
 }
 
 // Whether the file's mapped values differ from the stored row; numbers compare as numbers.
-bool differs(const FieldValues& stored, const FieldValues& file, const QSet<QString>& mapped, const RegistryTable& table)
+bool differs(const FieldValues& stored, const FieldValues& file, const QSet<QString>& mapped,
+             const RegistryTable& table)
 {
     for (const RegistryColumn& c : table.columns) {
         if (!mapped.contains(c.name) || c.name == table.key)
             continue;
         const bool same = c.kind == RegistryColumn::Kind::Text ? sameText(stored.value(c.name), file.value(c.name))
-                                                                : sameNumber(stored.value(c.name), file.value(c.name));
+                                                               : sameNumber(stored.value(c.name), file.value(c.name));
         if (!same)
             return true;
     }
@@ -305,8 +302,9 @@ QString ImportPlan::summary() const
                     .arg(rowsRead - refusedLines.size())
                     .arg(refusedLines.size());
     s += QStringLiteral("%1: เพิ่มใหม่ %2  ปรับปรุง %3  เหมือนเดิม %4")
-             .arg(kind == ImportKind::Houses ? QStringLiteral("บ้าน")
-                                             : kind == ImportKind::Staff ? QStringLiteral("พนักงาน") : QStringLiteral("ผู้ขาย"))
+             .arg(kind == ImportKind::Houses  ? QStringLiteral("บ้าน")
+                  : kind == ImportKind::Staff ? QStringLiteral("พนักงาน")
+                                              : QStringLiteral("ผู้ขาย"))
              .arg(count(RecordAction::Insert))
              .arg(count(RecordAction::Update))
              .arg(count(RecordAction::Unchanged));
@@ -381,10 +379,10 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
 
     // Row by row: the values, then the duplicates inside the file.
     QHash<int, QList<Refusal>> refusalsByLine;
-    QHash<QString, int> keyLine;    // key -> its first line
+    QHash<QString, int> keyLine; // key -> its first line
     QHash<QString, FieldValues> keyValues;
-    QHash<QString, int> cardLine;   // comparable card -> line
-    QHash<QString, int> plateLine;  // house + comparable plate -> line
+    QHash<QString, int> cardLine;    // comparable card -> line
+    QHash<QString, int> plateLine;   // house + comparable plate -> line
     QHash<QString, int> arrearsLine; // house + year -> line
     struct Pending {
         int line;
@@ -415,10 +413,15 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
                     if (row[c].present && row[c].text != keyValues.value(key).value(c))
                         sameHouse = false;
             if (!sameHouse)
-                row.refusals << ctx.refusal(row.line, keyId, key,
-                                            QStringLiteral("%1ซ้ำกับบรรทัด %2 ของแฟ้ม").arg(keyCaption).arg(keyLine.value(key)));
+                row.refusals << ctx.refusal(
+                    row.line, keyId, key,
+                    QStringLiteral("%1ซ้ำกับบรรทัด %2 ของแฟ้ม").arg(keyCaption).arg(keyLine.value(key)));
             houseRow = false;
         }
+        // A required field is asked of the row that brings the record (the key of every row).
+        for (const ImportField& f : ImportFields::fields(kind))
+            if (f.required && (houseRow || f.id == keyId) && !row[f.id].present && row[f.id].problem.isEmpty())
+                row.refusals << ctx.refusal(row.line, f.id, QString(), QStringLiteral("ไม่มีข้อมูล %1").arg(f.caption));
         if (kind == ImportKind::Houses) {
             if (!houseRow && refusalsByLine.contains(keyLine.value(key)))
                 row.refusals << ctx.refusal(row.line, keyId, key,
@@ -432,10 +435,12 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
                     row.refusals << ctx.refusal(
                         row.line, QStringLiteral("card_no"), row[QStringLiteral("card_no")].text,
                         QStringLiteral("เลขที่บัตรซ้ำกับบรรทัด %1 ของแฟ้ม (ไม่นับตัวพิมพ์เล็ก-ใหญ่)").arg(cardLine.value(card)));
-                const QString plate = key + QLatin1Char('\n') + ImportValues::comparable(row[QStringLiteral("car_no")].text);
+                const QString plate =
+                    key + QLatin1Char('\n') + ImportValues::comparable(row[QStringLiteral("car_no")].text);
                 if (row[QStringLiteral("car_no")].present && plateLine.contains(plate))
-                    row.refusals << ctx.refusal(row.line, QStringLiteral("car_no"), row[QStringLiteral("car_no")].text,
-                                                QStringLiteral("ทะเบียนรถซ้ำกับบรรทัด %1 ของบ้านเดียวกัน").arg(plateLine.value(plate)));
+                    row.refusals << ctx.refusal(
+                        row.line, QStringLiteral("car_no"), row[QStringLiteral("car_no")].text,
+                        QStringLiteral("ทะเบียนรถซ้ำกับบรรทัด %1 ของบ้านเดียวกัน").arg(plateLine.value(plate)));
             }
             if (row.any(kArrearsColumns)) {
                 const Value& year = row[QStringLiteral("arrears_year")];
@@ -461,8 +466,9 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
                         QStringLiteral("ปีนี้ผ่านมาเพียง %1 เดือน ค้างได้ไม่เกิน %1 เดือน").arg(today.month() - 1));
                 const QString yearKey = key + QLatin1Char('\n') + year.text;
                 if (year.present && arrearsLine.contains(yearKey))
-                    row.refusals << ctx.refusal(row.line, QStringLiteral("arrears_year"), year.text,
-                                                QStringLiteral("ยอดค้างของปีนี้ซ้ำกับบรรทัด %1 ของแฟ้ม").arg(arrearsLine.value(yearKey)));
+                    row.refusals << ctx.refusal(
+                        row.line, QStringLiteral("arrears_year"), year.text,
+                        QStringLiteral("ยอดค้างของปีนี้ซ้ำกับบรรทัด %1 ของแฟ้ม").arg(arrearsLine.value(yearKey)));
             }
         }
         if (!key.isEmpty() && houseRow) {
@@ -493,7 +499,8 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
     QHash<QString, double> landOf; // the land a house will have, for its arrears
     QHash<QString, qsizetype> recordOf;
     for (const Pending& p : pending) {
-        if (progress && plan.records.size() % 500 == 0 && !progress(total + static_cast<int>(plan.records.size()), total * 2)) {
+        if (progress && plan.records.size() % 500 == 0 &&
+            !progress(total + static_cast<int>(plan.records.size()), total * 2)) {
             *error = kMsgStopped;
             return std::nullopt;
         }
@@ -505,8 +512,9 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
             const auto found = stored.constFind(p.key);
             FieldValues values = found != stored.cend() ? *found : newRowValues(kind);
             for (auto it = p.row.values.cbegin(); it != p.row.values.cend(); ++it)
-                if (it->present && table.columns.end() != std::find_if(table.columns.begin(), table.columns.end(),
-                                                                       [&](const RegistryColumn& c) { return c.name == it.key(); }))
+                if (it->present &&
+                    table.columns.end() != std::find_if(table.columns.begin(), table.columns.end(),
+                                                        [&](const RegistryColumn& c) { return c.name == it.key(); }))
                     values.insert(it.key(), it->text);
             values.insert(keyId, p.key);
             if (found == stored.cend()) {
@@ -534,7 +542,8 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
             veh.cardNo = p.row[QStringLiteral("card_no")].text;
             veh.dateEnd = p.row[QStringLiteral("date_end")].date;
             const QString card = ImportValues::comparable(veh.cardNo);
-            const QString plate = p.key + QLatin1Char('\n') + ImportValues::comparable(p.row[QStringLiteral("car_no")].text);
+            const QString plate =
+                p.key + QLatin1Char('\n') + ImportValues::comparable(p.row[QStringLiteral("car_no")].text);
             qsizetype storedIndex = -1;
             if (!card.isEmpty() && vehicleByCard.contains(card)) {
                 storedIndex = vehicleByCard.value(card);
@@ -609,7 +618,8 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
                 const double amount = RoundMoney(p.row[QStringLiteral("arrears_amount")].number);
                 const double part = RoundMoney(amount / owed.size());
                 for (qsizetype i = 0; i < owed.size(); ++i)
-                    owedAmount[owed.at(i) - 1] = i + 1 < owed.size() ? part : RoundMoney(amount - part * (owed.size() - 1));
+                    owedAmount[owed.at(i) - 1] =
+                        i + 1 < owed.size() ? part : RoundMoney(amount - part * (owed.size() - 1));
             } else {
                 for (const int m : owed)
                     owedAmount[m - 1] = fee;
@@ -670,7 +680,8 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
         }
     }
     // A house whose own row was refused late takes its later rows with it.
-    plan.vehicles.removeIf([&](const ImportVehicle& v) { return !recordOf.contains(v.values.value(QStringLiteral("house_no"))); });
+    plan.vehicles.removeIf(
+        [&](const ImportVehicle& v) { return !recordOf.contains(v.values.value(QStringLiteral("house_no"))); });
     plan.arrears.removeIf([&](const ImportArrears& a) { return !recordOf.contains(a.houseNo); });
 
     QList<int> lines = refusalsByLine.keys();
@@ -780,7 +791,8 @@ bool RegisterImport::write(const ImportPlan& plan, QString* error, const ImportP
     for (const ImportRecord& r : plan.records) {
         if (r.action == RecordAction::Unchanged)
             continue;
-        const SaveResult result = r.action == RecordAction::Insert ? store->insert(r.values) : store->update(r.key, r.values);
+        const SaveResult result =
+            r.action == RecordAction::Insert ? store->insert(r.values) : store->update(r.key, r.values);
         if (result != SaveResult::Saved)
             return fail(store->lastError().isEmpty() ? QStringLiteral("a number did not parse at line %1").arg(r.line)
                                                      : store->lastError());
@@ -820,7 +832,8 @@ bool RegisterImport::write(const ImportPlan& plan, QString* error, const ImportP
             } else {
                 bindVehicle(update, v);
                 update.bindValue(QStringLiteral(":pocard_no"), v.oldCardNo);
-                if (!Sql::change(update, &m_error, QStringLiteral("no vehicle with the card"), "import: vehicle update"))
+                if (!Sql::change(update, &m_error, QStringLiteral("no vehicle with the card"),
+                                 "import: vehicle update"))
                     return fail({});
                 if (v.dateEnd.isValid()) {
                     cover.bindValue(QStringLiteral(":pdate_end"), dateEnd);

@@ -44,7 +44,7 @@ struct ImportRecord {
 struct ImportVehicle {
     int line = 0;
     QString cardNo;
-    QString oldCardNo; // the stored card of an update
+    QString oldCardNo;  // the stored card of an update
     FieldValues values; // car_no, car_type, house_no, brand, model, color, status
     QDate dateEnd;      // the fee cover; null when the file gives none (an update then keeps the stored one)
     RecordAction action = RecordAction::Insert;

@@ -399,8 +399,8 @@ Sheet parseCsv(const QString& text)
 {
     Sheet sheet;
     // The separator: the one of comma, semicolon and tab that the first line has most of.
-    const QStringView first = QStringView(text).left(text.indexOf(QLatin1Char('\n')) < 0 ? text.size()
-                                                                                          : text.indexOf(QLatin1Char('\n')));
+    const QStringView first =
+        QStringView(text).left(text.indexOf(QLatin1Char('\n')) < 0 ? text.size() : text.indexOf(QLatin1Char('\n')));
     QChar sep = QLatin1Char(',');
     qsizetype most = first.count(QLatin1Char(','));
     for (const QChar c : {QChar(u';'), QChar(u'\t')})
