@@ -11,6 +11,7 @@
 #include "app/Tpasswd_full.h"
 #include "documents/DocumentsScreens.h"
 #include "gate/GateScreens.h"
+#include "import/ImportScreens.h"
 #include "receivables/ReceivablesScreens.h"
 #include "registry/RegistryScreens.h"
 #include "reports/ReportsScreens.h"
@@ -36,6 +37,7 @@ ScreenTable allScreens(MenuState& menu, const QString& workingFolder)
     addReceivablesScreens(table);
     addGateScreens(table);
     addReportsScreens(table);
+    addImportScreens(table);
     addHelpScreens(table, workingFolder);
     return table;
 }
