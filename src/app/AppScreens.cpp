@@ -13,6 +13,7 @@
 #include "data/Log.h"
 #include "documents/DocumentsScreens.h"
 #include "gate/GateScreens.h"
+#include "import/ImportScreens.h"
 #include "receivables/ReceivablesScreens.h"
 #include "registry/RegistryScreens.h"
 #include "reports/ReportsScreens.h"
@@ -38,6 +39,7 @@ ScreenTable allScreens(MenuState& menu, const QString& workingFolder)
     addReceivablesScreens(table);
     addGateScreens(table);
     addReportsScreens(table);
+    addImportScreens(table);
     addHelpScreens(table, workingFolder);
     return table;
 }

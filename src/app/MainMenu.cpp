@@ -8,6 +8,7 @@ const QList<MainMenuDef>& mainMenuDefinition()
          {{QStringLiteral("mlogin"), QStringLiteral("Login / Logout")},
           {QStringLiteral("N4"), QStringLiteral("ภาพรวมของระบบ")},
           {QStringLiteral("mdatatools"), QStringLiteral("ตรวจสอบ/แก้ไข ฐานข้อมูล")},
+          {QStringLiteral("mimport_register"), QStringLiteral("นำเข้าทะเบียน")},
           {QStringLiteral("mCheck_Head"), QStringLiteral("ตรวจสอบรหัสใบสำคัญ")},
           {QStringLiteral("mchoose_database"), QStringLiteral("เลือกฐานข้อมูล")},
           {QStringLiteral("mlan"), QStringLiteral("การตั้งค่าระบบ LAN")},
@@ -62,9 +63,12 @@ QStringList loggedOutEnabled()
 
 QStringList loggedOutDisabled()
 {
-    return {QStringLiteral("mCheck_Head"), QStringLiteral("mchoose_database"), QStringLiteral("mlan"),
-            QStringLiteral("mback"),       QStringLiteral("min_stock"),        QStringLiteral("mout_stock"),
-            QStringLiteral("mprint_card"), QStringLiteral("mfront"),           QStringLiteral("min"),
-            QStringLiteral("mout"),        QStringLiteral("medit_in_out"),     QStringLiteral("mrep_in_out"),
-            QStringLiteral("mref"),        QStringLiteral("mreport")};
+    return {QStringLiteral("mCheck_Head"), QStringLiteral("mchoose_database"),
+            QStringLiteral("mlan"),        QStringLiteral("mimport_register"),
+            QStringLiteral("mback"),       QStringLiteral("min_stock"),
+            QStringLiteral("mout_stock"),  QStringLiteral("mprint_card"),
+            QStringLiteral("mfront"),      QStringLiteral("min"),
+            QStringLiteral("mout"),        QStringLiteral("medit_in_out"),
+            QStringLiteral("mrep_in_out"), QStringLiteral("mref"),
+            QStringLiteral("mreport")};
 }

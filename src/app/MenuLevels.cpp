@@ -25,6 +25,7 @@ const QList<Row>& table()
         row("mCheck_Head",      "011100"),
         row("mchoose_database", "010000"),
         row("mlan",             "011100"),
+        row("mimport_register", "011100"),
         row("mback",            "011110"),
         row("min_stock",        "011110"),
         row("mout_stock",       "011110"),

@@ -195,3 +195,35 @@ QByteArray ToCp874(QStringView text, qsizetype* replaced)
         return {};
     return out;
 }
+
+QString FromCp874(QByteArrayView bytes, qsizetype* undefined)
+{
+    // 0x80..0x9F: the euro sign, the ellipsis and the typographic quotes and dashes; the rest is undefined.
+    static const char16_t kHigh[32] = {0x20AC, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0x2026, 0xFFFD, 0xFFFD,
+                                       0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD,
+                                       0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                       0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD};
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* dst = text.data();
+    qsizetype count = 0;
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        char16_t u = 0;
+        if (b < 0x80)
+            u = b;
+        else if (b < 0xA0)
+            u = kHigh[b - 0x80];
+        else if (b == 0xA0)
+            u = 0x00A0;
+        else if (b <= 0xDA || (b >= 0xDF && b <= 0xFB))
+            u = static_cast<char16_t>(b - 0xA0 + 0x0E00);
+        else
+            u = 0xFFFD;
+        if (u == 0xFFFD)
+            ++count;
+        *dst++ = QChar(u);
+    }
+    if (undefined)
+        *undefined += count;
+    return text;
+}

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 #include <QStringView>
 
 // Text in the Thai single-byte code page (Windows-874: Thai letters at 0xA1.., "€" 0x80, no-break space
@@ -18,3 +19,8 @@ bool AppendCp874Utf8(QByteArray& out, QByteArrayView utf8, qsizetype* replaced =
 
 // The same into a new array (empty when the converter is missing).
 QByteArray ToCp874(QStringView text, qsizetype* replaced = nullptr);
+
+// The text of bytes in the Thai single-byte code page (the reverse of ToCp874): ASCII, the Thai letters
+// and the few punctuation marks of the Windows-874 table; a byte the code page leaves undefined becomes
+// U+FFFD and is added to the count in *undefined.
+QString FromCp874(QByteArrayView bytes, qsizetype* undefined = nullptr);
