@@ -1,6 +1,7 @@
 #include "EngineTest.h"
 #include "Fakes.h"
 #include "FaultVfs.h"
+#include "FeeConfirm.h"
 #include "Fixture.h"
 #include "Rel.h"
 #include "TestData.h"
@@ -43,26 +44,6 @@ const QString kLong = QString(3000, QChar(0x0E01)); // needs new pages wherever 
 int g_passed = 0;
 int g_refused = 0;
 
-// The months of 2567 of house 12/3 (50 x 20.00 a month) on its receipt RCPT1000007, as the panel confirms them.
-CommonFee::Confirm feeConfirm(QSqlDatabase& db, const QList<int>& months)
-{
-    CommonFee::Confirm r;
-    r.kind = 1;
-    r.typeVat = QStringLiteral("0");
-    r.checkPublic = QStringLiteral("0");
-    r.userLevel = 1;
-    r.invNo = QStringLiteral("RCPT1000007");
-    r.houseNo = QStringLiteral("12/3");
-    r.year = QStringLiteral("2567");
-    r.months = months;
-    r.product = *Product::byCode(db, QStringLiteral("01"));
-    r.entry.pro_no = QStringLiteral("01");
-    r.entry.pro_name = r.product.pro_name;
-    r.entry.quantity = 50;
-    r.entry.unitPrice = 20;
-    r.today = QDate(2024, 3, 5);
-    return r;
-}
 } // namespace
 
 void TestWriteFaults::initTestCase()

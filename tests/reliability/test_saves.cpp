@@ -1,5 +1,6 @@
 #include "EngineTest.h"
 #include "Fakes.h"
+#include "FeeConfirm.h"
 #include "Fixture.h"
 #include "Rel.h"
 #include "TestData.h"
@@ -116,21 +117,7 @@ void TestConcurrentSaves::saveWaitingPastTheTimeout()
     }
 
     FakeDialogs dialogs;
-    CommonFee::Confirm r;
-    r.kind = 1;
-    r.typeVat = QStringLiteral("0");
-    r.checkPublic = QStringLiteral("0");
-    r.userLevel = 1;
-    r.invNo = QStringLiteral("RCPT1000007");
-    r.houseNo = QStringLiteral("12/3");
-    r.year = QStringLiteral("2567");
-    r.months = {3};
-    r.product = *Product::byCode(f.db(), QStringLiteral("01"));
-    r.entry.pro_no = QStringLiteral("01");
-    r.entry.pro_name = r.product.pro_name;
-    r.entry.quantity = 50;
-    r.entry.unitPrice = 20;
-    r.today = QDate(2024, 3, 5);
+    CommonFee::Confirm r = feeConfirm(f.db(), {3});
     DocumentHeader h;
     h.inv_type = QStringLiteral("1");
     h.inv_date = QStringLiteral("05/03/2567");

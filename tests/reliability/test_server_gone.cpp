@@ -1,4 +1,5 @@
 #include "Fakes.h"
+#include "FeeConfirm.h"
 #include "Fixture.h"
 #include "TestData.h"
 #include "TestMain.h"
@@ -85,26 +86,6 @@ void feeDocument(TestDataFolder& f)
     Fixture::document(f.db(), 1, QStringLiteral("RCPT1000007"), QStringLiteral("12/3"));
 }
 
-// A common-fee line of that receipt; the months are the caller's.
-CommonFee::Confirm feeLine(QSqlDatabase& db)
-{
-    CommonFee::Confirm r;
-    r.kind = 1;
-    r.typeVat = QStringLiteral("0");
-    r.checkPublic = QStringLiteral("0");
-    r.userLevel = 1;
-    r.invNo = QStringLiteral("RCPT1000007");
-    r.houseNo = QStringLiteral("12/3");
-    r.year = QStringLiteral("2567");
-    r.product = *Product::byCode(db, QStringLiteral("01"));
-    r.entry.pro_no = QStringLiteral("01");
-    r.entry.pro_name = r.product.pro_name;
-    r.entry.quantity = 50;
-    r.entry.unitPrice = 20;
-    r.today = QDate(2024, 3, 5);
-    return r;
-}
-
 } // namespace
 
 void TestServerGoneMidSave::registrySave()
@@ -173,7 +154,7 @@ void TestServerGoneMidSave::feeLineSave()
     Connection office(f.databaseFile());
     QVERIFY(office.isOpen());
     FakeDialogs dialogs;
-    CommonFee::Confirm r = feeLine(office.db());
+    CommonFee::Confirm r = feeConfirm(office.db(), {});
     // March is saved and committed before the server goes away.
     r.months = {3};
     QCOMPARE(CommonFee::confirm(office.db(), dialogs, r).saved, 1);
@@ -217,7 +198,7 @@ void TestServerGoneMidSave::feeSavesAfterRestart()
     Connection office(f.databaseFile());
     QVERIFY(office.isOpen());
     FakeDialogs dialogs;
-    CommonFee::Confirm r = feeLine(office.db());
+    CommonFee::Confirm r = feeConfirm(office.db(), {});
     for (const int month : {3, 4, 5}) {
         r.months = {month};
         QCOMPARE(CommonFee::confirm(office.db(), dialogs, r).saved, 1);
