@@ -22,6 +22,7 @@ public:
     std::optional<QString> input(const QString& title, const QString& prompt, const QString& preset) override;
     std::optional<QString> saveFileName(const QString& title, const QString& suggested, const QString& filter) override;
     bool printSetup(QPrinter& printer, int pages) override;
+    int choose(const QString& text, const QStringList& answers) override;
 
 private:
     QPointer<QWidget> m_parent;

@@ -5,20 +5,20 @@
 #include "common/Paths.h"
 #include "data/Engine.h"
 
+#include <QDir>
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 TLan::TLan(AppContext& context, QWidget* parent) : QWidget(parent)
 {
-    Q_UNUSED(context);
     setObjectName(QStringLiteral("TLan"));
     setWindowTitle(QStringLiteral(" การตั้งค่าระบบ LAN"));
-    Memo1 = new QPlainTextEdit(this);
+    // Shown as a help page: the office reads it, copies the paths and follows the steps.
+    Memo1 = new QTextBrowser(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setPlainText(helpText());
+    Memo1->setPlainText(helpText(context.session.AppPath));
     Memo1->setMinimumSize(640, 420);
     ButtonClose = new QPushButton(QStringLiteral("เลิก"), this);
     ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
@@ -31,9 +31,9 @@ TLan::TLan(AppContext& context, QWidget* parent) : QWidget(parent)
     connect(ButtonClose, &QPushButton::clicked, this, [this] { closeScreen(this); });
 }
 
-QString TLan::helpText()
+QString TLan::helpText(const QString& folderInUse)
 {
-    const QString dataFolder = defaultDataFolder();
+    const QString dataFolder = folderInUse.isEmpty() ? defaultDataFolder() : QDir::toNativeSeparators(folderInUse);
     const QString database = databaseFileName();
     const QString appPathFile = StartUp::appPathFileName();
 #ifdef Q_OS_WIN

@@ -21,7 +21,10 @@ public:
     // Recorded as "save: <title> | <suggested>" and "print: <pages>"; answered from their queues.
     std::optional<QString> saveFileName(const QString& title, const QString& suggested, const QString& filter) override;
     bool printSetup(QPrinter& printer, int pages) override;
+    // Recorded as "choose: <text> | <answer> | ..."; answered with an index from its queue.
+    int choose(const QString& text, const QStringList& answers) override;
 
+    void answerChoice(int index) { m_choices.append(index); }
     void answerSaveFile(const QString& path) { m_saves.append(path); }
     void cancelSaveFile() { m_saves.append(std::nullopt); }
     void answerPrint(bool print) { m_prints.append(print); }
@@ -35,7 +38,8 @@ public:
     QStringList texts() const;        // the texts alone, without the kind
     bool pendingAnswers() const
     {
-        return !m_confirms.isEmpty() || !m_inputs.isEmpty() || !m_saves.isEmpty() || !m_prints.isEmpty();
+        return !m_confirms.isEmpty() || !m_inputs.isEmpty() || !m_saves.isEmpty() || !m_prints.isEmpty() ||
+               !m_choices.isEmpty();
     }
     void clear() { shown.clear(); }
 
@@ -44,6 +48,7 @@ private:
     QList<std::optional<QString>> m_inputs;
     QList<std::optional<QString>> m_saves;
     QList<bool> m_prints;
+    QList<int> m_choices;
 };
 
 class FakeDesktop final : public Desktop {
