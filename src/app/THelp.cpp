@@ -12,22 +12,29 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+QTextBrowser* layOutHelp(QWidget* screen, QPushButton** close)
+{
+    auto* browser = new QTextBrowser(screen);
+    browser->setObjectName(QStringLiteral("Browser"));
+    browser->setMinimumSize(720, 480);
+    auto* button = new QPushButton(QStringLiteral("เลิก"), screen);
+    button->setObjectName(QStringLiteral("ButtonClose"));
+    auto* bar = new QHBoxLayout;
+    bar->addStretch();
+    bar->addWidget(button);
+    auto* main = new QVBoxLayout(screen);
+    main->addWidget(browser);
+    main->addLayout(bar);
+    QObject::connect(button, &QPushButton::clicked, screen, [screen] { closeScreen(screen); });
+    *close = button;
+    return browser;
+}
+
 THelp::THelp(AppContext& context, const QString& page, QWidget* parent) : QWidget(parent), m_ctx(context)
 {
     setObjectName(QStringLiteral("THelp"));
-    Browser = new QTextBrowser(this);
-    Browser->setObjectName(QStringLiteral("Browser"));
+    Browser = layOutHelp(this, &ButtonClose);
     Browser->setOpenLinks(false);
-    Browser->setMinimumSize(720, 480);
-    ButtonClose = new QPushButton(QStringLiteral("เลิก"), this);
-    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
-    auto* bar = new QHBoxLayout;
-    bar->addStretch();
-    bar->addWidget(ButtonClose);
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(Browser);
-    main->addLayout(bar);
-    connect(ButtonClose, &QPushButton::clicked, this, [this] { closeScreen(this); });
     connect(Browser, &QTextBrowser::anchorClicked, this, &THelp::follow);
     Browser->setSource(QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath()));
     const QString title = Browser->documentTitle();

@@ -8,6 +8,9 @@ class QPushButton;
 class QTextBrowser;
 class QUrl;
 
+// The browser and the "เลิก" button of a help window, laid out on `screen`; the button closes it.
+QTextBrowser* layOutHelp(QWidget* screen, QPushButton** close);
+
 // The program's own help window: a page of the working folder (the manual, the Thai-font page) shown in
 // a browser inside the main window, so that help needs no program of the desktop's.
 class THelp final : public QWidget {

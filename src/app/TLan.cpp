@@ -2,33 +2,22 @@
 
 #include "app/ScreenHelpers.h"
 #include "app/StartUp.h"
+#include "app/THelp.h"
 #include "common/Paths.h"
 #include "data/Engine.h"
 
 #include <QDir>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QTextBrowser>
-#include <QVBoxLayout>
 
 TLan::TLan(AppContext& context, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TLan"));
     setWindowTitle(QStringLiteral(" การตั้งค่าระบบ LAN"));
     // Shown as a help page: the office reads it, copies the paths and follows the steps.
-    Memo1 = new QTextBrowser(this);
+    Memo1 = layOutHelp(this, &ButtonClose);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setPlainText(helpText(context.session.AppPath));
     Memo1->setMinimumSize(640, 420);
-    ButtonClose = new QPushButton(QStringLiteral("เลิก"), this);
-    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
-    auto* bar = new QHBoxLayout;
-    bar->addStretch();
-    bar->addWidget(ButtonClose);
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(Memo1);
-    main->addLayout(bar);
-    connect(ButtonClose, &QPushButton::clicked, this, [this] { closeScreen(this); });
+    Memo1->setPlainText(helpText(context.session.AppPath));
 }
 
 QString TLan::helpText(const QString& folderInUse)

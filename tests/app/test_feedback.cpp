@@ -1,4 +1,5 @@
 #include "Fakes.h"
+#include "FolderScreenSupport.h"
 #include "TestData.h"
 #include "TestMain.h"
 #include "app/AppScreens.h"
@@ -72,18 +73,6 @@ struct Office {
     }
     QList<QMdiSubWindow*> windows() const { return w->mdiArea()->subWindowList(); }
 };
-
-QStringList screenNames()
-{
-    struct NoMenu final : MenuState {
-        void setItemEnabled(const QString&, bool) override {}
-        bool isItemEnabled(const QString&) const override { return true; }
-        void applyLoggedOut() override {}
-    } menu;
-    QStringList names = allScreens(menu, QDir::tempPath()).keys();
-    names.sort();
-    return names;
-}
 
 } // namespace
 
