@@ -1,8 +1,8 @@
 #include "app/AppScreens.h"
 
 #include <QDir>
-#include <QFileInfo>
 
+#include "app/THelp.h"
 #include "app/TLan.h"
 #include "app/TLog.h"
 #include "app/TRef_Database.h"
@@ -44,34 +44,25 @@ ScreenTable allScreens(MenuState& menu, const QString& workingFolder)
     return table;
 }
 
-namespace {
-void openHelpFile(AppContext& ctx, const QString& workingFolder, const QString& relative)
-{
-    const QString path = QDir(workingFolder).filePath(relative);
-    if (!QFileInfo::exists(path)) {
-        ctx.dialogs.info(QStringLiteral("ไม่พบแฟ้ม %1").arg(QDir::toNativeSeparators(path)));
-        return;
-    }
-    if (!ctx.desktop.openFile(path))
-        ctx.dialogs.info(QStringLiteral("ไม่สามารถเปิดแฟ้ม %1 ได้").arg(QDir::toNativeSeparators(path)));
-}
-} // namespace
-
 void addHelpScreens(ScreenTable& table, const QString& workingFolder)
 {
-    const QList<QPair<QString, QString>> files{
-        {QStringLiteral("N4"), QStringLiteral("help_korvane/vl_start.mp4")},
-        {QStringLiteral("N19"), QStringLiteral("HB_korvane20.html")},
-        {QStringLiteral("CannotReadTHAI1"), QStringLiteral("Thai_Langque/index.html")}};
     // The program's own log, in its own window: the desktop may have no program to open it with.
     table.insert(QStringLiteral("mlog_file"),
                  ScreenEntry{[](AppContext& ctx) { return new TLog(ctx, Log::filePath()); }, true});
-    for (const auto& [item, file] : files) {
-        const QString relative = file;
-        table.insert(item, ScreenEntry{[workingFolder, relative](AppContext& ctx) -> QWidget* {
-                                           openHelpFile(ctx, workingFolder, relative);
-                                           return nullptr;
-                                       },
-                                       false});
+    // The overview video goes to the desktop's player.
+    table.insert(QStringLiteral("N4"),
+                 ScreenEntry{[workingFolder](AppContext& ctx) -> QWidget* {
+                                 ScreenHelp::openWithDesktop(
+                                     ctx, QDir(workingFolder).filePath(QStringLiteral("help_korvane/vl_start.mp4")));
+                                 return nullptr;
+                             },
+                             false});
+    // The manual and the Thai-font page in the program's help window.
+    const QList<QPair<QString, QString>> pages{
+        {QStringLiteral("N19"), QStringLiteral("HB_korvane20.html")},
+        {QStringLiteral("CannotReadTHAI1"), QStringLiteral("Thai_Langque/index.html")}};
+    for (const auto& [item, file] : pages) {
+        const QString page = QDir(workingFolder).filePath(file);
+        table.insert(item, ScreenEntry{[page](AppContext& ctx) -> QWidget* { return THelp::open(ctx, page); }, true});
     }
 }

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSoundEffect>
 #include <QUrl>
 #include <QtEndian>
@@ -102,6 +103,20 @@ std::optional<QString> AppDialogs::openFileName(const QString& title, const QStr
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
+}
+
+int AppDialogs::choose(const QString& text, const QStringList& answers)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("ยืนยัน"), text, QMessageBox::NoButton, m_parent);
+    QList<QAbstractButton*> buttons;
+    for (const QString& a : answers)
+        buttons << box.addButton(a, QMessageBox::AcceptRole);
+    // Escape and the close box choose the last answer, which is the one that does nothing.
+    if (!buttons.isEmpty())
+        box.setEscapeButton(buttons.last());
+    box.exec();
+    const auto at = buttons.indexOf(box.clickedButton());
+    return at < 0 || at == buttons.size() - 1 ? -1 : static_cast<int>(at);
 }
 
 bool AppDialogs::printSetup(QPrinter& printer, int pages)

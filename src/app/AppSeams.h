@@ -23,6 +23,7 @@ public:
     std::optional<QString> saveFileName(const QString& title, const QString& suggested, const QString& filter) override;
     std::optional<QString> openFileName(const QString& title, const QString& folder, const QString& filter) override;
     bool printSetup(QPrinter& printer, int pages) override;
+    int choose(const QString& text, const QStringList& answers) override;
 
 private:
     QPointer<QWidget> m_parent;

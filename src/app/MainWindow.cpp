@@ -2,9 +2,11 @@
 
 #include "app/Backup.h"
 #include "app/MainMenu.h"
+#include "app/MenuLevels.h"
 #include "app/ScreenHelpers.h"
 #include "app/ServerChoice.h"
 #include "app/StartUp.h"
+#include "common/StatusReport.h"
 #include "common/WaitCursor.h"
 #include "data/Connection.h"
 #include "data/Engine.h"
@@ -16,9 +18,11 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
 
 MainWindow::MainWindow(AppContext& context, const QString& workingFolder, QWidget* parent)
     : QMainWindow(parent), m_ctx(context), m_workingFolder(workingFolder)
@@ -31,14 +35,28 @@ MainWindow::MainWindow(AppContext& context, const QString& workingFolder, QWidge
     m_mdi->setBackground(QColor(0x3d, 0x5a, 0x73));
     // A label, not a status message: menu hovering clears messages. It follows the session as screens
     // change it (the office name, the data folder).
+    // Each item of the status bar is a widget of its own, so that further items can be added beside it.
+    m_result = new QLabel(this);
+    m_result->setObjectName(QStringLiteral("resultLabel"));
+    statusBar()->addWidget(m_result, 1);
     m_where = new QLabel(this);
     m_where->setObjectName(QStringLiteral("officeLabel"));
     statusBar()->addWidget(m_where);
+    m_user = new QLabel(this);
+    m_user->setObjectName(QStringLiteral("userLabel"));
+    statusBar()->addPermanentWidget(m_user);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainWindow::showWhere);
     setCentralWidget(m_mdi);
     buildMenu();
-    connect(m_ctx.session.events.get(), &SessionEvents::dataFolderChanged, this, &MainWindow::dataFolderChanged);
-    connect(m_ctx.session.events.get(), &SessionEvents::officeChanged, this, &MainWindow::showWhere);
+    buildKeys();
+    SessionEvents* events = m_ctx.session.events.get();
+    connect(events, &SessionEvents::dataFolderChanged, this, &MainWindow::dataFolderChanged);
+    connect(events, &SessionEvents::officeChanged, this, &MainWindow::showWhere);
+    connect(events, &SessionEvents::userChanged, this, &MainWindow::showUser);
+    connect(events, &SessionEvents::resultReported, m_result, &QLabel::setText);
+    // Asked once the export has finished and its wait cursor has gone.
+    connect(events, &SessionEvents::fileExported, this, &MainWindow::offerExported, Qt::QueuedConnection);
+    showUser();
 }
 
 void MainWindow::dataFolderChanged()
@@ -46,6 +64,7 @@ void MainWindow::dataFolderChanged()
     // After a failed start-up the chosen folder's database is now open for work: the program is in the
     // state a successful start-up leaves it in.
     if (!m_startedUp) {
+        m_failureState = false;
         for (QAction* a : std::as_const(m_items))
             a->setEnabled(true);
         applyLoggedOut();
@@ -75,6 +94,7 @@ void MainWindow::buildMenu()
     for (const MainMenuDef& def : mainMenuDefinition()) {
         QMenu* menu = menuBar()->addMenu(def.caption);
         menu->setObjectName(def.name);
+        menu->setToolTipsVisible(true); // an item that is off says why
         menu->menuAction()->setObjectName(def.name);
         m_items.insert(def.name, menu->menuAction());
         for (const MainMenuItem& item : def.items) {
@@ -99,6 +119,76 @@ void MainWindow::showWhere()
     // The file, or the server that the data folder's connection file names.
     m_where->setText(QStringLiteral("%1   —   %2")
                          .arg(m_ctx.session.OfficeName, ServerChoice::databaseLabel(m_ctx.session.DatabaseFile)));
+}
+
+void MainWindow::showUser()
+{
+    const AppSession& s = m_ctx.session;
+    if (s.UserLevel <= 0) {
+        m_user->setText(QStringLiteral("ยังไม่ได้เข้าสู่ระบบ"));
+        return;
+    }
+    const QString name = !s.LoginStaffName.isEmpty() ? s.LoginStaffName : s.LoginUserName;
+    m_user->setText(QStringLiteral("ผู้ใช้ : %1   ระดับ %2 %3")
+                        .arg(name, QString::number(s.UserLevel), MenuLevels::caption(s.UserLevel)));
+}
+
+void MainWindow::offerExported(const QString& path)
+{
+    const QString name = StatusReport::fileName(m_ctx.session.AppPath, path);
+    m_result->setText(StatusReport::exportedText(m_ctx.session.AppPath, path));
+    const int answer =
+        m_ctx.dialogs.choose(QStringLiteral("ส่งออกแฟ้ม %1 แล้ว ต้องการเปิดดู หรือไม่ ?").arg(name),
+                             {QStringLiteral("เปิดแฟ้ม"), QStringLiteral("เปิดโฟลเดอร์"), QStringLiteral("ไม่เปิด")});
+    if (answer == 0) {
+        if (!m_ctx.desktop.openFile(path))
+            m_ctx.dialogs.info(
+                QStringLiteral("ไม่สามารถเปิดแฟ้ม %1 ได้ (ไม่พบโปรแกรมที่เปิดแฟ้มชนิดนี้)").arg(QDir::toNativeSeparators(path)));
+    } else if (answer == 1) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!m_ctx.desktop.openFile(folder))
+            m_ctx.dialogs.info(QStringLiteral("ไม่สามารถเปิดโฟลเดอร์ %1 ได้").arg(QDir::toNativeSeparators(folder)));
+    }
+}
+
+void MainWindow::buildKeys()
+{
+    // The menus keep their captions; Alt with a letter opens each of them (the manual lists the keys).
+    const QList<QPair<QString, QKeySequence>> menus{{QStringLiteral("mstart"), QKeySequence(Qt::ALT | Qt::Key_S)},
+                                                    {QStringLiteral("mback"), QKeySequence(Qt::ALT | Qt::Key_O)},
+                                                    {QStringLiteral("mfront"), QKeySequence(Qt::ALT | Qt::Key_G)},
+                                                    {QStringLiteral("mref"), QKeySequence(Qt::ALT | Qt::Key_R)},
+                                                    {QStringLiteral("mreport"), QKeySequence(Qt::ALT | Qt::Key_P)},
+                                                    {QStringLiteral("mabout"), QKeySequence(Qt::ALT | Qt::Key_H)}};
+    for (const auto& [name, keys] : menus) {
+        auto* key = new QAction(this);
+        key->setObjectName(QStringLiteral("key_") + name);
+        key->setShortcut(keys);
+        addAction(key);
+        const QString menuName = name;
+        connect(key, &QAction::triggered, this, [this, menuName] {
+            QAction* menu = m_items.value(menuName);
+            if (menu && menu->isEnabled())
+                menuBar()->setActiveAction(menu);
+        });
+    }
+    auto* help = new QAction(this);
+    help->setObjectName(QStringLiteral("key_help"));
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    addAction(help);
+    connect(help, &QAction::triggered, this, &MainWindow::openHelp);
+}
+
+void MainWindow::openHelp()
+{
+    QMdiSubWindow* sub = m_mdi->activeSubWindow();
+    const QString help = sub ? ScreenHelp::of(sub->widget()) : QString();
+    if (help.isEmpty()) {
+        if (isItemEnabled(QStringLiteral("N19")))
+            openScreen(QStringLiteral("N19"));
+        return;
+    }
+    ScreenHelp::openWithDesktop(m_ctx, QDir(m_workingFolder).filePath(help));
 }
 
 bool MainWindow::startUp()
@@ -126,6 +216,7 @@ bool MainWindow::completeSession()
     QString error;
     if (!StartUp::loadSession(m_workingFolder, m_ctx.session, &error))
         return false;
+    m_failureState = false;
     for (QAction* a : std::as_const(m_items))
         a->setEnabled(true);
     applyLoggedOut();
@@ -136,11 +227,14 @@ bool MainWindow::completeSession()
 
 void MainWindow::applyFailureState()
 {
+    m_failureState = true;
     const QStringList on{QStringLiteral("mstart"),           QStringLiteral("mlogin"),    QStringLiteral("mdatatools"),
                          QStringLiteral("mchoose_database"), QStringLiteral("mabout"),    QStringLiteral("N19"),
                          QStringLiteral("CannotReadTHAI1"),  QStringLiteral("mlog_file"), QStringLiteral("mexit")};
-    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
         it.value()->setEnabled(on.contains(it.key()));
+        explainItem(it.key(), it.value());
+    }
 }
 
 void MainWindow::applyLoggedOut()
@@ -150,12 +244,28 @@ void MainWindow::applyLoggedOut()
     for (const QString& name : loggedOutDisabled())
         setItemEnabled(name, false);
     m_ctx.session.UserLevel = 0;
+    showUser();
 }
 
 void MainWindow::setItemEnabled(const QString& name, bool enabled)
 {
-    if (QAction* a = m_items.value(name))
+    if (QAction* a = m_items.value(name)) {
         a->setEnabled(enabled);
+        explainItem(name, a);
+    }
+}
+
+void MainWindow::explainItem(const QString& name, QAction* action)
+{
+    QString why;
+    if (!action->isEnabled()) {
+        why = m_failureState ? QStringLiteral("ยังเปิดฐานข้อมูลไม่ได้ ให้เลือกฐานข้อมูลก่อน") : MenuLevels::neededText(name);
+        if (why.isEmpty())
+            why = QStringLiteral("ยังใช้ไม่ได้ในขณะนี้");
+    }
+    // An empty tip is the caption again.
+    action->setToolTip(why);
+    action->setStatusTip(why);
 }
 
 bool MainWindow::isItemEnabled(const QString& name) const
@@ -188,14 +298,33 @@ QWidget* MainWindow::openScreen(const QString& menuName)
     QWidget* screen = it->create(m_ctx);
     if (!screen)
         return nullptr;
+    addChild(screen, menuName);
+    return screen;
+}
+
+void MainWindow::addChild(QWidget* screen, const QString& menuName)
+{
     screen->setAttribute(Qt::WA_DeleteOnClose);
     readableWidths(screen);
+    giveToolTips(screen);
     QMdiSubWindow* sub = m_mdi->addSubWindow(screen);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setProperty("menuName", menuName);
+    // Ctrl+F4 closes the screen in front on every desktop: the child window's own close item carries
+    // the platform's close keys, which are not Ctrl+F4 everywhere.
+    if (QMenu* system = sub->systemMenu()) {
+        const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+        const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+        for (QAction* a : system->actions()) {
+            QList<QKeySequence> keys = a->shortcuts();
+            if (!closeKeys.isEmpty() && keys == closeKeys && !keys.contains(ctrlF4)) {
+                keys << ctrlF4;
+                a->setShortcuts(keys);
+            }
+        }
+    }
     screen->installEventFilter(this);
     sub->show();
-    return screen;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

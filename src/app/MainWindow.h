@@ -33,6 +33,11 @@ public:
 
     // Opens the screen of a menu item as a child window (or restores the single open one).
     QWidget* openScreen(const QString& menuName);
+    // F1: the help of the screen in front (its video or page), else the manual.
+    void openHelp();
+    // The status bar's items, each its own widget: the last result, the office and database, the user.
+    QLabel* resultLabel() const { return m_result; }
+    QLabel* userLabel() const { return m_user; }
     QMdiArea* mdiArea() const { return m_mdi; }
     QAction* menuItem(const QString& name) const;
 
@@ -48,6 +53,14 @@ protected:
 
 private:
     void buildMenu();
+    void buildKeys();
+    // Puts a new screen into the work area as a child window.
+    void addChild(QWidget* screen, const QString& menuName);
+    void showUser();
+    // After an export: names the file in the status bar and offers to open it or its folder.
+    void offerExported(const QString& path);
+    // The tip of a menu item: its caption, or why it is off now.
+    void explainItem(const QString& name, QAction* action);
     void applyFailureState();
     void dataFolderChanged();
     // Sizes a child window for what its screen shows now, inside the work area.
@@ -62,5 +75,8 @@ private:
     QMdiArea* m_mdi = nullptr;
     QHash<QString, QAction*> m_items; // control name -> item or menu action
     bool m_startedUp = false;
-    QLabel* m_where = nullptr; // office name and database file
+    QLabel* m_where = nullptr;  // office name and database file
+    QLabel* m_result = nullptr; // the last action's result
+    QLabel* m_user = nullptr;   // who is logged in, at which level
+    bool m_failureState = false;
 };

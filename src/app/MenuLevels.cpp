@@ -74,6 +74,29 @@ bool allows(const QString& item, int level)
     return false;
 }
 
+QString neededText(const QString& item)
+{
+    for (const Row& r : table()) {
+        if (r.item != item)
+            continue;
+        // The levels written as runs: "1", "1 - 3", "1 - 3 หรือ 5".
+        QStringList runs;
+        for (int level = 1; level <= 5; ++level) {
+            if (r.byLevel[static_cast<size_t>(level)] != Cell::On)
+                continue;
+            int last = level;
+            while (last < 5 && r.byLevel[static_cast<size_t>(last + 1)] == Cell::On)
+                ++last;
+            runs << (last == level ? QString::number(level) : QStringLiteral("%1 - %2").arg(level).arg(last));
+            level = last;
+        }
+        if (runs.isEmpty())
+            return {};
+        return QStringLiteral("ต้องเข้าสู่ระบบระดับ %1").arg(runs.join(QStringLiteral(" หรือ ")));
+    }
+    return {};
+}
+
 int levelOf(const QVariant& ac1)
 {
     bool ok = false;

@@ -30,6 +30,10 @@ void apply(MenuState& menu, int level);
 // True when the table turns the item on for the level (the always-on items for every level).
 bool allows(const QString& item, int level);
 
+// Why an item is off: the levels that turn it on, "ต้องเข้าสู่ระบบระดับ 1 - 3"; empty for an item the
+// table does not govern.
+QString neededText(const QString& item);
+
 // The level of a stored market.ac1: 1 to 5, anything else (0, empty, text) is 0.
 int levelOf(const QVariant& ac1);
 // The caption shown beside a level: "Admin", "ผู้จัดการ", ...; empty for 0.

@@ -3,6 +3,7 @@
 #include "app/MenuLevels.h"
 #include "common/AppContext.h"
 #include "common/Rights.h"
+#include "common/ScreenTable.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
@@ -14,6 +15,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -146,4 +148,84 @@ void readableWidths(QWidget* screen)
         const int buttons = int(e->actions().size()) * (fm.height() + 8);
         e->setMaximumWidth(fm.horizontalAdvance(QLatin1Char('0')) * chars + 24 + buttons);
     }
+}
+
+namespace {
+
+const char* const kTipsOn = "korvaneTipsOn";
+
+// The caption as the button shows it: without its mnemonic marks and the blanks around it.
+QString captionOf(const QAbstractButton* b)
+{
+    QString text = b->text();
+    text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return text.simplified();
+}
+
+class ButtonTips final : public QObject {
+public:
+    explicit ButtonTips(QWidget* screen) : QObject(screen) { setObjectName(QStringLiteral("buttonTips")); }
+
+    void scan(QWidget* screen)
+    {
+        for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) {
+            if (b->property(kTipsOn).toBool() || (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b)))
+                continue;
+            b->setProperty(kTipsOn, true);
+            // A tip the screen gave the button itself is its explanation.
+            if (!b->toolTip().isEmpty() && b->property(ScreenTips::tipProperty()).toString().isEmpty())
+                ScreenTips::setTip(b, b->toolTip());
+            b->installEventFilter(this);
+            update(b);
+        }
+    }
+
+    static void update(QAbstractButton* b) { b->setToolTip(buttonTip(b)); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::EnabledChange:
+        case QEvent::DynamicPropertyChange:
+            if (auto* b = qobject_cast<QAbstractButton*>(watched))
+                update(b);
+            break;
+        case QEvent::LayoutRequest:
+        case QEvent::Show:
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w == parent())
+                scan(w);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+QString buttonTip(const QAbstractButton* b)
+{
+    QString tip = b->property(ScreenTips::tipProperty()).toString();
+    if (tip.isEmpty())
+        tip = captionOf(b);
+    if (tip.isEmpty())
+        tip = b->objectName();
+    if (b->isEnabled())
+        return tip;
+    const QString why = b->property(ScreenTips::reasonProperty()).toString();
+    return why.isEmpty() ? QStringLiteral("%1 (ใช้ไม่ได้ในขณะนี้)").arg(tip) : why;
+}
+
+void giveToolTips(QWidget* screen)
+{
+    auto* tips = screen->findChild<ButtonTips*>(QStringLiteral("buttonTips"), Qt::FindDirectChildrenOnly);
+    if (!tips) {
+        tips = new ButtonTips(screen);
+        screen->installEventFilter(tips);
+    }
+    tips->scan(screen);
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 struct AppContext;
+class QAbstractButton;
 class QLineEdit;
 
 // Enter in each widget of the list moves the cursor to the next one; the last moves to `last` (the save
@@ -51,3 +52,11 @@ bool allowedNow(AppContext& context, const QString& menuItem);
 // wide (at most 40), so that a maximised screen keeps its fields readable instead of stretching a
 // five-character code across the window.
 void readableWidths(QWidget* screen);
+
+// Every push and tool button of the screen gets a tip: the explanation the screen set (ScreenTips), else
+// its caption; while disabled, the reason the screen set, else a general word. The tips follow the
+// buttons' state, and buttons that appear later get theirs when the screen is laid out again.
+void giveToolTips(QWidget* screen);
+
+// The tip a button shows now.
+QString buttonTip(const QAbstractButton* button);

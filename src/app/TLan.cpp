@@ -2,38 +2,27 @@
 
 #include "app/ScreenHelpers.h"
 #include "app/StartUp.h"
+#include "app/THelp.h"
 #include "common/Paths.h"
 #include "data/Engine.h"
 
-#include <QHBoxLayout>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QDir>
+#include <QTextBrowser>
 
 TLan::TLan(AppContext& context, QWidget* parent) : QWidget(parent)
 {
-    Q_UNUSED(context);
     setObjectName(QStringLiteral("TLan"));
     setWindowTitle(QStringLiteral(" การตั้งค่าระบบ LAN"));
-    Memo1 = new QPlainTextEdit(this);
+    // Shown as a help page: the office reads it, copies the paths and follows the steps.
+    Memo1 = layOutHelp(this, &ButtonClose);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setPlainText(helpText());
     Memo1->setMinimumSize(640, 420);
-    ButtonClose = new QPushButton(QStringLiteral("เลิก"), this);
-    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
-    auto* bar = new QHBoxLayout;
-    bar->addStretch();
-    bar->addWidget(ButtonClose);
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(Memo1);
-    main->addLayout(bar);
-    connect(ButtonClose, &QPushButton::clicked, this, [this] { closeScreen(this); });
+    Memo1->setPlainText(helpText(context.session.AppPath));
 }
 
-QString TLan::helpText()
+QString TLan::helpText(const QString& folderInUse)
 {
-    const QString dataFolder = defaultDataFolder();
+    const QString dataFolder = folderInUse.isEmpty() ? defaultDataFolder() : QDir::toNativeSeparators(folderInUse);
     const QString database = databaseFileName();
     const QString appPathFile = StartUp::appPathFileName();
 #ifdef Q_OS_WIN

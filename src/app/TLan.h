@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class QPlainTextEdit;
+class QTextBrowser;
 class QPushButton;
 
 // " การตั้งค่าระบบ LAN": how several workstations share one data folder on the office network.
@@ -13,9 +13,10 @@ class TLan final : public QWidget {
 public:
     explicit TLan(AppContext& context, QWidget* parent = nullptr);
 
-    // The instructions, with the paths of the platform the program runs on.
-    static QString helpText();
+    // The instructions, with the paths of the platform the program runs on and the data folder in use
+    // (the default folder when none is in use yet).
+    static QString helpText(const QString& dataFolder);
 
-    QPlainTextEdit* Memo1 = nullptr;    // the instructions, read-only
+    QTextBrowser* Memo1 = nullptr;      // the instructions, read-only
     QPushButton* ButtonClose = nullptr; // "เลิก"
 };

@@ -288,6 +288,7 @@ void Tpasswd_full::login()
     MenuLevels::apply(m_menu, level);
     m_level = level;
     m_ctx.session.UserLevel = level;
+    emit m_ctx.session.events->userChanged();
     setMode(QStringLiteral("normal"));
     PanelStaff->hide();
     PanelAccount->setVisible(level == 1);
@@ -314,6 +315,7 @@ void Tpasswd_full::onDuty()
     m_ctx.session.LoginStaffNo = m_loggedIn->perNo;
     m_ctx.session.UserStaffName = staff ? staff->saleName : QString();
     m_ctx.session.LoginStaffName = m_ctx.session.UserStaffName;
+    emit m_ctx.session.events->userChanged();
     closeScreen(this);
 }
 
@@ -331,6 +333,7 @@ void Tpasswd_full::logout()
     m_ctx.session.UserLevel = 0;
     m_ctx.session.LoginUserName.clear();
     m_loggedIn.reset();
+    emit m_ctx.session.events->userChanged();
     closeScreen(this);
 }
 

@@ -5,7 +5,8 @@
 
 #include <memory>
 
-// What screens hear from the session: the data folder now in use, or the office name, has changed.
+// What screens hear from the session: the data folder now in use, or the office name, has changed; and
+// what the main window hears from the screens: who is logged in, and the last action's result.
 class SessionEvents final : public QObject {
     Q_OBJECT
 signals:
@@ -13,6 +14,12 @@ signals:
     void dataFolderChanged();
     // The office profile (name, address) or the settings in the session were saved anew.
     void officeChanged();
+    // Someone logged in or out, or confirmed the staff on duty.
+    void userChanged();
+    // The last action's result in a few words ("บันทึก RCPT1000123 แล้ว"), for the status bar.
+    void resultReported(const QString& text);
+    // An export wrote this file.
+    void fileExported(const QString& path);
 };
 
 // The process-wide session record: paths, settings values read at start-up, the logged-in user, picker

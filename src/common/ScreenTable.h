@@ -2,6 +2,8 @@
 
 #include "common/AppContext.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -59,3 +61,69 @@ inline bool takeKept(QObject* screen)
 }
 
 } // namespace UnsavedTyping
+
+// The tool tips of a screen's buttons. The main window gives every button of a screen it opens a tip:
+// the explanation set here, else the caption; a disabled button shows why it cannot be used now, as
+// the screen sets it here (a general word when it set none).
+namespace ScreenTips {
+
+inline const char* tipProperty()
+{
+    return "korvaneTip";
+}
+
+inline const char* reasonProperty()
+{
+    return "korvaneDisabledWhy";
+}
+
+// What the button does, where its caption alone does not say it ("|<", "?").
+inline void setTip(QObject* button, const QString& tip)
+{
+    button->setProperty(tipProperty(), tip);
+}
+
+// Why the button is disabled now; empty when nothing particular is known.
+inline void setDisabledReason(QObject* button, const QString& why)
+{
+    button->setProperty(reasonProperty(), why);
+}
+
+} // namespace ScreenTips
+
+// A screen's own help: a file under the program's working folder, a video under help_korvane/ or a page.
+// F1 in the main window opens the help of the screen in front.
+namespace ScreenHelp {
+
+inline const char* property()
+{
+    return "korvaneHelp";
+}
+
+inline void set(QObject* screen, const QString& relativeFile)
+{
+    screen->setProperty(property(), relativeFile);
+}
+
+inline QString of(const QObject* screen)
+{
+    return screen ? screen->property(property()).toString() : QString();
+}
+
+// Hands a help file to the desktop's program; a missing file, or one the desktop cannot open, is named
+// in a Thai message. True when it was opened.
+inline bool openWithDesktop(AppContext& ctx, const QString& path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!QFileInfo::exists(path)) {
+        ctx.dialogs.info(QStringLiteral("ไม่พบแฟ้ม %1").arg(shown));
+        return false;
+    }
+    if (!ctx.desktop.openFile(path)) {
+        ctx.dialogs.info(QStringLiteral("ไม่สามารถเปิดแฟ้ม %1 ได้").arg(shown));
+        return false;
+    }
+    return true;
+}
+
+} // namespace ScreenHelp

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -36,6 +37,14 @@ public:
         Q_UNUSED(folder);
         Q_UNUSED(filter);
         return std::nullopt;
+    }
+    // A question with its own answers, one button each: the index of the one chosen, -1 when the box was
+    // closed. By default nothing is chosen.
+    virtual int choose(const QString& text, const QStringList& answers)
+    {
+        Q_UNUSED(text);
+        Q_UNUSED(answers);
+        return -1;
     }
     // Print box for a printer and a document of `pages` pages: true to print as set up there. By default
     // the printer is used as it is.

@@ -5,6 +5,7 @@
 #include "common/Paths.h"
 #include "common/Rights.h"
 #include "common/ScreenTable.h"
+#include "common/StatusReport.h"
 #include "common/ThaiDate.h"
 #include "data/DocumentKind.h"
 #include "documents/CommonFee.h"
@@ -152,6 +153,7 @@ DocumentScreen::DocumentScreen(AppContext& ctx, int baseKind, const QString& wor
 {
     m_purchase = DocumentKinds::isPurchase(baseKind);
     m_kind = baseKind;
+    ScreenHelp::set(this, QStringLiteral("help_korvane/") + helpVideo());
     m_conn.open(ctx.session.DatabaseFile);
     m_lines = new LinesModel(this);
     m_products = new QSqlQueryModel(this);
@@ -1265,6 +1267,7 @@ void DocumentScreen::saveDocument()
     }
     setMode(kNormal);
     setHeaderEditable(false);
+    StatusReport::saved(m_ctx.session, h.inv_no);
     // Said once the header's transaction has ended.
     const QString capped = LineStore::discountNotice(m_kind, totals, headerDiscount);
     if (!capped.isEmpty())
@@ -1771,6 +1774,8 @@ void DocumentScreen::confirmLine()
     const LineStore::Outcome o = LineStore::save(m_conn.db(), d, s);
     if (o.status == LineStore::Status::StockShort && m_purchase)
         return; // the panel stays open on the purchase screen
+    if (o.status == LineStore::Status::Saved)
+        StatusReport::saved(m_ctx.session, lineSavedText(entry.pro_no));
     if (o.totals)
         showTotals(o.totals->total, o.totals->discount, o.totals->tax, o.totals->payable);
     reloadLines();
@@ -1818,6 +1823,8 @@ void DocumentScreen::confirmCommonFee()
     const CommonFee::ConfirmResult r = CommonFee::confirm(m_conn.db(), d, c);
     if (r.refused && r.saved == 0)
         return; // no debtor row for the year, or no right: the panel stays open
+    if (r.saved > 0)
+        StatusReport::saved(m_ctx.session, lineSavedText(c.entry.pro_no));
     if (r.totals)
         showTotals(r.totals->total, r.totals->discount, r.totals->tax, r.totals->payable);
     reloadLines();
@@ -1861,16 +1868,19 @@ void DocumentScreen::print()
         m_ctx.dialogs.info(error);
 }
 
+QString DocumentScreen::helpVideo() const
+{
+    return m_purchase ? QStringLiteral("vl_in_stock.mp4") : QStringLiteral("vl_rep_pay_center.mp4");
+}
+
 void DocumentScreen::openHelpVideo()
 {
-    const QString name = m_purchase ? QStringLiteral("vl_in_stock.mp4") : QStringLiteral("vl_rep_pay_center.mp4");
-    const QString path = QDir(m_workingFolder).filePath(QStringLiteral("help_korvane/") + name);
-    if (!QFileInfo::exists(path)) {
-        m_ctx.dialogs.info(QStringLiteral("ไม่พบแฟ้ม %1").arg(QDir::toNativeSeparators(path)));
-        return;
-    }
-    if (!m_ctx.desktop.openFile(path))
-        m_ctx.dialogs.info(QStringLiteral("ไม่สามารถเปิดแฟ้ม %1 ได้").arg(QDir::toNativeSeparators(path)));
+    ScreenHelp::openWithDesktop(m_ctx, QDir(m_workingFolder).filePath(QStringLiteral("help_korvane/") + helpVideo()));
+}
+
+QString DocumentScreen::lineSavedText(const QString& productCode) const
+{
+    return QStringLiteral("รายการ %1 ของ %2").arg(productCode, m_header ? m_header->inv_no : QString());
 }
 
 bool DocumentScreen::hasUnsavedTyping() const

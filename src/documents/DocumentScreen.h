@@ -232,6 +232,8 @@ private:
 
     void print();
     void openHelpVideo();
+    QString helpVideo() const; // the file under help_korvane/
+    QString lineSavedText(const QString& productCode) const;
     void closeScreen();
 
     AppContext& m_ctx;

@@ -1,6 +1,7 @@
 #include "documents/ThaiQrCounter.h"
 
 #include "common/NumberFormat.h"
+#include "common/ScreenTable.h"
 #include "common/Seams.h"
 #include "common/ThaiQr.h"
 #include "printing/QrCode.h"
@@ -81,6 +82,7 @@ ThaiQrCounter::ThaiQrCounter(AppContext& ctx, QWidget* screen)
     setObjectName(QStringLiteral("ThaiQrCounter"));
     ButtonThaiQr->setObjectName(QStringLiteral("ButtonThaiQr"));
     ButtonThaiQr->setEnabled(false);
+    ScreenTips::setDisabledReason(ButtonThaiQr, QStringLiteral("ยังไม่ได้เลือกเอกสาร"));
     m_view->hide();
     connect(ButtonThaiQr, &QPushButton::clicked, this, &ThaiQrCounter::open);
 }
@@ -91,7 +93,11 @@ void ThaiQrCounter::setDocument(const QString& houseNo, const QString& docNo, do
     m_docNo = docNo.trimmed();
     m_payable = payable;
     // The setting is read again here so that a change made on the settings screen shows at once.
-    const bool usable = !m_docNo.isEmpty() && payable >= 0.005 && ThaiQr::load(m_ctx.session.AppPath).isOn();
+    const bool configured = ThaiQr::load(m_ctx.session.AppPath).isOn();
+    const bool usable = !m_docNo.isEmpty() && payable >= 0.005 && configured;
+    ScreenTips::setDisabledReason(ButtonThaiQr, !configured ? QStringLiteral("ยังไม่ได้ตั้งค่า QR ชำระเงิน")
+                                                : m_docNo.isEmpty() ? QStringLiteral("ยังไม่ได้เลือกเอกสาร")
+                                                                    : QStringLiteral("เอกสารนี้ไม่มียอดที่ต้องชำระ"));
     ButtonThaiQr->setEnabled(usable);
     if (m_view->isVisible() && (!usable || !refresh(nullptr)))
         m_view->hide();

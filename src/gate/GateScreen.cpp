@@ -2,6 +2,7 @@
 
 #include "common/Paths.h"
 #include "common/Rights.h"
+#include "common/StatusReport.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -44,6 +45,9 @@ GateScreen::GateScreen(AppContext& ctx, Post post, QWidget* parent)
     m_status = caption(this, QString(), 22, true);
     m_status->setObjectName(QStringLiteral("StatusLine"));
     m_status->setMinimumHeight(44);
+    m_passed = caption(this, QString(), 14, true);
+    m_passed->setObjectName(QStringLiteral("PassConfirm"));
+    m_passed->setStyleSheet(QStringLiteral("QLabel { color: #137a28; }"));
 
     m_pass = button(this, m_post.passName, m_post.passCaption);
     m_pass->setMinimumHeight(60);
@@ -83,6 +87,7 @@ void GateScreen::finish()
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(top);
     outer->addWidget(m_status);
+    outer->addWidget(m_passed);
     outer->addLayout(buttons);
 
     connect(m_open, &QPushButton::clicked, this, &GateScreen::openBarrier);
@@ -179,6 +184,16 @@ void GateScreen::clearFields()
     for (QLineEdit* e : {Edit7, Edit1, Edit5, Edit2, Edit3, Edit4})
         e->clear();
     m_filled.clear();
+}
+
+void GateScreen::confirmPass(bool in, const QString& plate, const QString& card, const QDateTime& time)
+{
+    const QString vehicle = plate.trimmed().isEmpty() ? QStringLiteral("บัตร %1").arg(card.trimmed()) : plate.trimmed();
+    const QString text = QStringLiteral("บันทึกรถ%1 %2 เวลา %3 แล้ว")
+                             .arg(in ? QStringLiteral("เข้า") : QStringLiteral("ออก"), vehicle,
+                                  time.time().toString(QStringLiteral("HH:mm")));
+    m_passed->setText(text);
+    StatusReport::report(m_ctx.session, text);
 }
 
 bool GateScreen::sendBarrier(Barrier::Command command, QString* error)

@@ -72,6 +72,9 @@ protected:
     // Keeps what the fields show, but as the guard's own text.
     void keepFilled() { m_filled.clear(); }
     void clearFields();
+    // A pass was written: the line under the status says so until the next pass, and the main window's
+    // status bar as well. `in` for an entry; the vehicle by its plate, else by its card.
+    void confirmPass(bool in, const QString& plate, const QString& card, const QDateTime& time);
 
     // Sends `command` to this gate's barrier; false with the message in *error.
     bool sendBarrier(Barrier::Command command, QString* error);
@@ -87,6 +90,7 @@ protected:
     QLineEdit* Edit3 = nullptr; // house number
     QLineEdit* Edit4 = nullptr; // purpose
     QLabel* m_status = nullptr; // the status line
+    QLabel* m_passed = nullptr; // the last pass written, "บันทึกรถเข้า กข 1234 เวลา 08:15 แล้ว"
     QPushButton* m_pass = nullptr;
     QPushButton* m_close = nullptr;
 

@@ -179,6 +179,7 @@ void Tgate_in::passIn()
     // The entry is written. What follows may fail on its own; each failure is told after the screen has
     // been made ready for the next vehicle.
     showStatus(m_status, QString());
+    confirmPass(true, entry.carNo, entry.cardNo, entry.timeIn);
     QStringList problems;
     const AppSession& s = m_ctx.session;
     if (s.PrintSlipIn == QLatin1String("1") && !m_resident) {

@@ -172,7 +172,8 @@ void Tgate_out::passOut()
         return;
     }
     QString error;
-    const GateStore::Close closed = m_store.close(*m_ref, m_ctx.clock.now(), &error);
+    const QDateTime leftAt = m_ctx.clock.now();
+    const GateStore::Close closed = m_store.close(*m_ref, leftAt, &error);
     if (closed != GateStore::Close::Closed) {
         // A row that has left already cannot be closed again: the reference goes with it.
         if (closed == GateStore::Close::Gone)
@@ -184,6 +185,7 @@ void Tgate_out::passOut()
     // Closed: a second press cannot close it again.
     setReference(std::nullopt);
     showStatus(m_status, QString());
+    confirmPass(false, Edit1->text(), Edit7->text(), leftAt);
     QStringList problems;
     const AppSession& s = m_ctx.session;
     if (s.OpenGate == QLatin1String("1")) {

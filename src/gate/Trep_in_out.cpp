@@ -3,6 +3,8 @@
 #include "common/EntryFields.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
+#include "common/ScreenTable.h"
+#include "common/StatusReport.h"
 #include "common/ThaiDate.h"
 #include "common/WaitCursor.h"
 #include "common/XlsxExport.h"
@@ -57,6 +59,7 @@ Trep_in_out::Trep_in_out(AppContext& ctx, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_conn(ctx.session.DatabaseFile), m_workingFolder(QDir::currentPath())
 {
     setObjectName(QStringLiteral("Trep_in_out"));
+    ScreenHelp::set(this, QStringLiteral("help_korvane/vl_ref_gard.mp4"));
     setWindowTitle(QStringLiteral("  รายงานการผ่านเข้า - ออก"));
     if (!m_conn.isOpen())
         m_ctx.dialogs.error(m_conn.lastError());
@@ -337,10 +340,12 @@ void Trep_in_out::exportCsv()
     q.setForwardOnly(true);
     GateReport::prepareList(q, m_processed);
     const QString name = GateReport::fileName(m_processed.state);
-    const bool ok = GateReport::writeCsv(q, m_processed.state, dataFile(m_ctx.session.AppPath, name));
-    if (ok)
+    const QString path = dataFile(m_ctx.session.AppPath, name);
+    const bool ok = GateReport::writeCsv(q, m_processed.state, path);
+    if (ok) {
         dialogs.info(GateReport::exportedMessage(m_processed.state));
-    else
+        StatusReport::exported(m_ctx.session, path);
+    } else
         dialogs.error(QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 ได้ ...").arg(name));
 }
 
@@ -358,14 +363,16 @@ void Trep_in_out::exportExcel()
     // The times as the CSV has them: Buddhist-era texts, the time left out at midnight.
     const auto time = [](const QVariant& v) { return GateTime::exportText(v); };
     const XlsxTextFormats texts{{QStringLiteral("time_in"), time}, {QStringLiteral("time_out"), time}};
-    ExportQueryXlsx(q, dataFile(m_ctx.session.AppPath, GateReport::excelFileName(m_processed.state)), dialogs, {},
-                    nullptr, {}, texts, GateReport::columnHeadings());
+    const QString path = dataFile(m_ctx.session.AppPath, GateReport::excelFileName(m_processed.state));
+    if (ExportQueryXlsx(q, path, dialogs, {}, nullptr, {}, texts, GateReport::columnHeadings()))
+        StatusReport::exported(m_ctx.session, path);
 }
 
 bool Trep_in_out::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_help && event->type() == QEvent::MouseButtonRelease) {
-        m_ctx.desktop.openFile(QDir(m_workingFolder).filePath(QStringLiteral("help_korvane/vl_ref_gard.mp4")));
+        ScreenHelp::openWithDesktop(m_ctx,
+                                    QDir(m_workingFolder).filePath(QStringLiteral("help_korvane/vl_ref_gard.mp4")));
         return true;
     }
     return QWidget::eventFilter(watched, event);

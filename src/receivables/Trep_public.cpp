@@ -2,6 +2,7 @@
 
 #include "common/Paths.h"
 #include "common/Rights.h"
+#include "common/ScreenTable.h"
 #include "common/WaitCursor.h"
 #include "data/ListGrid.h"
 #include "data/PagedQueryModel.h"
@@ -31,6 +32,7 @@ Trep_public::Trep_public(AppContext& ctx, const QString& helpFolder, QWidget* pa
     : QWidget(parent), m_ctx(ctx), m_helpFolder(helpFolder)
 {
     setObjectName(QStringLiteral("Trep_public"));
+    ScreenHelp::set(this, QStringLiteral("help_korvane/vl_rep_pay.mp4"));
     setWindowTitle(QStringLiteral(" รายงานการชำระค่าบริการส่วนกลาง"));
     m_conn.open(ctx.session.DatabaseFile);
 

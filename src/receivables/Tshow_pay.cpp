@@ -4,6 +4,7 @@
 #include "common/NumberFormat.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
+#include "common/StatusReport.h"
 #include "common/WaitCursor.h"
 #include "common/XlsxExport.h"
 #include "data/ListGrid.h"
@@ -505,6 +506,7 @@ void Tshow_pay::billingNote()
         m_ctx.dialogs.info(ReceivablesMessages::lockMessage());
         return;
     }
+    StatusReport::saved(m_ctx.session, QStringLiteral("ใบแจ้งหนี้ %1").arg(note.invNo));
     m_detailTotal = note.total;
     Memo1->setPlainText(note.panelText);
     Panel2->show();
@@ -572,6 +574,7 @@ void Tshow_pay::exportRows(bool excel)
         ProgressBar1->setValue(static_cast<int>(std::min<qint64>(rows, ProgressBar1->maximum())));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
+    bool written = false;
     if (excel) {
         // The money columns as the grid shows them: every column from per_unit on.
         XlsxNumberMasks masks;
@@ -579,10 +582,12 @@ void Tshow_pay::exportRows(bool excel)
         for (int c = 3; c < r.count(); ++c)
             masks.insert(r.fieldName(c), maskText(NumberMask::GridMoney));
         // Headed as the grid is, in Thai.
-        ExportQueryXlsx(q, path, dialogs, masks, nullptr, progress, {}, DebtorView::columnHeadings());
+        written = ExportQueryXlsx(q, path, dialogs, masks, nullptr, progress, {}, DebtorView::columnHeadings());
     } else {
-        ExportQueryCsv(q, path, dialogs, nullptr, progress);
+        written = ExportQueryCsv(q, path, dialogs, nullptr, progress);
     }
+    if (written)
+        StatusReport::exported(m_ctx.session, path);
     wait.end();
     ProgressBar1->hide();
     Button1->setEnabled(true);

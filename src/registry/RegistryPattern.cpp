@@ -6,6 +6,7 @@
 #include "common/PictureImport.h"
 #include "common/Rights.h"
 #include "common/ScreenTable.h"
+#include "common/StatusReport.h"
 #include "data/Connection.h"
 #include "data/Log.h"
 #include "registry/PictureFiles.h"
@@ -134,9 +135,18 @@ RegistryPattern::RegistryPattern(AppContext& ctx, RegistryStore& store, Registry
     const QStringList navNames{QStringLiteral("navFirst"), QStringLiteral("navPrior"), QStringLiteral("navNext"),
                                QStringLiteral("navLast")};
     const QStringList navTexts{QStringLiteral("|<"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(">|")};
-    for (int i = 0; i < navNames.size(); ++i)
+    const QStringList navTips{QStringLiteral("รายการแรก"), QStringLiteral("รายการก่อนหน้า"), QStringLiteral("รายการถัดไป"),
+                              QStringLiteral("รายการสุดท้าย")};
+    for (int i = 0; i < navNames.size(); ++i) {
         m_navButtons << button(m_navigator, nav, navTexts.at(i), navNames.at(i));
+        ScreenTips::setTip(m_navButtons.last(), navTips.at(i));
+    }
     nav->addStretch(1);
+    ScreenTips::setTip(m_search, QStringLiteral("ค้นหา"));
+    ScreenTips::setTip(m_refresh, QStringLiteral("อ่านข้อมูลใหม่"));
+    // F1 opens the screen's video, as the help picture does.
+    if (!m_config.helpVideo.isEmpty())
+        ScreenHelp::set(screen, QStringLiteral("help_korvane/") + m_config.helpVideo);
 
     m_helpPicture = new QLabel(screen);
     m_helpPicture->setObjectName(QStringLiteral("helpPicture"));
@@ -390,6 +400,21 @@ void RegistryPattern::applyStates()
     m_cancel->setEnabled(m_mode != Mode::Normal);
     if (m_mode == Mode::Normal)
         m_save->setEnabled(false);
+    // What a disabled button's tip says.
+    const QString busy = !isConnected() ? QStringLiteral("เปิดฐานข้อมูลไม่ได้")
+                         : m_mode != Mode::Normal ? QStringLiteral("กำลังเพิ่มหรือแก้ไขข้อมูล กด บันทึก หรือ ยกเลิก ก่อน")
+                         : !m_searchPanel->isHidden() ? QStringLiteral("ปิดช่องค้นหาก่อน (กด ตกลง)")
+                                                      : QString();
+    for (QPushButton* b : {m_add, m_edit, m_delete, m_refresh, m_search})
+        ScreenTips::setDisabledReason(b, busy);
+    for (QPushButton* b : std::as_const(m_navButtons))
+        ScreenTips::setDisabledReason(b, busy);
+    for (QPushButton* b : std::as_const(m_extraButtons))
+        ScreenTips::setDisabledReason(b, busy);
+    ScreenTips::setDisabledReason(m_close, m_mode != Mode::Normal ? QStringLiteral("กด บันทึก หรือ ยกเลิก ก่อนปิดหน้าจอ")
+                                                                  : QStringLiteral("ปิดช่องค้นหาก่อน (กด ตกลง)"));
+    ScreenTips::setDisabledReason(m_cancel, QStringLiteral("ใช้ได้เมื่อกำลังเพิ่มหรือแก้ไขข้อมูล"));
+    ScreenTips::setDisabledReason(m_save, QStringLiteral("กด เพิ่ม หรือ แก้ไข ก่อน"));
     for (const Field& f : m_fields)
         setEditorReadOnly(f.editor, m_mode == Mode::Normal || (m_mode == Mode::Edit && m_locked.contains(f.column)));
 }
@@ -572,6 +597,7 @@ void RegistryPattern::save()
     showKey(key);
     if (m_searchModel)
         m_searchModel->reload();
+    StatusReport::saved(m_ctx.session, key);
 }
 
 bool RegistryPattern::choosePicture(const QString& name)
@@ -652,6 +678,7 @@ void RegistryPattern::remove()
     if (m_searchModel)
         m_searchModel->reload();
     showLast();
+    StatusReport::report(m_ctx.session, QStringLiteral("ลบ %1 แล้ว").arg(key));
 }
 
 void RegistryPattern::refresh()
@@ -834,13 +861,8 @@ void RegistryPattern::enterIn(int index)
 
 void RegistryPattern::openHelp()
 {
-    const QString path = QDir(m_workingFolder).filePath(QStringLiteral("help_korvane/") + m_config.helpVideo);
-    if (!QFileInfo::exists(path)) {
-        m_ctx.dialogs.info(QStringLiteral("ไม่พบแฟ้ม %1").arg(QDir::toNativeSeparators(path)));
-        return;
-    }
-    if (!m_ctx.desktop.openFile(path))
-        m_ctx.dialogs.info(QStringLiteral("ไม่สามารถเปิดแฟ้ม %1 ได้").arg(QDir::toNativeSeparators(path)));
+    ScreenHelp::openWithDesktop(m_ctx,
+                                QDir(m_workingFolder).filePath(QStringLiteral("help_korvane/") + m_config.helpVideo));
 }
 
 QString RegistryPattern::discardQuestion()

@@ -2,6 +2,7 @@
 
 #include "common/AppContext.h"
 #include "common/NumberFormat.h"
+#include "common/ScreenTable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,13 +33,7 @@ void MoneyDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIn
 
 void openHelp(AppContext& ctx, const QString& video)
 {
-    const QString path = QDir::current().filePath(QStringLiteral("help_korvane/") + video);
-    if (!QFileInfo::exists(path)) {
-        ctx.dialogs.info(QStringLiteral("ไม่พบแฟ้ม %1").arg(QDir::toNativeSeparators(path)));
-        return;
-    }
-    if (!ctx.desktop.openFile(path))
-        ctx.dialogs.info(QStringLiteral("ไม่สามารถเปิดแฟ้ม %1 ได้").arg(QDir::toNativeSeparators(path)));
+    ScreenHelp::openWithDesktop(ctx, QDir::current().filePath(QStringLiteral("help_korvane/") + video));
 }
 
 LookupButtons lookupButtons(QWidget* parent)

@@ -1,6 +1,7 @@
 #include "reports/Trep_cust.h"
 
 #include "common/Rights.h"
+#include "common/ScreenTable.h"
 #include "common/WaitCursor.h"
 #include "data/ListGrid.h"
 #include "printing/PrintoutSupport.h"
@@ -21,6 +22,7 @@
 Trep_cust::Trep_cust(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("Trep_cust"));
+    ScreenHelp::set(this, QStringLiteral("help_korvane/vl_rep_cust.mp4"));
     setWindowTitle(QStringLiteral(" รายงานลูกบ้าน"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_conn.open(ctx.session.DatabaseFile);

@@ -5,6 +5,8 @@
 #include "common/NumberFormat.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
+#include "common/ScreenTable.h"
+#include "common/StatusReport.h"
 #include "common/ThaiDate.h"
 #include "common/WaitCursor.h"
 #include "common/XlsxExport.h"
@@ -200,6 +202,8 @@ Trep_money::Trep_money(AppContext& ctx, Screen screen, QWidget* parent) : QWidge
     if (BitBtnYear)
         connect(BitBtnYear, &QPushButton::clicked, this, &Trep_money::yearPicture);
     connect(BitBtnClose, &QPushButton::clicked, this, [this] { ReportWidgets::closeScreen(this); });
+    ScreenHelp::set(this, QStringLiteral("help_korvane/") + (m_side == Side::Income ? QStringLiteral("vl_rep_out.mp4")
+                                                                                    : QStringLiteral("vl_rep_in.mp4")));
     connect(HelpPicture, &QPushButton::clicked, this, [this] {
         ReportWidgets::openHelp(m_ctx, m_side == Side::Income ? QStringLiteral("vl_rep_out.mp4")
                                                               : QStringLiteral("vl_rep_in.mp4"));
@@ -429,16 +433,18 @@ void Trep_money::exportCsv()
             dialogs.error(kMsgCsvNotSaved);
             return;
         }
-        ExportQueryCsv(q, path, dialogs);
+        if (ExportQueryCsv(q, path, dialogs))
+            StatusReport::exported(m_ctx.session, path);
         return;
     }
     QString error;
-    if (!MoneyReport::writeCsv(m_conn.db(), *m_filter, m_ctx.session.AppPath + MoneyReport::csvFileName(*m_filter),
-                               &error)) {
+    const QString path = m_ctx.session.AppPath + MoneyReport::csvFileName(*m_filter);
+    if (!MoneyReport::writeCsv(m_conn.db(), *m_filter, path, &error)) {
         dialogs.error(kMsgCsvNotSaved);
         return;
     }
     dialogs.info(MoneyReport::csvDoneMessage(*m_filter));
+    StatusReport::exported(m_ctx.session, path);
 }
 
 void Trep_money::exportExcel()
@@ -461,7 +467,8 @@ void Trep_money::exportExcel()
     for (const char* field : {"pro_qty", "unit_price", "amount", "discount_1", "price", "tax_1", "total_1"})
         masks.insert(QString::fromLatin1(field), maskText(NumberMask::GridMoney));
     // Headed as the grid is, in Thai; the columns it hides by their names in the reports.
-    ExportQueryXlsx(q, path, dialogs, masks, nullptr, {}, {}, MoneyReport::columnHeadings(m_screen, m_side));
+    if (ExportQueryXlsx(q, path, dialogs, masks, nullptr, {}, {}, MoneyReport::columnHeadings(m_screen, m_side)))
+        StatusReport::exported(m_ctx.session, path);
 }
 
 void Trep_money::yearPicture()

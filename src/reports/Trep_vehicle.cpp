@@ -1,6 +1,7 @@
 #include "reports/Trep_vehicle.h"
 
 #include "common/Rights.h"
+#include "common/ScreenTable.h"
 #include "common/WaitCursor.h"
 #include "data/ListGrid.h"
 #include "printing/PrintoutSupport.h"
@@ -25,6 +26,7 @@
 Trep_vehicle::Trep_vehicle(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("Trep_vehicle"));
+    ScreenHelp::set(this, QStringLiteral("help_korvane/vl_rep_vehicle.mp4"));
     setWindowTitle(QStringLiteral(" ค้นหาพาหนะ"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_conn.open(ctx.session.DatabaseFile);

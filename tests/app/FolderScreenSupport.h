@@ -1,12 +1,15 @@
 #pragma once
 
+#include "app/AppScreens.h"
 #include "app/MenuState.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 // What the tests of the data-folder screen share: a menu that remembers what was switched, a file's
@@ -28,4 +31,17 @@ inline QByteArray readAll(const QString& path)
 inline void click(QPushButton* b)
 {
     QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Every item of the real screen table, sorted: the rows of the tests that open each screen.
+inline QStringList screenNames()
+{
+    struct NoMenu final : MenuState {
+        void setItemEnabled(const QString&, bool) override {}
+        bool isItemEnabled(const QString&) const override { return true; }
+        void applyLoggedOut() override {}
+    } menu;
+    QStringList names = allScreens(menu, QDir::tempPath()).keys();
+    names.sort();
+    return names;
 }

@@ -7,6 +7,7 @@
 #include "app/MainMenu.h"
 #include "app/MainWindow.h"
 #include "app/ServerChoice.h"
+#include "app/THelp.h"
 #include "app/TLog.h"
 #include "app/TRef_Database.h"
 #include "data/Connection.h"
@@ -33,6 +34,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -335,16 +337,21 @@ void TestStartUp::helpFiles()
     QVERIFY(h.t.dialogs.shown[0].endsWith("HB_korvane20.html"));
     QVERIFY(h.t.dialogs.shown[1].endsWith(QDir::toNativeSeparators("help_korvane/vl_start.mp4")));
     QVERIFY(h.t.desktop.opened.isEmpty());
-    // Present files go to the desktop.
+    // Present pages open in the program's own help window, not through the desktop, which may have no
+    // program for them.
     QDir(h.work.path()).mkpath("Thai_Langque");
-    writeFile(h.work.filePath("HB_korvane20.html"), "<html></html>");
-    writeFile(h.work.filePath("Thai_Langque/index.html"), "<html></html>");
+    writeFile(h.work.filePath("HB_korvane20.html"), "<html><body>คู่มือ</body></html>");
+    writeFile(h.work.filePath("Thai_Langque/index.html"), "<html><body>ภาษาไทย</body></html>");
     h.t.dialogs.clear();
     h.window->menuItem("N19")->trigger();
     h.window->menuItem("CannotReadTHAI1")->trigger();
     QVERIFY(h.t.dialogs.shown.isEmpty());
-    QCOMPARE(h.t.desktop.opened,
-             (QStringList{h.work.filePath("HB_korvane20.html"), h.work.filePath("Thai_Langque/index.html")}));
+    QVERIFY(h.t.desktop.opened.isEmpty());
+    QStringList pages;
+    for (QMdiSubWindow* sub : h.window->mdiArea()->subWindowList())
+        if (auto* help = qobject_cast<THelp*>(sub->widget()))
+            pages << help->Browser->toPlainText();
+    QCOMPARE(pages, (QStringList{"คู่มือ", "ภาษาไทย"}));
 }
 
 void TestStartUp::helpShowsTheLog()

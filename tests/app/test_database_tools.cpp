@@ -25,6 +25,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 namespace {
@@ -543,18 +544,22 @@ void TestDataTools::missingFileStops()
 
 void TestDataTools::lanHelp()
 {
+    // The steps name the data folder this workstation uses, not the one offered at installation.
     TestContext t;
+    const QString inUse = QDir::toNativeSeparators(QStringLiteral("/srv/office/หมู่บ้าน/"));
+    t.session.AppPath = inUse;
     TLan screen(t.ctx);
     screen.show();
     QCOMPARE(screen.windowTitle(), QStringLiteral(" การตั้งค่าระบบ LAN"));
     QVERIFY(screen.Memo1->isReadOnly());
     const QString text = screen.Memo1->toPlainText();
-    QCOMPARE(text, TLan::helpText());
+    QCOMPARE(text, TLan::helpText(inUse));
     const qsizetype main = text.indexOf(QStringLiteral("1. ที่เครื่องหลัก"));
     const qsizetype others = text.indexOf(QStringLiteral("2. ที่เครื่องอื่น ๆ"));
     const qsizetype choose = text.indexOf(QStringLiteral("3. การเลือกฐานข้อมูล"));
     QVERIFY(main > 0 && others > main && choose > others);
-    QVERIFY(text.contains(defaultDataFolder()));
+    QVERIFY(text.contains(inUse));
+    QVERIFY(!text.contains(defaultDataFolder()));
     QVERIFY(text.contains("app_path.txt") && text.contains("dat_korvane20.abs"));
 #ifdef Q_OS_WIN
     QVERIFY(text.contains("H:\\"));

@@ -1,4 +1,5 @@
 #include "Fakes.h"
+#include "FolderScreenSupport.h"
 #include "TestData.h"
 #include "TestMain.h"
 #include "app/AppScreens.h"
@@ -19,20 +20,6 @@ private slots:
     void opensAndCloses_data();
     void opensAndCloses();
 };
-
-namespace {
-QStringList screenNames()
-{
-    struct NoMenu final : MenuState {
-        void setItemEnabled(const QString&, bool) override {}
-        bool isItemEnabled(const QString&) const override { return true; }
-        void applyLoggedOut() override {}
-    } menu;
-    QStringList names = allScreens(menu, QDir::tempPath()).keys();
-    names.sort();
-    return names;
-}
-} // namespace
 
 void TestEveryScreen::opensAndCloses_data()
 {

@@ -1,5 +1,6 @@
 #include "DemoEstate.h"
 #include "Fakes.h"
+#include "FolderScreenSupport.h"
 #include "TestData.h"
 #include "TestMain.h"
 #include "app/AppScreens.h"
@@ -41,18 +42,6 @@ private slots:
 };
 
 namespace {
-
-QStringList screenNames()
-{
-    struct NoMenu final : MenuState {
-        void setItemEnabled(const QString&, bool) override {}
-        bool isItemEnabled(const QString&) const override { return true; }
-        void applyLoggedOut() override {}
-    } menu;
-    QStringList names = allScreens(menu, QDir::tempPath()).keys();
-    names.sort();
-    return names;
-}
 
 // One row per item of the screen table.
 void addScreenRows()

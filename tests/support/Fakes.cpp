@@ -80,6 +80,16 @@ bool FakeDialogs::printSetup(QPrinter&, int pages)
     return m_prints.takeFirst();
 }
 
+int FakeDialogs::choose(const QString& text, const QStringList& answers)
+{
+    shown << QStringLiteral("choose: ") + text + QStringLiteral(" | ") + answers.join(QStringLiteral(" | "));
+    if (m_choices.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("unexpected question: ") + text), __FILE__, __LINE__);
+        return -1;
+    }
+    return m_choices.takeFirst();
+}
+
 QStringList FakeDialogs::texts() const
 {
     QStringList out;

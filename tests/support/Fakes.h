@@ -23,7 +23,10 @@ public:
     // Recorded as "open: <title> | <folder>"; answered from its queue.
     std::optional<QString> openFileName(const QString& title, const QString& folder, const QString& filter) override;
     bool printSetup(QPrinter& printer, int pages) override;
+    // Recorded as "choose: <text> | <answer> | ..."; answered with an index from its queue.
+    int choose(const QString& text, const QStringList& answers) override;
 
+    void answerChoice(int index) { m_choices.append(index); }
     void answerSaveFile(const QString& path) { m_saves.append(path); }
     void cancelSaveFile() { m_saves.append(std::nullopt); }
     void answerOpenFile(const QString& path) { m_opens.append(path); }
@@ -40,7 +43,7 @@ public:
     bool pendingAnswers() const
     {
         return !m_confirms.isEmpty() || !m_inputs.isEmpty() || !m_saves.isEmpty() || !m_opens.isEmpty() ||
-               !m_prints.isEmpty();
+               !m_prints.isEmpty() || !m_choices.isEmpty();
     }
     void clear() { shown.clear(); }
 
@@ -54,6 +57,7 @@ private:
     QList<std::optional<QString>> m_saves;
     QList<std::optional<QString>> m_opens;
     QList<bool> m_prints;
+    QList<int> m_choices;
 };
 
 class FakeDesktop final : public Desktop {
