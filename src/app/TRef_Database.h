@@ -22,6 +22,7 @@ public:
 
     QLineEdit* EditPath = nullptr; // the data folder
     QLabel* LabelStatus = nullptr; // "ติดต่อได้ ..." / "ติดต่อไม่ได้ ..."
+    QLabel* LabelVersion = nullptr; // the schema version of the database found
     QPushButton* ButtonDefault = nullptr; // "ใช้ค่า Default"
     QPushButton* ButtonTest = nullptr;    // "ทดสอบการติดต่อ"
     QPushButton* ButtonStore = nullptr;   // "บันทึกเข้าระบบ"

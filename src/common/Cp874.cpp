@@ -195,3 +195,29 @@ QByteArray ToCp874(QStringView text, qsizetype* replaced)
         return {};
     return out;
 }
+
+QString FromCp874(QByteArrayView bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        char16_t u = 0xFFFD;
+        if (b < 0x80)
+            u = b;
+        else if (b == 0xA0)
+            u = 0x00A0;
+        else if ((b >= 0xA1 && b <= 0xDA) || (b >= 0xDF && b <= 0xFB))
+            u = char16_t(0x0E00 + (b - 0xA0));
+        else if (b == 0x80)
+            u = 0x20AC;
+        else if (b == 0x85)
+            u = 0x2026;
+        else if (b >= 0x91 && b <= 0x97) {
+            static const char16_t marks[] = {0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014};
+            u = marks[b - 0x91];
+        }
+        out.append(QChar(u));
+    }
+    return out;
+}

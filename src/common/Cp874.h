@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 #include <QStringView>
 
 // Text in the Thai single-byte code page (Windows-874: Thai letters at 0xA1.., "€" 0x80, no-break space
@@ -18,3 +19,7 @@ bool AppendCp874Utf8(QByteArray& out, QByteArrayView utf8, qsizetype* replaced =
 
 // The same into a new array (empty when the converter is missing).
 QByteArray ToCp874(QStringView text, qsizetype* replaced = nullptr);
+
+// Text read from the Thai single-byte code page (Windows-874, of which TIS-620 is the Thai part): every
+// byte one character; a byte the code page leaves unassigned becomes U+FFFD.
+QString FromCp874(QByteArrayView bytes);

@@ -184,14 +184,14 @@ bool makeVersionOne(QSqlDatabase& db, QString* error)
 {
     QStringList sql;
     for (const QString& t : Schema::addedTableNames(Schema::latestVersion()))
-        sql << QStringLiteral("DROP TABLE %1").arg(t);
+        sql << QStringLiteral("DROP TABLE IF EXISTS %1").arg(t);
     // The first version's indexes of a house's documents and of a document's lines, before the covering ones.
     for (const QString& h : Schema::headerTables())
-        sql << QStringLiteral("DROP INDEX %1_ix_house_no_inv_no").arg(h)
-            << QStringLiteral("CREATE INDEX %1_ix_house_no ON %1 (house_no)").arg(h);
+        sql << QStringLiteral("DROP INDEX IF EXISTS %1_ix_house_no_inv_no").arg(h)
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_ix_house_no ON %1 (house_no)").arg(h);
     for (const QString& l : Schema::lineTables())
-        sql << QStringLiteral("DROP INDEX %1_ix_inv_no_date_beg").arg(l)
-            << QStringLiteral("CREATE INDEX %1_ix_inv_no ON %1 (inv_no)").arg(l);
+        sql << QStringLiteral("DROP INDEX IF EXISTS %1_ix_inv_no_date_beg").arg(l)
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_ix_inv_no ON %1 (inv_no)").arg(l);
     QSqlQuery q(db);
     for (const QString& s : sql) {
         if (!q.exec(s)) {
