@@ -13,6 +13,7 @@
 #include "data/Log.h"
 #include "documents/DocumentsScreens.h"
 #include "gate/GateScreens.h"
+#include "payments/PaymentsScreens.h"
 #include "receivables/ReceivablesScreens.h"
 #include "registry/RegistryScreens.h"
 #include "reports/ReportsScreens.h"
@@ -36,6 +37,7 @@ ScreenTable allScreens(MenuState& menu, const QString& workingFolder)
     addRegistryScreens(table, workingFolder);
     addDocumentsScreens(table, workingFolder);
     addReceivablesScreens(table);
+    addPaymentsScreens(table);
     addGateScreens(table);
     addReportsScreens(table);
     addHelpScreens(table, workingFolder);

@@ -82,6 +82,17 @@ std::optional<QString> AppDialogs::input(const QString& title, const QString& pr
     return text;
 }
 
+std::optional<QString> AppDialogs::openFileName(const QString& title, const QString& folder, const QString& filter)
+{
+    QFileDialog dialog(m_parent, title, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
 std::optional<QString> AppDialogs::saveFileName(const QString& title, const QString& suggested, const QString& filter)
 {
     QFileDialog dialog(m_parent, title, suggested, filter);

@@ -21,6 +21,7 @@ public:
     bool confirm(const QString& text) override;
     std::optional<QString> input(const QString& title, const QString& prompt, const QString& preset) override;
     std::optional<QString> saveFileName(const QString& title, const QString& suggested, const QString& filter) override;
+    std::optional<QString> openFileName(const QString& title, const QString& folder, const QString& filter) override;
     bool printSetup(QPrinter& printer, int pages) override;
 
 private:

@@ -52,13 +52,6 @@ QString question(int version, int latest)
     return QStringLiteral("ฐานข้อมูลนี้เป็นรุ่น %1 ... ต้องการปรับเป็นรุ่น %2 หรือไม่ ?").arg(version).arg(latest);
 }
 
-QString needsUpgradeMessage()
-{
-    return QStringLiteral("ฐานข้อมูลนี้ยังเป็นรุ่นเก่า ต้องปรับเป็นรุ่น %1 ก่อน\n"
-                          "(ผู้ใช้ระดับ 1 เข้าระบบแล้วตอบตกลงเมื่อโปรแกรมถาม) ...")
-        .arg(Schema::latestVersion());
-}
-
 Outcome offer(AppContext& ctx)
 {
     const QString file = ctx.session.DatabaseFile;

@@ -17,8 +17,6 @@ std::optional<int> versionOf(const QString& databaseFile, bool fresh = false);
 QString label(const QString& databaseFile, bool fresh = false);
 // "ฐานข้อมูลนี้เป็นรุ่น %1 ... ต้องการปรับเป็นรุ่น %2 หรือไม่ ?"
 QString question(int version, int latest);
-// What a screen that needs the newer tables says on an older file.
-QString needsUpgradeMessage();
 
 enum class Outcome { NotNeeded, Declined, Upgraded, Failed };
 // For a level-1 user on an older file: asks, takes the backup (a backup that fails stops the upgrade),

@@ -28,6 +28,14 @@ public:
         Q_UNUSED(filter);
         return std::nullopt;
     }
+    // Open-file box: the file chosen, nullopt when cancelled. By default nothing is chosen.
+    virtual std::optional<QString> openFileName(const QString& title, const QString& folder, const QString& filter)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(folder);
+        Q_UNUSED(filter);
+        return std::nullopt;
+    }
     // Print box for a printer and a document of `pages` pages: true to print as set up there. By default
     // the printer is used as it is.
     virtual bool printSetup(QPrinter& printer, int pages)

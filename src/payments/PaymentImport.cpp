@@ -330,6 +330,13 @@ bool tablesReady(QSqlDatabase& db)
     return Schema::versionOf(db).value_or(1) >= 2;
 }
 
+QString upgradeFirstMessage()
+{
+    return QStringLiteral("ฐานข้อมูลนี้ยังไม่ได้ปรับรุ่น จึงนำเข้าการชำระเงินไม่ได้ : ต้องปรับเป็นรุ่น %1 ก่อน "
+                          "(ผู้ใช้ระดับ 1 เข้าระบบแล้วตอบตกลงเมื่อโปรแกรมถาม) ...")
+        .arg(Schema::latestVersion());
+}
+
 QString reasonCode(Reason r)
 {
     for (const auto& e : kReasons)
@@ -402,7 +409,7 @@ std::optional<Checked> check(QSqlDatabase& db, const BankFile& file, const QStri
                              const QString& layout, QString* error)
 {
     if (!tablesReady(db)) {
-        *error = QStringLiteral("ฐานข้อมูลนี้ยังไม่ได้ปรับรุ่น จึงนำเข้าการชำระเงินไม่ได้");
+        *error = upgradeFirstMessage();
         return std::nullopt;
     }
     Checked c;
@@ -448,7 +455,7 @@ Result post(QSqlDatabase& db, Dialogs& dialogs, const Checked& checked, const Re
         return res;
     }
     if (!tablesReady(db)) {
-        res.error = QStringLiteral("ฐานข้อมูลนี้ยังไม่ได้ปรับรุ่น จึงนำเข้าการชำระเงินไม่ได้");
+        res.error = upgradeFirstMessage();
         return res;
     }
     QString error;

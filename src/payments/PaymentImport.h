@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <optional>
 
 // Payments of a bank's bill-payment report matched to billing notes and posted as receipts through the
@@ -19,6 +21,8 @@ namespace PaymentImport {
 bool mayImport(int userLevel);
 // The tables of the import are there (the database is of the version that added them).
 bool tablesReady(QSqlDatabase& db);
+// What the import says on an older database.
+QString upgradeFirstMessage();
 
 // Why a payment went to the review list.
 enum class Reason {
