@@ -2,8 +2,8 @@
 
 #include "app/Backup.h"
 #include "app/MainMenu.h"
-#include "app/ScreenHelpers.h"
 #include "app/SchemaUpgrade.h"
+#include "app/ScreenHelpers.h"
 #include "app/ServerChoice.h"
 #include "app/StartUp.h"
 #include "common/WaitCursor.h"

@@ -79,8 +79,8 @@ Outcome offer(AppContext& ctx)
     known().remove(file);
     if (r == Schema::UpgradeResult::Failed) {
         qCWarning(lcDb).noquote() << "schema upgrade failed:" << error;
-        ctx.dialogs.error(Connection::refusal(
-            c.db(), QStringLiteral("ปรับรุ่นฐานข้อมูลไม่สำเร็จ ฐานข้อมูลยังเป็นรุ่น %1 เหมือนเดิม ...").arg(*v)));
+        ctx.dialogs.error(
+            Connection::refusal(c.db(), QStringLiteral("ปรับรุ่นฐานข้อมูลไม่สำเร็จ ฐานข้อมูลยังเป็นรุ่น %1 เหมือนเดิม ...").arg(*v)));
         return Outcome::Failed;
     }
     qCInfo(lcDb) << "schema upgraded from version" << *v << "to" << latest;

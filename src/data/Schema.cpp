@@ -256,8 +256,9 @@ QString createIndex(const Key& k, bool ifNotExists)
     QString suffix = k.columns;
     suffix.remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('_'));
     return QStringLiteral("CREATE %1INDEX %2%3_%4_%5 ON %3 (%6)")
-        .arg(k.unique ? QStringLiteral("UNIQUE ") : QString(), ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(),
-             k.table, k.unique ? QStringLiteral("key") : QStringLiteral("ix"), suffix, k.columns);
+        .arg(k.unique ? QStringLiteral("UNIQUE ") : QString(),
+             ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), k.table,
+             k.unique ? QStringLiteral("key") : QStringLiteral("ix"), suffix, k.columns);
 }
 
 QString createDateIndex(const QString& h, const QSqlDatabase& db, bool ifNotExists)
@@ -265,7 +266,8 @@ QString createDateIndex(const QString& h, const QSqlDatabase& db, bool ifNotExis
     // The server wants an expression of an index in its own brackets.
     return QString::fromLatin1(Engine::isServer(db) ? "CREATE INDEX %1%2_ix_inv_date ON %2 ((%3))"
                                                     : "CREATE INDEX %1%2_ix_inv_date ON %2 (%3)")
-        .arg(ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), h, SortableDate::sql(QStringLiteral("inv_date")));
+        .arg(ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), h,
+             SortableDate::sql(QStringLiteral("inv_date")));
 }
 
 bool exec(QSqlQuery& q, const QString& sql, QString* error)

@@ -39,9 +39,8 @@ bool readField(QSettings& s, const QString& key, BankField* field, QString* why)
 {
     if (!s.contains(key))
         return true;
-    const QStringList parts = s.value(key).toStringList().size() == 2
-                                  ? s.value(key).toStringList()
-                                  : s.value(key).toString().split(QLatin1Char(','));
+    const QStringList parts = s.value(key).toStringList().size() == 2 ? s.value(key).toStringList()
+                                                                      : s.value(key).toString().split(QLatin1Char(','));
     bool okStart = false;
     bool okLength = false;
     const int start = parts.size() == 2 ? parts.at(0).trimmed().toInt(&okStart) : 0;
@@ -78,17 +77,28 @@ std::optional<BankLayout> BankLayout::fromFile(const QString& path, QString* err
         const char* key;
         BankField* field;
     } fields[] = {
-        {"layout/record_type", &l.recordType}, {"header/account", &l.headerAccount}, {"header/date", &l.headerDate},
-        {"detail/account", &l.account},        {"detail/date", &l.date},             {"detail/time", &l.time},
-        {"detail/ref1", &l.ref1},              {"detail/ref2", &l.ref2},             {"detail/payer", &l.payer},
-        {"detail/amount", &l.amount},          {"detail/txn", &l.txn},               {"detail/branch", &l.branch},
-        {"detail/channel", &l.channel},        {"trailer/count", &l.trailerCount},   {"trailer/amount", &l.trailerAmount},
+        {"layout/record_type", &l.recordType},
+        {"header/account", &l.headerAccount},
+        {"header/date", &l.headerDate},
+        {"detail/account", &l.account},
+        {"detail/date", &l.date},
+        {"detail/time", &l.time},
+        {"detail/ref1", &l.ref1},
+        {"detail/ref2", &l.ref2},
+        {"detail/payer", &l.payer},
+        {"detail/amount", &l.amount},
+        {"detail/txn", &l.txn},
+        {"detail/branch", &l.branch},
+        {"detail/channel", &l.channel},
+        {"trailer/count", &l.trailerCount},
+        {"trailer/amount", &l.trailerAmount},
     };
     for (const auto& f : fields)
         if (!readField(s, QString::fromLatin1(f.key), f.field, &why))
             break;
     if (why.isEmpty()) {
-        for (const BankField* required : {&l.recordType, &l.date, &l.ref1, &l.amount, &l.trailerCount, &l.trailerAmount})
+        for (const BankField* required :
+             {&l.recordType, &l.date, &l.ref1, &l.amount, &l.trailerCount, &l.trailerAmount})
             if (!required->isSet())
                 why = QStringLiteral("ต้องมี layout/record_type, detail/date, detail/ref1, detail/amount, "
                                      "trailer/count และ trailer/amount");

@@ -284,8 +284,8 @@ Posted postOne(QSqlDatabase& db, const Numbering& n, const Stored& s, const Requ
             const std::optional<Months> months = owedMonths(db, m.house, m.year, m.months);
             QString why;
             if (months && !months->months.isEmpty() &&
-                writeReceipt(db, n.proposal, n.settings, Receipt{m.house, m.year, *months, s.payment}, request,
-                             receipt, &why, error) &&
+                writeReceipt(db, n.proposal, n.settings, Receipt{m.house, m.year, *months, s.payment}, request, receipt,
+                             &why, error) &&
                 setStatus(db, s.id, kPosted, Reason::None, m.house, *receipt, nullptr, error)) {
                 if (tx.commit())
                     return Posted::Posted;
@@ -405,8 +405,8 @@ Match match(QSqlDatabase& db, const BankPayment& p)
     return m;
 }
 
-std::optional<Checked> check(QSqlDatabase& db, const BankFile& file, const QString& fileName,
-                             const QString& layout, QString* error)
+std::optional<Checked> check(QSqlDatabase& db, const BankFile& file, const QString& fileName, const QString& layout,
+                             QString* error)
 {
     if (!tablesReady(db)) {
         *error = upgradeFirstMessage();

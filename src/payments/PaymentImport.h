@@ -66,8 +66,8 @@ struct Checked final {
     int toPost = 0, toReview = 0, duplicates = 0;
     double postSum = 0, reviewSum = 0;
 };
-std::optional<Checked> check(QSqlDatabase& db, const BankFile& file, const QString& fileName,
-                             const QString& layout, QString* error);
+std::optional<Checked> check(QSqlDatabase& db, const BankFile& file, const QString& fileName, const QString& layout,
+                             QString* error);
 
 struct Request final {
     int userLevel = 0;

@@ -63,15 +63,15 @@ TBankImport::TBankImport(AppContext& context, QWidget* parent)
     LabelResult = new QLabel(this);
     LabelResult->setObjectName(QStringLiteral("LabelResult"));
     LabelResult->setWordWrap(true);
-    GridRows = grid(this, "GridRows",
-                    {QStringLiteral("บรรทัด"), QStringLiteral("วันที่"), QStringLiteral("อ้างอิง 1"),
-                     QStringLiteral("อ้างอิง 2"), QStringLiteral("ผู้ชำระ"), QStringLiteral("จำนวนเงิน"),
-                     QStringLiteral("ผลการตรวจ")});
+    GridRows =
+        grid(this, "GridRows",
+             {QStringLiteral("บรรทัด"), QStringLiteral("วันที่"), QStringLiteral("อ้างอิง 1"), QStringLiteral("อ้างอิง 2"),
+              QStringLiteral("ผู้ชำระ"), QStringLiteral("จำนวนเงิน"), QStringLiteral("ผลการตรวจ")});
     ButtonPost = button("ButtonPost", QStringLiteral("บันทึก"));
-    GridReview = grid(this, "GridReview",
-                      {QStringLiteral("วันที่"), QStringLiteral("อ้างอิง 1"), QStringLiteral("อ้างอิง 2"),
-                       QStringLiteral("ผู้ชำระ"), QStringLiteral("จำนวนเงิน"), QStringLiteral("เลขที่รายการ"),
-                       QStringLiteral("เหตุที่รอตรวจ")});
+    GridReview =
+        grid(this, "GridReview",
+             {QStringLiteral("วันที่"), QStringLiteral("อ้างอิง 1"), QStringLiteral("อ้างอิง 2"), QStringLiteral("ผู้ชำระ"),
+              QStringLiteral("จำนวนเงิน"), QStringLiteral("เลขที่รายการ"), QStringLiteral("เหตุที่รอตรวจ")});
     EditHouse = new QLineEdit(this);
     EditHouse->setObjectName(QStringLiteral("EditHouse"));
     EditYear = new QLineEdit(this);
@@ -146,9 +146,9 @@ bool TBankImport::allowed()
 
 void TBankImport::browse()
 {
-    if (const std::optional<QString> file = m_ctx.dialogs.openFileName(
-            QStringLiteral("เลือกแฟ้มรายงานการชำระเงิน"), QFileInfo(EditFile->text()).path(),
-            QStringLiteral("แฟ้มข้อความ (*.txt *.dat *.TXT *.DAT);;ทุกแฟ้ม (*)")))
+    if (const std::optional<QString> file =
+            m_ctx.dialogs.openFileName(QStringLiteral("เลือกแฟ้มรายงานการชำระเงิน"), QFileInfo(EditFile->text()).path(),
+                                       QStringLiteral("แฟ้มข้อความ (*.txt *.dat *.TXT *.DAT);;ทุกแฟ้ม (*)")))
         EditFile->setText(*file);
 }
 
@@ -186,8 +186,8 @@ void TBankImport::checkFile()
                                     ? QStringLiteral("ออกใบเสร็จ บ้าน %1").arg(r.match.house)
                                     : PaymentImport::reasonText(r.match.reason);
         setRow(GridRows, i,
-               {QString::number(r.payment.line), r.payment.date.toString(QStringLiteral("dd/MM/yyyy")),
-                r.payment.ref1, r.payment.ref2, r.payment.payer, money(r.payment.baht()), verdict});
+               {QString::number(r.payment.line), r.payment.date.toString(QStringLiteral("dd/MM/yyyy")), r.payment.ref1,
+                r.payment.ref2, r.payment.payer, money(r.payment.baht()), verdict});
     }
     QString text = QStringLiteral("แฟ้มถูกต้อง %1 รายการ รวม %2 บาท (%3) : ออกใบเสร็จได้ %4 รายการ %5 บาท, "
                                   "รอตรวจ %6 รายการ %7 บาท, ซ้ำ %8 รายการ")
@@ -226,9 +226,9 @@ void TBankImport::post()
                            .arg(money(r.postedSum))
                            .arg(r.review)
                            .arg(money(r.reviewSum))
-                           .arg(r.receipts.isEmpty() ? QString()
-                                                     : QStringLiteral("\nใบเสร็จเลขที่ ") +
-                                                           r.receipts.join(QStringLiteral(", "))));
+                           .arg(r.receipts.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral("\nใบเสร็จเลขที่ ") + r.receipts.join(QStringLiteral(", "))));
 }
 
 void TBankImport::assign()
@@ -255,10 +255,9 @@ void TBankImport::assign()
     std::sort(months.begin(), months.end());
     QString receipt;
     QString error;
-    if (!PaymentImport::assign(m_conn.db(), m_ctx.dialogs, m_reviewIds.at(row), EditHouse->text().trimmed(),
-                               EditYear->text().trimmed(), months,
-                               {m_ctx.session.UserLevel, m_ctx.session.LoginUserName, m_ctx.clock.now()}, &receipt,
-                               &error)) {
+    if (!PaymentImport::assign(
+            m_conn.db(), m_ctx.dialogs, m_reviewIds.at(row), EditHouse->text().trimmed(), EditYear->text().trimmed(),
+            months, {m_ctx.session.UserLevel, m_ctx.session.LoginUserName, m_ctx.clock.now()}, &receipt, &error)) {
         m_ctx.dialogs.info(error);
         return;
     }

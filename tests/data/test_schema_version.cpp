@@ -67,7 +67,8 @@ void TestSchemaVersion::upgradeAddsOnlyAndRunsOnce()
     QString error;
     QVERIFY2(makeVersionOne(f.db(), &error), qPrintable(error));
     f.exec("INSERT INTO customer (house_no, cust_name, cust_land) VALUES ('12', 'สมชาย', 50)");
-    f.exec("INSERT INTO invoice (inv_no, inv_date, house_no, sum_total) VALUES ('RCPT1000001', '05/03/2567', '12', 500)");
+    f.exec(
+        "INSERT INTO invoice (inv_no, inv_date, house_no, sum_total) VALUES ('RCPT1000001', '05/03/2567', '12', 500)");
     f.exec("INSERT INTO invoice1 (inv_no, pro_no, date_beg, price) VALUES ('RCPT1000001', '01', '01/03/2567', 500)");
 
     // The first version: this program's file, without a version row or the newer tables.

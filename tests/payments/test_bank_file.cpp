@@ -143,8 +143,8 @@ void TestBankFile::layoutOfTheOffice()
     QString t = put(QString(120, QLatin1Char(' ')), 1, 1, QStringLiteral("9"));
     t = put(t, 2, 6, QStringLiteral("1"), true);
     t = put(t, 8, 15, QStringLiteral("300000"), true);
-    const BankFiles::Parsed p =
-        BankFiles::parse(bytes({put(QString(120, QLatin1Char(' ')), 1, 1, QStringLiteral("1")), d, t}, true), all.at(1));
+    const BankFiles::Parsed p = BankFiles::parse(
+        bytes({put(QString(120, QLatin1Char(' ')), 1, 1, QStringLiteral("1")), d, t}, true), all.at(1));
     QVERIFY2(p.file, qPrintable(p.error));
     QCOMPARE(p.file->payments.size(), 1);
     QCOMPARE(p.file->payments.at(0).txn, QStringLiteral("B2-777"));

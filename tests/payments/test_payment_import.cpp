@@ -31,7 +31,8 @@ QString ref(const QString& text)
 void estate(TestDataFolder& f)
 {
     Fixture::feeRate(f.db(), 20);
-    for (const QString& h : {QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("15"), QStringLiteral("99/10")}) {
+    for (const QString& h :
+         {QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("15"), QStringLiteral("99/10")}) {
         Fixture::house(f.db(), h, 50);
         Fixture::payRow(f.db(), h, QStringLiteral("2567"), 50, 20);
     }
@@ -74,14 +75,16 @@ void TestPaymentImport::postsExactAndKeepsTheRestForReview()
     QVERIFY(f.isValid());
     estate(f);
     const QList<Detail> details{
-        {QStringLiteral("12"), ref(QStringLiteral("IV25670312")), 300000, QStringLiteral("TX01")},  // exact: Jan-Mar
-        {QStringLiteral("14"), ref(QStringLiteral("IV25670314")), 100000, QStringLiteral("TX02")},  // partial
-        {QStringLiteral("15"), ref(QStringLiteral("IV25670115")), 150000, QStringLiteral("TX03")},  // over
-        {QStringLiteral("77"), ref(QStringLiteral("IV25670177")), 100000, QStringLiteral("TX04")},  // no such house
-        {QStringLiteral("Q-1"), QString(), 100000, QStringLiteral("TX05")},                          // no house reference
-        {QStringLiteral("12"), ref(QStringLiteral("IV25670312")), 300000, QStringLiteral("TX01")},  // the same line again
-        {ref(QStringLiteral("99/10")), QString(), 100000, QStringLiteral("TX06")},                   // a house with no note
-        {QStringLiteral("14"), ref(QStringLiteral("IV25670312")), 300000, QStringLiteral("TX07")},  // another house's note
+        {QStringLiteral("12"), ref(QStringLiteral("IV25670312")), 300000, QStringLiteral("TX01")}, // exact: Jan-Mar
+        {QStringLiteral("14"), ref(QStringLiteral("IV25670314")), 100000, QStringLiteral("TX02")}, // partial
+        {QStringLiteral("15"), ref(QStringLiteral("IV25670115")), 150000, QStringLiteral("TX03")}, // over
+        {QStringLiteral("77"), ref(QStringLiteral("IV25670177")), 100000, QStringLiteral("TX04")}, // no such house
+        {QStringLiteral("Q-1"), QString(), 100000, QStringLiteral("TX05")},                        // no house reference
+        {QStringLiteral("12"), ref(QStringLiteral("IV25670312")), 300000,
+         QStringLiteral("TX01")},                                                  // the same line again
+        {ref(QStringLiteral("99/10")), QString(), 100000, QStringLiteral("TX06")}, // a house with no note
+        {QStringLiteral("14"), ref(QStringLiteral("IV25670312")), 300000,
+         QStringLiteral("TX07")}, // another house's note
     };
     const QByteArray data = bytes(lines(details));
     std::optional<PaymentImport::Checked> c = checkFile(f, data);
@@ -122,9 +125,9 @@ void TestPaymentImport::postsExactAndKeepsTheRestForReview()
     QCOMPARE(f.scalar("SELECT que_inv_n FROM que").toString(), QStringLiteral("RCPT1000001"));
     // The import is recorded; every payment but the repeated line is kept.
     QCOMPARE(f.scalar("SELECT count(*) FROM bank_payment").toInt(), 7);
-    QCOMPARE(f.scalar("SELECT posted || '/' || review || '/' || duplicates || '/' || receipts FROM bank_import")
-                 .toString(),
-             QStringLiteral("1/6/1/RCPT1000001"));
+    QCOMPARE(
+        f.scalar("SELECT posted || '/' || review || '/' || duplicates || '/' || receipts FROM bank_import").toString(),
+        QStringLiteral("1/6/1/RCPT1000001"));
     QCOMPARE(f.scalar("SELECT usrname FROM bank_import").toString(), QStringLiteral("clerk"));
     QCOMPARE(PaymentImport::reviewList(f.db()).size(), 6);
 
@@ -141,8 +144,8 @@ void TestPaymentImport::postsExactAndKeepsTheRestForReview()
     QCOMPARE(f.scalar("SELECT count(*) FROM bank_import").toInt(), 1);
 
     // Another file paying the same note again (a new transaction): the note is paid, so it waits.
-    c = checkFile(f, bytes(lines({{QStringLiteral("12"), ref(QStringLiteral("IV25670312")), 300000,
-                                   QStringLiteral("TX99")}})));
+    c = checkFile(
+        f, bytes(lines({{QStringLiteral("12"), ref(QStringLiteral("IV25670312")), 300000, QStringLiteral("TX99")}})));
     QVERIFY(c);
     QCOMPARE(reasons(*c), QStringLiteral("note_paid"));
     // A payment without a transaction number is the same payment by references, amount and time.
@@ -171,8 +174,8 @@ void TestPaymentImport::assignsFromTheReviewList()
     QString receipt;
     QString error;
     // Months whose fees are not the amount: nothing written.
-    QVERIFY(!PaymentImport::assign(f.db(), dialogs, review.at(0).id, "14", "2567", {1, 2, 3}, clerk(), &receipt,
-                                   &error));
+    QVERIFY(
+        !PaymentImport::assign(f.db(), dialogs, review.at(0).id, "14", "2567", {1, 2, 3}, clerk(), &receipt, &error));
     QVERIFY2(error.contains(QStringLiteral("ไม่เท่ากับ")), qPrintable(error));
     QCOMPARE(f.scalar("SELECT count(*) FROM invoice").toInt(), 0);
     // A level the import is not for.
