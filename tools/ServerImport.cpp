@@ -338,8 +338,19 @@ bool run(const QString& databaseFile, const QString& conninfo, QString* error,
                                .arg(where));
     }
 
+    // The tables of later versions: made where missing, and copied when the file has them.
+    QList<Schema::Table> copied = Schema::tables();
+    {
+        QSqlQuery q(target);
+        for (const QString& sql : Schema::upgradeStatements(target))
+            if (!Sql::exec(q, sql, nullptr, "adding the newer tables for an import"))
+                return fail(error, QStringLiteral("สร้างตารางบนเครื่องแม่ข่าย %1 ไม่ได้").arg(where) + kAbandoned);
+        for (const QString& name : Schema::addedTableNames(Schema::latestVersion()))
+            if (Schema::hasTable(source.db(), name).value_or(false))
+                copied << *Schema::addedTable(name);
+    }
     QList<TableDone> done;
-    for (const Schema::Table& t : Schema::tables()) {
+    for (const Schema::Table& t : copied) {
         TableDone d;
         d.table = t.name;
         if (!copyTable(source.db(), target, t, &d.rows, &d.blankNumbers, error) || !moveIdentities(target, t, error) ||

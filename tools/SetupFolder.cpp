@@ -248,6 +248,7 @@ void dropCreated(QSqlDatabase& db)
     QStringList names;
     for (const Schema::Table& t : Schema::tables())
         names << t.name;
+    names << Schema::addedTableNames(Schema::latestVersion());
     QSqlQuery q(db);
     Sql::exec(q, QStringLiteral("DROP TABLE IF EXISTS %1 CASCADE").arg(names.join(QStringLiteral(", "))), nullptr,
               "removing a failed setup");

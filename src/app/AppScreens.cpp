@@ -14,6 +14,7 @@
 #include "documents/DocumentsScreens.h"
 #include "gate/GateScreens.h"
 #include "import/ImportScreens.h"
+#include "payments/PaymentsScreens.h"
 #include "receivables/ReceivablesScreens.h"
 #include "registry/RegistryScreens.h"
 #include "reports/ReportsScreens.h"
@@ -37,6 +38,7 @@ ScreenTable allScreens(MenuState& menu, const QString& workingFolder)
     addRegistryScreens(table, workingFolder);
     addDocumentsScreens(table, workingFolder);
     addReceivablesScreens(table);
+    addPaymentsScreens(table);
     addGateScreens(table);
     addReportsScreens(table);
     addImportScreens(table);

@@ -3,6 +3,7 @@
 #include "app/Backup.h"
 #include "app/MainMenu.h"
 #include "app/MenuLevels.h"
+#include "app/SchemaUpgrade.h"
 #include "app/ScreenHelpers.h"
 #include "app/ServerChoice.h"
 #include "app/StartUp.h"
@@ -117,8 +118,12 @@ void MainWindow::showWhere()
     if (m_ctx.session.DatabaseFile.isEmpty())
         return;
     // The file, or the server that the data folder's connection file names.
-    m_where->setText(QStringLiteral("%1   —   %2")
-                         .arg(m_ctx.session.OfficeName, ServerChoice::databaseLabel(m_ctx.session.DatabaseFile)));
+    QString where = QStringLiteral("%1   —   %2")
+                        .arg(m_ctx.session.OfficeName, ServerChoice::databaseLabel(m_ctx.session.DatabaseFile));
+    const QString version = SchemaUpgrade::label(m_ctx.session.DatabaseFile);
+    if (!version.isEmpty())
+        where += QStringLiteral("   —   ") + version;
+    m_where->setText(where);
 }
 
 void MainWindow::showUser()

@@ -32,6 +32,7 @@ const QList<Row>& table()
         row("mprint_card",      "011100"),
         row("mmgen_pay_all",    "-10000"),
         row("mmadd_pay",        "-10000"),
+        row("mbank_import",     "011000"),
         row("mfront",           "011111"),
         row("min",              "011101"),
         row("mout",             "011101"),

@@ -3,6 +3,7 @@
 #include "app/DatabaseTools.h"
 #include "app/MenuLevels.h"
 #include "app/MenuState.h"
+#include "app/SchemaUpgrade.h"
 #include "app/ScreenHelpers.h"
 #include "app/ServerChoice.h"
 #include "app/StartUp.h"
@@ -40,6 +41,8 @@ TRef_Database::TRef_Database(AppContext& context, MenuState& menu, const QString
     EditPath->setMinimumWidth(360);
     LabelStatus = new QLabel(this);
     LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
+    LabelVersion = new QLabel(this);
+    LabelVersion->setObjectName(QStringLiteral("LabelVersion"));
     const auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
@@ -83,6 +86,7 @@ TRef_Database::TRef_Database(AppContext& context, MenuState& menu, const QString
     grid->addWidget(new QLabel(QStringLiteral("โฟลเดอร์ที่เก็บข้อมูล"), this), 0, 0);
     grid->addWidget(EditPath, 0, 1);
     grid->addWidget(LabelStatus, 1, 1);
+    grid->addWidget(LabelVersion, 2, 1);
     auto* bar = new QHBoxLayout;
     for (QPushButton* b : {ButtonDefault, ButtonTest, ButtonStore, ButtonClose})
         bar->addWidget(b);
@@ -192,9 +196,11 @@ void TRef_Database::test()
         return;
     }
     QString error;
+    LabelVersion->clear();
     switch (DatabaseTools::probe(path + databaseFileName(), &error)) {
     case DatabaseTools::Probe::Connected:
         LabelStatus->setText(QStringLiteral("ติดต่อได้ ..."));
+        LabelVersion->setText(SchemaUpgrade::label(path + databaseFileName(), true));
         break;
     case DatabaseTools::Probe::NoSettingsRow:
         LabelStatus->setText(QStringLiteral("ติดต่อไม่ได้ ..."));

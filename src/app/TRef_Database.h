@@ -20,8 +20,9 @@ class TRef_Database final : public QWidget {
 public:
     TRef_Database(AppContext& context, MenuState& menu, const QString& workingFolder, QWidget* parent = nullptr);
 
-    QLineEdit* EditPath = nullptr; // the data folder
-    QLabel* LabelStatus = nullptr; // "ติดต่อได้ ..." / "ติดต่อไม่ได้ ..."
+    QLineEdit* EditPath = nullptr;  // the data folder
+    QLabel* LabelStatus = nullptr;  // "ติดต่อได้ ..." / "ติดต่อไม่ได้ ..."
+    QLabel* LabelVersion = nullptr; // the schema version of the database found
     QPushButton* ButtonDefault = nullptr; // "ใช้ค่า Default"
     QPushButton* ButtonTest = nullptr;    // "ทดสอบการติดต่อ"
     QPushButton* ButtonStore = nullptr;   // "บันทึกเข้าระบบ"

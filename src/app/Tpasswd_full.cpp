@@ -2,6 +2,7 @@
 
 #include "app/MenuLevels.h"
 #include "app/MenuState.h"
+#include "app/SchemaUpgrade.h"
 #include "app/ScreenHelpers.h"
 #include "common/Rights.h"
 #include "common/ScreenTable.h"
@@ -298,6 +299,8 @@ void Tpasswd_full::login()
         if (m_current < 0 && !m_accounts.isEmpty())
             m_current = 0;
         showAccount();
+        // An older database is offered its upgrade once a level-1 user is in.
+        SchemaUpgrade::offer(m_ctx);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace Schema {
 namespace {
 
@@ -134,6 +136,39 @@ QList<Table> build()
     return t;
 }
 
+// The tables later schema versions add, with the version that added them. A file of an older version
+// simply lacks them; the program's base tables above are never changed.
+struct AddedTable {
+    int version;
+    Table table;
+};
+
+QList<AddedTable> buildAdded()
+{
+    QList<AddedTable> t;
+    t << AddedTable{2, parse(QStringLiteral("schema_version"), QStringLiteral("version:I"))};
+    // One row per bank payment file taken in: its name and SHA-256 (a file is taken in once), who and
+    // when, the checked figures and what came of them.
+    t << AddedTable{2, parse(QStringLiteral("bank_import"),
+                             QStringLiteral("id:A file_name:T255 file_hash:T64 layout:T40 imported_at:DT usrname:T16 "
+                                            "details:I detail_sum:R posted:I posted_sum:R review:I review_sum:R "
+                                            "duplicates:I receipts:M"))};
+    // One row per payment of such a file: as the bank reported it, then posted (a receipt) or waiting on
+    // the review list until the office assigns it.
+    t << AddedTable{2, parse(QStringLiteral("bank_payment"),
+                             QStringLiteral("id:A import_id:I line_no:I account:T20 pay_date:T10 pay_time:T8 ref1:T20 "
+                                            "ref2:T20 payer:T100 amount:R txn_no:T30 branch:T10 channel:T10 "
+                                            "dup_key:T80 status:T1 reason:T20 house_no:T10 note_no:T24 "
+                                            "receipt_no:T11 assigned_by:T16 assigned_at:DT"))};
+    return t;
+}
+
+const QList<AddedTable>& added()
+{
+    static const QList<AddedTable> all = buildAdded();
+    return all;
+}
+
 QString sqlType(Type type, const QSqlDatabase& db)
 {
     switch (type) {
@@ -196,6 +231,45 @@ QList<Key> keys()
     return k;
 }
 
+QList<Key> addedKeys()
+{
+    return {
+        {QStringLiteral("bank_import"), QStringLiteral("file_hash"), true},
+        {QStringLiteral("bank_payment"), QStringLiteral("txn_no"), false},
+        {QStringLiteral("bank_payment"), QStringLiteral("dup_key"), false},
+        {QStringLiteral("bank_payment"), QStringLiteral("status"), false},
+        {QStringLiteral("bank_payment"), QStringLiteral("import_id"), false},
+    };
+}
+
+QString createTable(const Table& t, const QSqlDatabase& db, bool ifNotExists)
+{
+    QStringList cols;
+    for (const Column& c : t.columns)
+        cols << c.name + QLatin1Char(' ') + sqlType(c.type, db);
+    return QStringLiteral("CREATE TABLE %1%2 (%3)")
+        .arg(ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), t.name, cols.join(QStringLiteral(", ")));
+}
+
+QString createIndex(const Key& k, bool ifNotExists)
+{
+    QString suffix = k.columns;
+    suffix.remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('_'));
+    return QStringLiteral("CREATE %1INDEX %2%3_%4_%5 ON %3 (%6)")
+        .arg(k.unique ? QStringLiteral("UNIQUE ") : QString(),
+             ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), k.table,
+             k.unique ? QStringLiteral("key") : QStringLiteral("ix"), suffix, k.columns);
+}
+
+QString createDateIndex(const QString& h, const QSqlDatabase& db, bool ifNotExists)
+{
+    // The server wants an expression of an index in its own brackets.
+    return QString::fromLatin1(Engine::isServer(db) ? "CREATE INDEX %1%2_ix_inv_date ON %2 ((%3))"
+                                                    : "CREATE INDEX %1%2_ix_inv_date ON %2 (%3)")
+        .arg(ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), h,
+             SortableDate::sql(QStringLiteral("inv_date")));
+}
+
 bool exec(QSqlQuery& q, const QString& sql, QString* error)
 {
     if (Sql::exec(q, sql, error, "creating the schema"))
@@ -203,6 +277,17 @@ bool exec(QSqlQuery& q, const QString& sql, QString* error)
     if (error)
         *error += QStringLiteral(" [") + sql + QLatin1Char(']');
     return false;
+}
+
+// The one row of schema_version, written inside the caller's transaction.
+bool writeVersion(QSqlDatabase& db, int version, QString* error)
+{
+    QSqlQuery q(db);
+    if (!exec(q, QStringLiteral("DELETE FROM schema_version"), error))
+        return false;
+    q.prepare(QStringLiteral("INSERT INTO schema_version (version) VALUES (:version)"));
+    q.bindValue(QStringLiteral(":version"), version);
+    return Sql::exec(q, error, "writing the schema version");
 }
 
 } // namespace
@@ -247,24 +332,14 @@ QStringList createStatements(const QSqlDatabase& db)
     QStringList out;
     if (Engine::isServer(db))
         out << Engine::serverFunctions();
-    for (const Table& t : tables()) {
-        QStringList cols;
-        for (const Column& c : t.columns)
-            cols << c.name + QLatin1Char(' ') + sqlType(c.type, db);
-        out << QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", ")));
-    }
-    for (const Key& k : keys()) {
-        QString suffix = k.columns;
-        suffix.remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('_'));
-        out << QStringLiteral("CREATE %1INDEX %2_%3_%4 ON %2 (%5)")
-                   .arg(k.unique ? QStringLiteral("UNIQUE ") : QString(), k.table,
-                        k.unique ? QStringLiteral("key") : QStringLiteral("ix"), suffix, k.columns);
-    }
+    for (const Table& t : tables())
+        out << createTable(t, db, false);
+    for (const AddedTable& a : added())
+        out << createTable(a.table, db, false);
+    for (const Key& k : keys() + addedKeys())
+        out << createIndex(k, false);
     for (const QString& h : headerTables())
-        // The server wants an expression of an index in its own brackets.
-        out << QString::fromLatin1(Engine::isServer(db) ? "CREATE INDEX %1_ix_inv_date ON %1 ((%2))"
-                                                        : "CREATE INDEX %1_ix_inv_date ON %1 (%2)")
-                   .arg(h, SortableDate::sql(QStringLiteral("inv_date")));
+        out << createDateIndex(h, db, false);
     return out;
 }
 
@@ -358,6 +433,8 @@ bool create(QSqlDatabase& db, QString* error)
     q.bindValue(QStringLiteral(":unit"), QStringLiteral("ตร.ว."));
     if (!Sql::exec(q, error))
         return false;
+    if (!writeVersion(db, latestVersion(), error))
+        return false;
     if (!tx.commit()) {
         if (error)
             *error = tx.lastError();
@@ -381,10 +458,15 @@ std::optional<Content> contentOf(QSqlDatabase& db)
     QSet<QString> ours;
     for (const Table& t : tables())
         ours.insert(t.name.toLower());
-    if (present != ours)
+    // The tables of later versions may be there or not: a file of any version is this program's.
+    QSet<QString> base = present;
+    for (const AddedTable& a : added())
+        base.remove(a.table.name.toLower());
+    if (base != ours)
         return Content::Other;
     QSqlQuery q(db);
     for (const Table& t : tables()) {
+        // The version row alone makes no data.
         q.prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(t.name));
         if (!Sql::exec(q, nullptr, "looking for rows"))
             return std::nullopt;
@@ -392,6 +474,108 @@ std::optional<Content> contentOf(QSqlDatabase& db)
             return Content::Program;
     }
     return Content::EmptyProgram;
+}
+
+} // namespace Schema
+
+namespace Schema {
+
+int latestVersion()
+{
+    int latest = 1;
+    for (const AddedTable& a : added())
+        latest = std::max(latest, a.version);
+    return latest;
+}
+
+QStringList addedTableNames(int upToVersion)
+{
+    QStringList names;
+    for (const AddedTable& a : added())
+        if (a.version <= upToVersion)
+            names << a.table.name;
+    return names;
+}
+
+const Table* addedTable(const QString& name)
+{
+    for (const AddedTable& a : added())
+        if (a.table.name == name)
+            return &a.table;
+    return nullptr;
+}
+
+std::optional<bool> hasTable(QSqlDatabase& db, const QString& name)
+{
+    const std::optional<QSet<QString>> present = presentTables(db);
+    if (!present)
+        return std::nullopt;
+    return present->contains(name.toLower());
+}
+
+std::optional<int> versionOf(QSqlDatabase& db)
+{
+    const std::optional<bool> kept = hasTable(db, QStringLiteral("schema_version"));
+    if (!kept)
+        return std::nullopt;
+    if (!*kept)
+        return 1; // made before versions were kept
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT max(version) FROM schema_version"));
+    if (!Sql::exec(q, nullptr, "reading the schema version") || !q.next())
+        return std::nullopt;
+    // A table without its row (a copy that brought no row) counts as the first version: upgrading it
+    // again only adds what is missing.
+    return q.value(0).isNull() ? 1 : std::max(1, q.value(0).toInt());
+}
+
+QStringList upgradeStatements(const QSqlDatabase& db)
+{
+    QStringList out;
+    for (const AddedTable& a : added())
+        out << createTable(a.table, db, true);
+    // The indexes a file of today has; an older file may lack some (the covering indexes of the paid-month
+    // check came later). Only indexes that cannot fail on the rows already there: no unique key of the
+    // base tables.
+    for (const Key& k : keys())
+        if (!k.unique)
+            out << createIndex(k, true);
+    for (const QString& h : headerTables())
+        out << createDateIndex(h, db, true);
+    for (const Key& k : addedKeys())
+        out << createIndex(k, true);
+    return out;
+}
+
+UpgradeResult upgrade(QSqlDatabase& db, QString* error)
+{
+    Transaction tx(db);
+    if (!tx.isActive()) {
+        if (error)
+            *error = tx.lastError();
+        return UpgradeResult::Failed;
+    }
+    // Read again under the write lock: another workstation may have upgraded the file meanwhile.
+    const std::optional<int> before = versionOf(db);
+    if (!before) {
+        if (error)
+            *error = QStringLiteral("the schema version cannot be read");
+        return UpgradeResult::Failed;
+    }
+    if (*before >= latestVersion())
+        return UpgradeResult::AlreadyCurrent;
+    QSqlQuery q(db);
+    for (const QString& sql : upgradeStatements(db))
+        if (!exec(q, sql, error))
+            return UpgradeResult::Failed;
+    if (!writeVersion(db, latestVersion(), error))
+        return UpgradeResult::Failed;
+    if (!tx.commit()) {
+        if (error)
+            *error = tx.lastError();
+        return UpgradeResult::Failed;
+    }
+    return UpgradeResult::Upgraded;
 }
 
 } // namespace Schema

@@ -62,3 +62,26 @@ enum class Content {
 std::optional<Content> contentOf(QSqlDatabase& db);
 
 } // namespace Schema
+
+// Schema versions. A file made before versions were kept is version 1; each later version only adds
+// (tables, indexes), so an older program still reads a newer file: the tables it knows are unchanged.
+// New files are made at the newest version.
+namespace Schema {
+
+int latestVersion();
+// The tables the versions up to upToVersion added (not among tables()).
+QStringList addedTableNames(int upToVersion);
+const Table* addedTable(const QString& name);
+// Whether a database holds a table; nullopt when the catalogue cannot be read.
+std::optional<bool> hasTable(QSqlDatabase& db, const QString& name);
+// The version of a database; nullopt when it cannot be read.
+std::optional<int> versionOf(QSqlDatabase& db);
+// What upgrade() runs: every statement only adds what is missing, so running it again changes nothing.
+QStringList upgradeStatements(const QSqlDatabase& db);
+
+enum class UpgradeResult { Upgraded, AlreadyCurrent, Failed };
+// Brings a database to the newest version in one write transaction (all or nothing); the caller takes
+// the backup first. Failed with the engine's text in *error.
+UpgradeResult upgrade(QSqlDatabase& db, QString* error);
+
+} // namespace Schema

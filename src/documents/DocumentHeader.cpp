@@ -134,6 +134,23 @@ std::optional<DocumentHeader> load(QSqlDatabase& db, int kind, const QString& in
     return DocumentHeader::fromRecord(q.record());
 }
 
+NumberAllocation::StoreResult insertWithin(QSqlDatabase& db, int kind, const NumberAllocation::Proposal& proposal,
+                                           const DocumentHeader& header, QString* number, QString* error)
+{
+    const NumberAllocation::StoreResult stored = NumberAllocation::store(db, proposal, number, error);
+    if (stored != NumberAllocation::StoreResult::Stored)
+        return stored;
+    DocumentHeader row = header;
+    row.inv_no = *number;
+    Sql::Prepared kept(db, insertSql(DocumentKinds::info(kind).headerTable));
+    QSqlQuery& q = *kept;
+    bindAll(q, row);
+    // A number already taken (a first number typed into an existing series) fails here on the UNIQUE key.
+    if (!Sql::exec(q, error, "document header save"))
+        return NumberAllocation::StoreResult::DbError;
+    return NumberAllocation::StoreResult::Stored;
+}
+
 namespace {
 
 // The write of a new header: counter and header in one transaction, which has ended (committed or rolled
@@ -145,17 +162,9 @@ NumberAllocation::StoreResult insertWithNumber(QSqlDatabase& db, int kind, const
     if (!tx.isActive())
         return NumberAllocation::StoreResult::DbError;
     QString error;
-    const NumberAllocation::StoreResult stored = NumberAllocation::store(db, proposal, number, &error);
+    const NumberAllocation::StoreResult stored = insertWithin(db, kind, proposal, header, number, &error);
     if (stored != NumberAllocation::StoreResult::Stored)
         return stored;
-    DocumentHeader row = header;
-    row.inv_no = *number;
-    Sql::Prepared kept(db, insertSql(DocumentKinds::info(kind).headerTable));
-    QSqlQuery& q = *kept;
-    bindAll(q, row);
-    // A number already taken (a first number typed into an existing series) fails here on the UNIQUE key.
-    if (!Sql::exec(q, nullptr, "document header save"))
-        return NumberAllocation::StoreResult::DbError;
     if (!tx.commit()) {
         *unknown = tx.outcomeUnknown();
         return NumberAllocation::StoreResult::DbError;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Seams.h"
+#include "documents/NumberAllocation.h"
 
 #include <QSqlDatabase>
 #include <QSqlRecord>
@@ -66,6 +67,10 @@ std::optional<DocumentHeader> load(QSqlDatabase& db, int kind, const QString& in
 // set to the number on success; the counter is unchanged on any failure, so no number is lost.
 SaveResult insertNew(QSqlDatabase& db, Dialogs& dialogs, int kind, const QString& prefix, DocumentHeader& header);
 
+// The counter and the header of a new document inside the caller's open write transaction (a document
+// written together with other rows); *number is the number taken.
+NumberAllocation::StoreResult insertWithin(QSqlDatabase& db, int kind, const NumberAllocation::Proposal& proposal,
+                                           const DocumentHeader& header, QString* number, QString* error);
 // Writes an existing document's header (" where inv_no =:pinv_no "); allocates nothing.
 SaveResult update(QSqlDatabase& db, Dialogs& dialogs, int kind, const DocumentHeader& header);
 

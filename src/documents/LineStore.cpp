@@ -357,13 +357,32 @@ std::optional<Outcome> saveOne(QSqlDatabase& db, const Save& r, const DocumentSi
     return std::nullopt;
 }
 
+Outcome writeLines(QSqlDatabase& db, const QList<Save>& requests, bool skipPaid, QStringList* shown);
+
 // Lines of one document in one transaction: all of them or none.
 Outcome saveInTransaction(QSqlDatabase& db, const QList<Save>& requests, bool skipPaid, QStringList* shown)
 {
-    const Save& first = requests.constFirst();
     Transaction tx(db);
     if (!tx.isActive())
         return failed(db, shown, tx.lastError());
+    Outcome o = writeLines(db, requests, skipPaid, shown);
+    if (o.status != Status::Saved)
+        return o;
+    const Save& first = requests.constFirst();
+    if (!tx.commit())
+        // One transaction: the last line written tells whether all of them were.
+        return tx.outcomeUnknown()
+                   ? unknownOutcome(db, shown, first.kind, first.line.inv_no, o.autoId,
+                                    first.line.autoId == 0 ? std::optional<bool>(true) : std::nullopt, o)
+                   : failed(db, shown, tx.lastError());
+    shown->append(o.notice);
+    return o;
+}
+
+// The lines, postings and totals of a save, inside the open transaction. Saved when all went in.
+Outcome writeLines(QSqlDatabase& db, const QList<Save>& requests, bool skipPaid, QStringList* shown)
+{
+    const Save& first = requests.constFirst();
     DocumentSide side;
     if (const std::optional<Outcome> stop = checkParty(db, first.kind, first.line.inv_no, &side, shown))
         return *stop;
@@ -395,14 +414,7 @@ Outcome saveInTransaction(QSqlDatabase& db, const QList<Save>& requests, bool sk
     o.totals = rewriteTotals(db, first.kind, first.typeVat, first.line.inv_no, &error, &typedDiscount);
     if (!o.totals)
         return failed(db, shown, error);
-
-    if (!tx.commit())
-        // One transaction: the last line written tells whether all of them were.
-        return tx.outcomeUnknown()
-                   ? unknownOutcome(db, shown, first.kind, first.line.inv_no, o.autoId,
-                                    first.line.autoId == 0 ? std::optional<bool>(true) : std::nullopt, o)
-                   : failed(db, shown, tx.lastError());
-    shown->append(discountNotice(first.kind, *o.totals, typedDiscount));
+    o.notice = discountNotice(first.kind, *o.totals, typedDiscount);
     o.status = Status::Saved;
     return o;
 }
@@ -481,6 +493,16 @@ Outcome saveLines(QSqlDatabase& db, Dialogs& dialogs, const QList<Save>& request
 Outcome save(QSqlDatabase& db, Dialogs& dialogs, const Save& r)
 {
     return saveLines(db, dialogs, {r}, false);
+}
+
+Outcome saveWithin(QSqlDatabase& db, const QList<Save>& requests, QStringList* messages)
+{
+    if (requests.isEmpty()) {
+        Outcome o;
+        o.status = Status::Saved;
+        return o;
+    }
+    return writeLines(db, requests, false, messages);
 }
 
 Outcome saveAll(QSqlDatabase& db, Dialogs& dialogs, const QList<Save>& requests)

@@ -49,6 +49,7 @@ struct Outcome {
     QString lastDateEnd;                  // date_end of the last "01" line written
     std::optional<DocumentTotals> totals; // the header totals written
     QString error;                        // the engine's text on Failed
+    QString notice;                       // the capped-discount notice of a save (empty when none)
 };
 
 // Shows the message of every status but Saved, once the transaction has ended (no box stands open while
@@ -65,6 +66,12 @@ Outcome save(QSqlDatabase& db, Dialogs& dialogs, const Save& request);
 // named in one message; every other refusal, or a failure, rolls back every line of the call. Status
 // MonthPaid when every line was left out.
 Outcome saveAll(QSqlDatabase& db, Dialogs& dialogs, const QList<Save>& requests);
+
+// The lines of one document written inside the caller's open write transaction, with the same checks,
+// postings, totals and cover as saveAll, but all or none: a month already paid refuses (MonthPaid).
+// Rights are the caller's to check. What a save would show goes to *messages; on anything but Saved the
+// caller rolls back.
+Outcome saveWithin(QSqlDatabase& db, const QList<Save>& requests, QStringList* messages);
 
 // Deletes the line " where auto =:q_inv_id ": a "01" line opens its month again (in the year of its own
 // date_beg, unless another line of the house still pays that month), then the header totals are

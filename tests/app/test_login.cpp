@@ -146,14 +146,14 @@ void TestLogin::menuByLevel_data()
     QTest::addColumn<QStringList>("on");
     // The level table: every item not named in "on" of its row is off, except the "unchanged" cells.
     const QStringList level1{
-        "mimport_register", "mCheck_Head",   "mchoose_database", "mlan",   "mback", "min_stock", "mout_stock",
-        "mprint_card",      "mmgen_pay_all", "mmadd_pay",        "mfront", "min",   "mout",      "medit_in_out",
-        "mrep_in_out",      "mref",          "mreport"};
+        "mimport_register", "mCheck_Head",   "mchoose_database", "mlan",        "mback", "min_stock", "mout_stock",
+        "mprint_card",      "mmgen_pay_all", "mmadd_pay",        "mfront",      "min",   "mout",      "medit_in_out",
+        "mrep_in_out",      "mref",          "mreport",          "mbank_import"};
     QTest::newRow("1 Admin") << QVariant(1) << true << 1 << level1;
     QTest::newRow("2 manager") << QVariant(2) << true << 2
-                               << QStringList{"mimport_register", "mCheck_Head", "mlan",   "mback",  "min_stock",
-                                              "mout_stock",       "mprint_card", "mfront", "min",    "mout",
-                                              "medit_in_out",     "mrep_in_out", "mref",   "mreport"};
+                               << QStringList{"mimport_register", "mCheck_Head", "mlan",   "mback",   "min_stock",
+                                              "mout_stock",       "mprint_card", "mfront", "min",     "mout",
+                                              "medit_in_out",     "mrep_in_out", "mref",   "mreport", "mbank_import"};
     QTest::newRow("3 supervisor") << QVariant(3) << true << 3
                                   << QStringList{"mimport_register", "mCheck_Head", "mlan",   "mback", "min_stock",
                                                  "mout_stock",       "mprint_card", "mfront", "min",   "mout",

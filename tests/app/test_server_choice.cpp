@@ -340,12 +340,14 @@ void TestServerChoice::startUpOnAServerFolder()
     QVERIFY(where);
     if (testOnServer()) {
         const QString server = Engine::describe(testServerConninfo(f.serverDatabase()));
-        QCOMPARE(where->text(), QStringLiteral("หมู่บ้านทดสอบ   —   ฐานข้อมูล: ") + server);
+        QCOMPARE(where->text(),
+                 QStringLiteral("หมู่บ้านทดสอบ   —   ฐานข้อมูล: ") + server + QStringLiteral("   —   ฐานข้อมูลรุ่น 2"));
         QVERIFY(server.startsWith(f.serverDatabase() + " @ /"));
     } else {
-        QCOMPARE(where->text(), QStringLiteral("หมู่บ้านทดสอบ   —   ") + QDir::toNativeSeparators(f.databaseFile()));
+        QCOMPARE(where->text(), QStringLiteral("หมู่บ้านทดสอบ   —   ") + QDir::toNativeSeparators(f.databaseFile()) +
+                                    QStringLiteral("   —   ฐานข้อมูลรุ่น 2"));
     }
-    QCOMPARE(ServerChoice::databaseLabel(f.databaseFile()), where->text().section(QStringLiteral("   —   "), 1));
+    QCOMPARE(ServerChoice::databaseLabel(f.databaseFile()), where->text().section(QStringLiteral("   —   "), 1, 1));
 
     if (!testOnServer())
         return;

@@ -141,7 +141,8 @@ void TestData::noOtherTables()
         if (!q.value(0).toString().startsWith(QLatin1String("sqlite_")))
             names << q.value(0).toString();
     names.sort();
-    QStringList expected = expectedTables().keys();
+    // The base tables and those the newest version adds.
+    QStringList expected = expectedTables().keys() + Schema::addedTableNames(Schema::latestVersion());
     expected.sort();
     QCOMPARE(names, expected);
 }

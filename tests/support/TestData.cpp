@@ -77,6 +77,10 @@ TestDataFolder::TestDataFolder()
         m_conn = std::make_unique<Connection>(file);
         m_valid = m_conn->isOpen() && Schema::create(m_conn->db(), &error) &&
                   SetupFolder::writeDataFiles(m_dir.path(), &error);
+        // KORVANE_TEST_UPGRADED=1 runs a suite on files made as the first version and then upgraded.
+        if (m_valid && qEnvironmentVariableIntValue("KORVANE_TEST_UPGRADED") == 1)
+            m_valid = makeVersionOne(m_conn->db(), &error) &&
+                      Schema::upgrade(m_conn->db(), &error) == Schema::UpgradeResult::Upgraded;
     }
     if (!m_valid)
         qWarning("test data folder: %s", qPrintable(error));
@@ -174,4 +178,27 @@ WriteProtect::~WriteProtect()
 QString sourceDir()
 {
     return qEnvironmentVariable("KORVANE_SOURCE_DIR");
+}
+
+bool makeVersionOne(QSqlDatabase& db, QString* error)
+{
+    QStringList sql;
+    for (const QString& t : Schema::addedTableNames(Schema::latestVersion()))
+        sql << QStringLiteral("DROP TABLE IF EXISTS %1").arg(t);
+    // The first version's indexes of a house's documents and of a document's lines, before the covering ones.
+    for (const QString& h : Schema::headerTables())
+        sql << QStringLiteral("DROP INDEX IF EXISTS %1_ix_house_no_inv_no").arg(h)
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_ix_house_no ON %1 (house_no)").arg(h);
+    for (const QString& l : Schema::lineTables())
+        sql << QStringLiteral("DROP INDEX IF EXISTS %1_ix_inv_no_date_beg").arg(l)
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_ix_inv_no ON %1 (inv_no)").arg(l);
+    QSqlQuery q(db);
+    for (const QString& s : sql) {
+        if (!q.exec(s)) {
+            if (error)
+                *error = s + QStringLiteral(": ") + q.lastError().text();
+            return false;
+        }
+    }
+    return true;
 }

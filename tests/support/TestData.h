@@ -72,5 +72,9 @@ private:
     bool m_valid = false;
 };
 
+// Turns a newly made database into one as the first schema version made it: without the tables and
+// indexes later versions add, with the indexes it had instead. False with *error.
+bool makeVersionOne(QSqlDatabase& db, QString* error = nullptr);
+
 // The source tree, for test fixtures.
 QString sourceDir();

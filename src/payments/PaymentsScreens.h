@@ -1,0 +1,5 @@
+#pragma once
+
+#include "common/ScreenTable.h"
+
+void addPaymentsScreens(ScreenTable& table);

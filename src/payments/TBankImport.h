@@ -1,0 +1,53 @@
+#pragma once
+
+#include "common/AppContext.h"
+#include "data/Connection.h"
+#include "payments/BankLayout.h"
+#include "payments/PaymentImport.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// "นำเข้าการชำระเงินจากธนาคาร": a bank's bill-payment report checked, shown row by row and posted; the
+// review list, whose payments are assigned to a house and months.
+class TBankImport final : public QWidget {
+    Q_OBJECT
+public:
+    explicit TBankImport(AppContext& context, QWidget* parent = nullptr);
+
+    QComboBox* ComboLayout = nullptr;
+    QLineEdit* EditFile = nullptr;
+    QPushButton* ButtonBrowse = nullptr; // "เลือกแฟ้ม ..."
+    QPushButton* ButtonCheck = nullptr;  // "ตรวจแฟ้ม"
+    QLabel* LabelResult = nullptr;
+    QTableWidget* GridRows = nullptr;
+    QPushButton* ButtonPost = nullptr; // "บันทึก"
+    QTableWidget* GridReview = nullptr;
+    QLineEdit* EditHouse = nullptr;
+    QLineEdit* EditYear = nullptr;
+    QLineEdit* EditMonths = nullptr;     // "1,2,3"
+    QPushButton* ButtonAssign = nullptr; // "ออกใบเสร็จให้บ้านนี้"
+    QPushButton* ButtonClose = nullptr;  // "เลิก"
+
+private:
+    bool allowed();
+    void browse();
+    void checkFile();
+    void post();
+    void assign();
+    void showReview();
+
+    AppContext& m_ctx;
+    Connection m_conn;
+    QList<BankLayout> m_layouts;
+    std::optional<PaymentImport::Checked> m_checked;
+    QList<qint64> m_reviewIds;
+    bool m_ready = false;
+};

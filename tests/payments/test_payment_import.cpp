@@ -1,0 +1,218 @@
+#include "../documents/Fixture.h"
+#include "BankFileMaker.h"
+#include "Fakes.h"
+#include "TestData.h"
+#include "TestMain.h"
+#include "common/ThaiQr.h"
+#include "data/Schema.h"
+#include "payments/PaymentImport.h"
+
+#include <QTest>
+
+using namespace BankFileMaker;
+
+// Bank payments matched to billing notes and posted as receipts through the common-fee path.
+class TestPaymentImport final : public QObject {
+    Q_OBJECT
+private slots:
+    void postsExactAndKeepsTheRestForReview();
+    void assignsFromTheReviewList();
+    void olderFileMustBeUpgraded();
+};
+
+namespace {
+
+QString ref(const QString& text)
+{
+    return ThaiQr::toReference(text).value_or(QString());
+}
+
+// Houses 12, 14, 15 and 99/10 with 50 square wah at 20 baht: 1,000.00 a month, every month of 2567 owed.
+void estate(TestDataFolder& f)
+{
+    Fixture::feeRate(f.db(), 20);
+    for (const QString& h :
+         {QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("15"), QStringLiteral("99/10")}) {
+        Fixture::house(f.db(), h, 50);
+        Fixture::payRow(f.db(), h, QStringLiteral("2567"), 50, 20);
+    }
+    Fixture::vehicle(f.db(), QStringLiteral("C12"), QStringLiteral("12"), QStringLiteral("2024-01-31"));
+    Fixture::counter(f.db(), QStringLiteral("que_inv_n"), QStringLiteral("RCPT1000000"));
+}
+
+PaymentImport::Request clerk()
+{
+    return {2, QStringLiteral("clerk"), QDateTime(QDate(2024, 3, 6), QTime(9, 0))};
+}
+
+std::optional<PaymentImport::Checked> checkFile(TestDataFolder& f, const QByteArray& data)
+{
+    const BankFiles::Parsed p = BankFiles::parse(data, BankLayout::standard());
+    if (!p.file) {
+        qWarning("%s", qPrintable(p.error));
+        return std::nullopt;
+    }
+    QString error;
+    auto c = PaymentImport::check(f.db(), *p.file, QStringLiteral("bank.txt"), QStringLiteral("std"), &error);
+    if (!c)
+        qWarning("%s", qPrintable(error));
+    return c;
+}
+
+QString reasons(const PaymentImport::Checked& c)
+{
+    QStringList out;
+    for (const PaymentImport::CheckedRow& r : c.rows)
+        out << PaymentImport::reasonCode(r.match.reason);
+    return out.join(QLatin1Char(','));
+}
+
+} // namespace
+
+void TestPaymentImport::postsExactAndKeepsTheRestForReview()
+{
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    estate(f);
+    const QList<Detail> details{
+        {QStringLiteral("12"), ref(QStringLiteral("IV25670312")), 300000, QStringLiteral("TX01")}, // exact: Jan-Mar
+        {QStringLiteral("14"), ref(QStringLiteral("IV25670314")), 100000, QStringLiteral("TX02")}, // partial
+        {QStringLiteral("15"), ref(QStringLiteral("IV25670115")), 150000, QStringLiteral("TX03")}, // over
+        {QStringLiteral("77"), ref(QStringLiteral("IV25670177")), 100000, QStringLiteral("TX04")}, // no such house
+        {QStringLiteral("Q-1"), QString(), 100000, QStringLiteral("TX05")},                        // no house reference
+        {QStringLiteral("12"), ref(QStringLiteral("IV25670312")), 300000,
+         QStringLiteral("TX01")},                                                  // the same line again
+        {ref(QStringLiteral("99/10")), QString(), 100000, QStringLiteral("TX06")}, // a house with no note
+        {QStringLiteral("14"), ref(QStringLiteral("IV25670312")), 300000,
+         QStringLiteral("TX07")}, // another house's note
+    };
+    const QByteArray data = bytes(lines(details));
+    std::optional<PaymentImport::Checked> c = checkFile(f, data);
+    QVERIFY(c);
+    QCOMPARE(reasons(*c), QStringLiteral(",partial,over,unknown_house,unknown_ref,duplicate,no_note,no_note"));
+    QCOMPARE(c->toPost, 1);
+    QCOMPARE(c->toReview, 6);
+    QCOMPARE(c->duplicates, 1);
+    QCOMPARE(c->rows.at(0).match.months, (QList<int>{1, 2, 3}));
+    QCOMPARE(c->rows.at(0).match.expected, 3000.0);
+    // Nothing is written by the check.
+    QCOMPARE(f.scalar("SELECT count(*) FROM bank_payment").toInt(), 0);
+
+    FakeDialogs dialogs;
+    const PaymentImport::Result r = PaymentImport::post(f.db(), dialogs, *c, clerk());
+    QVERIFY2(r.done, qPrintable(r.error));
+    QCOMPARE(r.posted, 1);
+    QCOMPARE(r.review, 6);
+    QCOMPARE(r.duplicates, 1);
+    QCOMPARE(r.receipts, QStringList{QStringLiteral("RCPT1000001")});
+
+    // One receipt through the fee path: three month lines, the months paid, the cover moved, paid by transfer.
+    QCOMPARE(Fixture::joined(f.db(), "SELECT date_beg FROM invoice1 WHERE inv_no = 'RCPT1000001' ORDER BY date_beg",
+                             QStringLiteral(" ")),
+             QStringLiteral("01/01/2567 01/02/2567 01/03/2567"));
+    QCOMPARE(f.scalar("SELECT sum_total FROM invoice WHERE inv_no = 'RCPT1000001'").toDouble(), 3000.0);
+    QCOMPARE(f.scalar("SELECT house_no FROM invoice WHERE inv_no = 'RCPT1000001'").toString(), QStringLiteral("12"));
+    QCOMPARE(f.scalar("SELECT ref_order FROM invoice WHERE inv_no = 'RCPT1000001'").toString(), QStringLiteral("TX01"));
+    QCOMPARE(f.scalar("SELECT money_ok FROM invoice WHERE inv_no = 'RCPT1000001'").toString(),
+             QStringLiteral("05/03/2567"));
+    QCOMPARE(f.scalar("SELECT fg_money FROM invoice WHERE inv_no = 'RCPT1000001'").toInt(), 1);
+    QCOMPARE(f.scalar("SELECT count(*) FROM invoice1 WHERE attrib = 'โอนผ่านธนาคาร TX01'").toInt(), 3);
+    for (int k = 1; k <= 3; ++k)
+        QCOMPARE(Fixture::month(f.db(), "12", "2567", k), (QPair<int, double>(1, 1000.0)));
+    QCOMPARE(Fixture::month(f.db(), "12", "2567", 4), (QPair<int, double>(0, -1000.0)));
+    QCOMPARE(Fixture::month(f.db(), "14", "2567", 1), (QPair<int, double>(0, -1000.0)));
+    QCOMPARE(Fixture::cover(f.db(), "C12"), QStringLiteral("2024-03-31"));
+    QCOMPARE(f.scalar("SELECT que_inv_n FROM que").toString(), QStringLiteral("RCPT1000001"));
+    // The import is recorded; every payment but the repeated line is kept.
+    QCOMPARE(f.scalar("SELECT count(*) FROM bank_payment").toInt(), 7);
+    QCOMPARE(
+        f.scalar("SELECT posted || '/' || review || '/' || duplicates || '/' || receipts FROM bank_import").toString(),
+        QStringLiteral("1/6/1/RCPT1000001"));
+    QCOMPARE(f.scalar("SELECT usrname FROM bank_import").toString(), QStringLiteral("clerk"));
+    QCOMPARE(PaymentImport::reviewList(f.db()).size(), 6);
+
+    // The same file again posts nothing and keeps nothing twice.
+    c = checkFile(f, data);
+    QVERIFY(c);
+    QVERIFY(!c->importedAt.isEmpty());
+    QCOMPARE(c->toPost, 0);
+    QCOMPARE(c->duplicates, 8);
+    const PaymentImport::Result again = PaymentImport::post(f.db(), dialogs, *c, clerk());
+    QVERIFY2(again.done, qPrintable(again.error));
+    QCOMPARE(f.scalar("SELECT count(*) FROM invoice").toInt(), 1);
+    QCOMPARE(f.scalar("SELECT count(*) FROM bank_payment").toInt(), 7);
+    QCOMPARE(f.scalar("SELECT count(*) FROM bank_import").toInt(), 1);
+
+    // Another file paying the same note again (a new transaction): the note is paid, so it waits.
+    c = checkFile(
+        f, bytes(lines({{QStringLiteral("12"), ref(QStringLiteral("IV25670312")), 300000, QStringLiteral("TX99")}})));
+    QVERIFY(c);
+    QCOMPARE(reasons(*c), QStringLiteral("note_paid"));
+    // A payment without a transaction number is the same payment by references, amount and time.
+    Detail noTxn{QStringLiteral("14"), ref(QStringLiteral("IV25670114")), 100000, QString()};
+    c = checkFile(f, bytes(lines({noTxn, noTxn})));
+    QVERIFY(c);
+    QCOMPARE(reasons(*c), QStringLiteral(",duplicate"));
+    QVERIFY(dialogs.shown.isEmpty());
+}
+
+void TestPaymentImport::assignsFromTheReviewList()
+{
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    estate(f);
+    std::optional<PaymentImport::Checked> c = checkFile(
+        f, bytes(lines({{QStringLiteral("14"), ref(QStringLiteral("IV25670314")), 200000, QStringLiteral("TX02")}})));
+    QVERIFY(c);
+    FakeDialogs dialogs;
+    QVERIFY(PaymentImport::post(f.db(), dialogs, *c, clerk()).done);
+    const QList<PaymentImport::ReviewRow> review = PaymentImport::reviewList(f.db());
+    QCOMPARE(review.size(), 1);
+    QCOMPARE(review.at(0).reason, PaymentImport::Reason::Partial);
+    QCOMPARE(review.at(0).amount, 2000.0);
+
+    QString receipt;
+    QString error;
+    // Months whose fees are not the amount: nothing written.
+    QVERIFY(
+        !PaymentImport::assign(f.db(), dialogs, review.at(0).id, "14", "2567", {1, 2, 3}, clerk(), &receipt, &error));
+    QVERIFY2(error.contains(QStringLiteral("ไม่เท่ากับ")), qPrintable(error));
+    QCOMPARE(f.scalar("SELECT count(*) FROM invoice").toInt(), 0);
+    // A level the import is not for.
+    PaymentImport::Request guard = clerk();
+    guard.userLevel = 4;
+    QVERIFY(!PaymentImport::assign(f.db(), dialogs, review.at(0).id, "14", "2567", {1, 2}, guard, &receipt, &error));
+    QCOMPARE(f.scalar("SELECT count(*) FROM invoice").toInt(), 0);
+
+    QVERIFY2(PaymentImport::assign(f.db(), dialogs, review.at(0).id, "14", "2567", {1, 2}, clerk(), &receipt, &error),
+             qPrintable(error));
+    QCOMPARE(receipt, QStringLiteral("RCPT1000001"));
+    QCOMPARE(Fixture::month(f.db(), "14", "2567", 2), (QPair<int, double>(1, 1000.0)));
+    QCOMPARE(Fixture::month(f.db(), "14", "2567", 3), (QPair<int, double>(0, -1000.0)));
+    QVERIFY(PaymentImport::reviewList(f.db()).isEmpty());
+    QCOMPARE(f.scalar("SELECT status || assigned_by FROM bank_payment").toString(), QStringLiteral("Aclerk"));
+    // Assigned once only.
+    QVERIFY(!PaymentImport::assign(f.db(), dialogs, review.at(0).id, "14", "2567", {3, 4}, clerk(), &receipt, &error));
+    QCOMPARE(f.scalar("SELECT count(*) FROM invoice").toInt(), 1);
+}
+
+void TestPaymentImport::olderFileMustBeUpgraded()
+{
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    estate(f);
+    QString error;
+    QVERIFY2(makeVersionOne(f.db(), &error), qPrintable(error));
+    const BankFiles::Parsed p = BankFiles::parse(
+        bytes(lines({{QStringLiteral("12"), ref(QStringLiteral("IV25670312")), 300000, QStringLiteral("TX01")}})),
+        BankLayout::standard());
+    QVERIFY(p.file);
+    QVERIFY(!PaymentImport::tablesReady(f.db()));
+    QVERIFY(!PaymentImport::check(f.db(), *p.file, "bank.txt", "std", &error));
+    QVERIFY2(error.contains(QStringLiteral("ปรับรุ่น")), qPrintable(error));
+    QCOMPARE(Schema::upgrade(f.db(), &error), Schema::UpgradeResult::Upgraded);
+    QVERIFY(PaymentImport::check(f.db(), *p.file, "bank.txt", "std", &error));
+}
+
+KORVANE_TEST_CLASS(TestPaymentImport)
+#include "test_payment_import.moc"
