@@ -173,6 +173,9 @@ public:
         for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) {
             if (b->property(kTipsOn).toBool() || (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b)))
                 continue;
+            // An entry field's own buttons carry the tips their field gave them.
+            if (qobject_cast<QLineEdit*>(b->parentWidget()))
+                continue;
             b->setProperty(kTipsOn, true);
             // A tip the screen gave the button itself is its explanation.
             if (!b->toolTip().isEmpty() && b->property(ScreenTips::tipProperty()).toString().isEmpty())

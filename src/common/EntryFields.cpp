@@ -313,9 +313,14 @@ void ThaiCalendar::choose(int buddhistYear, int month)
 DateField::DateField(QLineEdit* field, const Clock& clock) : QObject(field), m_field(field), m_clock(clock)
 {
     setObjectName(QStringLiteral("dateField"));
-    m_action = field->addAction(calendarIcon(), QLineEdit::TrailingPosition);
+    // The tip is set before the action joins the field, so that the field's button takes it too.
+    m_action = new QAction(calendarIcon(), QString(), field);
     m_action->setObjectName(QStringLiteral("calendarAction"));
     m_action->setToolTip(QStringLiteral("ปฏิทิน (F4)"));
+    field->addAction(m_action, QLineEdit::TrailingPosition);
+    for (QToolButton* b : field->findChildren<QToolButton*>())
+        if (b->defaultAction() == m_action)
+            b->setToolTip(m_action->toolTip());
     connect(m_action, &QAction::triggered, this, [this] { openCalendar(); });
     field->installEventFilter(this);
     field->setProperty(kDateField, QVariant::fromValue(static_cast<QObject*>(this)));

@@ -11,6 +11,7 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -77,6 +78,9 @@ GridFilter::GridFilter(QTableView* grid, QWidget* parent) : QWidget(parent), m_g
     m_box->setObjectName(QStringLiteral("FilterBox"));
     m_box->setPlaceholderText(QStringLiteral("พิมพ์คำที่ต้องการกรอง"));
     m_box->setClearButtonEnabled(true);
+    // The box's own clear button says what it does, as every button of a screen does.
+    for (QToolButton* b : m_box->findChildren<QToolButton*>())
+        b->setToolTip(QStringLiteral("ล้างตัวกรอง"));
     m_box->setMinimumWidth(220);
     label->setBuddy(m_box);
     auto* layout = new QHBoxLayout(this);

@@ -234,6 +234,10 @@ void TestFeedback::everyButtonHasATip()
         const QString what = b->objectName() + " \"" + b->text() + "\"";
         QVERIFY2(!b->toolTip().trimmed().isEmpty(), qPrintable(what));
         QVERIFY2(!b->toolTip().contains('&'), qPrintable(what + ": " + b->toolTip()));
+        // An entry field's own buttons (its calendar, its clear button) follow their field, not a state
+        // of the screen.
+        if (qobject_cast<QLineEdit*>(b->parentWidget()))
+            continue;
         // The tip follows the state: disabled, it says why instead of what the button does.
         const QString tip = b->toolTip();
         const bool was = b->isEnabled();
