@@ -8,6 +8,7 @@
 #include "common/WaitCursor.h"
 #include "data/Connection.h"
 #include "data/Engine.h"
+#include "data/Log.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -39,6 +40,18 @@ MainWindow::MainWindow(AppContext& context, const QString& workingFolder, QWidge
     buildMenu();
     connect(m_ctx.session.events.get(), &SessionEvents::dataFolderChanged, this, &MainWindow::dataFolderChanged);
     connect(m_ctx.session.events.get(), &SessionEvents::officeChanged, this, &MainWindow::showWhere);
+    connect(m_ctx.session.account.get(), &Rights::SessionAccount::loweredElsewhere, this,
+            &MainWindow::accountLowered);
+}
+
+void MainWindow::accountLowered()
+{
+    // The write that found it has said so; the workstation is logged out as by Logout.
+    if (m_ctx.session.UserLevel < 1)
+        return;
+    qCInfo(lcApp) << "logged out: the account was changed at another workstation";
+    applyLoggedOut();
+    m_ctx.session.LoginUserName.clear();
 }
 
 void MainWindow::dataFolderChanged()
@@ -150,6 +163,7 @@ void MainWindow::applyLoggedOut()
     for (const QString& name : loggedOutDisabled())
         setItemEnabled(name, false);
     m_ctx.session.UserLevel = 0;
+    m_ctx.session.account->loggedOut();
 }
 
 void MainWindow::setItemEnabled(const QString& name, bool enabled)

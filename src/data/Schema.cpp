@@ -265,7 +265,16 @@ QStringList createStatements(const QSqlDatabase& db)
         out << QString::fromLatin1(Engine::isServer(db) ? "CREATE INDEX %1_ix_inv_date ON %1 ((%2))"
                                                         : "CREATE INDEX %1_ix_inv_date ON %1 (%2)")
                    .arg(h, SortableDate::sql(QStringLiteral("inv_date")));
+    // The key is a hash of the login name in lower case; the time is ISO text in UTC.
+    out << QStringLiteral("CREATE TABLE %1 (name_key %2 NOT NULL PRIMARY KEY, failures %3 NOT NULL, "
+                          "last_failure %2 NOT NULL)")
+               .arg(loginWaitTable(), Engine::textType(db), Engine::integerType(db));
     return out;
+}
+
+QString loginWaitTable()
+{
+    return QStringLiteral("login_wait");
 }
 
 namespace {
@@ -286,6 +295,12 @@ std::optional<QSet<QString>> presentTables(QSqlDatabase& db)
     return present;
 }
 } // namespace
+
+bool hasLoginWaitTable(QSqlDatabase& db)
+{
+    const std::optional<QSet<QString>> present = presentTables(db);
+    return present && present->contains(loginWaitTable());
+}
 
 std::optional<QStringList> missingTables(QSqlDatabase& db)
 {
@@ -375,7 +390,8 @@ std::optional<Content> contentOf(QSqlDatabase& db)
     const std::optional<QSet<QString>> tablesThere = presentTables(db);
     if (!tablesThere)
         return std::nullopt;
-    const QSet<QString>& present = *tablesThere;
+    QSet<QString> present = *tablesThere;
+    present.remove(loginWaitTable()); // made with the others, missing from older files
     if (present.isEmpty())
         return Content::Empty;
     QSet<QString> ours;

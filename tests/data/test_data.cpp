@@ -142,6 +142,7 @@ void TestData::noOtherTables()
             names << q.value(0).toString();
     names.sort();
     QStringList expected = expectedTables().keys();
+    expected << Schema::loginWaitTable(); // made for new files, not required of older ones
     expected.sort();
     QCOMPARE(names, expected);
 }
