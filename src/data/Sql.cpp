@@ -120,6 +120,12 @@ void noteRefusal(const QSqlDatabase& db, const QString& message)
         it->second.lastFailure = QSqlError(QString(), message, QSqlError::TransactionError, accountRefusalCode());
 }
 
+QString accountRefusalOr(const QSqlDatabase& db, const QString& usual)
+{
+    const QSqlError e = lastFailure(db);
+    return e.nativeErrorCode() == accountRefusalCode() ? e.databaseText() : usual;
+}
+
 bool singleWriteAllowed(QSqlQuery& q, const QString* sql, QString* error)
 {
     if (!Rights::SessionAccount::inForce())

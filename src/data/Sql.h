@@ -35,6 +35,8 @@ void noteFailure(const QSqlQuery& q);
 // text under accountRefusalCode(), which Connection::refusal shows as it is.
 void noteRefusal(const QSqlDatabase& db, const QString& message);
 QString accountRefusalCode();
+// The refusal's text when db's last failure was that refusal, else usual.
+QString accountRefusalOr(const QSqlDatabase& db, const QString& usual);
 // A single write statement (insert, update, delete) outside a write transaction, while somebody is
 // logged in: whether the account still allows it (Transaction::accountStillAllows). sql: the text of a
 // statement of fixed text, else q's own.
