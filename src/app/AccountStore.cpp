@@ -122,9 +122,8 @@ int AccountStore::loginWait(const QString& loginName, const QDateTime& now)
             // The database's count is the one every workstation shares (a success elsewhere clears it).
             if (!q.next())
                 return 0;
-            return secondsLeft(FailedLogins{q.value(0).toInt(),
-                                            QDateTime::fromString(q.value(1).toString(), Qt::ISODateWithMs)},
-                               now);
+            return secondsLeft(
+                FailedLogins{q.value(0).toInt(), QDateTime::fromString(q.value(1).toString(), Qt::ISODateWithMs)}, now);
         }
         fail(nullptr, q);
     }
@@ -158,8 +157,8 @@ AccountStore::Failures AccountStore::noteFailedLogin(const QString& loginName, c
             fail(nullptr, q);
             m_waitTable = false;
         } else {
-            q.prepare(QStringLiteral("select failures from %1 where name_key = :name_key")
-                          .arg(Schema::loginWaitTable()));
+            q.prepare(
+                QStringLiteral("select failures from %1 where name_key = :name_key").arg(Schema::loginWaitTable()));
             q.bindValue(QStringLiteral(":name_key"), key);
             if (q.exec() && q.next()) {
                 inRow = q.value(0).toInt();

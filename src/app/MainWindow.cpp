@@ -40,8 +40,7 @@ MainWindow::MainWindow(AppContext& context, const QString& workingFolder, QWidge
     buildMenu();
     connect(m_ctx.session.events.get(), &SessionEvents::dataFolderChanged, this, &MainWindow::dataFolderChanged);
     connect(m_ctx.session.events.get(), &SessionEvents::officeChanged, this, &MainWindow::showWhere);
-    connect(m_ctx.session.account.get(), &Rights::SessionAccount::loweredElsewhere, this,
-            &MainWindow::accountLowered);
+    connect(m_ctx.session.account.get(), &Rights::SessionAccount::loweredElsewhere, this, &MainWindow::accountLowered);
 }
 
 void MainWindow::accountLowered()

@@ -1,9 +1,9 @@
 #include "data/Sql.h"
 
+#include "common/Rights.h"
 #include "data/Connection.h"
 #include "data/Engine.h"
 #include "data/Transaction.h"
-#include "common/Rights.h"
 #include <QRegularExpression>
 #include <QStringList>
 

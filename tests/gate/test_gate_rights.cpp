@@ -51,8 +51,7 @@ void TestGateRights::passRefusedOnceTheAccountLosesTheGate()
     entry.cardNo = QStringLiteral("V102");
     qint64 second = 0;
     error.clear();
-    QCOMPARE(store.insert(entry, &second, &error),
-             refused ? GateStore::Insert::Failed : GateStore::Insert::Written);
+    QCOMPARE(store.insert(entry, &second, &error), refused ? GateStore::Insert::Failed : GateStore::Insert::Written);
     if (refused)
         QCOMPARE(error, Rights::SessionAccount::loweredMessage(QStringLiteral("guard")));
     QCOMPARE(f.scalar("SELECT count(*) FROM in_out").toInt(), refused ? 1 : 2);
