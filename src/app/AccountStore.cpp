@@ -1,11 +1,18 @@
 #include "app/AccountStore.h"
 
 #include "app/Passwords.h"
+#include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
 
+#include <QCryptographicHash>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,7 +41,150 @@ bool sameText(const QString& a, const QString& b)
     return diff == 0;
 }
 
+// The failures a login name has had in a row and the time of the last.
+struct FailedLogins {
+    int inRow = 0;
+    QDateTime last;
+};
+
+// The failed logins of this process, by database and name: what counts when the database cannot keep
+// them, and what still counts when a write of them fails.
+struct ProcessFailures {
+    QMutex mutex;
+    QHash<QString, FailedLogins> byKey;
+};
+
+ProcessFailures& processFailures()
+{
+    static ProcessFailures p;
+    return p;
+}
+
+// The name as it is kept: a hash of the name in lower case, so that neither the table nor the log holds
+// what was typed (a password typed into the name field among it).
+QString nameKey(const QString& loginName)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash((QStringLiteral("korvane-login\n") + loginName.toLower()).toUtf8(),
+                                 QCryptographicHash::Sha256)
+            .toHex());
+}
+
+QString storedTime(const QDateTime& t)
+{
+    return t.toUTC().toString(Qt::ISODateWithMs);
+}
+
+// Seconds still to wait at now; never more than the wait itself (a clock set back, another
+// workstation's clock ahead).
+int secondsLeft(const FailedLogins& f, const QDateTime& now)
+{
+    const int wait = AccountStore::waitAfter(f.inRow);
+    if (wait == 0 || !f.last.isValid())
+        return 0;
+    const qint64 ms = now.msecsTo(f.last.addSecs(wait));
+    if (ms <= 0)
+        return 0;
+    return static_cast<int>(std::min<qint64>((ms + 999) / 1000, wait));
+}
+
 } // namespace
+
+int AccountStore::waitAfter(int failuresInRow)
+{
+    if (failuresInRow < 5)
+        return 0;
+    const int doublings = failuresInRow - 5;
+    return doublings >= 5 ? 30 : 1 << doublings;
+}
+
+QString AccountStore::processKey(const QString& key) const
+{
+    return m_db.databaseName() + QLatin1Char('\n') + m_db.hostName() + QLatin1Char('\n') + key;
+}
+
+bool AccountStore::hasWaitTable()
+{
+    if (!m_waitTable)
+        m_waitTable = Schema::hasLoginWaitTable(m_db);
+    return *m_waitTable;
+}
+
+int AccountStore::loginWait(const QString& loginName, const QDateTime& now)
+{
+    const QString key = nameKey(loginName);
+    if (hasWaitTable()) {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("select failures, last_failure from %1 where name_key = :name_key")
+                      .arg(Schema::loginWaitTable()));
+        q.bindValue(QStringLiteral(":name_key"), key);
+        if (q.exec()) {
+            // The database's count is the one every workstation shares (a success elsewhere clears it).
+            if (!q.next())
+                return 0;
+            return secondsLeft(
+                FailedLogins{q.value(0).toInt(), QDateTime::fromString(q.value(1).toString(), Qt::ISODateWithMs)}, now);
+        }
+        fail(nullptr, q);
+    }
+    QMutexLocker lock(&processFailures().mutex);
+    return secondsLeft(processFailures().byKey.value(processKey(key)), now);
+}
+
+AccountStore::Failures AccountStore::noteFailedLogin(const QString& loginName, const QDateTime& now)
+{
+    const QString key = nameKey(loginName);
+    int inRow = 0;
+    {
+        QMutexLocker lock(&processFailures().mutex);
+        FailedLogins& here = processFailures().byKey[processKey(key)];
+        here = FailedLogins{here.inRow + 1, now};
+        inRow = here.inRow;
+    }
+    // One statement that adds the failure whether or not the name has a row yet; not through the
+    // account's write check: a mistyped password is no write of the logged-in user's.
+    if (hasWaitTable()) {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("insert into %1 (name_key, failures, last_failure) values (:name_key, 1, :t) "
+                                 "on conflict (name_key) do update set failures = %1.failures + 1, "
+                                 "last_failure = excluded.last_failure")
+                      .arg(Schema::loginWaitTable()));
+        q.bindValue(QStringLiteral(":name_key"), key);
+        q.bindValue(QStringLiteral(":t"), storedTime(now));
+        if (!q.exec()) {
+            // A file that can only be read, a server table without the right to write: from now on
+            // this process keeps the count.
+            fail(nullptr, q);
+            m_waitTable = false;
+        } else {
+            q.prepare(
+                QStringLiteral("select failures from %1 where name_key = :name_key").arg(Schema::loginWaitTable()));
+            q.bindValue(QStringLiteral(":name_key"), key);
+            if (q.exec() && q.next()) {
+                inRow = q.value(0).toInt();
+                QMutexLocker lock(&processFailures().mutex);
+                processFailures().byKey[processKey(key)].inRow = inRow;
+            }
+        }
+    }
+    return Failures{inRow, waitAfter(inRow)};
+}
+
+void AccountStore::clearFailedLogins(const QString& loginName)
+{
+    const QString key = nameKey(loginName);
+    {
+        QMutexLocker lock(&processFailures().mutex);
+        processFailures().byKey.remove(processKey(key));
+    }
+    if (!hasWaitTable())
+        return;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("delete from %1 where name_key = :name_key").arg(Schema::loginWaitTable()));
+    q.bindValue(QStringLiteral(":name_key"), key);
+    if (!q.exec())
+        fail(nullptr, q);
+}
 
 AccountStore::LoginOutcome AccountStore::login(const QString& loginName, const QString& password, Account* account,
                                                QString* error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,25 @@ public:
     // by an older file is compared as it is and, when it matches, replaced by its hash at once.
     // An account without any stored password never logs in.
     LoginOutcome login(const QString& loginName, const QString& password, Account* account, QString* error);
+
+    // Failed logins of one login name (letter case ignored), kept in the database's table of failed
+    // logins so that another workstation or a restart does not forget them, and in this process as well
+    // (an older file without that table, a file that can only be read). After five failures in a row
+    // each next try waits: 1, 2, 4, 8, 16, then 30 seconds after the last failure. Names that match no
+    // account count the same. Only a hash of the name is stored.
+    //
+    // The seconds a try of the name must still wait at `now`; 0 when it may try.
+    int loginWait(const QString& loginName, const QDateTime& now);
+    struct Failures {
+        int inRow = 0;       // failures in a row, this one included
+        int waitSeconds = 0; // before the next try
+    };
+    // Records a failed login at `now`.
+    Failures noteFailedLogin(const QString& loginName, const QDateTime& now);
+    // A successful login: the name's failures are forgotten.
+    void clearFailedLogins(const QString& loginName);
+    // The wait after that many failures in a row.
+    static int waitAfter(int failuresInRow);
 
     // " select sale_no, sale_name from sale " + " where sale_no =:q_sale_no "
     std::optional<StaffRow> staffOfAccount(const QString& perNo, QString* error = nullptr);
@@ -70,6 +90,10 @@ private:
     bool insert(const Account& account, const QString& hash, QString* error);
     bool update(const QString& oldName, const Account& account, const QString& hash, QString* error);
     bool storeHash(const QString& usrname, const QString& oldStored, const QString& password);
+    bool hasWaitTable();
+    QString processKey(const QString& nameKey) const;
+
+    std::optional<bool> m_waitTable; // whether the database holds the table of failed logins
 
     QSqlDatabase& m_db;
 };

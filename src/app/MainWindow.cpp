@@ -11,6 +11,7 @@
 #include "common/WaitCursor.h"
 #include "data/Connection.h"
 #include "data/Engine.h"
+#include "data/Log.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -54,9 +55,21 @@ MainWindow::MainWindow(AppContext& context, const QString& workingFolder, QWidge
     connect(events, &SessionEvents::dataFolderChanged, this, &MainWindow::dataFolderChanged);
     connect(events, &SessionEvents::officeChanged, this, &MainWindow::showWhere);
     connect(events, &SessionEvents::userChanged, this, &MainWindow::showUser);
+    connect(m_ctx.session.account.get(), &Rights::SessionAccount::loweredElsewhere, this, &MainWindow::accountLowered);
     connect(events, &SessionEvents::resultReported, m_result, &QLabel::setText);
     // Asked once the export has finished and its wait cursor has gone.
     connect(events, &SessionEvents::fileExported, this, &MainWindow::offerExported, Qt::QueuedConnection);
+    showUser();
+}
+
+void MainWindow::accountLowered()
+{
+    // The write that found it has said so; the workstation is logged out as by Logout.
+    if (m_ctx.session.UserLevel < 1)
+        return;
+    qCInfo(lcApp) << "logged out: the account was changed at another workstation";
+    applyLoggedOut();
+    m_ctx.session.LoginUserName.clear();
     showUser();
 }
 
@@ -249,6 +262,7 @@ void MainWindow::applyLoggedOut()
     for (const QString& name : loggedOutDisabled())
         setItemEnabled(name, false);
     m_ctx.session.UserLevel = 0;
+    m_ctx.session.account->loggedOut();
     showUser();
 }
 

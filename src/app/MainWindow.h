@@ -63,6 +63,8 @@ private:
     void explainItem(const QString& name, QAction* action);
     void applyFailureState();
     void dataFolderChanged();
+    // A write found the logged-in account lowered or removed at another workstation.
+    void accountLowered();
     // Sizes a child window for what its screen shows now, inside the work area.
     void fitToWorkArea(QMdiSubWindow* sub);
     void showWhere();

@@ -1,6 +1,7 @@
 #include "app/MenuLevels.h"
 
 #include "app/MainMenu.h"
+#include "common/Rights.h"
 
 namespace MenuLevels {
 namespace {
@@ -100,9 +101,7 @@ QString neededText(const QString& item)
 
 int levelOf(const QVariant& ac1)
 {
-    bool ok = false;
-    const int level = ac1.toString().trimmed().toInt(&ok);
-    return ok && level >= 1 && level <= 5 ? level : 0;
+    return Rights::levelOf(ac1);
 }
 
 QString caption(int level)

@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QSqlQueryModel>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,6 +31,7 @@ const QString kPasswordsDiffer = QStringLiteral("รหัสไม่เหม�
 const QString kNoPassword = QStringLiteral("ยังไม่ได้กำหนดรหัสผ่าน กรุณาใส่รหัสผ่าน...");
 const QString kSaveFailed = QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ ");
 const QString kWrongPassword = QStringLiteral("รหัสผ่านไม่ถูกต้อง");
+const QString kWait = QStringLiteral("กรุณารอ %1 วินาที แล้วลองใหม่");
 const QString kSessionIncomplete = QStringLiteral("ยังอ่านการตั้งค่าของโปรแกรมจากฐานข้อมูลไม่ได้ จึงเข้าระบบไม่ได้\n"
                                                   "กรุณาปิดโปรแกรมแล้วเริ่มใหม่อีกครั้ง ...");
 
@@ -78,6 +80,9 @@ Tpasswd_full::Tpasswd_full(AppContext& context, MenuState& menu, QWidget* parent
     LabelGreeting->setObjectName(QStringLiteral("LabelGreeting"));
     LabelStaff = new QLabel(loginBox);
     LabelStaff->setObjectName(QStringLiteral("LabelStaff"));
+    LabelWait = new QLabel(loginBox);
+    LabelWait->setObjectName(QStringLiteral("LabelWait"));
+    LabelWait->hide();
     auto* lg = new QGridLayout(loginBox);
     lg->addWidget(new QLabel(QStringLiteral("Login Name"), loginBox), 0, 0);
     lg->addWidget(EditLoginName, 0, 1, 1, 3);
@@ -88,6 +93,7 @@ Tpasswd_full::Tpasswd_full(AppContext& context, MenuState& menu, QWidget* parent
     lg->addWidget(ButtonLogout, 2, 3);
     lg->addWidget(LabelGreeting, 3, 0, 1, 4);
     lg->addWidget(LabelStaff, 4, 0, 1, 4);
+    lg->addWidget(LabelWait, 5, 0, 1, 4);
 
     // Account panel
     PanelAccount = new QGroupBox(this);
@@ -198,6 +204,10 @@ Tpasswd_full::Tpasswd_full(AppContext& context, MenuState& menu, QWidget* parent
     connect(ButtonNext, &QPushButton::clicked, this, [this] { browse(1); });
     connect(ButtonFindStaff, &QPushButton::clicked, this, &Tpasswd_full::openStaffSearch);
     connect(ButtonCloseStaff, &QPushButton::clicked, this, &Tpasswd_full::closeStaffSearch);
+    m_waitTimer = new QTimer(this);
+    m_waitTimer->setInterval(250);
+    connect(m_waitTimer, &QTimer::timeout, this, &Tpasswd_full::updateWait);
+    connect(m_ctx.session.account.get(), &Rights::SessionAccount::changed, this, &Tpasswd_full::followSession);
 
     // Opening: the accounts' connection, empty labels, the account panel and "เข้าที่ทำงาน" hidden.
     m_conn.open(m_ctx.session.DatabaseFile);
@@ -238,6 +248,14 @@ void Tpasswd_full::login()
         m_ctx.dialogs.error(kSessionIncomplete);
         return;
     }
+    // A name still waiting after repeated failures is not checked at all: no message, the countdown says
+    // it (whether or not such an account exists).
+    if (const int wait = m_store.loginWait(name, m_ctx.clock.now()); wait > 0) {
+        qCInfo(lcApp) << "login refused: repeated failures for the name typed, next try in" << wait << "s";
+        startWait(wait);
+        EditLoginName->setFocus();
+        return;
+    }
     Account account;
     QString error;
     const AccountStore::LoginOutcome outcome = m_store.login(name, password, &account, &error);
@@ -247,6 +265,10 @@ void Tpasswd_full::login()
         m_ctx.dialogs.error(QStringLiteral("ขณะนี้ ไม่สามารถตรวจสอบรหัสผ่านได้ (%1)").arg(error));
         return;
     }
+    if (outcome != AccountStore::LoginOutcome::Ok)
+        noteFailure(name);
+    else
+        m_store.clearFailedLogins(name);
     if (outcome != AccountStore::LoginOutcome::Ok && m_ctx.session.UserLevel > 0) {
         // Someone is logged in: a mistyped password must not log them out. It is said, and the session,
         // the menu and this screen stay as they were.
@@ -263,6 +285,7 @@ void Tpasswd_full::login()
         // No account or a wrong password: no message, the menu drops to level 0.
         LabelGreeting->clear();
         LabelStaff->clear();
+        m_ctx.session.LoginUserName.clear();
         EditLoginName->setFocus();
     } else {
         level = MenuLevels::levelOf(account.ac1);
@@ -289,6 +312,11 @@ void Tpasswd_full::login()
     MenuLevels::apply(m_menu, level);
     m_level = level;
     m_ctx.session.UserLevel = level;
+    // From here every write checks this account's level in the database.
+    if (level >= 1)
+        m_ctx.session.account->loggedIn(account.usrname, level);
+    else
+        m_ctx.session.account->loggedOut();
     emit m_ctx.session.events->userChanged();
     setMode(QStringLiteral("normal"));
     PanelStaff->hide();
@@ -302,6 +330,65 @@ void Tpasswd_full::login()
         // An older database is offered its upgrade once a level-1 user is in.
         SchemaUpgrade::offer(m_ctx);
     }
+}
+
+void Tpasswd_full::noteFailure(const QString& name)
+{
+    const AccountStore::Failures f = m_store.noteFailedLogin(name, m_ctx.clock.now());
+    // Neither the name typed nor the password is logged: the file notes the time and the workstation.
+    qCInfo(lcApp).noquote() << QStringLiteral("login failed: %1 in a row for the name typed").arg(f.inRow);
+    if (f.waitSeconds > 0) {
+        qCInfo(lcApp) << "the next login try for that name waits" << f.waitSeconds << "s";
+        startWait(f.waitSeconds);
+    }
+}
+
+void Tpasswd_full::startWait(int seconds)
+{
+    m_waitUntil = m_ctx.clock.now().addSecs(seconds);
+    updateWait();
+}
+
+void Tpasswd_full::updateWait()
+{
+    const qint64 ms = m_waitUntil.isValid() ? m_ctx.clock.now().msecsTo(m_waitUntil) : 0;
+    if (ms <= 0) {
+        m_waitTimer->stop();
+        m_waitUntil = QDateTime();
+        LabelWait->clear();
+        LabelWait->hide();
+        ButtonLogin->setEnabled(true);
+        return;
+    }
+    ButtonLogin->setEnabled(false);
+    LabelWait->setText(kWait.arg((ms + 999) / 1000));
+    LabelWait->show();
+    if (!m_waitTimer->isActive())
+        m_waitTimer->start();
+}
+
+bool Tpasswd_full::panelIsTheSessions() const
+{
+    return m_loggedIn && m_level == 1 && m_ctx.session.UserLevel == 1 &&
+           m_ctx.session.LoginUserName == m_loggedIn->usrname;
+}
+
+void Tpasswd_full::followSession()
+{
+    if (panelIsTheSessions())
+        return;
+    // The accounts of an earlier level-1 login are no longer shown: no browsing by a lower level. A
+    // half-typed account goes too; its right went with that login.
+    m_mode = QStringLiteral("normal");
+    m_accounts.clear();
+    m_current = -1;
+    m_shown.reset();
+    for (QLineEdit* e : {EditStaffNo, EditStaffName, EditDisplayName, EditUserName, EditNewPassword, EditNewPassword2})
+        e->clear();
+    chooseLevel(0);
+    m_staffModel->clear();
+    setMode(m_mode);
+    PanelAccount->hide();
 }
 
 void Tpasswd_full::onDuty()
@@ -336,6 +423,7 @@ void Tpasswd_full::logout()
     m_ctx.session.UserLevel = 0;
     m_ctx.session.LoginUserName.clear();
     m_loggedIn.reset();
+    m_ctx.session.account->loggedOut();
     emit m_ctx.session.events->userChanged();
     closeScreen(this);
 }
@@ -404,7 +492,7 @@ void Tpasswd_full::showAccount()
 
 void Tpasswd_full::browse(int step)
 {
-    if (m_mode != QLatin1String("normal"))
+    if (m_mode != QLatin1String("normal") || !panelIsTheSessions())
         return;
     const qsizetype next = m_current + step;
     if (next < 0 || next >= m_accounts.size())

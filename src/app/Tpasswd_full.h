@@ -4,6 +4,7 @@
 #include "common/AppContext.h"
 #include "data/Connection.h"
 
+#include <QDateTime>
 #include <QWidget>
 
 #include <optional>
@@ -17,6 +18,7 @@ class QPushButton;
 class QRadioButton;
 class QSqlQueryModel;
 class QTableView;
+class QTimer;
 
 // Login / Logout: logs a user in and sets the menu by level, records the staff on duty, and lets
 // level-1 users keep the accounts of table market.
@@ -36,6 +38,7 @@ public:
     QPushButton* ButtonLogout = nullptr; // "Logout"
     QLabel* LabelGreeting = nullptr;     // "Hello " + display name
     QLabel* LabelStaff = nullptr;        // staff code " : " name
+    QLabel* LabelWait = nullptr;         // the countdown while repeated failures make the next try wait
 
     // Account panel, level 1 only
     QGroupBox* PanelAccount = nullptr;
@@ -62,6 +65,10 @@ public:
     QLineEdit* EditSearch = nullptr;
     QPushButton* ButtonCloseStaff = nullptr; // "ปิด"
 
+    // Shows the time still to wait before the next login try (by the clock), and turns "Login" on again
+    // when it is over. A timer calls it while a wait runs.
+    void updateWait();
+
 protected:
     // Closing in the middle of an add or edit asks first; No keeps the window and the typing.
     void closeEvent(QCloseEvent* event) override;
@@ -86,6 +93,14 @@ private:
     void chooseLevel(int level);
     bool allowedToKeepAccounts();
     bool ensureOpen();
+    // After a failed login: records it and, after repeated failures, starts the wait before the next.
+    void noteFailure(const QString& name);
+    void startWait(int seconds);
+    // True while the account panel belongs to the session's login: a level-1 login made here.
+    bool panelIsTheSessions() const;
+    // The session's login changed (a login elsewhere, a logout, the account lowered): the account panel
+    // of an earlier level-1 login is hidden and emptied.
+    void followSession();
 
     AppContext& m_ctx;
     MenuState& m_menu;
@@ -93,6 +108,8 @@ private:
     AccountStore m_store;
     QButtonGroup* m_levels = nullptr;
     QSqlQueryModel* m_staffModel = nullptr;
+    QTimer* m_waitTimer = nullptr;
+    QDateTime m_waitUntil; // no login try before this time
 
     std::optional<Account> m_loggedIn; // the account of the last successful login on this screen
     int m_level = 0;                   // the level that login set

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Rights.h"
+
 #include <QObject>
 #include <QString>
 
@@ -50,6 +52,8 @@ struct AppSession final {
 
     int UserLevel = 0;
     QString LoginUserName; // the account's login name (market.usrname), for the log
+    // The logged-in account as every write checks it (set with the login, shared by copies).
+    std::shared_ptr<Rights::SessionAccount> account = std::make_shared<Rights::SessionAccount>();
     QString LoginStaffNo;
     QString LoginStaffName;
     QString UserStaffNo;

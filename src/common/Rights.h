@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <QVariant>
+
+#include <optional>
 
 class Dialogs;
 
@@ -39,5 +43,43 @@ inline QString refusedMessage()
 
 // allows(), and when refused shows the refusal through dialogs.
 bool check(Action action, int level, Dialogs& dialogs);
+
+// The level of a stored market.ac1: 1 to 5, anything else (0, empty, text) is 0.
+int levelOf(const QVariant& ac1);
+// True when some action allowed at level `from` is refused at level `to` (the account was lowered).
+bool narrows(int from, int to);
+
+// The logged-in account as this workstation's writes carry it. The session holds one; a login makes it
+// the process's account in force, and every write (data/Transaction, and a single statement through
+// Sql::exec) first reads the account's level in the database: once another workstation has lowered or
+// removed the account, the write is refused and loweredElsewhere() tells the window to log out.
+// Nothing is checked while nobody is logged in (start-up, the exit backup, korvane-setup).
+class SessionAccount final : public QObject {
+    Q_OBJECT
+public:
+    ~SessionAccount() override;
+
+    // At a login: the account's name (market.usrname) and the level it logged in with.
+    void loggedIn(const QString& userName, int level);
+    // At a logout: this account is no longer in force.
+    void loggedOut();
+
+    struct InForce {
+        QString userName;
+        int level = 0;
+    };
+    // The account every write of the process checks; nullopt while nobody is logged in.
+    static std::optional<InForce> inForce();
+    // Said by the write that found the account in force lowered or removed.
+    static void noteLowered();
+    // What that write shows.
+    static QString loweredMessage(const QString& userName);
+
+signals:
+    // A login or a logout changed the account.
+    void changed();
+    // A write found this account lowered or removed at another workstation: log the session out.
+    void loweredElsewhere();
+};
 
 } // namespace Rights

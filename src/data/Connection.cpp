@@ -275,6 +275,8 @@ QString Connection::refusal(const QSqlDatabase& db, const QString& usual)
 QString Connection::lastingFailureMessage(const QSqlError& error)
 {
     const QString code = error.nativeErrorCode();
+    if (code == Sql::accountRefusalCode())
+        return error.databaseText();
     // SQLite's codes are small numbers (an extended code keeps the primary one in its low byte); the
     // server's are five-character SQLSTATEs.
     bool ok = false;

@@ -160,6 +160,9 @@ QList<AddedTable> buildAdded()
                                             "ref2:T20 payer:T100 amount:R txn_no:T30 branch:T10 channel:T10 "
                                             "dup_key:T80 status:T1 reason:T20 house_no:T10 note_no:T24 "
                                             "receipt_no:T11 assigned_by:T16 assigned_at:DT"))};
+    // Failed logins of a login name (a hash of it in lower case) and the last one's time (ISO text in
+    // UTC): another workstation or a restart keeps the wait they earn.
+    t << AddedTable{2, parse(loginWaitTable(), QStringLiteral("name_key:T64 failures:I last_failure:T32"))};
     return t;
 }
 
@@ -235,6 +238,7 @@ QList<Key> addedKeys()
 {
     return {
         {QStringLiteral("bank_import"), QStringLiteral("file_hash"), true},
+        {QStringLiteral("login_wait"), QStringLiteral("name_key"), true},
         {QStringLiteral("bank_payment"), QStringLiteral("txn_no"), false},
         {QStringLiteral("bank_payment"), QStringLiteral("dup_key"), false},
         {QStringLiteral("bank_payment"), QStringLiteral("status"), false},
@@ -343,6 +347,11 @@ QStringList createStatements(const QSqlDatabase& db)
     return out;
 }
 
+QString loginWaitTable()
+{
+    return QStringLiteral("login_wait");
+}
+
 namespace {
 // The names of the tables a database holds, in lower case, without SQLite's own bookkeeping tables;
 // nullopt when the catalogue cannot be read.
@@ -361,6 +370,12 @@ std::optional<QSet<QString>> presentTables(QSqlDatabase& db)
     return present;
 }
 } // namespace
+
+bool hasLoginWaitTable(QSqlDatabase& db)
+{
+    const std::optional<QSet<QString>> present = presentTables(db);
+    return present && present->contains(loginWaitTable());
+}
 
 std::optional<QStringList> missingTables(QSqlDatabase& db)
 {
@@ -452,7 +467,7 @@ std::optional<Content> contentOf(QSqlDatabase& db)
     const std::optional<QSet<QString>> tablesThere = presentTables(db);
     if (!tablesThere)
         return std::nullopt;
-    const QSet<QString>& present = *tablesThere;
+    QSet<QString> present = *tablesThere;
     if (present.isEmpty())
         return Content::Empty;
     QSet<QString> ours;

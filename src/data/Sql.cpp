@@ -1,7 +1,9 @@
 #include "data/Sql.h"
 
+#include "common/Rights.h"
 #include "data/Connection.h"
 #include "data/Engine.h"
+#include "data/Transaction.h"
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -32,6 +34,13 @@ Registry& registry()
 {
     static Registry r;
     return r;
+}
+
+QString connectionOf(const QSqlDriver* driver)
+{
+    QMutexLocker lock(&registry().mutex);
+    const auto it = registry().byDriver.find(driver);
+    return it == registry().byDriver.end() ? QString() : it->second.name;
 }
 
 bool isRead(const QString& sql)
@@ -97,6 +106,45 @@ void noteFailure(const QSqlQuery& q)
     QMutexLocker lock(&registry().mutex);
     if (auto it = registry().byDriver.find(q.driver()); it != registry().byDriver.end())
         it->second.lastFailure = q.lastError();
+}
+
+QString accountRefusalCode()
+{
+    return QStringLiteral("korvane-account");
+}
+
+void noteRefusal(const QSqlDatabase& db, const QString& message)
+{
+    QMutexLocker lock(&registry().mutex);
+    if (auto it = registry().byDriver.find(db.driver()); it != registry().byDriver.end())
+        it->second.lastFailure = QSqlError(QString(), message, QSqlError::TransactionError, accountRefusalCode());
+}
+
+QString accountRefusalOr(const QSqlDatabase& db, const QString& usual)
+{
+    const QSqlError e = lastFailure(db);
+    return e.nativeErrorCode() == accountRefusalCode() ? e.databaseText() : usual;
+}
+
+bool singleWriteAllowed(QSqlQuery& q, const QString* sql, QString* error)
+{
+    if (!Rights::SessionAccount::inForce())
+        return true;
+    const QString s = (sql ? *sql : q.lastQuery()).trimmed().left(8).toLower();
+    const bool write = s.startsWith(QLatin1String("insert")) || s.startsWith(QLatin1String("update")) ||
+                       s.startsWith(QLatin1String("delete")) || s.startsWith(QLatin1String("replace"));
+    if (!write)
+        return true;
+    QSqlDatabase db = QSqlDatabase::database(connectionOf(q.driver()), false);
+    if (!db.isValid() || inWrite(db))
+        return true; // a transaction's start has checked it; an untracked connection is not a screen's
+    QString refusal;
+    if (Transaction::accountStillAllows(db, &refusal))
+        return true;
+    noteRefusal(db, refusal);
+    if (error)
+        *error = refusal;
+    return false;
 }
 
 namespace {

@@ -31,6 +31,16 @@ bool inWrite(const QSqlDatabase& db);
 // The engine's error of the last statement of db that failed (through this namespace).
 QSqlError lastFailure(const QSqlDatabase& db);
 void noteFailure(const QSqlQuery& q);
+// Records a write refused before it ran (the account lowered): lastFailure(db) then carries the refusal's
+// text under accountRefusalCode(), which Connection::refusal shows as it is.
+void noteRefusal(const QSqlDatabase& db, const QString& message);
+QString accountRefusalCode();
+// The refusal's text when db's last failure was that refusal, else usual.
+QString accountRefusalOr(const QSqlDatabase& db, const QString& usual);
+// A single write statement (insert, update, delete) outside a write transaction, while somebody is
+// logged in: whether the account still allows it (Transaction::accountStillAllows). sql: the text of a
+// statement of fixed text, else q's own.
+bool singleWriteAllowed(QSqlQuery& q, const QString* sql, QString* error);
 // When q failed because the server connection was lost, outside a write transaction, and is a read:
 // reopens the connection and runs q once more (sql: the text of a statement of fixed text). True when
 // that run succeeded.
@@ -55,6 +65,8 @@ void dropNulCharacters(QSqlQuery& q);
 // more on a new one.
 inline bool exec(QSqlQuery& q, QString* error, const char* purpose = nullptr)
 {
+    if (!singleWriteAllowed(q, nullptr, error))
+        return false;
     dropNulCharacters(q);
     if (q.exec() || runAgainAfterLoss(q, nullptr))
         return true;
@@ -67,6 +79,8 @@ inline bool exec(QSqlQuery& q, QString* error, const char* purpose = nullptr)
 // Runs a statement of fixed text (no bound values); false with the engine's text in *error.
 inline bool exec(QSqlQuery& q, const QString& sql, QString* error, const char* purpose = nullptr)
 {
+    if (!singleWriteAllowed(q, &sql, error))
+        return false;
     if (q.exec(sql) || runAgainAfterLoss(q, &sql))
         return true;
     logFailure(q, purpose);

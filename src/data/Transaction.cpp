@@ -1,5 +1,6 @@
 #include "data/Transaction.h"
 
+#include "common/Rights.h"
 #include "data/Connection.h"
 #include "data/Engine.h"
 #include "data/Prepared.h"
@@ -21,16 +22,20 @@ Transaction::Transaction(QSqlDatabase& db, const QString& key) : m_db(db)
 void Transaction::begin(const QStringList& statements, const QString& key)
 {
     Sql::setInWrite(m_db, true);
-    if (start(statements, key))
+    if (start(statements, key)) {
+        checkAccount();
         return;
+    }
     // A server connection lost before this write (the server restarted while the screen stood open):
     // nothing was written yet, so the write starts once more on a new connection.
     if (Engine::isServer(m_db) && Engine::isConnectionLost(m_lastFailure)) {
         Sql::setInWrite(m_db, false);
         if (Connection::reconnectIfLost(m_db).value_or(false)) {
             Sql::setInWrite(m_db, true);
-            if (start(statements, key))
+            if (start(statements, key)) {
+                checkAccount();
                 return;
+            }
         }
     }
     Sql::setInWrite(m_db, false);
@@ -58,6 +63,43 @@ bool Transaction::start(const QStringList& statements, const QString& key)
         m_active = true;
     }
     return true;
+}
+
+void Transaction::checkAccount()
+{
+    QString error;
+    if (accountStillAllows(m_db, &error))
+        return;
+    rollback();
+    m_error = error;
+    // After the rollback, which ends the write: the refusal stays the connection's last failure.
+    Sql::noteRefusal(m_db, error);
+}
+
+bool Transaction::accountStillAllows(QSqlDatabase& db, QString* error)
+{
+    const std::optional<Rights::SessionAccount::InForce> account = Rights::SessionAccount::inForce();
+    if (!account)
+        return true;
+    // Kept: it starts every write, the gate passes among them. The key's index finds the one row.
+    Sql::Prepared kept(db, QStringLiteral("select ac1 from market where usrname = :usrname"));
+    kept->bindValue(QStringLiteral(":usrname"), account->userName);
+    if (!Sql::exec(*kept, error, "reading the account's level"))
+        return false;
+    const bool found = kept->next();
+    const int level = found ? Rights::levelOf(kept->value(0)) : 0;
+    kept->finish();
+    if (found && !Rights::narrows(account->level, level))
+        return true;
+    qCWarning(lcApp).noquote() << "write refused: the account" << account->userName
+                               << (found ? QStringLiteral("was lowered from level %1 to %2 at another workstation")
+                                               .arg(account->level)
+                                               .arg(level)
+                                         : QStringLiteral("was removed at another workstation"));
+    if (error)
+        *error = Rights::SessionAccount::loweredMessage(account->userName);
+    Rights::SessionAccount::noteLowered();
+    return false;
 }
 
 Transaction::~Transaction()

@@ -7,7 +7,9 @@
 // A write transaction that takes the write lock up front: BEGIN IMMEDIATE on the file (a deferred BEGIN
 // can fail mid-way when another workstation writes), the writers' lock on the server. Rolls back unless
 // commit() succeeded. A start that fails because the server connection was lost (the server restarted
-// since the last use) reconnects and starts once more.
+// since the last use) reconnects and starts once more. While somebody is logged in, the start also reads
+// the account's level (accountStillAllows): a write of an account lowered or removed at another
+// workstation does not start.
 class Transaction final {
 public:
     explicit Transaction(QSqlDatabase& db);
@@ -26,9 +28,17 @@ public:
     // not have been committed (Connection::unknownCommitMessage tells the user after asking the server).
     bool outcomeUnknown() const { return m_outcomeUnknown; }
 
+    // Whether the logged-in account (Rights::SessionAccount::inForce) still has every right it logged in
+    // with: one read of its market row by the key. True when nobody is logged in. False with *error set
+    // when the read failed, or when the account was lowered or removed: then the refusal is logged, the
+    // session is told (Rights::SessionAccount::loweredElsewhere) and Connection::refusal(db, ...) gives its
+    // message.
+    static bool accountStillAllows(QSqlDatabase& db, QString* error);
+
 private:
     void begin(const QStringList& statements, const QString& key);
     bool start(const QStringList& statements, const QString& key);
+    void checkAccount();
 
     QSqlDatabase& m_db;
     bool m_active = false;

@@ -361,7 +361,7 @@ GateStore::Insert GateStore::insert(const Entry& entry, qint64* autoNo, QString*
     // The key folds the case, as the card's match does: "v303" and "V303" queue behind each other.
     Transaction tx(conn.db(), caseKey(card != plateMarker() ? card : entry.carNo.trimmed()));
     if (!tx.isActive())
-        return failed(saveFailedMessage());
+        return failed(Sql::accountRefusalOr(conn.db(), saveFailedMessage()));
     if (card != plateMarker()) {
         bool inside = false;
         if (!insideOn(card, &inside, error))
@@ -410,7 +410,7 @@ GateStore::Close GateStore::close(qint64 autoNo, const QDateTime& timeOut, QStri
     q.bindValue(QStringLiteral(":mauto_no"), autoNo);
     if (!Sql::exec(q, nullptr, "gate pass out")) {
         if (error)
-            *error = saveFailedMessage();
+            *error = Sql::accountRefusalOr(conn.db(), saveFailedMessage());
         return Close::Failed;
     }
     if (q.numRowsAffected() >= 1) {

@@ -8,8 +8,10 @@
 #include "app/MenuState.h"
 #include "app/Passwords.h"
 #include "app/Tpasswd_full.h"
+#include "common/Rights.h"
 #include "data/Connection.h"
 #include "data/Engine.h"
+#include "data/Log.h"
 #include "registry/RegistryPattern.h"
 
 #include <QAbstractButton>
@@ -116,6 +118,17 @@ struct LoginFixture {
         screen->EditPassword->setText(password);
         QTest::mouseClick(screen->ButtonLogin, Qt::LeftButton);
     }
+    // Another login window of the same session and menu.
+    struct Second {
+        std::unique_ptr<Tpasswd_full> screen;
+        explicit Second(LoginFixture& x) : screen(std::make_unique<Tpasswd_full>(x.t.ctx, x.menu)) { screen->show(); }
+        void login(const QString& user, const QString& password)
+        {
+            screen->EditLoginName->setText(user);
+            screen->EditPassword->setText(password);
+            QTest::mouseClick(screen->ButtonLogin, Qt::LeftButton);
+        }
+    };
 };
 
 } // namespace
@@ -738,4 +751,217 @@ void TestAccounts::nameRuleHoldsInsideTheSave()
 }
 
 KORVANE_TEST_CLASS(TestAccounts)
+
+// Repeated failed logins for one name make the next try wait; the wait is kept in the database.
+class TestLoginWait final : public QObject {
+    Q_OBJECT
+private slots:
+    void waitGrowsSurvivesARestartAndEndsWithSuccess_data();
+    void waitGrowsSurvivesARestartAndEndsWithSuccess();
+    void olderFileWithoutTheTableCountsInTheProcess();
+};
+
+namespace {
+QString waitText(int seconds)
+{
+    return QStringLiteral("กรุณารอ %1 วินาที แล้วลองใหม่").arg(seconds);
+}
+} // namespace
+
+void TestLoginWait::waitGrowsSurvivesARestartAndEndsWithSuccess_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("an account") << "somchai" << true;
+    QTest::newRow("no such account") << "nobody" << false; // no hint which names exist
+}
+
+void TestLoginWait::waitGrowsSurvivesARestartAndEndsWithSuccess()
+{
+    QFETCH(QString, user);
+    QFETCH(bool, exists);
+    QTemporaryDir logs;
+    Log::FileOptions options;
+    options.folder = logs.path();
+    QVERIFY(Log::startFile(options));
+    LoginFixture x;
+    QDateTime now(QDate(2024, 3, 5), QTime(10, 0));
+    x.t.clock.set(now);
+    const QList<int> waits{0, 0, 0, 0, 1, 2, 4, 8, 16, 30, 30};
+    for (int i = 0; i < waits.size(); ++i) {
+        x.login(user, "wrong-pw");
+        QCOMPARE(x.t.session.UserLevel, 0);
+        const int wait = waits.at(i);
+        QCOMPARE(x.screen->ButtonLogin->isEnabled(), wait == 0);
+        QCOMPARE(x.screen->LabelWait->isVisible(), wait > 0);
+        if (wait > 0)
+            QCOMPARE(x.screen->LabelWait->text(), waitText(wait));
+        // The countdown follows the clock; the window is not held.
+        if (wait > 1) {
+            now = now.addSecs(1);
+            x.t.clock.set(now);
+            x.screen->updateWait();
+            QCOMPARE(x.screen->LabelWait->text(), waitText(wait - 1));
+        }
+        // A try during the wait (from another window: this one's button is off) is not checked at all.
+        if (wait > 1 && exists) {
+            LoginFixture::Second other(x);
+            other.login(user, "Secret1");
+            QCOMPARE(x.t.session.UserLevel, 0);
+            QCOMPARE(other.screen->LabelWait->isVisible(), true);
+        }
+        now = now.addSecs(wait);
+        x.t.clock.set(now);
+        x.screen->updateWait();
+        QVERIFY(x.screen->ButtonLogin->isEnabled());
+    }
+    QCOMPARE(x.t.dialogs.shown, QStringList()); // no message while logged out
+
+    // One more failure, then a restart: a new screen on a new connection still waits.
+    x.login(user, "wrong-pw");
+    x.open();
+    QVERIFY(x.screen->ButtonLogin->isEnabled());
+    x.login(user, exists ? "Secret1" : "wrong-pw");
+    QCOMPARE(x.t.session.UserLevel, 0);
+    QCOMPARE(x.screen->LabelWait->text(), waitText(30));
+    QCOMPARE(x.f.scalar("SELECT max(failures) FROM login_wait").toInt(), 12);
+
+    // The log has the failures with their time and workstation, never the name typed or a password.
+    Log::stopFile();
+    QFile file(QDir(logs.path()).filePath("korvane.log"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(file.readAll());
+    QVERIFY(log.contains("login failed: 12 in a row"));
+    QVERIFY(!log.contains(user));
+    QVERIFY(!log.contains("wrong-pw") && !log.contains("Secret1"));
+
+    if (!exists)
+        return;
+    now = now.addSecs(30);
+    x.t.clock.set(now);
+    x.screen->updateWait();
+    x.login(user, "Secret1");
+    QCOMPARE(x.t.session.UserLevel, 1);
+    QCOMPARE(x.f.scalar("SELECT count(*) FROM login_wait").toInt(), 0);
+    // Counted from nothing again: the next failure does not wait.
+    QTest::mouseClick(x.screen->ButtonLogout, Qt::LeftButton);
+    x.open();
+    x.login(user, "wrong-pw");
+    QVERIFY(x.screen->ButtonLogin->isEnabled());
+}
+
+void TestLoginWait::olderFileWithoutTheTableCountsInTheProcess()
+{
+    LoginFixture x;
+    x.f.exec("DROP TABLE login_wait");
+    x.open();
+    for (int i = 0; i < 6; ++i) {
+        x.login("somchai", "wrong-pw");
+        x.t.clock.set(x.t.clock.now().addSecs(i == 4 ? 1 : 0)); // the fifth waits 1 s
+        x.screen->updateWait();
+    }
+    QCOMPARE(x.screen->LabelWait->text(), waitText(2));
+    x.open(); // another screen of this process
+    x.login("somchai", "Secret1");
+    QCOMPARE(x.t.session.UserLevel, 0);
+    x.t.clock.set(x.t.clock.now().addSecs(2));
+    x.screen->updateWait();
+    x.login("somchai", "Secret1");
+    QCOMPARE(x.t.session.UserLevel, 1);
+}
+
+KORVANE_TEST_CLASS(TestLoginWait)
+
+// The session's rights follow the account: a write after another workstation lowered it logs this one
+// out, and the account panel goes with a level-1 login.
+class TestSessionRights final : public QObject {
+    Q_OBJECT
+private slots:
+    void loweredAccountIsLoggedOutAtItsNextSave();
+    void accountPanelGoesWithTheAdminLogin();
+};
+
+void TestSessionRights::loweredAccountIsLoggedOutAtItsNextSave()
+{
+    TestDataFolder f;
+    addStaff(f, "001", "สมชาย ใจดี");
+    f.exec("UPDATE sale SET salary = 0, sale_com = 0");
+    addAccount(f, "clerk", Passwords::hash("Secret1"), "Clerk", 3, "001");
+    TestContext t;
+    QTemporaryDir work;
+    {
+        QFile file(QDir(work.path()).filePath("app_path.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(f.path().toUtf8());
+    }
+    MainWindow window(t.ctx, work.path());
+    window.setScreens(allScreens(window, work.path()));
+    QVERIFY(window.startUp());
+    window.show();
+    auto* login = qobject_cast<Tpasswd_full*>(window.openScreen("mlogin"));
+    QVERIFY(login);
+    login->EditLoginName->setText("clerk");
+    login->EditPassword->setText("Secret1");
+    QTest::mouseClick(login->ButtonLogin, Qt::LeftButton);
+    QCOMPARE(t.session.UserLevel, 3);
+    QWidget* staff = window.openScreen("mref_sale");
+    QVERIFY(staff);
+    const auto save = [&](const QString& name) {
+        staff->findChild<QPushButton*>("btnEdit")->click();
+        staff->findChild<QLineEdit*>("sale_name")->setText(name);
+        staff->findChild<QPushButton*>("btnSave")->click();
+    };
+    save("first");
+    QCOMPARE(f.scalar("SELECT sale_name FROM sale WHERE sale_no = '001'").toString(), QString("first"));
+    QVERIFY(t.dialogs.texts().isEmpty());
+
+    // The admin at another workstation sets the account to the front counter.
+    f.exec("UPDATE market SET ac1 = 5 WHERE usrname = 'clerk'");
+    save("second");
+    QCOMPARE(f.scalar("SELECT sale_name FROM sale WHERE sale_no = '001'").toString(), QString("first"));
+    QCOMPARE(t.dialogs.texts(), QStringList{Rights::SessionAccount::loweredMessage("clerk")});
+    QCOMPARE(t.session.UserLevel, 0);
+    QVERIFY(t.session.LoginUserName.isEmpty());
+    QVERIFY(!Rights::SessionAccount::inForce());
+    for (const char* off : {"mref", "mback", "mfront", "mreport", "mlan"})
+        QVERIFY2(!window.isItemEnabled(off), off);
+    QVERIFY(window.isItemEnabled("mlogin"));
+    // Logged in again, the account has its new level.
+    login = qobject_cast<Tpasswd_full*>(window.openScreen("mlogin"));
+    login->EditLoginName->setText("clerk");
+    login->EditPassword->setText("Secret1");
+    QTest::mouseClick(login->ButtonLogin, Qt::LeftButton);
+    QCOMPARE(t.session.UserLevel, 5);
+}
+
+void TestSessionRights::accountPanelGoesWithTheAdminLogin()
+{
+    LoginFixture x;
+    addAccount(x.f, "mana", Passwords::hash("Pass4"), "มานะ", 4, "010");
+    x.login("somchai", "Secret1");
+    QVERIFY(x.screen->PanelAccount->isVisible());
+    QCOMPARE(x.screen->EditUserName->text(), QString("somchai"));
+    // Another login window of the same main window: a level-4 login.
+    LoginFixture::Second other(x);
+    other.login("mana", "Pass4");
+    QCOMPARE(x.t.session.UserLevel, 4);
+    QVERIFY(!x.screen->PanelAccount->isVisible());
+    for (QLineEdit* e : {x.screen->EditUserName, x.screen->EditDisplayName, x.screen->EditStaffNo})
+        QVERIFY(e->text().isEmpty());
+    QTest::mouseClick(x.screen->ButtonNext, Qt::LeftButton);
+    QVERIFY(x.screen->EditUserName->text().isEmpty());
+    // The same window: admin, then a level-4 login there.
+    x.login("somchai", "Secret1");
+    QVERIFY(x.screen->PanelAccount->isVisible());
+    x.login("mana", "Pass4");
+    QVERIFY(!x.screen->PanelAccount->isVisible());
+    QVERIFY(x.screen->EditUserName->text().isEmpty());
+    // A logout elsewhere.
+    x.login("somchai", "Secret1");
+    QTest::mouseClick(other.screen->ButtonLogout, Qt::LeftButton);
+    QVERIFY(!x.screen->PanelAccount->isVisible());
+    QVERIFY(x.screen->EditUserName->text().isEmpty());
+}
+
+KORVANE_TEST_CLASS(TestSessionRights)
 #include "test_login.moc"

@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -71,6 +72,7 @@ private slots:
     void closingAsksForUnsavedTyping();
     void lineNumberIsNamedAndKept();
     void dateFromTheCalendar();
+    void accountLoweredBetweenTwoSaves();
 };
 
 namespace {
@@ -1123,6 +1125,34 @@ void TestFeeScreen::dateFromTheCalendar()
     QCOMPARE(
         Fixture::value(e.db(), "SELECT inv_date FROM invoice WHERE inv_no = '" + s->DBEdit2->text() + "'").toString(),
         QStringLiteral("10/03/2567"));
+}
+
+// A supervisor's account lowered at another workstation between two fee documents: the second is
+// refused with the account's message and nothing of it is written.
+void TestFeeScreen::accountLoweredBetweenTwoSaves()
+{
+    Estate e;
+    e.f.exec("INSERT INTO market (usrname, passwd, name, ac1, per_no) VALUES ('clerk3', 'x', 'Clerk', 3, '001')");
+    e.t.session.UserLevel = 3;
+    e.t.session.LoginUserName = "clerk3";
+    e.t.session.account->loggedIn("clerk3", 3);
+    QSignalSpy lowered(e.t.session.account.get(), &Rights::SessionAccount::loweredElsewhere);
+    auto s = open<Tmobile>(e, "mout_stock");
+    const int before = Fixture::value(e.db(), "SELECT count(*) FROM invoice").toInt();
+    s->SpeedButton1->click();
+    type(s->Edit2, "12");
+    s->Button88->click();
+    QCOMPARE(e.t.dialogs.shown, QStringList());
+    QCOMPARE(Fixture::value(e.db(), "SELECT count(*) FROM invoice").toInt(), before + 1);
+
+    e.f.exec("UPDATE market SET ac1 = 5 WHERE usrname = 'clerk3'");
+    s->SpeedButton1->click();
+    type(s->Edit2, "12");
+    s->Button88->click();
+    QVERIFY(!e.t.dialogs.texts().isEmpty());
+    QCOMPARE(e.t.dialogs.texts().last(), Rights::SessionAccount::loweredMessage("clerk3"));
+    QCOMPARE(Fixture::value(e.db(), "SELECT count(*) FROM invoice").toInt(), before + 1);
+    QVERIFY(lowered.count() >= 1);
 }
 
 KORVANE_TEST_CLASS(TestFeeScreen)
