@@ -103,16 +103,6 @@ std::optional<QString> AppDialogs::openFileName(const QString& title, const QStr
     return dialog.selectedFiles().constFirst();
 }
 
-std::optional<QString> AppDialogs::openFileName(const QString& title, const QString& folder, const QString& filter)
-{
-    QFileDialog dialog(m_parent, title, folder, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
-}
-
 bool AppDialogs::printSetup(QPrinter& printer, int pages)
 {
     QPrintDialog dialog(&printer, m_parent);
