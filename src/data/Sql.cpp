@@ -181,6 +181,18 @@ bool runAgainAfterLoss(QSqlQuery& q, const QString* sql)
     return false;
 }
 
+bool prepare(QSqlQuery& q, const QSqlDatabase& db, const QString& sql)
+{
+    if (q.prepare(sql))
+        return true;
+    if (!reopenIfLost(db, q.lastError()))
+        return false;
+    const bool forwardOnly = q.isForwardOnly();
+    q = QSqlQuery(db);
+    q.setForwardOnly(forwardOnly);
+    return q.prepare(sql);
+}
+
 ReadWatch::ReadWatch(const QSqlDatabase& db) : m_db(db)
 {
     if (m_db.isValid() && !m_db.isOpen())

@@ -39,6 +39,10 @@ bool runAgainAfterLoss(QSqlQuery& q, const QString* sql);
 // reopens the connection; true when that worked (a statement not yet run can then be prepared again).
 bool reopenIfLost(const QSqlDatabase& db, const QSqlError& error);
 
+// Prepares sql on q, a query of db; when preparing failed because the server session was lost since the
+// last statement (outside a write transaction), reopens the connection and prepares it there once more.
+bool prepare(QSqlQuery& q, const QSqlDatabase& db, const QString& sql);
+
 // Tells a lookup's failed read from an empty result: made before the lookup, asked after it. serverAway()
 // is true when a read of db failed meanwhile because the server connection was lost and could not be
 // reopened: the screen then says the server cannot be reached instead of "not found". A server connection
