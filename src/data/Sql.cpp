@@ -181,14 +181,20 @@ bool runAgainAfterLoss(QSqlQuery& q, const QString* sql)
     return false;
 }
 
-bool prepare(QSqlQuery& q, const QSqlDatabase& db, const QString& sql)
+bool prepare(QSqlQuery& q, const QString& sql)
 {
     if (q.prepare(sql))
         return true;
-    if (!reopenIfLost(db, q.lastError()))
+    const QSqlDriver* driver = q.driver();
+    if (!lostConnection(driver, q.lastError()) || !reopenOutsideWrite(driver))
         return false;
+    QString name;
+    {
+        QMutexLocker lock(&registry().mutex);
+        name = registry().byDriver.at(driver).name;
+    }
     const bool forwardOnly = q.isForwardOnly();
-    q = QSqlQuery(db);
+    q = QSqlQuery(QSqlDatabase::database(name, false));
     q.setForwardOnly(forwardOnly);
     return q.prepare(sql);
 }

@@ -39,9 +39,10 @@ bool runAgainAfterLoss(QSqlQuery& q, const QString* sql);
 // reopens the connection; true when that worked (a statement not yet run can then be prepared again).
 bool reopenIfLost(const QSqlDatabase& db, const QSqlError& error);
 
-// Prepares sql on q, a query of db; when preparing failed because the server session was lost since the
-// last statement (outside a write transaction), reopens the connection and prepares it there once more.
-bool prepare(QSqlQuery& q, const QSqlDatabase& db, const QString& sql);
+// Prepares sql on q; when preparing failed because the server session was lost since the last statement
+// (outside a write transaction), reopens the connection and prepares it on a fresh query there once more
+// (nothing has run yet, so a write is safe to prepare again too).
+bool prepare(QSqlQuery& q, const QString& sql);
 
 // Tells a lookup's failed read from an empty result: made before the lookup, asked after it. serverAway()
 // is true when a read of db failed meanwhile because the server connection was lost and could not be
