@@ -321,6 +321,12 @@ QString Connection::connectionLostMessage(bool reconnected)
                                                 "แล้วกดบันทึกอีกครั้ง ..."));
 }
 
+QString Connection::serverAwayMessage()
+{
+    return QStringLiteral("ติดต่อเครื่องแม่ข่ายฐานข้อมูลไม่ได้ จึงอ่านข้อมูลไม่ได้ในขณะนี้ ข้อมูลที่บันทึกไว้ยังอยู่ครบ\n"
+                          "กรุณาตรวจสอบเครือข่าย (หรือแจ้งผู้ดูแลเครื่องแม่ข่าย) แล้วลองอีกครั้ง ...");
+}
+
 std::optional<bool> Connection::reconnectIfLost(const QSqlDatabase& db)
 {
     if (!db.isValid() || !Engine::isServer(db))

@@ -83,6 +83,8 @@ public:
     static std::optional<bool> reconnectIfLost(const QSqlDatabase& db);
     // What a save that failed because the server connection was lost shows.
     static QString connectionLostMessage(bool reconnected);
+    // What a lookup or read that failed because the server cannot be reached shows (instead of "not found").
+    static QString serverAwayMessage();
 
     // Opens a fresh file for korvane-setup and the tests: the one place that may create it.
     static bool createFile(const QString& databaseFile, QString* error);

@@ -295,7 +295,7 @@ bool PagedQueryModel::readPage(int page, QList<QVariantList>* rows, QSqlRecord* 
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     ++m_pageReads;
-    if (!q.prepare(pageSql(page))) {
+    if (!Sql::prepare(q, pageSql(page))) {
         Sql::logFailure(q, "paged list: prepare page");
         m_error = q.lastError();
         return false;

@@ -23,6 +23,7 @@ struct Tracked {
     QSqlError lastFailure;
     bool inWrite = false;
     int session = 0;
+    int lostReads = 0; // statements that failed for a lost server connection and did not run again
 };
 
 struct Registry {
@@ -54,7 +55,7 @@ bool isRead(const QString& sql)
 void track(const QSqlDatabase& db)
 {
     QMutexLocker lock(&registry().mutex);
-    registry().byDriver[db.driver()] = Tracked{db.connectionName(), QSqlError(), false, 0};
+    registry().byDriver[db.driver()] = Tracked{db.connectionName(), QSqlError(), false, 0, 0};
 }
 
 void noteReopened(const QSqlDatabase& db)
@@ -181,10 +182,17 @@ bool reopenIfLost(const QSqlDatabase& db, const QSqlError& error)
     return lostConnection(db.driver(), error) && reopenOutsideWrite(db.driver());
 }
 
-bool runAgainAfterLoss(QSqlQuery& q, const QString* sql)
+namespace {
+
+int lostReadsOf(const QSqlDriver* driver)
 {
-    if (!lostConnection(q.driver(), q.lastError()))
-        return false;
+    QMutexLocker lock(&registry().mutex);
+    const auto it = registry().byDriver.find(driver);
+    return it == registry().byDriver.end() ? 0 : it->second.lostReads;
+}
+
+bool runAgain(QSqlQuery& q, const QString* sql)
+{
     const QString text = sql ? *sql : q.lastQuery();
     // Prepared on a connection that an earlier failed reopen left closed: the statement never ran and its
     // text is not kept, so it cannot run again here; the connection is opened for the next one.
@@ -205,6 +213,50 @@ bool runAgainAfterLoss(QSqlQuery& q, const QString* sql)
     for (qsizetype i = 0; i < values.size(); ++i)
         q.bindValue(static_cast<int>(i), values.at(i));
     return q.exec();
+}
+
+} // namespace
+
+bool runAgainAfterLoss(QSqlQuery& q, const QString* sql)
+{
+    if (!lostConnection(q.driver(), q.lastError()))
+        return false;
+    if (runAgain(q, sql))
+        return true;
+    QMutexLocker lock(&registry().mutex);
+    if (auto it = registry().byDriver.find(q.driver()); it != registry().byDriver.end())
+        ++it->second.lostReads;
+    return false;
+}
+
+bool prepare(QSqlQuery& q, const QString& sql)
+{
+    if (q.prepare(sql))
+        return true;
+    const QSqlDriver* driver = q.driver();
+    if (!lostConnection(driver, q.lastError()) || !reopenOutsideWrite(driver))
+        return false;
+    QString name;
+    {
+        QMutexLocker lock(&registry().mutex);
+        name = registry().byDriver.at(driver).name;
+    }
+    const bool forwardOnly = q.isForwardOnly();
+    q = QSqlQuery(QSqlDatabase::database(name, false));
+    q.setForwardOnly(forwardOnly);
+    return q.prepare(sql);
+}
+
+ReadWatch::ReadWatch(const QSqlDatabase& db) : m_db(db)
+{
+    if (m_db.isValid() && !m_db.isOpen())
+        reopenOutsideWrite(m_db.driver());
+    m_lostBefore = lostReadsOf(m_db.driver());
+}
+
+bool ReadWatch::serverAway() const
+{
+    return lostReadsOf(m_db.driver()) != m_lostBefore;
 }
 
 } // namespace Sql

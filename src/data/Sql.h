@@ -49,6 +49,26 @@ bool runAgainAfterLoss(QSqlQuery& q, const QString* sql);
 // reopens the connection; true when that worked (a statement not yet run can then be prepared again).
 bool reopenIfLost(const QSqlDatabase& db, const QSqlError& error);
 
+// Prepares sql on q; when preparing failed because the server session was lost since the last statement
+// (outside a write transaction), reopens the connection and prepares it on a fresh query there once more
+// (nothing has run yet, so a write is safe to prepare again too).
+bool prepare(QSqlQuery& q, const QString& sql);
+
+// Tells a lookup's failed read from an empty result: made before the lookup, asked after it. serverAway()
+// is true when a read of db failed meanwhile because the server connection was lost and could not be
+// reopened: the screen then says the server cannot be reached instead of "not found". A server connection
+// that the driver or an earlier failed reopen left closed is opened again first, since a statement
+// prepared on a closed connection keeps no text and so cannot run again after the loss.
+class ReadWatch final {
+public:
+    explicit ReadWatch(const QSqlDatabase& db);
+    bool serverAway() const;
+
+private:
+    QSqlDatabase m_db;
+    int m_lostBefore = 0;
+};
+
 // Records a failed statement in the log; purpose says what it was for (the screen or store's words).
 inline void logFailure(const QSqlQuery& q, const char* purpose)
 {

@@ -1067,8 +1067,11 @@ void DocumentScreen::partyEntered()
         openPartySearch();
         return;
     }
+    const Sql::ReadWatch read(m_conn.db());
     const std::optional<DocumentParty> p =
         m_purchase ? DocumentStore::supplier(m_conn.db(), code) : DocumentStore::resident(m_conn.db(), code);
+    if (!p && serverAway(read, Edit2))
+        return;
     if (!p) {
         m_ctx.dialogs.info(m_purchase ? QStringLiteral("ไม่พบ รหัสลูกค้านี้..") : QStringLiteral("ไม่พบ รายการนี้.."));
         Edit2->clear();
@@ -1077,6 +1080,16 @@ void DocumentScreen::partyEntered()
     }
     takeParty(*p);
     DBEdit1->setFocus();
+}
+
+bool DocumentScreen::serverAway(const Sql::ReadWatch& read, QWidget* entry)
+{
+    if (!read.serverAway())
+        return false;
+    // What was typed stays, to be entered again once the server is back.
+    m_ctx.dialogs.info(Connection::serverAwayMessage());
+    entry->setFocus();
+    return true;
 }
 
 void DocumentScreen::takeParty(const DocumentParty& p)
@@ -1435,6 +1448,7 @@ void DocumentScreen::partyUse()
 {
     const QString text = PartyText->text().trimmed();
     std::optional<DocumentParty> p;
+    const Sql::ReadWatch read(m_conn.db());
     const QModelIndex i = PartyGrid->currentIndex();
     const int column = PartyByCode->isChecked() ? 0 : 1;
     // The row chosen in the list, by its key; otherwise the party the text names.
@@ -1445,6 +1459,10 @@ void DocumentScreen::partyUse()
         p = column == 0
                 ? (m_purchase ? DocumentStore::supplier(m_conn.db(), text) : DocumentStore::resident(m_conn.db(), text))
                 : DocumentStore::partyByNamePrefix(m_conn.db(), m_purchase, text);
+    }
+    if (!p && read.serverAway()) { // the search page stays, with what was typed
+        m_ctx.dialogs.info(Connection::serverAwayMessage());
+        return;
     }
     Pages->setCurrentIndex(MainPage);
     if (!p) {
@@ -1678,7 +1696,10 @@ void DocumentScreen::typedProductCode()
     if (text.isEmpty())
         return;
     const bool byName = RadioByName->isChecked();
+    const Sql::ReadWatch read(m_conn.db());
     const QString code = DocumentStore::typedProductCode(m_conn.db(), text, byName);
+    if (code.isEmpty() && serverAway(read, MaskEdit1))
+        return;
     if (code.isEmpty()) {
         // Nothing is taken for a text that names no product.
         m_ctx.dialogs.info(QStringLiteral("ไม่พบ รายการนี้.."));

@@ -2,6 +2,7 @@
 
 #include "common/AppContext.h"
 #include "data/Connection.h"
+#include "data/Sql.h"
 #include "documents/DocumentHeader.h"
 #include "documents/DocumentLine.h"
 #include "documents/DocumentSettings.h"
@@ -199,6 +200,9 @@ private:
     void openPicker();
     bool houseLocked();
     void takeParty(const DocumentParty& party);
+    // After a lookup that found nothing: when its read failed because the server cannot be reached, says
+    // so and keeps what was typed in entry; true then.
+    bool serverAway(const Sql::ReadWatch& read, QWidget* entry);
     void recomputeDueDate();
     void clearHeaderFields();
 

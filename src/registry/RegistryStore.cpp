@@ -254,8 +254,8 @@ SaveResult RegistryStore::insert(const FieldValues& values)
         params << QStringLiteral(":p") + c.name;
     }
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(m_table.table, names.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
+    Sql::prepare(q, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(m_table.table, names.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
     if (!bindColumns(q, values))
         return SaveResult::NotANumber;
     return run(q) ? SaveResult::Saved : SaveResult::Failed;
@@ -267,8 +267,8 @@ SaveResult RegistryStore::update(const QString& oldKey, const FieldValues& value
     for (const RegistryColumn& c : m_table.columns)
         sets << c.name + QStringLiteral(" = :p") + c.name;
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :po%3")
-                  .arg(m_table.table, sets.join(QStringLiteral(", ")), m_table.key));
+    Sql::prepare(q, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :po%3")
+                        .arg(m_table.table, sets.join(QStringLiteral(", ")), m_table.key));
     if (!bindColumns(q, values))
         return SaveResult::NotANumber;
     q.bindValue(QStringLiteral(":po") + m_table.key, oldKey);
@@ -281,7 +281,7 @@ SaveResult RegistryStore::update(const QString& oldKey, const FieldValues& value
 bool RegistryStore::remove(const QString& key)
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = :p%2").arg(m_table.table, m_table.key));
+    Sql::prepare(q, QStringLiteral("DELETE FROM %1 WHERE %2 = :p%2").arg(m_table.table, m_table.key));
     q.bindValue(QStringLiteral(":p") + m_table.key, key);
     return run(q);
 }

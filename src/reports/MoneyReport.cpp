@@ -184,7 +184,7 @@ void bind(QSqlQuery& q, const Filter& filter)
 bool runLines(QSqlQuery& q, const Filter& filter, QString* error)
 {
     q.setForwardOnly(true);
-    if (!q.prepare(linesSql(filter))) {
+    if (!Sql::prepare(q, linesSql(filter))) {
         Sql::logFailure(q, "report lines");
         if (error)
             *error = q.lastError().text();
@@ -200,7 +200,7 @@ bool readDiscount(QSqlDatabase& db, const Filter& filter, double* discount, QStr
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(discountSql(filter));
+    Sql::prepare(q, discountSql(filter));
     bind(q, filter);
     if (!Sql::exec(q, error, "report discounts"))
         return false;

@@ -73,6 +73,8 @@ private slots:
     void lineNumberIsNamedAndKept();
     void dateFromTheCalendar();
     void accountLoweredBetweenTwoSaves();
+    void serverRestartUnderOpenScreens();
+    void serverAwayIsSaidOnLookup();
 };
 
 namespace {
@@ -1153,6 +1155,85 @@ void TestFeeScreen::accountLoweredBetweenTwoSaves()
     QCOMPARE(e.t.dialogs.texts().last(), Rights::SessionAccount::loweredMessage("clerk3"));
     QCOMPARE(Fixture::value(e.db(), "SELECT count(*) FROM invoice").toInt(), before + 1);
     QVERIFY(lowered.count() >= 1);
+}
+
+// The server restarts while the fee-collection and purchase screens stand open: the next lookups, saves
+// and lines go through on new connections without a word.
+void TestFeeScreen::serverRestartUnderOpenScreens()
+{
+    if (!testOnServer())
+        QSKIP("the file has no connection to lose");
+    Estate e;
+    Fixture::product(e.db(), {"P10", "สายยางรดน้ำ", 0, 0, 0, 0, 0, 80, "1", 7, "", "เส้น"});
+    auto s = open<Tmobile>(e, "mout_stock");
+    auto p = open<TInstock>(e, "min_stock");
+
+    QVERIFY(e.f.endOtherSessions());
+    s->SpeedButton1->click();
+    type(s->Edit2, "12");
+    QCOMPARE(e.t.dialogs.shown, QStringList());
+    QCOMPARE(s->Edit3->text(), QStringLiteral("บุญมี ศรีสุข"));
+    QVERIFY(e.f.endOtherSessions());
+    s->Button88->click();
+    QCOMPARE(e.t.dialogs.shown, QStringList());
+    QCOMPARE(s->currentNumber(), QStringLiteral("RCPT1000007"));
+    QVERIFY(e.f.endOtherSessions());
+    addFeeMonths(*s, {3});
+    QCOMPARE(e.t.dialogs.shown, QStringList());
+    QCOMPARE(s->lineCount(), 1);
+    QCOMPARE(Fixture::month(e.db(), "12", "2567", 3), qMakePair(1, 1000.0));
+
+    QVERIFY(e.f.endOtherSessions());
+    p->SpeedButton1->click();
+    type(p->Edit2, "SP001");
+    QCOMPARE(e.t.dialogs.shown, QStringList());
+    QCOMPARE(p->Edit3->text(), QStringLiteral("ร้านวัสดุก่อสร้าง"));
+    e.t.dialogs.answerInput("000001");
+    p->Button88->click();
+    QCOMPARE(p->currentNumber(), QStringLiteral("BUYM3000001"));
+    e.t.dialogs.clear();
+    QVERIFY(e.f.endOtherSessions());
+    p->BitBtn1->click();
+    type(p->MaskEdit1, "p10");
+    QCOMPARE(p->Edit8->text(), QStringLiteral("สายยางรดน้ำ"));
+    type(p->Edit5, "10");
+    p->Button2->click();
+    QCOMPARE(e.t.dialogs.shown, QStringList());
+    QCOMPARE(Stock::onHand(e.db(), "P10"), std::optional<double>(10));
+}
+
+// While the server takes no connections, a typed house or supplier that exists is not called unknown: the
+// clerk is told the server cannot be reached, and the typing stays. Once it is back the same entry finds it.
+void TestFeeScreen::serverAwayIsSaidOnLookup()
+{
+    if (!testOnServer())
+        QSKIP("the file has no connection to lose");
+    Estate e;
+    auto s = open<Tmobile>(e, "mout_stock");
+    auto p = open<TInstock>(e, "min_stock");
+    s->SpeedButton1->click();
+    p->SpeedButton1->click();
+    {
+        RefusedConnections refused(e.f);
+        QVERIFY(refused.isValid());
+        QVERIFY(e.f.endOtherSessions());
+        type(s->Edit2, "12");
+        QCOMPARE(e.t.dialogs.texts(), QStringList{Connection::serverAwayMessage()});
+        QCOMPARE(s->Edit2->text(), QStringLiteral("12"));
+        QCOMPARE(s->Edit3->text(), QString());
+        e.t.dialogs.clear();
+        type(p->Edit2, "SP001");
+        QCOMPARE(e.t.dialogs.texts(), QStringList{Connection::serverAwayMessage()});
+        QCOMPARE(p->Edit2->text(), QStringLiteral("SP001"));
+        e.t.dialogs.clear();
+        QVERIFY(refused.allow());
+    }
+    type(s->Edit2, "12");
+    QCOMPARE(e.t.dialogs.shown, QStringList());
+    QCOMPARE(s->Edit3->text(), QStringLiteral("บุญมี ศรีสุข"));
+    type(p->Edit2, "SP001");
+    QCOMPARE(e.t.dialogs.shown, QStringList());
+    QCOMPARE(p->Edit3->text(), QStringLiteral("ร้านวัสดุก่อสร้าง"));
 }
 
 KORVANE_TEST_CLASS(TestFeeScreen)

@@ -183,6 +183,7 @@ private slots:
     void openGridLetsOthersSave();
     void listReport();
     void screenshot();
+    void serverRestartUnderOpenScreen();
 };
 
 void TestShowPay::registeredAndInitialState()
@@ -931,6 +932,32 @@ void TestShowPay::screenshot()
     // With the panel and its grids open the screen fits the office area of a 1366 x 768 desktop.
     QVERIFY2(s.sizeHint().width() <= 1340 && s.sizeHint().height() <= 620,
              qPrintable(QStringLiteral("%1 x %2").arg(s.sizeHint().width()).arg(s.sizeHint().height())));
+}
+
+// The server restarts while the debtor view stands open: the query, the row's panel and the billing note
+// go through on a new connection without a word.
+void TestShowPay::serverRestartUnderOpenScreen()
+{
+    if (!testOnServer())
+        QSKIP("the file has no connection to lose");
+    Estate e;
+    e.t.clock.set(QDate(2024, 3, 5));
+    Tshow_pay s(e.t.ctx);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    QVERIFY(e.f.endOtherSessions());
+    query(s, s.PayOwesSome);
+    QCOMPARE(gridKeys(s), QStringList({"12/2566", "12/2567", "13/2567"}));
+    QVERIFY(e.f.endOtherSessions());
+    clickRow(s, rowOf(s, "12", "2567"));
+    QVERIFY(s.Panel2->isVisible());
+    QCOMPARE(s.detailTotal(), -9000.0);
+    QVERIFY(e.f.endOtherSessions());
+    s.ComboBox3->setCurrentIndex(5); // up to June
+    QTest::mouseClick(s.Button5, Qt::LeftButton);
+    QCOMPARE(e.t.dialogs.shown, QStringList());
+    QCOMPARE(e.f.scalar("SELECT inv_no FROM bill_note").toString(), QStringLiteral("IV25670612"));
+    QCOMPARE(workLines(e.f.db()).size(), 3);
 }
 
 KORVANE_TEST_CLASS(TestShowPay)

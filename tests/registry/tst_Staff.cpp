@@ -44,6 +44,7 @@ private slots:
     void envelope();
     void staffListFromTheMenu();
     void missingDatabaseRefusesEveryAction();
+    void serverRestartUnderOpenScreen();
 };
 
 void TestStaff::newStaffMemberStoresZeros()
@@ -217,6 +218,42 @@ void TestStaff::missingDatabaseRefusesEveryAction()
     QCOMPARE(s.mode(), QString("normal"));
     QCOMPARE(st.shown().size(), 1);
     QVERIFY(!QFile::exists(gone.filePath("dat_korvane20.abs")));
+}
+
+// The server restarts while the staff register stands open: browsing, searching, editing and saving go
+// through on a new connection without a word.
+void TestStaff::serverRestartUnderOpenScreen()
+{
+    if (!testOnServer())
+        QSKIP("the file has no connection to lose");
+    Staff st;
+    Screen s(st.ctx());
+    QVERIFY(s.open());
+    QVERIFY(st.folder.endOtherSessions());
+    s.w->pattern().showKey("003");
+    QCOMPARE(s.field("sale_name")->text(), QString("กมล ขยัน"));
+    QVERIFY(st.folder.endOtherSessions());
+    s.click("btnSearch");
+    auto* box = line(s.w.get(), "searchBox");
+    box->setText("สมศ");
+    pressEnter(box);
+    s.click("searchConfirm");
+    QCOMPARE(s.w->pattern().currentKey(), QString("002"));
+    QVERIFY(st.folder.endOtherSessions());
+    s.click("btnEdit");
+    typeInto(s.field("sale_tel"), "089-999");
+    QVERIFY(st.folder.endOtherSessions());
+    s.click("btnSave");
+    QCOMPARE(st.shown(), QStringList());
+    QCOMPARE(s.mode(), QString("normal"));
+    QCOMPARE(rowText(st.folder, "SELECT sale_tel FROM sale WHERE sale_no = '002'"), QString("089-999"));
+    QVERIFY(st.folder.endOtherSessions());
+    s.click("btnAdd");
+    typeInto(s.field("sale_no"), "006");
+    typeInto(s.field("sale_name"), "ใหม่ ดี");
+    s.click("btnSave");
+    QCOMPARE(st.shown(), QStringList());
+    QCOMPARE(rowText(st.folder, "SELECT sale_name FROM sale WHERE sale_no = '006'"), QString("ใหม่ ดี"));
 }
 
 KORVANE_TEST_CLASS(TestStaff)

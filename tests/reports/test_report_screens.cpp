@@ -45,6 +45,7 @@ private slots:
     void vehicleFinder();
     void residentList();
     void openListsLetOthersSave();
+    void serverRestartUnderOpenScreen();
 };
 
 namespace {
@@ -383,6 +384,30 @@ void TestReportScreens::openListsLetOthersSave()
     QTest::mouseClick(w->BitBtnProcess, Qt::LeftButton);
     QVERIFY2(commitFromSecondConnection(o.f.databaseFile(), &error), qPrintable(error));
     QCOMPARE(w->gridModel()->rowCount(), 6 * 401);
+}
+
+// The server restarts while the income report stands open: processing and the export go through on a new
+// connection without a word.
+void TestReportScreens::serverRestartUnderOpenScreen()
+{
+    if (!testOnServer())
+        QSKIP("the file has no connection to lose");
+    ReportsOffice o;
+    auto w = open<Trep_money>(o, "N48");
+    period(w.get(), QStringLiteral("31/12/2566"), QStringLiteral("31/01/2567"));
+    QVERIFY(o.f.endOtherSessions());
+    QTest::mouseClick(w->BitBtnProcess, Qt::LeftButton);
+    QCOMPARE(o.t.dialogs.shown, QStringList{});
+    QCOMPARE(w->gridModel()->rowCount(), 6);
+    QCOMPARE(w->LabelNet->text(), QStringLiteral("1,843.95"));
+    QVERIFY(o.f.endOtherSessions());
+    QTest::mouseClick(w->BitBtnExport, Qt::LeftButton);
+    const QString path =
+        o.t.session.AppPath + QStringLiteral("csv") + QDir::separator() + QStringLiteral("Report_Sale.csv");
+    QCOMPARE(o.t.dialogs.shown, QStringList{QStringLiteral("info: ") + csvSavedMessage(path)});
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll().split('\n').size(), 8);
 }
 
 KORVANE_TEST_CLASS(TestReportScreens)

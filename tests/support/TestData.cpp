@@ -147,6 +147,36 @@ bool TestDataFolder::endOtherSessions()
     return false;
 }
 
+namespace {
+
+bool allowConnections(Connection& admin, const QString& database, bool on)
+{
+    return QSqlQuery(admin.db())
+        .exec(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS %2")
+                  .arg(database, on ? QStringLiteral("true") : QStringLiteral("false")));
+}
+
+} // namespace
+
+RefusedConnections::RefusedConnections(TestDataFolder& folder)
+    : m_admin(std::make_unique<Connection>()), m_database(folder.serverDatabase())
+{
+    m_refused = !m_database.isEmpty() && m_admin->openServer(testServerConninfo(QStringLiteral("postgres"))) &&
+                allowConnections(*m_admin, m_database, false);
+}
+
+RefusedConnections::~RefusedConnections()
+{
+    allow();
+}
+
+bool RefusedConnections::allow()
+{
+    if (m_refused && allowConnections(*m_admin, m_database, true))
+        m_refused = false;
+    return !m_refused;
+}
+
 QVariant TestDataFolder::scalar(const QString& sql)
 {
     QSqlQuery q(db());

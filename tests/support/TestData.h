@@ -41,6 +41,24 @@ private:
     bool m_valid = false;
 };
 
+// On the test server, while it lives: the folder's database takes no new connections (as a server that
+// is down), from an administrator's connection of its own. Set back when it goes, also when a test fails.
+class RefusedConnections final {
+public:
+    explicit RefusedConnections(TestDataFolder& folder);
+    ~RefusedConnections();
+    RefusedConnections(const RefusedConnections&) = delete;
+    RefusedConnections& operator=(const RefusedConnections&) = delete;
+    bool isValid() const { return m_refused; }
+    // Takes connections again; true when done.
+    bool allow();
+
+private:
+    std::unique_ptr<Connection> m_admin;
+    QString m_database;
+    bool m_refused = false;
+};
+
 // Whether this run of the tests puts its data folders on the PostgreSQL test server
 // (KORVANE_TEST_PG holds the server's connection string, without a database).
 bool testOnServer();
