@@ -12,10 +12,12 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSoundEffect>
+#include <QStyle>
 #include <QUrl>
 #include <QtEndian>
 
@@ -104,7 +106,9 @@ std::optional<QString> AppDialogs::input(const QString& title, const QString& pr
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(preset);
-    dialog.setMinimumWidth(titleWidth(&dialog));
+    // Its layout sets the box's own minimum, so the field is what keeps the box as wide as its title.
+    if (auto* field = dialog.findChild<QLineEdit*>())
+        field->setMinimumWidth(titleWidth(&dialog) - 2 * dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
