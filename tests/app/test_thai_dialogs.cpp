@@ -131,33 +131,29 @@ void TestThaiDialogs::boxesShowTheirWholeTitle()
     QFont bar = QApplication::font("QMdiSubWindowTitleBar");
     bar.setBold(true);
     QStringList narrow;
-    const auto look = [&narrow, &bar](QWidget* box) {
+    int looked = 0;
+    const auto look = [&narrow, &bar, &looked](QWidget* box) {
+        ++looked;
         const int needed = QFontMetrics(bar).horizontalAdvance(box->windowTitle()) + 4 * 28;
         if (box->width() < needed)
             narrow << QStringLiteral("%1: %2 < %3").arg(box->windowTitle()).arg(box->width()).arg(needed);
     };
     // The input box's title is the caller's, often longer than its prompt and field.
     const QString longTitle = QStringLiteral("พิมพ์ใบแจ้งหนี้ตั้งแต่หน้าที่กำหนดจนถึงหน้าสุดท้าย");
-    whenBoxOpens([&look](QWidget* box) {
-        look(box);
-        qobject_cast<QMessageBox*>(box)->accept();
-    });
-    dialogs.info(QStringLiteral("ok"));
-    whenBoxOpens([&look](QWidget* box) {
-        look(box);
-        qobject_cast<QMessageBox*>(box)->accept();
-    });
-    dialogs.error(QStringLiteral("x"));
-    whenBoxOpens([&look](QWidget* box) {
-        look(box);
-        qobject_cast<QMessageBox*>(box)->reject();
-    });
-    dialogs.confirm(QStringLiteral("?"));
-    whenBoxOpens([&look](QWidget* box) {
-        look(box);
-        qobject_cast<QDialog*>(box)->reject();
-    });
-    dialogs.input(longTitle, QStringLiteral("หน้า"), QString());
+    const QList<std::function<void()>> boxes{
+        [&dialogs] { dialogs.info(QStringLiteral("ok")); },
+        [&dialogs] { dialogs.error(QStringLiteral("x")); },
+        [&dialogs] { dialogs.confirm(QStringLiteral("?")); },
+        [&dialogs, &longTitle] { dialogs.input(longTitle, QStringLiteral("หน้า"), QString()); },
+    };
+    for (const std::function<void()>& open : boxes) {
+        whenBoxOpens([&look](QWidget* box) {
+            look(box);
+            qobject_cast<QDialog*>(box)->done(0);
+        });
+        open();
+    }
+    QCOMPARE(looked, 4);
     QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join('\n')));
 }
 
