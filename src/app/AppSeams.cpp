@@ -4,17 +4,21 @@
 
 #include <QMdiArea>
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSoundEffect>
+#include <QStyle>
 #include <QUrl>
 #include <QtEndian>
 
@@ -58,29 +62,57 @@ bool isPlayableWav(QFile& f)
 
 } // namespace
 
+int AppDialogs::titleWidth(const QWidget* box)
+{
+    // The title bar's font is the window manager's, usually bolder and larger than the box's own, and the
+    // bar holds the icon and the frame buttons beside the title.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    return QFontMetrics(font).horizontalAdvance(box->windowTitle()) + 160;
+}
+
+std::unique_ptr<QMessageBox> AppDialogs::messageBox(QMessageBox::Icon icon, const QString& title, const QString& text,
+                                                    QMessageBox::StandardButtons buttons) const
+{
+    auto box = std::make_unique<QMessageBox>(icon, title, text, buttons, m_parent);
+    // A short message would leave the box narrower than its title: a spanning spacer keeps it wide enough.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(titleWidth(box.get()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    return box;
+}
+
 void AppDialogs::info(const QString& text)
 {
-    QMessageBox::information(m_parent, QStringLiteral("ข้อความ"), text);
+    messageBox(QMessageBox::Information, QStringLiteral("ข้อความ"), text, QMessageBox::Ok)->exec();
 }
 
 void AppDialogs::error(const QString& text)
 {
-    QMessageBox::critical(m_parent, QStringLiteral("ผิดพลาด"), text);
+    messageBox(QMessageBox::Critical, QStringLiteral("ผิดพลาด"), text, QMessageBox::Ok)->exec();
 }
 
 bool AppDialogs::confirm(const QString& text)
 {
-    return QMessageBox::question(m_parent, QStringLiteral("ยืนยัน"), text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    const auto box =
+        messageBox(QMessageBox::Question, QStringLiteral("ยืนยัน"), text, QMessageBox::Yes | QMessageBox::No);
+    box->setDefaultButton(QMessageBox::No);
+    return box->exec() == QMessageBox::Yes;
 }
 
 std::optional<QString> AppDialogs::input(const QString& title, const QString& prompt, const QString& preset)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal, preset, &ok);
-    if (!ok)
+    QInputDialog dialog(m_parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(preset);
+    // Its layout sets the box's own minimum, so the field is what keeps the box as wide as its title.
+    if (auto* field = dialog.findChild<QLineEdit*>())
+        field->setMinimumWidth(titleWidth(&dialog) - 2 * dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 std::optional<QString> AppDialogs::saveFileName(const QString& title, const QString& suggested, const QString& filter)

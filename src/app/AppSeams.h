@@ -4,8 +4,11 @@
 
 #include <QHash>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QPointer>
 #include <QString>
+
+#include <memory>
 
 class QMdiArea;
 class QSoundEffect;
@@ -24,6 +27,11 @@ public:
     std::optional<QString> openFileName(const QString& title, const QString& folder, const QString& filter) override;
     bool printSetup(QPrinter& printer, int pages) override;
     int choose(const QString& text, const QStringList& answers) override;
+
+    // The message, error and question boxes, at least as wide as their title with its frame buttons.
+    std::unique_ptr<QMessageBox> messageBox(QMessageBox::Icon icon, const QString& title, const QString& text,
+                                            QMessageBox::StandardButtons buttons) const;
+    static int titleWidth(const QWidget* box);
 
 private:
     QPointer<QWidget> m_parent;

@@ -23,8 +23,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <algorithm>
 
 MainWindow::MainWindow(AppContext& context, const QString& workingFolder, QWidget* parent)
     : QMainWindow(parent), m_ctx(context), m_workingFolder(workingFolder)
@@ -343,11 +346,60 @@ void MainWindow::addChild(QWidget* screen, const QString& menuName)
         }
     }
     screen->installEventFilter(this);
+    sub->installEventFilter(this);
     sub->show();
+    placeAsRemembered(sub);
+}
+
+namespace {
+
+// Where each screen's window last stood on this workstation, by its menu item.
+QString placeKey(const QMdiSubWindow* sub)
+{
+    return QStringLiteral("windows/") + sub->property("menuName").toString();
+}
+
+} // namespace
+
+void MainWindow::placeAsRemembered(QMdiSubWindow* sub)
+{
+    QSettings settings;
+    const QRect place = settings.value(placeKey(sub) + QStringLiteral("/place")).toRect();
+    const bool maximized = settings.value(placeKey(sub) + QStringLiteral("/maximized")).toBool();
+    if (place.isValid()) {
+        // Never smaller than the screen needs, and inside the work area of this display, which may be
+        // smaller than the one the window was last placed on.
+        const QSize area = m_mdi->viewport()->size();
+        const QSize size = place.size().expandedTo(sub->sizeHint()).boundedTo(area);
+        sub->resize(size);
+        sub->move(std::clamp(place.x(), 0, std::max(0, area.width() - size.width())),
+                  std::clamp(place.y(), 0, std::max(0, area.height() - size.height())));
+        sub->setProperty("baseSize", size);
+        sub->setProperty("autoSize", size);
+    }
+    if (maximized)
+        sub->showMaximized();
+}
+
+void MainWindow::rememberPlace(QMdiSubWindow* sub)
+{
+    QSettings settings;
+    settings.setValue(placeKey(sub) + QStringLiteral("/maximized"), sub->isMaximized());
+    if (sub->isMaximized() || sub->isMinimized())
+        return; // the place it had before stays
+    // The size without a panel it grew for, as the clerk last sized it.
+    QSize size = sub->property("baseSize").toSize();
+    if (!size.isValid() || sub->size() != sub->property("autoSize").toSize())
+        size = sub->size();
+    settings.setValue(placeKey(sub) + QStringLiteral("/place"), QRect(sub->pos(), size));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Close) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && sub->widget())
+            rememberPlace(sub);
+    }
     if (event->type() == QEvent::LayoutRequest) {
         auto* screen = qobject_cast<QWidget*>(watched);
         auto* sub = screen ? qobject_cast<QMdiSubWindow*>(screen->parentWidget()) : nullptr;
@@ -373,7 +425,9 @@ void MainWindow::fitToWorkArea(QMdiSubWindow* sub)
     const QSize autoSize = sub->property("autoSize").toSize();
     if (!base.isValid() || (autoSize.isValid() && sub->size() != autoSize))
         base = sub->size();
-    // Grow for a panel that appears, back to the base once it has gone; never past the work area.
+    // Screens keep the room of their panels (common/PanelRoom.h), so this is the size they opened with;
+    // one whose panel still asks for more (the document screens' line panel) grows for it and goes back
+    // to the base once it has gone. Never past the work area.
     const QSize area = m_mdi->viewport()->size();
     const QSize wanted = base.expandedTo(sub->sizeHint()).boundedTo(area);
     if (wanted != sub->size())

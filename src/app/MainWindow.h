@@ -48,7 +48,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Grows a child window when its screen shows more controls than fit (a panel that appears).
+    // Fits a child window when its screen shows more controls than fit; keeps its place as it closes.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -67,6 +67,10 @@ private:
     void accountLowered();
     // Sizes a child window for what its screen shows now, inside the work area.
     void fitToWorkArea(QMdiSubWindow* sub);
+    // A screen opens at the place and size its window last had on this workstation (QSettings, by menu
+    // item), moved inside the work area; its place is kept as its window closes.
+    void placeAsRemembered(QMdiSubWindow* sub);
+    void rememberPlace(QMdiSubWindow* sub);
     void showWhere();
     // The exit sequence; true when the program may end.
     bool confirmExit();

@@ -4,6 +4,7 @@
 #include "app/MenuState.h"
 #include "app/SchemaUpgrade.h"
 #include "app/ScreenHelpers.h"
+#include "common/PanelRoom.h"
 #include "common/Rights.h"
 #include "common/ScreenTable.h"
 #include "data/Log.h"
@@ -214,6 +215,7 @@ Tpasswd_full::Tpasswd_full(AppContext& context, MenuState& menu, QWidget* parent
     PanelAccount->hide();
     PanelStaff->hide();
     ButtonOnDuty->hide();
+    keepRoom(PanelAccount, PanelStaff, ButtonOnDuty);
     ButtonLogin->setEnabled(true);
     ButtonLogout->setEnabled(true);
     setMode(QStringLiteral("normal"));

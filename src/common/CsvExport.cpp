@@ -302,6 +302,9 @@ bool ExportQueryCsv(QSqlQuery& query, const QString& path, Dialogs& dialogs, Csv
         } while (converted && written && query.next());
     }
     written = written && file.write(buffer) == buffer.size();
+    // The bar shows every row done before the saved message, not the last multiple of its step.
+    if (progress && counts.rows % kProgressEvery != 0)
+        progress(counts.rows);
 
     // next() also ends on an error of the database (a lock, a broken file): then the file is not written.
     if (failed || !converted || !written || query.lastError().isValid() || !file.commit()) {

@@ -201,6 +201,9 @@ bool ExportQueryXlsx(QSqlQuery& query, const QString& path, Dialogs& dialogs, co
             if (progress && counts.rows % kProgressEvery == 0)
                 progress(counts.rows);
         } while (written && query.next());
+        // The bar shows every row done before the saved message, not the last multiple of its step.
+        if (progress && counts.rows % kProgressEvery != 0)
+            progress(counts.rows);
 
         for (int i = 0; i < columns; ++i) {
             const double w = std::min(kMaxWidth, static_cast<double>(widths[static_cast<size_t>(i)]) + 2);

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace GatePost {
 
 namespace {
@@ -47,18 +49,42 @@ QLabel* caption(QWidget* parent, const QString& text, int pointSize, bool bold)
     return l;
 }
 
+namespace {
+
+QString coverWords(Cover cover)
+{
+    switch (cover) {
+    case Cover::Covered:
+        return QStringLiteral("ค่าส่วนกลาง ปกติ");
+    case Cover::Ended:
+        return QStringLiteral("ค่าส่วนกลาง สิ้นสุดแล้ว");
+    case Cover::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+void keepCoverWidth(QLabel* text)
+{
+    const QFontMetrics metrics(text->font());
+    int widest = 0;
+    for (Cover cover : {Cover::None, Cover::Covered, Cover::Ended})
+        widest = std::max(widest, metrics.horizontalAdvance(coverWords(cover)));
+    text->setMinimumWidth(widest + 2 * text->margin() + 8);
+}
+
 void showCover(QLabel* indicator, QLabel* text, Cover cover)
 {
     QString colour = QStringLiteral("#ffffff");
-    QString words;
+    const QString words = coverWords(cover);
     QString textColour = QStringLiteral("#333333");
     if (cover == Cover::Covered) {
         colour = QStringLiteral("#1fae3b");
-        words = QStringLiteral("ค่าส่วนกลาง ปกติ");
         textColour = QStringLiteral("#137a28");
     } else if (cover == Cover::Ended) {
         colour = QStringLiteral("#e0201b");
-        words = QStringLiteral("ค่าส่วนกลาง สิ้นสุดแล้ว");
         textColour = QStringLiteral("#c0130f");
     }
     indicator->setProperty("cover", static_cast<int>(cover));

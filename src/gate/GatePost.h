@@ -27,6 +27,8 @@ QLabel* caption(QWidget* parent, const QString& text, int pointSize = 15, bool b
 // red once it has ended; the text beside it says the same in words.
 enum class Cover { None, Covered, Ended };
 void showCover(QLabel* indicator, QLabel* text, Cover cover);
+// The cover text as wide as its longest words, so that its window keeps one width whatever it says.
+void keepCoverWidth(QLabel* text);
 Cover coverOf(const QLabel* indicator);
 
 // The status line: large, in a colour by its meaning.

@@ -1,5 +1,6 @@
 #include "gate/Tedit_in_out.h"
 
+#include "common/PanelRoom.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
 #include "common/ScreenTable.h"
@@ -145,6 +146,7 @@ Tedit_in_out::Tedit_in_out(AppContext& ctx, QWidget* parent)
     sp->addWidget(m_searchList, 1);
     sp->addWidget(m_back);
     m_searchPanel->hide();
+    keepRoom(m_searchPanel);
 
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;

@@ -31,6 +31,7 @@ Tgate_in::Tgate_in(AppContext& ctx, QWidget* parent)
     m_coverText = caption(this, QString(), 16, true);
     m_coverText->setObjectName(QStringLiteral("CoverText"));
     m_coverText->setAlignment(Qt::AlignCenter);
+    keepCoverWidth(m_coverText);
     side()->addWidget(Shape1, 0, Qt::AlignHCenter);
     side()->addWidget(m_coverText);
 

@@ -1,5 +1,6 @@
 #include "gate/Tgate_out.h"
 
+#include "common/PanelRoom.h"
 #include "common/Rights.h"
 #include "gate/GateTime.h"
 
@@ -29,6 +30,7 @@ Tgate_out::Tgate_out(AppContext& ctx, QWidget* parent)
     m_timeIn->setObjectName(QStringLiteral("TimeIn"));
     m_timeIn->setStyleSheet(QStringLiteral("QLabel { color: #b35c00; }"));
     m_timeInCaption = caption(this, QStringLiteral("เวลาเข้า"));
+    keepRoom(m_timeInCaption, m_timeIn);
     addRow(m_timeInCaption, m_timeIn);
     m_refLabel = caption(this, QStringLiteral("ref."), 16, true);
     m_refLabel->setObjectName(QStringLiteral("RefLabel"));

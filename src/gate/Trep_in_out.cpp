@@ -1,6 +1,7 @@
 #include "gate/Trep_in_out.h"
 
 #include "common/EntryFields.h"
+#include "common/PanelRoom.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
 #include "common/ScreenTable.h"
@@ -181,6 +182,7 @@ Trep_in_out::Trep_in_out(AppContext& ctx, QWidget* parent)
     connect(m_to, &QLineEdit::textChanged, this, &Trep_in_out::choicesChanged);
 
     m_report->hide();
+    keepRoom(m_report, m_insideCaption, m_inside, m_leftCaption, m_left, m_entriesCaption, m_entries);
     m_export->setEnabled(false);
     m_excel->setEnabled(false);
     applyState();

@@ -31,13 +31,11 @@ std::shared_ptr<Report> TPrnVisitorCard::layOut(QString* error) const
                             formFont(20, true), centre);
     it << ReportItem::label(QStringLiteral("Subtitle"), QRectF(2, 9.5, faceW - 4, 6), QStringLiteral("VISITOR"),
                             formFont(15, true), centre);
-    const QRectF bars((faceW - 41) / 2, 16, 41, 16);
+    // The readable number below the bars, clear of them, so that neither hides part of the other.
+    const QRectF bars((faceW - 41) / 2, 16, 41, 11);
     it << ReportItem::barcode(QStringLiteral("CardBarcode"), bars, m_data.cardNo);
-    ReportItem number =
-        fitted(ReportItem::label(QStringLiteral("CardNo"), QRectF((faceW - 30) / 2, 26.5, 30, 9), m_data.cardNo,
-                                 formFont(22, true), Qt::AlignHCenter | Qt::AlignVCenter));
-    number.background = Qt::white; // covers the lower part of the bars
-    it << number;
+    it << fitted(ReportItem::label(QStringLiteral("CardNo"), QRectF((faceW - 30) / 2, bars.bottom() + 1, 30, 9),
+                                   m_data.cardNo, formFont(22, true), Qt::AlignHCenter | Qt::AlignVCenter));
     it << fitted(ReportItem::label(QStringLiteral("FrontOffice"), QRectF(2, 41.5, faceW - 4, 7), m_data.office.name,
                                    formFont(15, true), centre));
 

@@ -1,6 +1,7 @@
 #include "receivables/Tgen_pay_one.h"
 
 #include "common/NumberFormat.h"
+#include "common/PanelRoom.h"
 #include "common/Rights.h"
 #include "common/ScreenTable.h"
 #include "data/ListGrid.h"
@@ -97,6 +98,7 @@ Tgen_pay_one::Tgen_pay_one(AppContext& ctx, QWidget* parent) : QWidget(parent), 
     panelLayout->addLayout(months);
     panelLayout->addLayout(panelButtons);
     Panel1->hide();
+    keepRoom(Panel1);
 
     auto* fields = new QGridLayout;
     fields->addWidget(yearLabel, 0, 0);

@@ -1,5 +1,6 @@
 #include "receivables/Trep_public.h"
 
+#include "common/PanelRoom.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
 #include "common/ScreenTable.h"
@@ -65,6 +66,7 @@ Trep_public::Trep_public(AppContext& ctx, const QString& helpFolder, QWidget* pa
     Edit1->setMaxLength(10);
     Edit1->setMaximumWidth(140);
     Label1->setBuddy(Edit1);
+    keepRoom(Label1, Edit1);
 
     auto makeButton = [this](const QString& name, const QString& text) {
         auto* b = new QPushButton(text, this);

@@ -2,6 +2,7 @@
 
 #include "common/CsvExport.h"
 #include "common/NumberFormat.h"
+#include "common/PanelRoom.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
 #include "common/StatusReport.h"
@@ -119,6 +120,7 @@ QTableView* smallGrid(QWidget* parent, const QString& name, QSqlQueryModel* mode
     g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 4);
     g->setFixedHeight(84);
     g->hide();
+    keepRoom(g);
     return g;
 }
 
@@ -202,6 +204,7 @@ Tshow_pay::Tshow_pay(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setMaximumWidth(160);
     ProgressBar1->hide();
+    keepRoom(ProgressBar1);
 
     SignCaption = new QLabel(QStringLiteral("<<<  เครื่องหมาย - = ค้างชำระ   >>>"), this);
     SignCaption->setObjectName(QStringLiteral("SignCaption"));
@@ -271,6 +274,7 @@ Tshow_pay::Tshow_pay(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(
     panelLayout->addWidget(DBGrid2);
     panelLayout->addWidget(DBGrid3);
     Panel2->hide();
+    keepRoom(Panel2);
 
     auto* filters = new QHBoxLayout;
     for (QGroupBox* g : {RadioGroup1, RadioGroup2, RadioGroup3, RadioGroup4})

@@ -2,6 +2,7 @@
 
 #include "common/EntryFields.h"
 #include "common/NumberFormat.h"
+#include "common/PanelRoom.h"
 #include "common/Paths.h"
 #include "common/PictureImport.h"
 #include "common/Rights.h"
@@ -192,6 +193,7 @@ RegistryPattern::RegistryPattern(AppContext& ctx, RegistryStore& store, Registry
     m_searchConfirm = button(m_searchPanel, panel, m_config.searchConfirmCaption, QStringLiteral("searchConfirm"));
     m_searchPanel->setMinimumWidth(320);
     m_searchPanel->hide();
+    keepRoom(m_searchPanel, m_helpPicture);
     if (!m_config.searchChoices.isEmpty())
         m_searchLabel->setText(choice().boxLabel);
 

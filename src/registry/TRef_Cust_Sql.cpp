@@ -1,5 +1,6 @@
 #include "registry/TRef_Cust_Sql.h"
 
+#include "common/PanelRoom.h"
 #include "data/LiveUpdates.h"
 #include "registry/PictureFiles.h"
 #include "registry/RegistryPrints.h"
@@ -163,6 +164,7 @@ TRef_Cust_Sql::TRef_Cust_Sql(AppContext& ctx, QWidget* parent)
     pg->addLayout(pb, 2, 0, 1, int(vehicleFields.size()));
     vbox->addWidget(m_vehiclePanel);
     m_vehiclePanel->hide();
+    keepRoom(m_vehiclePanel, m_vehicleButtons);
 
     m_pattern->layOut(form, vehicles);
 

@@ -1,6 +1,7 @@
 #include "registry/TRef_Part_Sql.h"
 
 #include "common/EntryFields.h"
+#include "common/PanelRoom.h"
 #include "common/ThaiDate.h"
 #include "registry/PictureFiles.h"
 #include "registry/RegistryWidgets.h"
@@ -97,6 +98,7 @@ TRef_Part_Sql::TRef_Part_Sql(AppContext& ctx, QWidget* parent)
     m_stockCaption = new QLabel(QStringLiteral("จำนวนคงเหลือ"), form);
     m_stock = new QLabel(form);
     m_stock->setObjectName(QStringLiteral("stock"));
+    keepRoom(m_stockCaption, m_stock);
     grid->addWidget(m_stockCaption, row, 0);
     grid->addWidget(m_stock, row++, 1);
     m_picture = new QLabel(form);

@@ -3,6 +3,7 @@
 #include "common/CsvExport.h"
 #include "common/EntryFields.h"
 #include "common/NumberFormat.h"
+#include "common/PanelRoom.h"
 #include "common/Paths.h"
 #include "common/Rights.h"
 #include "common/ScreenTable.h"
@@ -93,6 +94,7 @@ Trep_money::Trep_money(AppContext& ctx, Screen screen, QWidget* parent) : QWidge
         Edit3->setMaxLength(screen == Screen::ByStaff ? 50 : 15);
         Edit3->setMinimumWidth(180);
         Edit3->hide();
+        keepRoom(Edit3);
         auto* g = new QHBoxLayout(RadioGroup1);
         g->addWidget(RadioAll);
         g->addWidget(RadioOne);
@@ -148,8 +150,10 @@ Trep_money::Trep_money(AppContext& ctx, Screen screen, QWidget* parent) : QWidge
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b :
-         {BitBtnProcess, BitBtnReport1, BitBtnSummary1, BitBtnReport2, BitBtnSummary2, BitBtnExport, BitBtnExcel})
+         {BitBtnProcess, BitBtnReport1, BitBtnSummary1, BitBtnReport2, BitBtnSummary2, BitBtnExport, BitBtnExcel}) {
+        keepRoom(b);
         buttons->addWidget(b);
+    }
     if (BitBtnYear)
         buttons->addWidget(BitBtnYear);
     buttons->addStretch();

@@ -1,5 +1,6 @@
 #include "reports/Trep_vehicle.h"
 
+#include "common/PanelRoom.h"
 #include "common/Rights.h"
 #include "common/ScreenTable.h"
 #include "common/WaitCursor.h"
@@ -53,6 +54,7 @@ Trep_vehicle::Trep_vehicle(AppContext& ctx, QWidget* parent) : QWidget(parent), 
     Label1->setBuddy(Edit1);
     Label1->hide();
     Edit1->hide();
+    keepRoom(Label1, Edit1);
     Edit1->installEventFilter(this);
 
     const ReportWidgets::SortChoice sortBy =

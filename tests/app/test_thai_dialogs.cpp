@@ -68,6 +68,7 @@ private slots:
     void initTestCase();
     void questionBox();
     void messageAndInputBoxes();
+    void boxesShowTheirWholeTitle();
     void saveFileDialog();
     void printDialog();
     void contextMenus();
@@ -120,6 +121,40 @@ void TestThaiDialogs::messageAndInputBoxes()
     });
     QCOMPARE(dialogs.input(QStringLiteral("หน้า"), QStringLiteral("หน้าที่"), QString()), std::optional<QString>("12"));
     QCOMPARE(input, (QStringList{QStringLiteral("ตกลง"), QStringLiteral("ยกเลิก")}));
+}
+
+// A box with a short message is still wide enough for its title in a title bar's bold type beside the
+// icon and the three frame buttons, so that the window manager does not cut the title short.
+void TestThaiDialogs::boxesShowTheirWholeTitle()
+{
+    AppDialogs dialogs;
+    QFont bar = QApplication::font("QMdiSubWindowTitleBar");
+    bar.setBold(true);
+    QStringList narrow;
+    int looked = 0;
+    const auto look = [&narrow, &bar, &looked](QWidget* box) {
+        ++looked;
+        const int needed = QFontMetrics(bar).horizontalAdvance(box->windowTitle()) + 4 * 28;
+        if (box->width() < needed)
+            narrow << QStringLiteral("%1: %2 < %3").arg(box->windowTitle()).arg(box->width()).arg(needed);
+    };
+    // The input box's title is the caller's, often longer than its prompt and field.
+    const QString longTitle = QStringLiteral("พิมพ์ใบแจ้งหนี้ตั้งแต่หน้าที่กำหนดจนถึงหน้าสุดท้าย");
+    const QList<std::function<void()>> boxes{
+        [&dialogs] { dialogs.info(QStringLiteral("ok")); },
+        [&dialogs] { dialogs.error(QStringLiteral("x")); },
+        [&dialogs] { dialogs.confirm(QStringLiteral("?")); },
+        [&dialogs, &longTitle] { dialogs.input(longTitle, QStringLiteral("หน้า"), QString()); },
+    };
+    for (const std::function<void()>& open : boxes) {
+        whenBoxOpens([&look](QWidget* box) {
+            look(box);
+            qobject_cast<QDialog*>(box)->done(0);
+        });
+        open();
+    }
+    QCOMPARE(looked, 4);
+    QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join('\n')));
 }
 
 void TestThaiDialogs::saveFileDialog()

@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,12 +27,14 @@
 #include <optional>
 
 // Every menu screen on a 1366 x 768 display, the main window filling it: each screen opens inside the
-// work area, every panel that a button opens keeps every enabled button inside it, and the window goes
-// back to its size once the panel closes. The screens come from the screen table, so a screen added
-// later is checked as well.
+// work area, sized for its largest state, so that a panel that a button opens or closes keeps every
+// enabled button inside, changes neither the window's size nor the place of a button. The screens come
+// from the screen table, so a screen added later is checked as well.
 class TestWorkArea final : public QObject {
     Q_OBJECT
 private slots:
+    // Each case starts without the places of earlier windows.
+    void init() { QSettings().remove(QStringLiteral("windows")); }
     void everyButtonInsideTheWorkArea_data();
     void everyButtonInsideTheWorkArea();
     void accountStaffSearchInsideTheWorkArea_data();
@@ -39,6 +42,7 @@ private slots:
     void entryModeAsksBeforeClosing_data();
     void entryModeAsksBeforeClosing();
     void exitAndLogoutStopForKeptTyping();
+    void screenOpensWhereItWas();
 };
 
 namespace {
@@ -135,6 +139,49 @@ QStringList outside(QMdiArea* mdi, QWidget* screen)
     return out;
 }
 
+// The place of every button a clerk sees, in the child window's frame, by name and caption.
+QHash<QString, QRect> buttonPlaces(QWidget* sub)
+{
+    QHash<QString, QRect> places;
+    for (QAbstractButton* b : sub->findChildren<QAbstractButton*>())
+        if (b->isVisible() && !b->size().isEmpty() && !b->objectName().isEmpty())
+            places.insert(b->objectName() + QLatin1Char('|') + b->text(),
+                          QRect(b->mapTo(sub, QPoint(0, 0)), b->size()));
+    return places;
+}
+
+// What changed between two moments: the window's size, and every button seen at both that moved.
+QStringList moved(const QSize& before, const QHash<QString, QRect>& placesBefore, QWidget* sub)
+{
+    QStringList out;
+    if (sub->size() != before)
+        out << QStringLiteral("window %1x%2, was %3x%4")
+                   .arg(sub->width())
+                   .arg(sub->height())
+                   .arg(before.width())
+                   .arg(before.height());
+    const QHash<QString, QRect> now = buttonPlaces(sub);
+    for (auto it = placesBefore.cbegin(); it != placesBefore.cend(); ++it) {
+        const auto n = now.constFind(it.key());
+        if (n != now.cend() && n.value() != it.value())
+            out << QStringLiteral("%1 at %2,%3 %4x%5, was %6,%7 %8x%9")
+                       .arg(it.key())
+                       .arg(n->x())
+                       .arg(n->y())
+                       .arg(n->width())
+                       .arg(n->height())
+                       .arg(it->x())
+                       .arg(it->y())
+                       .arg(it->width())
+                       .arg(it->height());
+    }
+    return out;
+}
+
+// The document screens still grow their window for the line panel and move its buttons; they are split
+// into a fixed layout separately, and checked here for the work area only until then.
+const QStringList kGrowingScreens{QStringLiteral("min_stock"), QStringLiteral("mout_stock")};
+
 QAbstractButton* visibleButton(QWidget* screen, const QStringList& captions)
 {
     for (QAbstractButton* b : screen->findChildren<QAbstractButton*>())
@@ -177,9 +224,10 @@ void TestWorkArea::everyButtonInsideTheWorkArea()
     if (qEnvironmentVariableIsSet("KORVANE_GRAB"))
         w.grab().save(qEnvironmentVariable("KORVANE_GRAB") + item + ".png");
     const QSize opened = sub->size();
+    const bool growing = kGrowingScreens.contains(item);
 
-    // Each panel-opening button in turn: its panel keeps every button inside, and closing it brings the
-    // window back to its size.
+    // Each panel-opening button in turn: its panel keeps every button inside, and neither it nor its
+    // closing changes the window's size or moves a button seen before.
     QStringList pressed;
     for (int round = 0; round < 6; ++round) {
         QAbstractButton* opener = nullptr;
@@ -195,16 +243,29 @@ void TestWorkArea::everyButtonInsideTheWorkArea()
             break;
         pressed << opener->objectName() + opener->text().remove(QLatin1Char('&')).trimmed();
         const QString what = opener->objectName() + " \"" + opener->text() + "\"";
+        const QSize sizeBefore = sub->size();
+        const QHash<QString, QRect> placesBefore = buttonPlaces(sub);
         opener->click();
         settle();
         faults = outside(w.mdiArea(), screen);
         QVERIFY2(faults.isEmpty(), qPrintable(what + ":\n" + faults.join('\n')));
+        if (!growing) {
+            faults = moved(sizeBefore, placesBefore, sub);
+            QVERIFY2(faults.isEmpty(), qPrintable(what + " opened:\n" + faults.join('\n')));
+        }
         for (int k = 0; k < 3; ++k) {
             QAbstractButton* closer = visibleButton(screen, kClosers);
             if (!closer)
                 break;
+            const QSize sizeOpen = sub->size();
+            const QHash<QString, QRect> placesOpen = buttonPlaces(sub);
+            const QString closing = closer->objectName() + " \"" + closer->text() + "\"";
             closer->click();
             settle();
+            if (!growing && sub->isVisible()) {
+                faults = moved(sizeOpen, placesOpen, sub);
+                QVERIFY2(faults.isEmpty(), qPrintable(what + " closed by " + closing + ":\n" + faults.join('\n')));
+            }
         }
         // The window does not keep the size it grew to for the panel.
         QVERIFY2((sub->width() <= opened.width() && sub->height() <= opened.height()) || !sub->isVisible(),
@@ -513,6 +574,59 @@ void TestWorkArea::exitAndLogoutStopForKeptTyping()
     QVERIFY(w.mdiArea()->subWindowList().isEmpty());
     // Nothing of the typed document was written.
     QCOMPARE(f.scalar("SELECT count(*) FROM invoice").toInt(), 0);
+}
+
+// A screen opens at the place and size its window had when it last closed on this workstation; on a
+// smaller display it is moved and cut to fit inside the work area.
+void TestWorkArea::screenOpensWhereItWas()
+{
+    Office o;
+    QVERIFY(o.startAsAdmin());
+    MainWindow& w = *o.w;
+    const auto subOf = [](QWidget* screen) { return qobject_cast<QMdiSubWindow*>(screen->parentWidget()); };
+    QWidget* screen = w.openScreen("mref_cust");
+    QVERIFY(screen);
+    settle();
+    QMdiSubWindow* sub = subOf(screen);
+    // Wider than it opened, at the lower right of the work area.
+    const QSize area = w.mdiArea()->viewport()->size();
+    const QSize wider(std::min(sub->width() + 80, area.width() - 20), sub->height());
+    const QRect place(QPoint(area.width() - wider.width() - 10, area.height() - wider.height()), wider);
+    QVERIFY(place.y() >= 0 && place.x() > 0 && wider.width() > sub->width());
+    sub->setGeometry(place);
+    settle();
+    sub->close();
+    QTRY_VERIFY(w.mdiArea()->subWindowList().isEmpty());
+
+    screen = w.openScreen("mref_cust");
+    QVERIFY(screen);
+    settle();
+    QCOMPARE(subOf(screen)->geometry(), place);
+    // Another screen keeps its own place.
+    QWidget* other = w.openScreen("mref_sale");
+    QVERIFY(other);
+    settle();
+    QVERIFY(subOf(other)->pos() != place.topLeft());
+    w.mdiArea()->closeAllSubWindows();
+    QTRY_VERIFY(w.mdiArea()->subWindowList().isEmpty());
+
+    // A narrower display: the window is moved back inside the work area.
+    w.setGeometry(0, 0, 1100, 728);
+    settle();
+    screen = w.openScreen("mref_cust");
+    QVERIFY(screen);
+    settle();
+    const QRect smaller = w.mdiArea()->viewport()->rect();
+    QVERIFY2(smaller.contains(subOf(screen)->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 outside %5x%6")
+                                                                         .arg(subOf(screen)->x())
+                                                                         .arg(subOf(screen)->y())
+                                                                         .arg(subOf(screen)->width())
+                                                                         .arg(subOf(screen)->height())
+                                                                         .arg(smaller.width())
+                                                                         .arg(smaller.height())));
+    QStringList faults = outside(w.mdiArea(), screen);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    w.mdiArea()->closeAllSubWindows();
 }
 
 KORVANE_TEST_CLASS(TestWorkArea)

@@ -250,7 +250,7 @@ void TestCsvExport::progressReported()
     const QString path = csvPath(u"pay.csv"_s);
     QVERIFY(ExportQueryCsv(q, path, dialogs, &stats, [&](qint64 rows) { calls << rows; }));
     QCOMPARE(stats.rows, qint64(12000));
-    QCOMPARE(calls, (QList<qint64>{5000, 10000}));
+    QCOMPARE(calls, (QList<qint64>{5000, 10000, 12000})); // the last call reaches every row
     const QList<QByteArray> lines = readFile(path).split('\n');
     QCOMPARE(lines.size(), 12002); // header, rows, and nothing after the last CR LF
     QCOMPARE(lines[12000], QByteArray("'H12000','12000'\r"));

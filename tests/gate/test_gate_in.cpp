@@ -66,6 +66,7 @@ private slots:
     void residentByPlate();
     void residentByCardAndCover_data();
     void residentByCardAndCover();
+    void widthWhateverTheCover();
     void noEndDateIsNoCover_data();
     void noEndDateIsNoCover();
     void cardInside_data();
@@ -159,6 +160,23 @@ void TestGateIn::residentByCardAndCover()
                                      .arg(card, first ? "กข 1234" : "ขค 5678", first ? "99/1" : "99/2",
                                           now.toString("yyyy-MM-dd HH:mm:ss"))});
     QCOMPARE(int(s.cover()), cover); // kept until the next card lookup
+}
+
+// The screen asks for one width whatever the cover text says, so that its window never changes size
+// between one vehicle and the next.
+void TestGateIn::widthWhateverTheCover()
+{
+    GateFixture f;
+    In s(f.ctx());
+    QVERIFY(showActive(&s.w));
+    settle();
+    const QSize hint = s.w.sizeHint();
+    for (GatePost::Cover cover : {GatePost::Cover::Covered, GatePost::Cover::Ended, GatePost::Cover::None}) {
+        GatePost::showCover(child<QLabel>(&s.w, "Shape1"), child<QLabel>(&s.w, "CoverText"), cover);
+        settle();
+        QVERIFY(s.coverText().isEmpty() == (cover == GatePost::Cover::None));
+        QCOMPARE(s.w.sizeHint(), hint);
+    }
 }
 
 void TestGateIn::noEndDateIsNoCover_data()

@@ -67,6 +67,7 @@ private slots:
     void listsCountsAndFiles_data();
     void listsCountsAndFiles();
     void choicesChangedWaitForProcessing();
+    void buttonsKeepTheirPlace();
     void printedList();
     void timeTexts_data();
     void timeTexts();
@@ -189,6 +190,34 @@ void TestGateReport::choicesChangedWaitForProcessing()
     s.click("btnProcess");
     QCOMPARE(f.shown(), QStringList{"info: " + kMsgDateInvalid});
     QVERIFY(!button(&s.w, "btnExport")->isEnabled());
+}
+
+// Processing shows the print button and the counts of the state chosen: the screen keeps its size and
+// every button its place, whatever the choices, so that the clerk's next press lands where it aimed.
+void TestGateReport::buttonsKeepTheirPlace()
+{
+    ReportFixture f;
+    Screen s(f.ctx());
+    QVERIFY(showActive(&s.w));
+    settle();
+    const QSize hint = s.w.sizeHint();
+    const auto places = [&s] {
+        QStringList out;
+        for (const char* name : {"btnProcess", "btnReport", "btnExport", "btnExcel", "btnClose"}) {
+            const QPushButton* b = button(&s.w, name);
+            out << QString("%1 %2,%3").arg(name).arg(b->mapTo(&s.w, QPoint(0, 0)).x()).arg(b->geometry().width());
+        }
+        return out;
+    };
+    const QStringList before = places();
+    for (const char* state : {"state0", "state1", "state2"}) {
+        s.pick(state);
+        s.click("btnProcess");
+        settle();
+        QCOMPARE(places(), before);
+        QCOMPARE(s.w.sizeHint(), hint);
+    }
+    QVERIFY(button(&s.w, "btnReport")->isVisible());
 }
 
 void TestGateReport::printedList()

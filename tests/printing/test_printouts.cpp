@@ -264,14 +264,14 @@ private slots:
         QCOMPARE(front->rectMm, QRectF(10, 10, 79.9, 50.0));
         QCOMPARE(back->rectMm, QRectF(10 + 79.9, 10, 79.9, 50.0));
         const PlacedItem* bars = p.find(QStringLiteral("CardBarcode"));
-        QVERIFY(nearMm(bars->rectMm.width(), 41) && nearMm(bars->rectMm.height(), 16));
+        QVERIFY(nearMm(bars->rectMm.width(), 41) && bars->rectMm.height() >= 10);
         QVERIFY(nearMm(bars->rectMm.center().x(), front->rectMm.center().x()));
-        // The number stands on white over the lower part of the bars, the upper part stays clear.
+        // Every readable text of the front sits clear of the bars, the number just below them.
+        for (const char* name : {"Title", "Subtitle", "CardNo", "FrontOffice"})
+            QVERIFY2(!p.find(QLatin1String(name))->rectMm.intersects(bars->rectMm), name);
         const PlacedItem* number = p.find(QStringLiteral("CardNo"));
-        QCOMPARE(number->background, QColor(Qt::white));
-        QVERIFY(number->rectMm.top() > bars->rectMm.top() + bars->rectMm.height() / 2);
-        QVERIFY(number->rectMm.top() < bars->rectMm.bottom());
-        QVERIFY(number - p.items.constData() > bars - p.items.constData()); // painted after the bars
+        QVERIFY(number->rectMm.top() >= bars->rectMm.bottom());
+        QVERIFY(nearMm(number->rectMm.center().x(), bars->rectMm.center().x()));
         // The back always prints "  โทร. ", with or without a telephone.
         QCOMPARE(p.find(QStringLiteral("BackAddress2"))->text, QStringLiteral("ปทุมธานี  โทร. "));
         QCOMPARE(p.find(QStringLiteral("BackAddress1"))->text, QStringLiteral("99 ถนนพหลโยธิน  ตำบลคลองหนึ่ง"));

@@ -844,14 +844,17 @@ void TestShowPay::exportShowsProgress()
     });
     QTest::mouseClick(s.Button3, Qt::LeftButton);
     QCOMPARE(s.ProgressBar1->maximum(), 12000);
-    QCOMPARE(seen, QList<int>({5000, 10000}));
+    // The last step reaches every row before the saved message.
+    QCOMPARE(seen, QList<int>({5000, 10000, 12000}));
     QVERIFY(shownWhileRunning);
     QVERIFY(s.ProgressBar1->isHidden() && s.Button1->isEnabled());
     QFile file(f.path() + "csv/pay.csv");
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().count("\r\n"), 12001);
     // The saved message comes after the wait cursor is gone, for the CSV and the Excel file alike.
+    seen.clear();
     QTest::mouseClick(s.ButtonExcel, Qt::LeftButton);
+    QCOMPARE(seen, QList<int>({5000, 10000, 12000}));
     QCOMPARE(t.dialogs.shown.size(), 2);
     QCOMPARE(t.dialogs.shownUnderWaitCursor, QStringList());
     QVERIFY(!QGuiApplication::overrideCursor());
