@@ -139,15 +139,15 @@ std::optional<QString> AppDialogs::openFileName(const QString& title, const QStr
 
 int AppDialogs::choose(const QString& text, const QStringList& answers)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("ยืนยัน"), text, QMessageBox::NoButton, m_parent);
+    const auto box = messageBox(QMessageBox::Question, QStringLiteral("ยืนยัน"), text, QMessageBox::NoButton);
     QList<QAbstractButton*> buttons;
     for (const QString& a : answers)
-        buttons << box.addButton(a, QMessageBox::AcceptRole);
+        buttons << box->addButton(a, QMessageBox::AcceptRole);
     // Escape and the close box choose the last answer, which is the one that does nothing.
     if (!buttons.isEmpty())
-        box.setEscapeButton(buttons.last());
-    box.exec();
-    const auto at = buttons.indexOf(box.clickedButton());
+        box->setEscapeButton(buttons.last());
+    box->exec();
+    const auto at = buttons.indexOf(box->clickedButton());
     return at < 0 || at == buttons.size() - 1 ? -1 : static_cast<int>(at);
 }
 

@@ -145,6 +145,7 @@ void TestThaiDialogs::boxesShowTheirWholeTitle()
         [&dialogs] { dialogs.error(QStringLiteral("x")); },
         [&dialogs] { dialogs.confirm(QStringLiteral("?")); },
         [&dialogs, &longTitle] { dialogs.input(longTitle, QStringLiteral("หน้า"), QString()); },
+        [&dialogs] { dialogs.choose(QStringLiteral("?"), {QStringLiteral("ก"), QStringLiteral("ข")}); },
     };
     for (const std::function<void()>& open : boxes) {
         whenBoxOpens([&look](QWidget* box) {
@@ -153,7 +154,7 @@ void TestThaiDialogs::boxesShowTheirWholeTitle()
         });
         open();
     }
-    QCOMPARE(looked, 4);
+    QCOMPARE(looked, 5);
     QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join('\n')));
 }
 
