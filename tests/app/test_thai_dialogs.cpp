@@ -145,7 +145,7 @@ void TestThaiDialogs::boxesShowTheirWholeTitle()
         [&dialogs] { dialogs.error(QStringLiteral("x")); },
         [&dialogs] { dialogs.confirm(QStringLiteral("?")); },
         [&dialogs, &longTitle] { dialogs.input(longTitle, QStringLiteral("หน้า"), QString()); },
-        [&dialogs] { dialogs.choose(QStringLiteral("?"), {QStringLiteral("ก"), QStringLiteral("ข")}); },
+        [&dialogs] { dialogs.choose(QStringLiteral("?"), {QStringLiteral("ก")}); },
     };
     for (const std::function<void()>& open : boxes) {
         whenBoxOpens([&look](QWidget* box) {
