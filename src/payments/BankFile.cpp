@@ -7,13 +7,16 @@
 
 QString BankPayment::duplicateKey() const
 {
-    return QStringList{ref1, ref2, QString::number(satang), date.toString(QStringLiteral("yyyyMMdd")),
-                       time.toString(QStringLiteral("HHmmss"))}
-        .join(QLatin1Char('|'));
+    QStringList key{ref1, ref2, QString::number(satang), date.toString(QStringLiteral("yyyyMMdd")),
+                    time.toString(QStringLiteral("HHmmss"))};
+    // A transfer without references (a statement's row) is told apart from another of the same amount and
+    // minute by who paid.
+    if (ref1.isEmpty())
+        key << payer.left(100);
+    return key.join(QLatin1Char('|'));
 }
 
 namespace BankFiles {
-namespace {
 
 QString decode(QByteArray bytes, QString* encoding)
 {
@@ -28,6 +31,8 @@ QString decode(QByteArray bytes, QString* encoding)
     *encoding = QStringLiteral("TIS-620");
     return FromCp874(bytes);
 }
+
+namespace {
 
 QString lineError(int line, const QString& what)
 {

@@ -25,7 +25,8 @@ struct BankPayment final {
     QString channel;
 
     double baht() const { return double(satang) / 100.0; }
-    // What makes a payment without a transaction number the same payment: references, amount and time.
+    // What makes a payment without a transaction number the same payment: references, amount and time (and
+    // the payer when there are no references).
     QString duplicateKey() const;
 };
 
@@ -38,9 +39,14 @@ struct BankFile final {
     QDate date;       // the header's date
     QList<BankPayment> payments;
     qint64 satang = 0; // sum of the details
+    int skipped = 0;   // a statement's rows that pay nothing in (debits, zero credits)
 };
 
 namespace BankFiles {
+
+// The text of the bytes: UTF-8 when they are valid UTF-8 (a byte-order mark is skipped), else TIS-620 /
+// Windows-874; *encoding says which.
+QString decode(QByteArray bytes, QString* encoding);
 
 struct Parsed {
     std::optional<BankFile> file;

@@ -44,6 +44,7 @@ const struct {
     {Reason::Partial, "partial", "ชำระน้อยกว่ายอดในใบแจ้งหนี้"},
     {Reason::Over, "over", "ชำระมากกว่ายอดในใบแจ้งหนี้"},
     {Reason::Refused, "refused", "ออกใบเสร็จไม่ได้ (เดือนถูกชำระไปแล้วหรือค่าส่วนกลางเปลี่ยน)"},
+    {Reason::NoReference, "no_ref", "ไม่มีเลขอ้างอิง (ตรวจจากยอดเงินและวันที่)"},
 };
 
 QString text(const char* code)
@@ -142,17 +143,16 @@ struct Months final {
     double land = 0;
     double perUnit = 0;
 };
-std::optional<Months> owedMonths(QSqlDatabase& db, const QString& house, const QString& year, const QList<int>& which)
+Months owedOf(const DebtorTable::Row& row, const QList<int>& which)
 {
-    const std::optional<DebtorTable::Row> row = DebtorTable::row(db, house, year);
-    if (!row)
-        return std::nullopt;
     Months m;
-    m.land = row->land;
-    m.perUnit = row->per_unit;
+    m.land = row.land;
+    m.perUnit = row.per_unit;
     for (int k : which) {
-        const double price = row->price[size_t(k - 1)];
-        if (k < 1 || k > 12 || price >= 0 || row->pay[size_t(k - 1)] == 1)
+        if (k < 1 || k > 12)
+            continue;
+        const double price = row.price[size_t(k - 1)];
+        if (price >= 0 || row.pay[size_t(k - 1)] == 1)
             continue;
         m.months << k;
         m.amounts << -price;
@@ -161,6 +161,87 @@ std::optional<Months> owedMonths(QSqlDatabase& db, const QString& house, const Q
     m.total = double(CommonFee::satang(m.total)) / 100.0;
     return m;
 }
+
+std::optional<Months> owedMonths(QSqlDatabase& db, const QString& house, const QString& year, const QList<int>& which)
+{
+    const std::optional<DebtorTable::Row> row = DebtorTable::row(db, house, year);
+    if (!row)
+        return std::nullopt;
+    return owedOf(*row, which);
+}
+
+QList<int> upTo(int month)
+{
+    QList<int> months;
+    for (int k = 1; k <= month; ++k)
+        months << k;
+    return months;
+}
+
+// The debtor rows of a year, read once for every transfer of a check.
+class OpenNotes final {
+public:
+    explicit OpenNotes(QSqlDatabase& db) : m_db(db) {}
+
+    const QList<DebtorTable::Row>& rows(const QString& year)
+    {
+        const auto it = m_rows.constFind(year);
+        if (it != m_rows.constEnd())
+            return *it;
+        QList<DebtorTable::Row>& rows = m_rows[year];
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("select distinct house_no from pay where period = :y order by house_no"));
+        q.bindValue(QStringLiteral(":y"), year);
+        QStringList houses;
+        if (Sql::exec(q, nullptr, "open billing notes"))
+            while (q.next())
+                houses << q.value(0).toString();
+        for (const QString& h : std::as_const(houses))
+            if (const std::optional<DebtorTable::Row> row = DebtorTable::row(m_db, h, year))
+                rows << *row;
+        return rows;
+    }
+
+    Match suggest(const BankPayment& p)
+    {
+        Match m;
+        m.reason = Reason::NoReference;
+        if (!p.date.isValid())
+            return m;
+        const QString year = QString::number(p.date.year() + 543);
+        QSet<QString> houses;
+        for (const DebtorTable::Row& row : rows(year)) {
+            // The note of the payment's month, or of the month before when paid early in the next.
+            for (int month = p.date.month(); month >= std::max(1, p.date.month() - 1); --month) {
+                const Months owed = owedOf(row, upTo(month));
+                if (owed.months.isEmpty() || CommonFee::satang(owed.total) != p.satang)
+                    continue;
+                if (!houses.contains(row.house_no)) {
+                    houses.insert(row.house_no);
+                    m.house = row.house_no;
+                    m.noteNo = DebtorView::noteNumber(year, month, row.house_no);
+                    m.year = year;
+                    m.months = owed.months;
+                    m.expected = owed.total;
+                }
+                break;
+            }
+        }
+        m.candidates = int(houses.size());
+        if (m.candidates != 1) {
+            m.house.clear();
+            m.noteNo.clear();
+            m.year.clear();
+            m.months.clear();
+            m.expected = 0;
+        }
+        return m;
+    }
+
+private:
+    QSqlDatabase& m_db;
+    QHash<QString, QList<DebtorTable::Row>> m_rows;
+};
 
 struct Receipt final {
     QString house;
@@ -386,10 +467,7 @@ Match match(QSqlDatabase& db, const BankPayment& p)
     }
     m.noteNo = *note;
     m.year = year;
-    QList<int> billed;
-    for (int k = 1; k <= month; ++k)
-        billed << k;
-    const std::optional<Months> owed = owedMonths(db, *house, year, billed);
+    const std::optional<Months> owed = owedMonths(db, *house, year, upTo(month));
     if (!owed) {
         m.reason = Reason::NoDebtorRow;
         return m;
@@ -405,6 +483,11 @@ Match match(QSqlDatabase& db, const BankPayment& p)
     return m;
 }
 
+Match suggest(QSqlDatabase& db, const BankPayment& p)
+{
+    return OpenNotes(db).suggest(p);
+}
+
 std::optional<Checked> check(QSqlDatabase& db, const BankFile& file, const QString& fileName, const QString& layout,
                              QString* error)
 {
@@ -418,6 +501,7 @@ std::optional<Checked> check(QSqlDatabase& db, const BankFile& file, const QStri
     c.layout = layout;
     c.importedAt = importedAt(db, file.hash, nullptr);
     QSet<QString> inFile;
+    OpenNotes notes(db);
     for (const BankPayment& p : file.payments) {
         CheckedRow r;
         r.payment = p;
@@ -431,7 +515,7 @@ std::optional<Checked> check(QSqlDatabase& db, const BankFile& file, const QStri
             r.match.reason = Reason::Duplicate;
             ++c.duplicates;
         } else {
-            r.match = match(db, p);
+            r.match = p.ref1.isEmpty() ? notes.suggest(p) : match(db, p);
             if (r.match.reason == Reason::None) {
                 ++c.toPost;
                 c.postSum += p.baht();
@@ -608,8 +692,8 @@ QList<ReviewRow> reviewList(QSqlDatabase& db, bool* ok)
 {
     QList<ReviewRow> out;
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("select id, pay_date, pay_time, ref1, ref2, payer, txn_no, amount, reason, house_no "
-                             "from bank_payment where status = :s order by id"));
+    q.prepare(QStringLiteral("select id, pay_date, pay_time, ref1, ref2, payer, txn_no, amount, reason, house_no, "
+                             "note_no from bank_payment where status = :s order by id"));
     q.bindValue(QStringLiteral(":s"), text(kReview));
     const bool read = Sql::exec(q, nullptr, "bank review list");
     while (read && q.next()) {
@@ -624,6 +708,14 @@ QList<ReviewRow> reviewList(QSqlDatabase& db, bool* ok)
         r.amount = q.value(7).toDouble();
         r.reason = reasonOf(q.value(8).toString());
         r.house = q.value(9).toString();
+        r.noteNo = q.value(10).toString();
+        if (r.reason == Reason::NoReference && !r.noteNo.isEmpty()) {
+            // The suggestion as the debtor table stands now: a month paid meanwhile is no longer offered.
+            r.year = r.noteNo.mid(2, 4);
+            const std::optional<Months> owed = owedMonths(db, r.house, r.year, upTo(r.noteNo.mid(6, 2).toInt()));
+            if (owed)
+                r.months = owed->months;
+        }
         out << r;
     }
     if (ok)

@@ -36,6 +36,7 @@ enum class Reason {
     Partial,          // less than the note's total
     Over,             // more than the note's total
     Refused,          // the fee path refused the receipt (a month paid meanwhile, the fee changed, ...)
+    NoReference,      // a transfer without references (PromptPay to the mobile or tax id): only suggested
 };
 QString reasonCode(Reason r);
 Reason reasonOf(const QString& code);
@@ -49,8 +50,14 @@ struct Match final {
     QString year;      // Buddhist era
     QList<int> months; // owed months the note bills, January first
     double expected = 0;
+    int candidates = 0; // a transfer without references: the houses whose open note is its amount
 };
 Match match(QSqlDatabase& db, const BankPayment& p);
+// A transfer without references, against the open billing notes of its date: the notes up to its month
+// and up to the month before, of every house of the debtor table, whose owed months sum to exactly its
+// amount. Always Reason::NoReference; the house, note and months are filled only when exactly one house
+// has such a note.
+Match suggest(QSqlDatabase& db, const BankPayment& p);
 
 // The check of a file before anything is written.
 struct CheckedRow final {
@@ -98,6 +105,11 @@ struct ReviewRow final {
     double amount = 0;
     Reason reason = Reason::None;
     QString house; // as matched, when the house was found
+    // A transfer without references: the one house suggested, its note's year and the months of the note
+    // still owed now (empty when no single house was found).
+    QString noteNo;
+    QString year;
+    QList<int> months;
 };
 QList<ReviewRow> reviewList(QSqlDatabase& db, bool* ok = nullptr);
 

@@ -3,16 +3,21 @@
 #include "common/NumberFormat.h"
 #include "common/Rights.h"
 #include "common/WaitCursor.h"
+#include "payments/BankStatement.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -41,6 +46,26 @@ QString money(double baht)
     return FormatMask(baht, QStringLiteral("##,###,##0.00"));
 }
 
+QString monthsText(const QList<int>& months)
+{
+    QStringList out;
+    for (int k : months)
+        out << QString::number(k);
+    return out.join(QLatin1Char(','));
+}
+
+// Why a payment waits, with the house suggested for a transfer without references.
+QString reasonWithSuggestion(PaymentImport::Reason reason, const QString& house, const QString& year,
+                             const QList<int>& months)
+{
+    QString text = PaymentImport::reasonText(reason);
+    if (reason != PaymentImport::Reason::NoReference)
+        return text;
+    if (house.isEmpty() || months.isEmpty())
+        return text + QStringLiteral(" : ไม่พบบ้านที่ยอดตรงกันเพียงหลังเดียว");
+    return text + QStringLiteral(" : แนะนำ บ้าน %1 ปี %2 เดือน %3").arg(house, year, monthsText(months));
+}
+
 } // namespace
 
 TBankImport::TBankImport(AppContext& context, QWidget* parent)
@@ -55,6 +80,10 @@ TBankImport::TBankImport(AppContext& context, QWidget* parent)
     };
     ComboLayout = new QComboBox(this);
     ComboLayout->setObjectName(QStringLiteral("ComboLayout"));
+    ComboAccount = new QComboBox(this);
+    ComboAccount->setObjectName(QStringLiteral("ComboAccount"));
+    ComboAccount->setEditable(true);
+    ButtonColumns = button("ButtonColumns", QStringLiteral("กำหนดคอลัมน์ ..."));
     EditFile = new QLineEdit(this);
     EditFile->setObjectName(QStringLiteral("EditFile"));
     EditFile->setMinimumWidth(320);
@@ -85,10 +114,13 @@ TBankImport::TBankImport(AppContext& context, QWidget* parent)
     auto* top = new QGridLayout;
     top->addWidget(new QLabel(QStringLiteral("รูปแบบแฟ้มของธนาคาร"), this), 0, 0);
     top->addWidget(ComboLayout, 0, 1, 1, 2);
-    top->addWidget(new QLabel(QStringLiteral("แฟ้มรายงานการชำระเงิน"), this), 1, 0);
-    top->addWidget(EditFile, 1, 1);
-    top->addWidget(ButtonBrowse, 1, 2);
-    top->addWidget(ButtonCheck, 1, 3);
+    top->addWidget(new QLabel(QStringLiteral("เลขที่บัญชี"), this), 1, 0);
+    top->addWidget(ComboAccount, 1, 1);
+    top->addWidget(ButtonColumns, 1, 2);
+    top->addWidget(new QLabel(QStringLiteral("แฟ้มรายงานการชำระเงิน"), this), 2, 0);
+    top->addWidget(EditFile, 2, 1);
+    top->addWidget(ButtonBrowse, 2, 2);
+    top->addWidget(ButtonCheck, 2, 3);
     auto* assignBar = new QHBoxLayout;
     assignBar->addWidget(new QLabel(QStringLiteral("บ้านเลขที่"), this));
     assignBar->addWidget(EditHouse);
@@ -115,12 +147,17 @@ TBankImport::TBankImport(AppContext& context, QWidget* parent)
     connect(ButtonPost, &QPushButton::clicked, this, &TBankImport::post);
     connect(ButtonAssign, &QPushButton::clicked, this, &TBankImport::assign);
     connect(ButtonClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(ButtonColumns, &QPushButton::clicked, this, &TBankImport::chooseColumns);
+    connect(GridReview, &QTableWidget::itemSelectionChanged, this, &TBankImport::showSuggestion);
     ButtonPost->setEnabled(false);
 
     QStringList errors;
     m_layouts = BankLayouts::available(m_ctx.session.AppPath, &errors);
     for (const BankLayout& l : std::as_const(m_layouts))
         ComboLayout->addItem(l.name);
+    ComboLayout->addItem(QStringLiteral("ใบแจ้งยอดบัญชี (CSV)"));
+    ComboAccount->addItems(BankStatements::accounts(m_ctx.session.AppPath));
+    connect(ComboLayout, &QComboBox::currentIndexChanged, this, &TBankImport::formatChanged);
     if (!m_conn.isOpen()) {
         LabelResult->setText(m_conn.lastError());
     } else if (!PaymentImport::tablesReady(m_conn.db())) {
@@ -133,6 +170,97 @@ TBankImport::TBankImport(AppContext& context, QWidget* parent)
     }
     for (QWidget* w : std::initializer_list<QWidget*>{ButtonBrowse, ButtonCheck, ButtonAssign})
         w->setEnabled(m_ready);
+    formatChanged();
+}
+
+bool TBankImport::isStatement() const
+{
+    return ComboLayout->currentIndex() == m_layouts.size();
+}
+
+void TBankImport::formatChanged()
+{
+    ComboAccount->setEnabled(m_ready && isStatement());
+    ButtonColumns->setEnabled(m_ready && isStatement());
+}
+
+void TBankImport::chooseColumns()
+{
+    if (!allowed())
+        return;
+    const QString account = ComboAccount->currentText().trimmed();
+    if (account.isEmpty()) {
+        m_ctx.dialogs.info(QStringLiteral("กรุณาใส่เลขที่บัญชี"));
+        ComboAccount->setFocus();
+        return;
+    }
+    const StatementColumns old = BankStatements::columnsOf(m_ctx.session.AppPath, account).value_or(StatementColumns{});
+    // The titles of the columns: the line before the first transaction, when a file is chosen.
+    QStringList lines;
+    QFile file(EditFile->text().trimmed());
+    if (file.open(QIODevice::ReadOnly)) {
+        QString encoding;
+        lines = BankStatements::lines(file.read(64 * 1024), &encoding);
+    }
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("กำหนดคอลัมน์ของบัญชี %1").arg(account));
+    auto* form = new QFormLayout(&dialog);
+    auto* skip = new QSpinBox(&dialog);
+    skip->setRange(0, 50);
+    skip->setValue(old.skipLines);
+    form->addRow(QStringLiteral("จำนวนบรรทัดก่อนรายการแรก"), skip);
+    const struct {
+        const char* caption;
+        int StatementColumns::*field;
+    } fields[] = {
+        {"วันที่", &StatementColumns::date},
+        {"เวลา", &StatementColumns::time},
+        {"เงินเข้า (ฝาก)", &StatementColumns::credit},
+        {"เงินออก (ถอน)", &StatementColumns::debit},
+        {"รายละเอียด", &StatementColumns::description},
+        {"ชื่อผู้โอน", &StatementColumns::payer},
+        {"เลขที่รายการ", &StatementColumns::txn},
+    };
+    QList<QComboBox*> combos;
+    const auto fill = [&] {
+        const int title = skip->value() - 1;
+        const QStringList titles =
+            title >= 0 && title < lines.size() ? BankStatements::cells(lines.at(title)) : QStringList();
+        for (QComboBox* c : std::as_const(combos)) {
+            const int chosen = c->currentIndex();
+            c->clear();
+            c->addItem(QStringLiteral("(ไม่มี)"));
+            for (int k = 0; k < std::max<qsizetype>(titles.size(), 12); ++k)
+                c->addItem(QStringLiteral("%1 : %2").arg(k + 1).arg(k < titles.size() ? titles.at(k) : QString()));
+            c->setCurrentIndex(std::max(0, chosen));
+        }
+    };
+    for (const auto& f : fields) {
+        auto* c = new QComboBox(&dialog);
+        combos << c;
+        form->addRow(QString::fromUtf8(f.caption), c);
+    }
+    fill();
+    for (int i = 0; i < combos.size(); ++i)
+        combos.at(i)->setCurrentIndex(old.*fields[i].field + 1);
+    connect(skip, &QSpinBox::valueChanged, &dialog, fill);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    StatementColumns chosen;
+    chosen.skipLines = skip->value();
+    for (int i = 0; i < combos.size(); ++i)
+        chosen.*fields[i].field = combos.at(i)->currentIndex() - 1;
+    QString error;
+    if (!BankStatements::saveColumns(m_ctx.session.AppPath, account, chosen, &error)) {
+        m_ctx.dialogs.info(error);
+        return;
+    }
+    if (ComboAccount->findText(account) < 0)
+        ComboAccount->addItem(account);
 }
 
 bool TBankImport::allowed()
@@ -148,7 +276,7 @@ void TBankImport::browse()
 {
     if (const std::optional<QString> file =
             m_ctx.dialogs.openFileName(QStringLiteral("เลือกแฟ้มรายงานการชำระเงิน"), QFileInfo(EditFile->text()).path(),
-                                       QStringLiteral("แฟ้มข้อความ (*.txt *.dat *.TXT *.DAT);;ทุกแฟ้ม (*)")))
+                                       QStringLiteral("แฟ้มข้อความ (*.txt *.dat *.csv *.TXT *.DAT *.CSV);;ทุกแฟ้ม (*)")))
         EditFile->setText(*file);
 }
 
@@ -165,16 +293,29 @@ void TBankImport::checkFile()
         return;
     }
     const QByteArray bytes = file.readAll();
-    const int which = std::max(0, ComboLayout->currentIndex());
-    const BankLayout& layout = m_layouts.at(which);
-    const BankFiles::Parsed parsed = BankFiles::parse(bytes, layout);
+    BankFiles::Parsed parsed;
+    QString format;
+    if (isStatement()) {
+        const QString account = ComboAccount->currentText().trimmed();
+        const std::optional<StatementColumns> columns = BankStatements::columnsOf(m_ctx.session.AppPath, account);
+        if (!columns) {
+            LabelResult->setText(QStringLiteral("ยังไม่ได้กำหนดคอลัมน์ของบัญชี %1 : กด \"กำหนดคอลัมน์ ...\" ก่อน").arg(account));
+            return;
+        }
+        parsed = BankStatements::parse(bytes, *columns, account);
+        format = ComboLayout->currentText() + QLatin1Char(' ') + account;
+    } else {
+        const BankLayout& layout = m_layouts.at(std::max(0, ComboLayout->currentIndex()));
+        parsed = BankFiles::parse(bytes, layout);
+        format = layout.name;
+    }
     if (!parsed.file) {
         LabelResult->setText(parsed.error);
         return;
     }
     QString error;
     WaitCursor wait;
-    m_checked = PaymentImport::check(m_conn.db(), *parsed.file, QFileInfo(file).fileName(), layout.name, &error);
+    m_checked = PaymentImport::check(m_conn.db(), *parsed.file, QFileInfo(file).fileName(), format, &error);
     if (!m_checked) {
         LabelResult->setText(error);
         return;
@@ -184,7 +325,7 @@ void TBankImport::checkFile()
         const PaymentImport::CheckedRow& r = m_checked->rows.at(i);
         const QString verdict = r.match.reason == PaymentImport::Reason::None
                                     ? QStringLiteral("ออกใบเสร็จ บ้าน %1").arg(r.match.house)
-                                    : PaymentImport::reasonText(r.match.reason);
+                                    : reasonWithSuggestion(r.match.reason, r.match.house, r.match.year, r.match.months);
         setRow(GridRows, i,
                {QString::number(r.payment.line), r.payment.date.toString(QStringLiteral("dd/MM/yyyy")), r.payment.ref1,
                 r.payment.ref2, r.payment.payer, money(r.payment.baht()), verdict});
@@ -198,6 +339,8 @@ void TBankImport::checkFile()
                        .arg(m_checked->toReview)
                        .arg(money(m_checked->reviewSum))
                        .arg(m_checked->duplicates);
+    if (m_checked->file.skipped > 0)
+        text += QStringLiteral(", ไม่ใช่เงินเข้า %1 รายการ").arg(m_checked->file.skipped);
     if (!m_checked->importedAt.isEmpty())
         text += QStringLiteral("\nแฟ้มนี้นำเข้าแล้วเมื่อ %1").arg(m_checked->importedAt);
     LabelResult->setText(text);
@@ -236,7 +379,7 @@ void TBankImport::assign()
     if (!allowed())
         return;
     const int row = GridReview->currentRow();
-    if (row < 0 || row >= m_reviewIds.size()) {
+    if (row < 0 || row >= m_review.size()) {
         m_ctx.dialogs.info(QStringLiteral("กรุณาเลือกรายการรอตรวจ"));
         return;
     }
@@ -256,7 +399,7 @@ void TBankImport::assign()
     QString receipt;
     QString error;
     if (!PaymentImport::assign(
-            m_conn.db(), m_ctx.dialogs, m_reviewIds.at(row), EditHouse->text().trimmed(), EditYear->text().trimmed(),
+            m_conn.db(), m_ctx.dialogs, m_review.at(row).id, EditHouse->text().trimmed(), EditYear->text().trimmed(),
             months, {m_ctx.session.UserLevel, m_ctx.session.LoginUserName, m_ctx.clock.now()}, &receipt, &error)) {
         m_ctx.dialogs.info(error);
         return;
@@ -268,14 +411,24 @@ void TBankImport::assign()
 void TBankImport::showReview()
 {
     bool ok = false;
-    const QList<PaymentImport::ReviewRow> rows = PaymentImport::reviewList(m_conn.db(), &ok);
-    m_reviewIds.clear();
-    GridReview->setRowCount(int(rows.size()));
-    for (int i = 0; i < rows.size(); ++i) {
-        const PaymentImport::ReviewRow& r = rows.at(i);
-        m_reviewIds << r.id;
+    m_review = PaymentImport::reviewList(m_conn.db(), &ok);
+    GridReview->setRowCount(int(m_review.size()));
+    for (int i = 0; i < m_review.size(); ++i) {
+        const PaymentImport::ReviewRow& r = m_review.at(i);
         setRow(GridReview, i,
                {r.payDate + QLatin1Char(' ') + r.payTime, r.ref1, r.ref2, r.payer, money(r.amount), r.txn,
-                PaymentImport::reasonText(r.reason)});
+                reasonWithSuggestion(r.reason, r.house, r.year, r.months)});
     }
+}
+
+void TBankImport::showSuggestion()
+{
+    // The house the amount and date point to is offered for the clerk to confirm; nothing is posted by it.
+    const int row = GridReview->currentRow();
+    if (row < 0 || row >= m_review.size() || m_review.at(row).months.isEmpty())
+        return;
+    const PaymentImport::ReviewRow& r = m_review.at(row);
+    EditHouse->setText(r.house);
+    EditYear->setText(r.year);
+    EditMonths->setText(monthsText(r.months));
 }

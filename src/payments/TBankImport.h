@@ -22,7 +22,9 @@ class TBankImport final : public QWidget {
 public:
     explicit TBankImport(AppContext& context, QWidget* parent = nullptr);
 
-    QComboBox* ComboLayout = nullptr;
+    QComboBox* ComboLayout = nullptr;     // the layouts, then "ใบแจ้งยอดบัญชี (CSV)"
+    QComboBox* ComboAccount = nullptr;    // a statement's account: its columns are remembered
+    QPushButton* ButtonColumns = nullptr; // "กำหนดคอลัมน์ ..."
     QLineEdit* EditFile = nullptr;
     QPushButton* ButtonBrowse = nullptr; // "เลือกแฟ้ม ..."
     QPushButton* ButtonCheck = nullptr;  // "ตรวจแฟ้ม"
@@ -36,6 +38,10 @@ public:
     QPushButton* ButtonAssign = nullptr; // "ออกใบเสร็จให้บ้านนี้"
     QPushButton* ButtonClose = nullptr;  // "เลิก"
 
+    bool isStatement() const;
+    // The columns of the account's statement, chosen in a dialog from the file's title line.
+    void chooseColumns();
+
 private:
     bool allowed();
     void browse();
@@ -43,11 +49,13 @@ private:
     void post();
     void assign();
     void showReview();
+    void showSuggestion();
+    void formatChanged();
 
     AppContext& m_ctx;
     Connection m_conn;
     QList<BankLayout> m_layouts;
     std::optional<PaymentImport::Checked> m_checked;
-    QList<qint64> m_reviewIds;
+    QList<PaymentImport::ReviewRow> m_review;
     bool m_ready = false;
 };

@@ -1,12 +1,14 @@
 #include "../documents/Fixture.h"
 #include "BankFileMaker.h"
 #include "Fakes.h"
+#include "StatementMaker.h"
 #include "TestData.h"
 #include "TestMain.h"
 #include "common/ThaiQr.h"
 #include "data/Schema.h"
 #include "payments/PaymentImport.h"
 
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace BankFileMaker;
@@ -18,6 +20,9 @@ private slots:
     void postsExactAndKeepsTheRestForReview();
     void assignsFromTheReviewList();
     void olderFileMustBeUpgraded();
+    void statementRowsPostOrWait();
+    void suggestsByAmountAndDate_data();
+    void suggestsByAmountAndDate();
 };
 
 namespace {
@@ -65,6 +70,30 @@ QString reasons(const PaymentImport::Checked& c)
     for (const PaymentImport::CheckedRow& r : c.rows)
         out << PaymentImport::reasonCode(r.match.reason);
     return out.join(QLatin1Char(','));
+}
+
+std::optional<PaymentImport::Checked> checkStatement(TestDataFolder& f, const QList<StatementMaker::Row>& rows,
+                                                     bool tis620 = false, bool crlf = false)
+{
+    const BankFiles::Parsed p =
+        BankStatements::parse(StatementMaker::bytes(rows, tis620, crlf), StatementMaker::columns(), "1234567890");
+    if (!p.file) {
+        qWarning("%s", qPrintable(p.error));
+        return std::nullopt;
+    }
+    QString error;
+    auto c = PaymentImport::check(f.db(), *p.file, QStringLiteral("statement.csv"), QStringLiteral("csv"), &error);
+    if (!c)
+        qWarning("%s", qPrintable(error));
+    return c;
+}
+
+void paid(TestDataFolder& f, const QString& house, int month)
+{
+    QSqlQuery q(f.db());
+    QVERIFY(q.exec(QStringLiteral("UPDATE pay SET m%1_pay = 1, m%1_price = -m%1_price WHERE house_no = '%2'")
+                       .arg(month)
+                       .arg(house)));
 }
 
 } // namespace
@@ -212,6 +241,133 @@ void TestPaymentImport::olderFileMustBeUpgraded()
     QVERIFY2(error.contains(QStringLiteral("ปรับรุ่น")), qPrintable(error));
     QCOMPARE(Schema::upgrade(f.db(), &error), Schema::UpgradeResult::Upgraded);
     QVERIFY(PaymentImport::check(f.db(), *p.file, "bank.txt", "std", &error));
+}
+
+void TestPaymentImport::statementRowsPostOrWait()
+{
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    estate(f);
+    paid(f, QStringLiteral("15"), 1);
+    paid(f, QStringLiteral("15"), 2);
+    StatementMaker::Row debit{QStringLiteral("05/03/2567"), QStringLiteral("11:00"), QString(), QStringLiteral("ATM")};
+    debit.withdrawal = QStringLiteral("3,000.00");
+    StatementMaker::Row promptPay{QStringLiteral("2024-03-06"), QStringLiteral("08:30"), QStringLiteral("1,000.00"),
+                                  QStringLiteral("รับโอนพร้อมเพย์")};
+    promptPay.payer = QStringLiteral("นางสาวกัลยา ศรีสุข");
+    const QList<StatementMaker::Row> rows{
+        {QStringLiteral("05/03/2567"), QStringLiteral("10:15"), QStringLiteral("3,000.00"),
+         QStringLiteral("BILLPAY REF1 12 REF2 IV25670312")},
+        debit,
+        promptPay,
+    };
+    for (bool tis620 : {false, true}) {
+        std::optional<PaymentImport::Checked> c = checkStatement(f, rows, tis620, tis620);
+        QVERIFY(c);
+        QCOMPARE(reasons(*c), QStringLiteral(",no_ref"));
+        QCOMPARE(c->rows.at(1).match.house, QStringLiteral("15"));
+    }
+    std::optional<PaymentImport::Checked> c = checkStatement(f, rows);
+    FakeDialogs dialogs;
+    const PaymentImport::Result r = PaymentImport::post(f.db(), dialogs, *c, clerk());
+    QVERIFY2(r.done, qPrintable(r.error));
+    QCOMPARE(r.posted, 1);
+    QCOMPARE(r.review, 1);
+    QCOMPARE(r.receipts, QStringList{QStringLiteral("RCPT1000001")});
+    QCOMPARE(f.scalar("SELECT house_no FROM invoice WHERE inv_no = 'RCPT1000001'").toString(), QStringLiteral("12"));
+    QCOMPARE(Fixture::month(f.db(), "12", "2567", 3), (QPair<int, double>(1, 1000.0)));
+    // The transfer without references waits with its suggestion; it is not posted alone.
+    QCOMPARE(Fixture::month(f.db(), "15", "2567", 3), (QPair<int, double>(0, -1000.0)));
+    const QList<PaymentImport::ReviewRow> review = PaymentImport::reviewList(f.db());
+    QCOMPARE(review.size(), 1);
+    QCOMPARE(review.at(0).reason, PaymentImport::Reason::NoReference);
+    QCOMPARE(review.at(0).payer, QStringLiteral("นางสาวกัลยา ศรีสุข"));
+    QCOMPARE(review.at(0).house, QStringLiteral("15"));
+    QCOMPARE(review.at(0).noteNo, QStringLiteral("IV25670315"));
+    QCOMPARE(review.at(0).year, QStringLiteral("2567"));
+    QCOMPARE(review.at(0).months, QList<int>{3});
+    // The clerk takes the suggestion.
+    QString receipt;
+    QString error;
+    QVERIFY2(PaymentImport::assign(f.db(), dialogs, review.at(0).id, review.at(0).house, review.at(0).year,
+                                   review.at(0).months, clerk(), &receipt, &error),
+             qPrintable(error));
+    QCOMPARE(Fixture::month(f.db(), "15", "2567", 3), (QPair<int, double>(1, 1000.0)));
+    // The same statement again: every row is a duplicate, the same transfer by the same payer included.
+    c = checkStatement(f, rows);
+    QVERIFY(c);
+    QCOMPARE(reasons(*c), QStringLiteral("duplicate,duplicate"));
+    // Another payer's transfer of the same amount at the same minute is another payment.
+    promptPay.payer = QStringLiteral("นายสมศักดิ์ รักดี");
+    c = checkStatement(f, {promptPay});
+    QVERIFY(c);
+    QCOMPARE(reasons(*c), QStringLiteral("no_ref"));
+}
+
+void TestPaymentImport::suggestsByAmountAndDate_data()
+{
+    QTest::addColumn<qint64>("satang");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("house");
+    QTest::addColumn<QList<int>>("months");
+    QTest::addColumn<int>("candidates");
+    // 12 owes 1,000.00 a month from January, 99/10 1,200.00, 14 from February, 15 from March.
+    QTest::newRow("one house, the note of the month")
+        << qint64(300000) << QDate(2024, 3, 5) << "12" << QList<int>{1, 2, 3} << 1;
+    QTest::newRow("one house, the note of the month before")
+        << qint64(240000) << QDate(2024, 3, 5) << "99/10" << QList<int>{1, 2} << 1;
+    QTest::newRow("two houses") << qint64(100000) << QDate(2024, 3, 5) << "" << QList<int>{} << 2;
+    QTest::newRow("no house at that amount") << qint64(150000) << QDate(2024, 3, 5) << "" << QList<int>{} << 0;
+    QTest::newRow("no house at that date") << qint64(300000) << QDate(2024, 1, 20) << "" << QList<int>{} << 0;
+    QTest::newRow("a year without debtor rows") << qint64(300000) << QDate(2025, 3, 5) << "" << QList<int>{} << 0;
+}
+
+void TestPaymentImport::suggestsByAmountAndDate()
+{
+    QFETCH(qint64, satang);
+    QFETCH(QDate, date);
+    QFETCH(QString, house);
+    QFETCH(QList<int>, months);
+    QFETCH(int, candidates);
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    Fixture::feeRate(f.db(), 20);
+    for (const QString& h : {QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("15")}) {
+        Fixture::house(f.db(), h, 50);
+        Fixture::payRow(f.db(), h, QStringLiteral("2567"), 50, 20);
+    }
+    Fixture::house(f.db(), QStringLiteral("99/10"), 60);
+    Fixture::payRow(f.db(), QStringLiteral("99/10"), QStringLiteral("2567"), 60, 20);
+    Fixture::counter(f.db(), QStringLiteral("que_inv_n"), QStringLiteral("RCPT1000000"));
+    paid(f, QStringLiteral("14"), 1);
+    paid(f, QStringLiteral("15"), 1);
+    paid(f, QStringLiteral("15"), 2);
+
+    BankPayment p;
+    p.date = date;
+    p.time = QTime(9, 30);
+    p.satang = satang;
+    p.payer = QStringLiteral("พร้อมเพย์");
+    const PaymentImport::Match m = PaymentImport::suggest(f.db(), p);
+    QCOMPARE(m.reason, PaymentImport::Reason::NoReference);
+    QCOMPARE(m.candidates, candidates);
+    QCOMPARE(m.house, house);
+    QCOMPARE(m.months, months);
+
+    // Through a whole import: never posted, on the review list with the suggestion.
+    const QString dmy = date.toString(QStringLiteral("dd/MM/")) + QString::number(date.year() + 543);
+    std::optional<PaymentImport::Checked> c =
+        checkStatement(f, {{dmy, QStringLiteral("09:30"), QString::number(double(satang) / 100.0, 'f', 2),
+                            QStringLiteral("PROMPTPAY 0812345678")}});
+    QVERIFY(c);
+    QCOMPARE(c->toPost, 0);
+    FakeDialogs dialogs;
+    QVERIFY(PaymentImport::post(f.db(), dialogs, *c, clerk()).done);
+    QCOMPARE(f.scalar("SELECT count(*) FROM invoice").toInt(), 0);
+    const QList<PaymentImport::ReviewRow> review = PaymentImport::reviewList(f.db());
+    QCOMPARE(review.size(), 1);
+    QCOMPARE(review.at(0).house, house);
+    QCOMPARE(review.at(0).months, months);
 }
 
 KORVANE_TEST_CLASS(TestPaymentImport)
