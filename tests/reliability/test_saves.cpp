@@ -100,8 +100,9 @@ void TestConcurrentSaves::manyWorkstationsTakeTheirTurns()
         for (int y = 0; y <= saves / 12; ++y)
             Fixture::payRow(f.db(), house, QString::number(2500 + y), 50, 20);
     }
-    // On the file each workstation's lock wait is 25 ms, past which SQLite's busy wait alone refuses.
-    const QString lockMs = testOnServer() ? QStringLiteral("0") : QStringLiteral("25");
+    // On the file each workstation's lock wait is far shorter than the others keep the file (50 ms; the
+    // program's own 5 s in a long run), past which SQLite's busy wait alone refuses.
+    const QString lockMs = testOnServer() ? QStringLiteral("0") : QString::number(Rel::count("QUEUE_LOCK_MS", 50));
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int w = 0; w < workers; ++w) {
         procs.push_back(Rel::startWorker({QStringLiteral("receipts"), f.databaseFile(), QStringLiteral("Q/%1").arg(w),
