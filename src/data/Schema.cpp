@@ -163,6 +163,11 @@ QList<AddedTable> buildAdded()
     // Failed logins of a login name (a hash of it in lower case) and the last one's time (ISO text in
     // UTC): another workstation or a restart keeps the wait they earn.
     t << AddedTable{2, parse(loginWaitTable(), QStringLiteral("name_key:T64 failures:I last_failure:T32"))};
+    // Every change to money, appended in the change's own transaction and never changed: who, where,
+    // which row, and the row's columns before and after as JSON.
+    t << AddedTable{2, parse(QStringLiteral("change_log"),
+                             QStringLiteral("id:A at:DT usrname:T16 workstation:T64 table_name:T20 row_key:T40 "
+                                            "action:T1 before_row:M after_row:M"))};
     return t;
 }
 
@@ -243,6 +248,8 @@ QList<Key> addedKeys()
         {QStringLiteral("bank_payment"), QStringLiteral("dup_key"), false},
         {QStringLiteral("bank_payment"), QStringLiteral("status"), false},
         {QStringLiteral("bank_payment"), QStringLiteral("import_id"), false},
+        // The record of a row's changes, found by its table and key.
+        {QStringLiteral("change_log"), QStringLiteral("table_name, row_key"), false},
     };
 }
 

@@ -22,6 +22,12 @@ Transaction::Transaction(QSqlDatabase& db, const QString& key) : m_db(db)
 void Transaction::begin(const QStringList& statements, const QString& key)
 {
     Sql::setInWrite(m_db, true);
+    if (WriterQueue::take(m_db, &m_turn) == WriterQueue::Outcome::TimedOut) {
+        m_error = QStringLiteral("the writers ahead did not end within %1 ms").arg(WriterQueue::waitMs());
+        qCWarning(lcDb).noquote() << "write refused:" << m_error;
+        Sql::setInWrite(m_db, false);
+        return;
+    }
     if (start(statements, key)) {
         checkAccount();
         return;
@@ -38,6 +44,7 @@ void Transaction::begin(const QStringList& statements, const QString& key)
             }
         }
     }
+    m_turn.release();
     Sql::setInWrite(m_db, false);
 }
 
@@ -117,11 +124,13 @@ bool Transaction::commit()
         if (Engine::isServer(m_db) && Engine::isConnectionLost(q.lastError())) {
             m_outcomeUnknown = true;
             m_active = false;
+            m_turn.release();
             Sql::setInWrite(m_db, false);
         }
         return false;
     }
     m_active = false;
+    m_turn.release();
     Sql::setInWrite(m_db, false);
     return true;
 }
@@ -133,5 +142,6 @@ void Transaction::rollback()
     QSqlQuery q(m_db);
     q.exec(QStringLiteral("ROLLBACK"));
     m_active = false;
+    m_turn.release();
     Sql::setInWrite(m_db, false);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/WriterQueue.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -9,7 +11,8 @@
 // commit() succeeded. A start that fails because the server connection was lost (the server restarted
 // since the last use) reconnects and starts once more. While somebody is logged in, the start also reads
 // the account's level (accountStillAllows): a write of an account lowered or removed at another
-// workstation does not start.
+// workstation does not start. On the file the writer first waits for its turn among the file's writers
+// (WriterQueue) and keeps it until COMMIT or ROLLBACK.
 class Transaction final {
 public:
     explicit Transaction(QSqlDatabase& db);
@@ -45,4 +48,5 @@ private:
     bool m_outcomeUnknown = false;
     QString m_error;
     QSqlError m_lastFailure;
+    WriterQueue::Place m_turn;
 };

@@ -3,6 +3,7 @@
 #include "common/NumberFormat.h"
 #include "common/Rights.h"
 #include "common/ThaiDate.h"
+#include "data/ChangeLog.h"
 #include "data/DocumentKind.h"
 #include "data/LiveUpdates.h"
 #include "data/Prepared.h"
@@ -117,6 +118,13 @@ bool postMonth(QSqlDatabase& db, const QString& houseNo, const LineMonth& m, dou
         *error = QStringLiteral("no month");
         return false;
     }
+    const ChangeLog::Key key{{QStringLiteral("house_no"), houseNo}, {QStringLiteral("period"), m.yearText()}};
+    QString readError;
+    const std::optional<QVariantMap> before = ChangeLog::row(db, QStringLiteral("pay"), key, &readError);
+    if (!readError.isEmpty()) {
+        *error = readError;
+        return false;
+    }
     // Only the pair of month k is named; k comes from 1..12, never from input text.
     Sql::Prepared kept(db, paid ? QStringLiteral(" update pay set m%1_pay=:pm%1_pay, m%1_price=:pm%1_price "
                                                  " where house_no =:phouse_no and period =:pperiod ")
@@ -137,6 +145,13 @@ bool postMonth(QSqlDatabase& db, const QString& houseNo, const LineMonth& m, dou
     if (!Sql::exec(q, error, "debtor month posting")) {
         return false;
     }
+    const std::optional<QVariantMap> after = ChangeLog::row(db, QStringLiteral("pay"), key, &readError);
+    if (!readError.isEmpty()) {
+        *error = readError;
+        return false;
+    }
+    if (!ChangeLog::record(db, QStringLiteral("pay"), ChangeLog::keyText(key), before, after, error))
+        return false;
     if (rows)
         *rows = q.numRowsAffected();
     return Live::notify(db, Live::payChannel(), error);

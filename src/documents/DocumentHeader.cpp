@@ -1,6 +1,7 @@
 #include "documents/DocumentHeader.h"
 
 #include "common/NumberFormat.h"
+#include "data/ChangeLog.h"
 #include "data/Connection.h"
 #include "data/DocumentKind.h"
 #include "data/Prepared.h"
@@ -148,6 +149,16 @@ NumberAllocation::StoreResult insertWithin(QSqlDatabase& db, int kind, const Num
     // A number already taken (a first number typed into an existing series) fails here on the UNIQUE key.
     if (!Sql::exec(q, error, "document header save"))
         return NumberAllocation::StoreResult::DbError;
+    const QString table = DocumentKinds::info(kind).headerTable;
+    const ChangeLog::Key key{{QStringLiteral("inv_no"), *number}};
+    QString readError;
+    const std::optional<QVariantMap> after = ChangeLog::row(db, table, key, &readError);
+    if (!readError.isEmpty()) {
+        *error = readError;
+        return NumberAllocation::StoreResult::DbError;
+    }
+    if (!ChangeLog::record(db, table, ChangeLog::keyText(key), std::nullopt, after, error))
+        return NumberAllocation::StoreResult::DbError;
     return NumberAllocation::StoreResult::Stored;
 }
 
@@ -189,10 +200,14 @@ bool updateRow(QSqlDatabase& db, int kind, const DocumentHeader& header, bool* u
     Transaction tx(db);
     if (!tx.isActive())
         return false;
-    Sql::Prepared kept(db, updateSql(DocumentKinds::info(kind).headerTable));
-    QSqlQuery& q = *kept;
-    bindAll(q, header);
-    if (!Sql::exec(q, nullptr, "document header save"))
+    const QString table = DocumentKinds::info(kind).headerTable;
+    const bool saved = ChangeLog::around(db, table, {{QStringLiteral("inv_no"), header.inv_no}}, nullptr, [&] {
+        Sql::Prepared kept(db, updateSql(table));
+        QSqlQuery& q = *kept;
+        bindAll(q, header);
+        return Sql::exec(q, nullptr, "document header save");
+    });
+    if (!saved)
         return false;
     if (tx.commit())
         return true;
@@ -255,17 +270,20 @@ SaveResult update(QSqlDatabase& db, Dialogs& dialogs, int kind, const DocumentHe
 bool writeTotals(QSqlDatabase& db, int kind, const QString& invNo, double total, double discount, double tax,
                  double sumTotal, QString* error)
 {
-    Sql::Prepared kept(
-        db, QStringLiteral(" update %1 set total=:ptotal,discount=:pdiscount,tax=:ptax,sum_total=:psum_total "
-                           " where inv_no =:pinv_no ")
-                .arg(DocumentKinds::info(kind).headerTable));
-    QSqlQuery& q = *kept;
-    q.bindValue(QStringLiteral(":ptotal"), RoundMoney(total));
-    q.bindValue(QStringLiteral(":pdiscount"), RoundMoney(discount));
-    q.bindValue(QStringLiteral(":ptax"), RoundMoney(tax));
-    q.bindValue(QStringLiteral(":psum_total"), RoundMoney(sumTotal));
-    q.bindValue(QStringLiteral(":pinv_no"), invNo);
-    return Sql::exec(q, error, "document header save");
+    const QString table = DocumentKinds::info(kind).headerTable;
+    return ChangeLog::around(db, table, {{QStringLiteral("inv_no"), invNo}}, error, [&] {
+        Sql::Prepared kept(
+            db, QStringLiteral(" update %1 set total=:ptotal,discount=:pdiscount,tax=:ptax,sum_total=:psum_total "
+                               " where inv_no =:pinv_no ")
+                    .arg(table));
+        QSqlQuery& q = *kept;
+        q.bindValue(QStringLiteral(":ptotal"), RoundMoney(total));
+        q.bindValue(QStringLiteral(":pdiscount"), RoundMoney(discount));
+        q.bindValue(QStringLiteral(":ptax"), RoundMoney(tax));
+        q.bindValue(QStringLiteral(":psum_total"), RoundMoney(sumTotal));
+        q.bindValue(QStringLiteral(":pinv_no"), invNo);
+        return Sql::exec(q, error, "document header save");
+    });
 }
 
 } // namespace HeaderStore

@@ -2,6 +2,7 @@
 
 #include "common/Rights.h"
 #include "common/ThaiDate.h"
+#include "data/ChangeLog.h"
 #include "data/Connection.h"
 #include "data/DocumentKind.h"
 #include "data/Engine.h"
@@ -89,6 +90,13 @@ bool writeLine(QSqlDatabase& db, int kind, const DocumentLine& l, qint64* autoId
             sets << c + QStringLiteral("=:p") + c;
         sql = QStringLiteral(" update %1 set %2 where auto =:pauto ").arg(table, sets.join(QLatin1Char(',')));
     }
+    QString readError;
+    const std::optional<QVariantMap> before =
+        l.autoId != 0 ? ChangeLog::row(db, table, {{QStringLiteral("auto"), l.autoId}}, &readError) : std::nullopt;
+    if (!readError.isEmpty()) {
+        *error = readError;
+        return false;
+    }
     Sql::Prepared kept(db, sql);
     QSqlQuery& q = *kept;
     if (l.autoId != 0)
@@ -104,7 +112,13 @@ bool writeLine(QSqlDatabase& db, int kind, const DocumentLine& l, qint64* autoId
                       : !Sql::exec(q, error, "inserting a document line"))
         return false;
     *autoId = l.autoId != 0 ? l.autoId : Engine::insertedId(q, db);
-    return true;
+    const ChangeLog::Key key{{QStringLiteral("auto"), *autoId}};
+    const std::optional<QVariantMap> after = ChangeLog::row(db, table, key, &readError);
+    if (!readError.isEmpty()) {
+        *error = readError;
+        return false;
+    }
+    return ChangeLog::record(db, table, ChangeLog::keyText(key), before, after, error);
 }
 
 // The house of a document (sales side), read inside the transaction.
@@ -434,11 +448,14 @@ Outcome removeInTransaction(QSqlDatabase& db, int kind, const QString& typeVat, 
         return refused(shown, Status::StockShort, Stock::shortMessage(kind));
     }
 
-    Sql::Prepared kept(
-        db, QStringLiteral(" delete from %1 where auto =:q_inv_id ").arg(DocumentKinds::info(kind).lineTable));
-    QSqlQuery& q = *kept;
-    q.bindValue(QStringLiteral(":q_inv_id"), autoId);
-    if (!Sql::exec(q, &error, "deleting a document line"))
+    const QString table = DocumentKinds::info(kind).lineTable;
+    const bool deleted = ChangeLog::around(db, table, {{QStringLiteral("auto"), autoId}}, &error, [&] {
+        Sql::Prepared kept(db, QStringLiteral(" delete from %1 where auto =:q_inv_id ").arg(table));
+        QSqlQuery& q = *kept;
+        q.bindValue(QStringLiteral(":q_inv_id"), autoId);
+        return Sql::exec(q, &error, "deleting a document line");
+    });
+    if (!deleted)
         return failed(db, shown, error);
 
     if (line->isCommonFee() && DocumentKinds::isSale(kind)) {

@@ -2,6 +2,7 @@
 
 #include "common/NumberFormat.h"
 #include "common/Rights.h"
+#include "data/ChangeLog.h"
 #include "data/Connection.h"
 #include "data/Engine.h"
 #include "data/LiveUpdates.h"
@@ -389,11 +390,17 @@ bool deleteYear(QSqlDatabase& db, const QString& year, int* rows, QString* error
 
 bool deleteRow(QSqlDatabase& db, const QString& houseNo, const QString& period, QString* error)
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(" delete from pay where house_no =:phouse_no and period =:pperiod "));
-    q.bindValue(QStringLiteral(":phouse_no"), houseNo);
-    q.bindValue(QStringLiteral(":pperiod"), period);
-    return Sql::exec(q, error, "debtor row write") && Live::notify(db, Live::payChannel(), error);
+    const ChangeLog::Key key{{QStringLiteral("house_no"), houseNo}, {QStringLiteral("period"), period}};
+    return ChangeLog::around(
+               db, QStringLiteral("pay"), key, error,
+               [&] {
+                   QSqlQuery q(db);
+                   q.prepare(QStringLiteral(" delete from pay where house_no =:phouse_no and period =:pperiod "));
+                   q.bindValue(QStringLiteral(":phouse_no"), houseNo);
+                   q.bindValue(QStringLiteral(":pperiod"), period);
+                   return Sql::exec(q, error, "debtor row write");
+               }) &&
+           Live::notify(db, Live::payChannel(), error);
 }
 
 std::optional<Row> row(QSqlDatabase& db, const QString& houseNo, const QString& period)
@@ -421,21 +428,28 @@ std::optional<Row> row(QSqlDatabase& db, const QString& houseNo, const QString& 
 bool updateMonths(QSqlDatabase& db, const QString& houseNo, const QString& period,
                   const std::array<double, 12>& amounts, QString* error)
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(
-        " update pay "
-        " set "
-        " m1_Price=:pm1_Price,m2_Price=:pm2_Price,m3_Price=:pm3_Price,m4_Price=:pm4_Price,m5_Price=:pm5_Price, "
-        " m6_Price=:pm6_Price,m7_Price=:pm7_Price,m8_Price=:pm8_Price,m9_Price=:pm9_Price,m10_Price=:pm10_Price,"
-        "m11_Price=:pm11_Price,m12_Price=:pm12_Price "
-        " where house_no =:phouse_no "
-        " and period =:pperiod "));
-    for (int k = 0; k < 12; ++k)
-        q.bindValue(QStringLiteral(":pm%1_Price").arg(k + 1), RoundMoney(amounts[size_t(k)]));
-    q.bindValue(QStringLiteral(":phouse_no"), houseNo);
-    q.bindValue(QStringLiteral(":pperiod"), period);
-    return Sql::change(q, error,
-                       QStringLiteral("ไม่พบตารางลูกหนี้บ้านเลขที่ %1 ปี %2 อาจถูกลบจากเครื่องอื่นแล้ว").arg(houseNo, period)) &&
+    const ChangeLog::Key key{{QStringLiteral("house_no"), houseNo}, {QStringLiteral("period"), period}};
+    return ChangeLog::around(
+               db, QStringLiteral("pay"), key, error,
+               [&] {
+                   QSqlQuery q(db);
+                   q.prepare(QStringLiteral(" update pay "
+                                            " set "
+                                            " m1_Price=:pm1_Price,m2_Price=:pm2_Price,m3_Price=:pm3_Price,m4_Price=:"
+                                            "pm4_Price,m5_Price=:pm5_Price, "
+                                            " m6_Price=:pm6_Price,m7_Price=:pm7_Price,m8_Price=:pm8_Price,m9_Price=:"
+                                            "pm9_Price,m10_Price=:pm10_Price,"
+                                            "m11_Price=:pm11_Price,m12_Price=:pm12_Price "
+                                            " where house_no =:phouse_no "
+                                            " and period =:pperiod "));
+                   for (int k = 0; k < 12; ++k)
+                       q.bindValue(QStringLiteral(":pm%1_Price").arg(k + 1), RoundMoney(amounts[size_t(k)]));
+                   q.bindValue(QStringLiteral(":phouse_no"), houseNo);
+                   q.bindValue(QStringLiteral(":pperiod"), period);
+                   return Sql::change(
+                       q, error,
+                       QStringLiteral("ไม่พบตารางลูกหนี้บ้านเลขที่ %1 ปี %2 อาจถูกลบจากเครื่องอื่นแล้ว").arg(houseNo, period));
+               }) &&
            Live::notify(db, Live::payChannel(), error);
 }
 

@@ -7,12 +7,19 @@
 //   rel_worker write FILE                    header inserts with numbers, until stdin closes
 //   rel_worker post FILE HOUSE COUNT         common-fee receipts: a header, then the unpaid months of a
 //                                            year posted one line each; every 4th step deletes a line
+//   rel_worker receipts FILE HOUSE COUNT LOCK_MS
+//                                            fee receipts as the fee screen saves them: a numbered header,
+//                                            then its line of the house's first open month. LOCK_MS > 0
+//                                            sets the file's busy timeout. Starts at the line "go"; prints
+//                                            "saved NUMBER MS" (the longest of its two waits) or "refused
+//                                            header|line NUMBER", then "done"
 //   rel_worker generate FILE FIRST_YEAR COUNT estate-wide debtor years generated and deleted again
 //   rel_worker backup FILE APPPATH DAY COUNT  exit backups of the day: ok, busy (another has the
 //                                            backup folder's lock) or failed, with the message
 #include "app/Backup.h"
 #include "common/Seams.h"
 #include "data/Connection.h"
+#include "data/Engine.h"
 #include "documents/CommonFee.h"
 #include "documents/DocumentHeader.h"
 #include "documents/LineStore.h"
@@ -20,10 +27,12 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -176,6 +185,66 @@ int postLoop(Connection& conn, const QString& house, int count)
     return 0;
 }
 
+int receiptLoop(Connection& conn, const QString& house, int count, int lockMs)
+{
+    NoDialogs dialogs;
+    QSqlDatabase& db = conn.db();
+    const std::optional<Product> fee = Product::byCode(db, CommonFee::code());
+    if (!fee) {
+        say(QStringLiteral("no fee product"));
+        return 3;
+    }
+    if (lockMs > 0)
+        QSqlQuery(db).exec(Engine::lockWaitSql(db, lockMs));
+    say(QStringLiteral("ready"));
+    char line[16];
+    if (!std::fgets(line, sizeof line, stdin))
+        return 4;
+    const CommonFee::LineDefaults d = CommonFee::lineDefaults(db, house);
+    for (int step = 0; step < count; ++step) {
+        QString year;
+        QList<int> months;
+        if (!openMonths(db, house, &year, &months)) {
+            say(QStringLiteral("no open month"));
+            return 5;
+        }
+        DocumentHeader h;
+        h.inv_type = QStringLiteral("1");
+        h.inv_date = QStringLiteral("05/03/2567");
+        h.house_no = house;
+        QElapsedTimer wait;
+        wait.start();
+        if (HeaderStore::insertNew(db, dialogs, 1, QStringLiteral("RCPT"), h) != HeaderStore::SaveResult::Saved) {
+            say(QStringLiteral("refused header"));
+            continue;
+        }
+        const qint64 headerMs = wait.restart();
+        CommonFee::Confirm r;
+        r.kind = 1;
+        r.typeVat = QStringLiteral("0");
+        r.checkPublic = QStringLiteral("0");
+        r.userLevel = 1;
+        r.invNo = h.inv_no;
+        r.houseNo = house;
+        r.year = year;
+        r.months = {months.first()};
+        r.product = *fee;
+        r.entry.pro_no = CommonFee::code();
+        r.entry.pro_name = fee->pro_name;
+        r.entry.quantity = d.quantity;
+        r.entry.unitPrice = d.unitPrice;
+        r.entry.unit = fee->pro_unit;
+        r.today = QDate(2024, 3, 5);
+        if (CommonFee::confirm(db, dialogs, r).saved != 1) {
+            say(QStringLiteral("refused line ") + h.inv_no);
+            continue;
+        }
+        say(QStringLiteral("saved %1 %2").arg(h.inv_no).arg(std::max(headerMs, wait.elapsed())));
+    }
+    say(QStringLiteral("done"));
+    return 0;
+}
+
 int generateLoop(Connection& conn, int firstYear, int count)
 {
     say(QStringLiteral("ready"));
@@ -215,7 +284,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() < 3) {
-        std::fprintf(stderr, "usage: rel_worker read|write|post|generate|backup FILE ...\n");
+        std::fprintf(stderr, "usage: rel_worker read|write|post|receipts|generate|backup FILE ...\n");
         return 2;
     }
     const QString mode = a.at(1);
@@ -232,6 +301,8 @@ int main(int argc, char** argv)
         return writeLoop(conn);
     if (mode == QLatin1String("post") && a.size() == 5)
         return postLoop(conn, a.at(3), a.at(4).toInt());
+    if (mode == QLatin1String("receipts") && a.size() == 6)
+        return receiptLoop(conn, a.at(3), a.at(4).toInt(), a.at(5).toInt());
     if (mode == QLatin1String("generate") && a.size() == 5)
         return generateLoop(conn, a.at(3).toInt(), a.at(4).toInt());
     std::fprintf(stderr, "bad arguments\n");

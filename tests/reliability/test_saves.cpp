@@ -16,11 +16,15 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <algorithm>
+#include <vector>
+
 // Several workstations saving documents on one file while another reads it.
 class TestConcurrentSaves final : public QObject {
     Q_OBJECT
 private slots:
     void twoWritersAndAReader();
+    void manyWorkstationsTakeTheirTurns();
     void saveWaitingPastTheTimeout_data();
     void saveWaitingPastTheTimeout();
 };
@@ -77,6 +81,78 @@ void TestConcurrentSaves::twoWritersAndAReader()
                           .arg(timer.elapsed())
                           .arg(distinct.size())
                           .arg(QString::fromUtf8(errA.trimmed()), QString::fromUtf8(errB.trimmed())));
+}
+
+// Many workstations save fee receipts (a numbered header, then its line) at once, each with a lock wait
+// far shorter than the time the others keep the file: every save waits for its turn and none is refused,
+// every number is used once and every header has its line.
+void TestConcurrentSaves::manyWorkstationsTakeTheirTurns()
+{
+    const int workers = Rel::count("QUEUE_WORKERS", 8);
+    const int saves = Rel::count("QUEUE_SAVES", 30);
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    Fixture::counter(f.db(), QStringLiteral("que_inv_n"), QStringLiteral("RCPT1000000"));
+    Fixture::feeRate(f.db(), 20);
+    for (int w = 0; w < workers; ++w) {
+        const QString house = QStringLiteral("Q/%1").arg(w);
+        Fixture::house(f.db(), house, 50);
+        for (int y = 0; y <= saves / 12; ++y)
+            Fixture::payRow(f.db(), house, QString::number(2500 + y), 50, 20);
+    }
+    // On the file each workstation's lock wait is far shorter than the others keep the file (50 ms; the
+    // program's own 5 s in a long run), past which SQLite's busy wait alone refuses.
+    const QString lockMs = testOnServer() ? QStringLiteral("0") : QString::number(Rel::count("QUEUE_LOCK_MS", 50));
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int w = 0; w < workers; ++w) {
+        procs.push_back(Rel::startWorker({QStringLiteral("receipts"), f.databaseFile(), QStringLiteral("Q/%1").arg(w),
+                                          QString::number(saves), lockMs}));
+        QVERIFY(Rel::waitForLine(*procs.back(), "ready"));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    for (auto& p : procs) {
+        p->write("go\n");
+        QVERIFY(p->waitForBytesWritten(10000));
+    }
+    QStringList numbers;
+    QStringList refused;
+    qint64 longest = 0;
+    for (auto& p : procs) {
+        QVERIFY(p->waitForFinished(600000));
+        QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, p->readAllStandardError().constData());
+        for (const QString& line : QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char('\n'))) {
+            const QStringList words = line.split(QLatin1Char(' '));
+            if (words.first() == QLatin1String("saved") && words.size() == 3) {
+                numbers << words.at(1);
+                longest = std::max(longest, words.at(2).toLongLong());
+            } else if (words.first() == QLatin1String("refused")) {
+                refused << line;
+            }
+        }
+    }
+    const qint64 elapsed = timer.elapsed();
+    const int total = workers * saves;
+    QVERIFY2(refused.isEmpty(), qPrintable(QStringLiteral("%1 refused: ").arg(refused.size()) + refused.join(u", ")));
+    QCOMPARE(numbers.size(), total);
+    const QSet<QString> distinct(numbers.begin(), numbers.end());
+    QCOMPARE(distinct.size(), total);
+    QCOMPARE(Fixture::value(f.db(), "SELECT count(*) FROM invoice").toInt(), total);
+    QCOMPARE(Fixture::value(f.db(), "SELECT count(*) FROM invoice h WHERE NOT EXISTS "
+                                    "(SELECT 1 FROM invoice1 l WHERE l.inv_no = h.inv_no)")
+                 .toInt(),
+             0);
+    QCOMPARE(Fixture::value(f.db(), "SELECT count(*) FROM invoice1").toInt(), total);
+    QCOMPARE(Rel::quickCheck(f.databaseFile()), QStringLiteral("ok"));
+    Rel::figure("R1", QStringLiteral("%1 workstations x %2 fee receipts (header, then line) in %3 ms: 0 refused, "
+                                     "%4 distinct numbers, every header with its line; longest wait %5 ms "
+                                     "(%6 ms a save on average)")
+                          .arg(workers)
+                          .arg(saves)
+                          .arg(elapsed)
+                          .arg(distinct.size())
+                          .arg(longest)
+                          .arg(total ? elapsed / total : 0));
 }
 
 void TestConcurrentSaves::saveWaitingPastTheTimeout_data()

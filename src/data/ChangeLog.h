@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// The record of every change to money: one appended row of change_log per insert, change or delete of
+// a document header or line, a debtor month or a billing note, written inside the change's own
+// transaction (a rollback takes it away with the change). It holds who (the login name in force), the
+// workstation (its host name), the row's key and its columns before and after as compact JSON. The
+// program offers no way to change or delete an entry. A file not yet upgraded has no such table: the
+// change then goes on without its entry (a warning is logged once).
+namespace ChangeLog {
+
+// A row's key: its key columns and their values (a line's auto, a header's inv_no, a debtor row's
+// house_no and period).
+using Key = QList<QPair<QString, QVariant>>;
+// The key as the record shows it: the values joined by '|'.
+QString keyText(const Key& key);
+
+// The row of table of that key, as a map of its columns; nullopt when there is none (or it cannot be
+// read: *error is then set).
+std::optional<QVariantMap> row(QSqlDatabase& db, const QString& table, const Key& key, QString* error);
+
+// Appends the entry of one change: an insert when before is empty, a delete when after is, else a change
+// (nothing is written when the two are the same). False with *error when the entry could not be written:
+// the caller rolls the change back.
+bool record(QSqlDatabase& db, const QString& table, const QString& rowKey, const std::optional<QVariantMap>& before,
+            const std::optional<QVariantMap>& after, QString* error);
+
+// Reads the row, runs write (which changes it), reads it again and records the change; false with *error
+// when any of it failed. write returns false with *error set.
+template <typename Write>
+bool around(QSqlDatabase& db, const QString& table, const Key& key, QString* error, Write write)
+{
+    QString readError;
+    const std::optional<QVariantMap> before = row(db, table, key, &readError);
+    if (!readError.isEmpty()) {
+        if (error)
+            *error = readError;
+        return false;
+    }
+    if (!write())
+        return false;
+    const std::optional<QVariantMap> after = row(db, table, key, &readError);
+    if (!readError.isEmpty()) {
+        if (error)
+            *error = readError;
+        return false;
+    }
+    return record(db, table, keyText(key), before, after, error);
+}
+
+} // namespace ChangeLog
