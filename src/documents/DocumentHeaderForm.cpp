@@ -120,7 +120,7 @@ QWidget* DocumentHeaderForm::buildHeader(QWidget* parent)
     return w;
 }
 
-void DocumentHeaderForm::showParty(const DocumentParty& p)
+void DocumentHeaderForm::showParty(const Party& p)
 {
     DocumentScreen& screen = owner();
     Edit2->setText(screen.m_purchase ? p.custNo : p.houseNo);
@@ -176,8 +176,8 @@ void DocumentHeaderForm::partyEntered()
         screen.openPartySearch();
         return;
     }
-    const std::optional<DocumentParty> p = screen.m_purchase ? DocumentStore::supplier(screen.m_conn.db(), code)
-                                                             : DocumentStore::resident(screen.m_conn.db(), code);
+    const std::optional<Party> p = screen.m_purchase ? DocumentStore::supplier(screen.m_conn.db(), code)
+                                                     : DocumentStore::resident(screen.m_conn.db(), code);
     if (!p) {
         screen.m_ctx.dialogs.info(screen.m_purchase ? QStringLiteral("ไม่พบ รหัสลูกค้านี้..")
                                                     : QStringLiteral("ไม่พบ รายการนี้.."));
@@ -189,7 +189,7 @@ void DocumentHeaderForm::partyEntered()
     DBEdit1->setFocus();
 }
 
-void DocumentHeaderForm::takeParty(const DocumentParty& p)
+void DocumentHeaderForm::takeParty(const Party& p)
 {
     DocumentScreen& screen = owner();
     screen.m_party = p;
@@ -225,52 +225,24 @@ void DocumentHeaderForm::openPicker()
     }
 }
 
-void DocumentHeaderForm::takeResident(const ResidentParty& r)
+void DocumentHeaderForm::takeResident(const Party& house)
 {
     DocumentScreen& screen = owner();
     if (screen.m_mode == kNormal || screen.m_purchase)
         return;
-    if (houseLocked() && r.houseNo != screen.m_header->house_no) {
+    if (houseLocked() && house.houseNo != screen.m_header->house_no) {
         screen.m_ctx.dialogs.info(QStringLiteral("มีข้อมูลรายละเอียดอยู่ ต้องลบข้อมูลออกก่อน..."));
         return;
     }
-    DocumentParty p;
-    p.houseNo = r.houseNo;
-    p.custNo = r.custNo;
-    p.custName = r.custName;
-    p.custCard = r.custCard;
-    p.custBirth = r.custBirth;
-    p.add1 = r.add1;
-    p.add2 = r.add2;
-    p.add4 = r.add4;
-    p.zip = r.zip;
-    p.tel = r.tel;
-    p.fax = r.fax;
-    p.land = r.land;
-    p.credit = r.credit;
-    p.discount = r.discount;
-    takeParty(p);
+    takeParty(house);
 }
 
-void DocumentHeaderForm::takeSupplier(const SupplierParty& s)
+void DocumentHeaderForm::takeSupplier(const Party& supplier)
 {
     DocumentScreen& screen = owner();
     if (screen.m_mode == kNormal || !screen.m_purchase)
         return;
-    DocumentParty p;
-    p.custNo = s.custNo;
-    p.custName = s.custName;
-    p.custCard = s.custCard;
-    p.custBirth = s.custBirth;
-    p.add1 = s.add1;
-    p.add2 = s.add2;
-    p.add4 = s.add4;
-    p.zip = s.zip;
-    p.tel = s.tel;
-    p.fax = s.fax;
-    p.credit = s.credit;
-    p.discount = s.discount;
-    takeParty(p);
+    takeParty(supplier);
 }
 
 void DocumentHeaderForm::recomputeDueDate()

@@ -8,7 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
-struct DocumentParty;
+struct Party;
 
 // The header of the document screen: the party (house or supplier) with its lookup and picker, the
 // document's number, date, credit term, staff, reference and discount. A part of DocumentScreen, which
@@ -36,20 +36,20 @@ public:
     QLabel* LabelDiscount = nullptr;  // "ส่วนลดรวม (บาท)"
     QLineEdit* DBEdit6 = nullptr;     // header discount in baht (flat kinds)
 
-    void takeResident(const ResidentParty& party) override;
-    void takeSupplier(const SupplierParty& party) override;
+    void takeResident(const Party& party) override;
+    void takeSupplier(const Party& party) override;
 
 protected:
     DocumentHeaderForm() = default;
     ~DocumentHeaderForm() override = default;
 
     QWidget* buildHeader(QWidget* parent);
-    void showParty(const DocumentParty& party);
+    void showParty(const Party& party);
     void setHeaderEditable(bool editable);
     void clearHeaderFields();
     // On a sales kind the house of a saved document that has lines stays: its months are posted on it.
     bool houseLocked();
-    void takeParty(const DocumentParty& party);
+    void takeParty(const Party& party);
     void recomputeDueDate();
 
 private:

@@ -505,7 +505,7 @@ void DocumentScreen::saveDocument()
     Pages->setCurrentIndex(MainPage);
     // The party is re-read as it is stored now: a house removed from the register meanwhile is no party.
     const QString code = Edit2->text().trimmed();
-    std::optional<DocumentParty> party;
+    std::optional<Party> party;
     if (!code.isEmpty())
         party = m_purchase ? DocumentStore::supplier(m_conn.db(), code) : DocumentStore::resident(m_conn.db(), code);
     bool fault = false;

@@ -136,7 +136,7 @@ private:
 
     std::optional<DocumentHeader> m_header; // the document shown
     ThaiQrCounter* m_thaiQr = nullptr;      // fee collection: the document's Thai QR payment for the counter
-    std::optional<DocumentParty> m_party;   // its party, or the one chosen while adding or editing
+    std::optional<Party> m_party;           // its party, or the one chosen while adding or editing
     double m_monthFee = 0;
 
     QStackedWidget* m_upper; // header fields or the line panel

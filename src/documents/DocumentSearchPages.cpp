@@ -241,7 +241,7 @@ void DocumentSearchPages::partyUse()
 {
     DocumentScreen& screen = owner();
     const QString text = PartyText->text().trimmed();
-    std::optional<DocumentParty> p;
+    std::optional<Party> p;
     const QModelIndex i = PartyGrid->currentIndex();
     const int column = PartyByCode->isChecked() ? 0 : 1;
     // The row chosen in the list, by its key; otherwise the party the text names.
