@@ -5,6 +5,7 @@
 #include "common/ThaiDate.h"
 #include "data/DocumentKind.h"
 #include "documents/CommonFee.h"
+#include "documents/DocumentMessages.h"
 #include "documents/DocumentScreen.h"
 #include "documents/DocumentWidgets.h"
 #include "registry/RegistryScreens.h"
@@ -168,7 +169,7 @@ void DocumentHeaderForm::partyEntered()
         return;
     const QString code = Edit2->text().trimmed();
     if (houseLocked() && code != screen.m_header->house_no) {
-        screen.m_ctx.dialogs.info(QStringLiteral("มีข้อมูลรายละเอียดอยู่ ต้องลบข้อมูลออกก่อน..."));
+        screen.m_ctx.dialogs.info(DocumentMessages::hasLines());
         Edit2->setText(screen.m_header->house_no);
         return;
     }
@@ -208,7 +209,7 @@ void DocumentHeaderForm::openPicker()
     if (screen.m_mode == kNormal)
         return;
     if (houseLocked()) {
-        screen.m_ctx.dialogs.info(QStringLiteral("มีข้อมูลรายละเอียดอยู่ ต้องลบข้อมูลออกก่อน..."));
+        screen.m_ctx.dialogs.info(DocumentMessages::hasLines());
         return;
     }
     const PickerTarget target{this, &screen};
@@ -231,7 +232,7 @@ void DocumentHeaderForm::takeResident(const Party& house)
     if (screen.m_mode == kNormal || screen.m_purchase)
         return;
     if (houseLocked() && house.houseNo != screen.m_header->house_no) {
-        screen.m_ctx.dialogs.info(QStringLiteral("มีข้อมูลรายละเอียดอยู่ ต้องลบข้อมูลออกก่อน..."));
+        screen.m_ctx.dialogs.info(DocumentMessages::hasLines());
         return;
     }
     takeParty(house);

@@ -309,20 +309,29 @@ void DocumentLinePanel::addLine()
     MaskEdit1->setFocus();
 }
 
-void DocumentLinePanel::editLine()
+std::optional<qint64> DocumentLinePanel::lineToChange(const QString& noLineMessage)
 {
     DocumentScreen& screen = owner();
     if (screen.m_mode != kNormal || !screen.m_header || screen.m_lineMode != kNormal)
-        return;
+        return std::nullopt;
     const std::optional<qint64> id = currentLineId();
     if (!id) {
-        screen.m_ctx.dialogs.info(QStringLiteral("ไม่มีรายการให้แก้ไข..."));
-        return;
+        screen.m_ctx.dialogs.info(noLineMessage);
+        return std::nullopt;
     }
     if (!LineStore::mayChange(screen.m_kind, screen.m_ctx.session.UserLevel)) {
         screen.m_ctx.dialogs.info(Rights::refusedMessage());
-        return;
+        return std::nullopt;
     }
+    return id;
+}
+
+void DocumentLinePanel::editLine()
+{
+    DocumentScreen& screen = owner();
+    const std::optional<qint64> id = lineToChange(QStringLiteral("ไม่มีรายการให้แก้ไข..."));
+    if (!id)
+        return;
     m_editing = Lines::byId(screen.m_conn.db(), screen.m_kind, *id);
     if (!m_editing) {
         reloadLines();
@@ -386,17 +395,9 @@ void DocumentLinePanel::editLine()
 void DocumentLinePanel::deleteLine()
 {
     DocumentScreen& screen = owner();
-    if (screen.m_mode != kNormal || !screen.m_header || screen.m_lineMode != kNormal)
+    const std::optional<qint64> id = lineToChange(QStringLiteral("ไม่มีรายการให้ลบ..."));
+    if (!id)
         return;
-    const std::optional<qint64> id = currentLineId();
-    if (!id) {
-        screen.m_ctx.dialogs.info(QStringLiteral("ไม่มีรายการให้ลบ..."));
-        return;
-    }
-    if (!LineStore::mayChange(screen.m_kind, screen.m_ctx.session.UserLevel)) {
-        screen.m_ctx.dialogs.info(Rights::refusedMessage());
-        return;
-    }
     if (!screen.m_ctx.dialogs.confirm(QStringLiteral("ต้องการลบข้อมูลนี้ ?")))
         return;
     const LineStore::Outcome o = LineStore::remove(screen.m_conn.db(), screen.m_ctx.dialogs, screen.m_kind,

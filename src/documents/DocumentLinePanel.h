@@ -86,6 +86,9 @@ private:
     void showStockLabel(bool stockKept);
     void showPicture(const QString& code);
     std::optional<qint64> currentLineId() const;
+    // The current line when a line may be changed now: the screen browsing, a line there (else the
+    // message), and the user's right to change lines of this kind.
+    std::optional<qint64> lineToChange(const QString& noLineMessage);
 
     double m_stockShown = 0;
     double m_stockOnHand = 0; // as stored, the edited line included

@@ -13,30 +13,19 @@
 #include "documents/DocumentPrintHandOff.h"
 #include "documents/DocumentWidgets.h"
 #include "documents/LineStore.h"
-#include "documents/Stock.h"
 #include "documents/ThaiQrCounter.h"
 #include "documents/Totals.h"
 #include "registry/PictureFiles.h"
-#include "registry/RegistryScreens.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QRadioButton>
 #include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QStackedWidget>
-#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace DocumentWidgets;
@@ -60,41 +49,9 @@ DocumentScreen::DocumentScreen(AppContext& ctx, int baseKind, const QString& wor
     m_upper->addWidget(buildHeader(this));
     m_upper->addWidget(buildLinePanel(this));
     mainLayout->addWidget(m_upper);
-
     mainLayout->addWidget(buildVehiclePanel(main));
-
     mainLayout->addWidget(buildLinesArea(main), 1);
-
-    auto* totals = new QHBoxLayout;
-    const auto totalField = [main](const QString& name) {
-        auto* v = new QLabel(main);
-        v->setObjectName(name);
-        v->setMinimumWidth(120);
-        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        v->setFrameShape(QFrame::Panel);
-        v->setFrameShadow(QFrame::Sunken);
-        return v;
-    };
-    if (!m_purchase) {
-        m_thaiQr = new ThaiQrCounter(m_ctx, this);
-        totals->addWidget(m_thaiQr->ButtonThaiQr);
-    }
-    totals->addStretch();
-    totals->addWidget(caption(QStringLiteral("รวม"), main));
-    TotalValue = totalField(QStringLiteral("TotalValue"));
-    totals->addWidget(TotalValue);
-    DiscountCaption = caption(QStringLiteral("ส่วนลดรวม"), main);
-    totals->addWidget(DiscountCaption);
-    DiscountValue = totalField(QStringLiteral("DiscountValue"));
-    totals->addWidget(DiscountValue);
-    TaxCaption = caption(QStringLiteral("ภาษี"), main);
-    totals->addWidget(TaxCaption);
-    TaxValue = totalField(QStringLiteral("TaxValue"));
-    totals->addWidget(TaxValue);
-    totals->addWidget(caption(QStringLiteral("รวมสุทธิ"), main));
-    PayableValue = totalField(QStringLiteral("PayableValue"));
-    totals->addWidget(PayableValue);
-    mainLayout->addLayout(totals);
+    mainLayout->addLayout(buildTotals(main));
 
     Pages->addWidget(main);
     Pages->addWidget(buildSearchPage(this));
@@ -199,6 +156,41 @@ void DocumentScreen::buildToolbar()
     l->addWidget(Image1);
     l->addWidget(ImageHelp);
 }
+// The totals bar under the lines, with the Thai QR payment on fee collection.
+QLayout* DocumentScreen::buildTotals(QWidget* main)
+{
+    auto* totals = new QHBoxLayout;
+    const auto totalField = [main](const QString& name) {
+        auto* v = new QLabel(main);
+        v->setObjectName(name);
+        v->setMinimumWidth(120);
+        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        v->setFrameShape(QFrame::Panel);
+        v->setFrameShadow(QFrame::Sunken);
+        return v;
+    };
+    if (!m_purchase) {
+        m_thaiQr = new ThaiQrCounter(m_ctx, this);
+        totals->addWidget(m_thaiQr->ButtonThaiQr);
+    }
+    totals->addStretch();
+    totals->addWidget(caption(QStringLiteral("รวม"), main));
+    TotalValue = totalField(QStringLiteral("TotalValue"));
+    totals->addWidget(TotalValue);
+    DiscountCaption = caption(QStringLiteral("ส่วนลดรวม"), main);
+    totals->addWidget(DiscountCaption);
+    DiscountValue = totalField(QStringLiteral("DiscountValue"));
+    totals->addWidget(DiscountValue);
+    TaxCaption = caption(QStringLiteral("ภาษี"), main);
+    totals->addWidget(TaxCaption);
+    TaxValue = totalField(QStringLiteral("TaxValue"));
+    totals->addWidget(TaxValue);
+    totals->addWidget(caption(QStringLiteral("รวมสุทธิ"), main));
+    PayableValue = totalField(QStringLiteral("PayableValue"));
+    totals->addWidget(PayableValue);
+    return totals;
+}
+
 QWidget* DocumentScreen::buildHelpPage()
 {
     auto* w = new QWidget(this);
@@ -521,7 +513,7 @@ void DocumentScreen::saveDocument()
     if (fault)
         return;
     if (!adding && !m_purchase && party->houseNo != m_header->house_no && houseLocked()) {
-        d.info(QStringLiteral("มีข้อมูลรายละเอียดอยู่ ต้องลบข้อมูลออกก่อน..."));
+        d.info(DocumentMessages::hasLines());
         return;
     }
     if (!EntryFields::checkNumbers({DBEdit6}, d))
@@ -603,7 +595,7 @@ void DocumentScreen::deleteDocument()
     const QString number = m_header->inv_no;
     const std::optional<bool> lines = DocumentStore::hasLines(m_conn.db(), m_kind, number);
     if (!lines || *lines) {
-        d.info(QStringLiteral("มีข้อมูลรายละเอียดอยู่ ต้องลบข้อมูลออกก่อน..."));
+        d.info(DocumentMessages::hasLines());
         setBrowseState();
         return;
     }
@@ -618,7 +610,7 @@ void DocumentScreen::deleteDocument()
         moveTo(DocumentStore::Move::Last);
         break;
     case DocumentStore::DeleteResult::HasLines:
-        d.info(QStringLiteral("มีข้อมูลรายละเอียดอยู่ ต้องลบข้อมูลออกก่อน..."));
+        d.info(DocumentMessages::hasLines());
         break;
     case DocumentStore::DeleteResult::Failed:
         d.info(DocumentMessages::lock());

@@ -13,20 +13,13 @@
 
 #include <QWidget>
 
-#include <array>
 #include <optional>
 
-class QCheckBox;
-class QComboBox;
 class QFrame;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
+class QLayout;
 class QPushButton;
-class QRadioButton;
-class QSqlQueryModel;
 class QStackedWidget;
-class QTableView;
 class ThaiQrCounter;
 
 // The document-entry screen shared by fee collection (Tmobile, kinds 1 and 2) and purchases (TInstock,
@@ -98,6 +91,7 @@ private:
     friend class CommonFeePanel;
 
     void buildToolbar();
+    QLayout* buildTotals(QWidget* main);
     QWidget* buildHelpPage();
     void activate();
 
