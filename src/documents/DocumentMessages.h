@@ -68,6 +68,11 @@ inline QString monthsPaid(const QString& house, const QStringList& months, const
 {
     return monthPaid(house, months.join(QStringLiteral(", ")), year);
 }
+// The document still has lines: it may not be deleted, nor its house changed, before they are.
+inline QString hasLines()
+{
+    return QStringLiteral("มีข้อมูลรายละเอียดอยู่ ต้องลบข้อมูลออกก่อน...");
+}
 // A save whose party (the house, or the supplier) is no longer in the register.
 inline QString noParty()
 {

@@ -13,14 +13,6 @@ QString seriesKey(const QString& prefix, int kind)
     return prefix + QString::number(kind);
 }
 
-int kindOf(const QString& number)
-{
-    if (number.size() < KeyLength)
-        return 0;
-    const QChar c = number.at(KeyLength - 1);
-    return c >= QLatin1Char('1') && c <= QLatin1Char('8') ? c.unicode() - '0' : 0;
-}
-
 QString temporary()
 {
     return QStringLiteral("TEMP") + QString::number(QRandomGenerator::global()->bounded(LastRunning));

@@ -22,9 +22,6 @@ inline QString seriesOf(const QString& number)
     return number.left(KeyLength);
 }
 
-// The kind digit of a number (its fifth character) as 1..8, or 0 when it holds none.
-int kindOf(const QString& number);
-
 // The number held by a screen while a new document is being entered: "TEMP" and a pseudo-random
 // integer 0..999998 without leading zeros. It is never stored; isTemporary() never holds for a stored
 // eleven-character number, also when the office's prefix is "TEMP".

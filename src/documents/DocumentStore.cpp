@@ -35,34 +35,11 @@ void bindSeries(QSqlQuery& q, const QString& seriesKey)
     q.bindValue(QStringLiteral(":m_series_hi"), seriesKey + QLatin1Char('~'));
 }
 
-DocumentParty partyFrom(const QSqlRecord& r, bool supplier)
-{
-    const auto text = [&r](const char* column) { return r.value(QString::fromLatin1(column)).toString(); };
-    DocumentParty p;
-    if (!supplier) {
-        p.houseNo = text("house_no");
-        p.land = r.value(QStringLiteral("cust_land")).toDouble();
-    }
-    p.custNo = text("cust_no");
-    p.custName = text("cust_name");
-    p.custCard = text("cust_card");
-    p.custBirth = text("cust_birth");
-    p.add1 = text("cust_add1");
-    p.add2 = text("cust_add2");
-    p.add4 = text("cust_add4");
-    p.zip = text("cust_zip");
-    p.tel = text("cust_tel");
-    p.fax = text("cust_fax");
-    p.credit = text("cust_cre");
-    p.discount = r.value(QStringLiteral("cust_disc")).toDouble();
-    return p;
-}
-
-std::optional<DocumentParty> onePartyRow(QSqlQuery& q, bool supplier)
+std::optional<Party> onePartyRow(QSqlQuery& q, bool supplier)
 {
     if (!Sql::exec(q, nullptr, "document party") || !q.next())
         return std::nullopt;
-    return partyFrom(q.record(), supplier);
+    return Party::fromRecord(q.record(), !supplier);
 }
 
 } // namespace
@@ -171,7 +148,7 @@ QSqlQuery partyList(QSqlDatabase& db, bool supplier)
     return q;
 }
 
-std::optional<DocumentParty> resident(QSqlDatabase& db, const QString& houseNo)
+std::optional<Party> resident(QSqlDatabase& db, const QString& houseNo)
 {
     QSqlQuery q(db);
     q.prepare(QStringLiteral(" Select * from Customer where House_No =:m_House_No "));
@@ -179,7 +156,7 @@ std::optional<DocumentParty> resident(QSqlDatabase& db, const QString& houseNo)
     return onePartyRow(q, false);
 }
 
-std::optional<DocumentParty> supplier(QSqlDatabase& db, const QString& custNo)
+std::optional<Party> supplier(QSqlDatabase& db, const QString& custNo)
 {
     QSqlQuery q(db);
     q.prepare(QStringLiteral(" Select * from Supply where Cust_No =:m_Cust_No "));
@@ -187,7 +164,7 @@ std::optional<DocumentParty> supplier(QSqlDatabase& db, const QString& custNo)
     return onePartyRow(q, true);
 }
 
-std::optional<DocumentParty> partyByNamePrefix(QSqlDatabase& db, bool supplier, const QString& text)
+std::optional<Party> partyByNamePrefix(QSqlDatabase& db, bool supplier, const QString& text)
 {
     QSqlQuery q(db);
     q.prepare(QStringLiteral(" select * from %1 where %2 order by cust_name limit 1 ")

@@ -1,30 +1,13 @@
 #pragma once
 
+#include "registry/Party.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-
-// The party of a document as the document screens hold it: a house (table customer, by house_no) on the
-// sales kinds, a supplier (table supply, by cust_no) on the purchase kinds.
-struct DocumentParty final {
-    QString houseNo; // sales kinds only
-    QString custNo;
-    QString custName;
-    QString custCard;
-    QString custBirth;
-    QString add1;
-    QString add2;
-    QString add4;
-    QString zip;
-    QString tel;
-    QString fax;
-    double land = 0; // customer.cust_land; 0 for a supplier
-    QString credit;  // cust_cre
-    double discount = 0;
-};
 
 // The statements of the document screens (header lists, search, parties, staff, products, delete).
 // Every text typed by the user is bound, never spliced into a statement.
@@ -57,10 +40,10 @@ QSqlQuery searchMatches(QSqlDatabase& db, int kind, SearchColumn column, const Q
 QSqlQuery partyList(QSqlDatabase& db, bool supplier);
 
 // " Select * from Customer where House_No =:m_House_No " / " Select * from Supply where Cust_No =:m_Cust_No ".
-std::optional<DocumentParty> resident(QSqlDatabase& db, const QString& houseNo);
-std::optional<DocumentParty> supplier(QSqlDatabase& db, const QString& custNo);
+std::optional<Party> resident(QSqlDatabase& db, const QString& houseNo);
+std::optional<Party> supplier(QSqlDatabase& db, const QString& custNo);
 // The first party whose name begins with the text, by name order.
-std::optional<DocumentParty> partyByNamePrefix(QSqlDatabase& db, bool supplier, const QString& text);
+std::optional<Party> partyByNamePrefix(QSqlDatabase& db, bool supplier, const QString& text);
 
 // Staff names (sale.sale_name) in code order, and the code of a name (empty when none matches).
 QStringList staffNames(QSqlDatabase& db);

@@ -263,7 +263,7 @@ std::optional<Outcome> checkParty(QSqlDatabase& db, int kind, const QString& inv
     if (!h)
         return failed(db, shown, QStringLiteral("document %1 not found").arg(invNo));
     side->house = h->house_no;
-    std::optional<DocumentParty> party;
+    std::optional<Party> party;
     if (DocumentKinds::isSale(kind))
         party = DocumentStore::resident(db, h->house_no);
     else if (DocumentKinds::isPurchase(kind))

@@ -256,7 +256,7 @@ bool writeReceipt(QSqlDatabase& db, const NumberAllocation::Proposal& proposal, 
                   const Receipt& r, const Request& request, QString* number, QString* why, QString* error)
 {
     const int kind = proposal.kind;
-    const std::optional<DocumentParty> party = DocumentStore::resident(db, r.house);
+    const std::optional<Party> party = DocumentStore::resident(db, r.house);
     const std::optional<Product> fee = Product::byCode(db, CommonFee::code());
     if (!party || !fee) {
         *why = reasonText(!party ? Reason::UnknownHouse : Reason::Refused);

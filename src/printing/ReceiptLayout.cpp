@@ -17,7 +17,8 @@ using namespace PrintoutSupport;
 
 namespace {
 
-QString s(const char* text)
+// A caption of the printout, written in UTF-8 in the source.
+QString thai(const char* text)
 {
     return QString::fromUtf8(text);
 }
@@ -148,12 +149,12 @@ QString documentNumber(const QString& docNo)
 
 QString sharesCaption(double shares)
 {
-    return s("หุ้นสะสม  ") + QString::number(qRound64(shares)) + s(" หุ้น");
+    return thai("หุ้นสะสม  ") + QString::number(qRound64(shares)) + thai(" หุ้น");
 }
 
 QString sharesMoneyCaption(double shares)
 {
-    return s("หุ้นสะสม  ") + QString::number(qRound64(shares) * 50) + s(" บาท");
+    return thai("หุ้นสะสม  ") + QString::number(qRound64(shares) * 50) + thai(" บาท");
 }
 
 QString officeAddress(const ReceiptData& d)
@@ -184,7 +185,7 @@ QString officeContact(const ReceiptData& d, bool leadingBlank)
 QString taxIdLine(const ReceiptData& d)
 {
     const QString id = d.setting(QStringLiteral("of_taxid"));
-    return id.isEmpty() ? QString() : s("เลขประจำตัวผู้เสียภาษี  ") + id;
+    return id.isEmpty() ? QString() : thai("เลขประจำตัวผู้เสียภาษี  ") + id;
 }
 
 QString residentLine1(const ReceiptData& d)
@@ -255,7 +256,7 @@ QString lineDescription(const QVariantHash& line, bool shareAttribute)
     const QString name = line.value(QStringLiteral("pro_name")).toString();
     if (code == QStringLiteral("01")) {
         const QString end = line.value(QStringLiteral("date_end")).toString();
-        return name + s("  เดือน ") + end.mid(3, 2) + s("  ปี ") + end.mid(6, 4);
+        return name + thai("  เดือน ") + end.mid(3, 2) + thai("  ปี ") + end.mid(6, 4);
     }
     if (shareAttribute && code == QStringLiteral("888"))
         return name + QLatin1Char(' ') + line.value(QStringLiteral("attrib")).toString();
@@ -378,75 +379,43 @@ void setPage(ReportDefinition& def, const ReceiptData& d, bool shortPaper)
         QMarginsF(std::max(0.0, left), std::max(0.0, top), 5.08, std::max(0.0, (shortPaper ? 22.0 : 12.5) - top));
 }
 
-} // namespace
+struct Column {
+    double x, w; // mm
+};
 
-ReceiptLayout::ReceiptLayout(ReceiptMember member, ReceiptData data)
-    : m_member(member), m_data(std::move(data)), m_totals(computeTotals(m_member, m_data))
+// The columns of the lines on long paper, in mm.
+struct LongColumns {
+    Column first{1, 23}; // code or running number
+    Column name{25, 80};
+    Column qty{106, 20};
+    Column unit{128, 15};
+    Column unitPrice{144, 22};
+    Column discount{167, 10};
+    Column amount{178, 21};
+};
+
+// What the long-paper bands share: the member, its document and fonts, and the columns of the lines.
+struct LongForm {
+    const ReceiptData& data;
+    ReceiptMember member;
+    bool bill;
+    bool numbered;
+    bool vat;
+    ReportFont cap;
+    ReportFont capBold;
+    ReportFont row;
+    LongColumns columns;
+};
+
+// The page header: title, office, the party and document block, the column headings.
+void addLongHeader(ReportDefinition& def, const LongForm& form)
 {
-}
-
-QString ReceiptLayout::memberName(ReceiptMember member)
-{
-    switch (member) {
-    case ReceiptMember::TPrnDO8:
-        return QStringLiteral("TPrnDO8");
-    case ReceiptMember::TPrnDO9:
-        return QStringLiteral("TPrnDO9");
-    case ReceiptMember::TPrnDO4s:
-        return QStringLiteral("TPrnDO4s");
-    case ReceiptMember::TPrnDO9s:
-        return QStringLiteral("TPrnDO9s");
-    case ReceiptMember::TPrnDO9s_wxt4:
-        return QStringLiteral("TPrnDO9s_wxt4");
-    case ReceiptMember::Tbill_note8:
-        return QStringLiteral("Tbill_note8");
-    }
-    return {};
-}
-
-bool ReceiptLayout::isShortPaper(ReceiptMember member)
-{
-    return member == ReceiptMember::TPrnDO4s || member == ReceiptMember::TPrnDO9s ||
-           member == ReceiptMember::TPrnDO9s_wxt4;
-}
-
-ReportDefinition ReceiptLayout::definition(QString* qrNotice) const
-{
-    ReportDefinition def;
-    if (isShortPaper(m_member))
-        buildShort(def);
-    else
-        buildLong(def);
-    const QString notice = ReceiptQr::addTo(def, m_member, m_data, m_totals);
-    if (qrNotice)
-        *qrNotice = notice;
-    return def;
-}
-
-std::shared_ptr<Report> ReceiptLayout::layOut(QString* error, QString* qrNotice) const
-{
-    const ReportDefinition def = definition(qrNotice);
-    ReportRowList rows;
-    for (const QVariantHash& l : m_data.lines)
-        rows.append(l);
-    return def.layOut(rows, error);
-}
-
-// The long-paper members: TPrnDO8, TPrnDO9 and the billing note.
-void ReceiptLayout::buildLong(ReportDefinition& def) const
-{
-    const ReceiptData& d = m_data;
-    const bool bill = m_member == ReceiptMember::Tbill_note8;
-    const bool numbered = m_member == ReceiptMember::TPrnDO9;
-    const bool vat = !bill && d.docType == 2;
-    const QString line1 = d.setting(QStringLiteral("line1"));
-
-    setPage(def, d, false);
-    def.title = bill ? s("ใบแจ้งหนี้") : (vat ? s("ใบเสร็จรับเงิน/ใบกำกับภาษี") : s("ใบเสร็จรับเงิน"));
-
-    const ReportFont cap = thaiFont(19), capBold = thaiFont(19, true);
-    const ReportFont row = thaiFont(numbered || bill ? 19 : 16);
-
+    const ReceiptData& d = form.data;
+    const bool bill = form.bill;
+    const bool numbered = form.numbered;
+    const bool vat = form.vat;
+    const ReportFont &cap = form.cap, &capBold = form.capBold;
+    const LongColumns& col = form.columns;
     // Page header
     ReportBand& header = def.addBand(BandKind::PageHeader, 91.0, QStringLiteral("PageHeader"));
     Items h(header);
@@ -460,7 +429,7 @@ void ReceiptLayout::buildLong(ReportDefinition& def) const
             capBold, kCentre);
     ReportItem& shares = h.label(QStringLiteral("Shares"), kWidth - 40, 0, 40, 6,
                                  ReceiptText::sharesCaption(d.houseShares), cap, kRight);
-    shares.visible = m_member == ReceiptMember::TPrnDO8;
+    shares.visible = form.member == ReceiptMember::TPrnDO8;
     // The office lines start beside the logo when it is printed.
     const double ox = reportPixelsToMm(logo ? 84 : 10);
     h.label(QStringLiteral("OfficeName"), ox, 15, kWidth - ox, 8, d.setting(QStringLiteral("of_name")),
@@ -473,56 +442,65 @@ void ReceiptLayout::buildLong(ReportDefinition& def) const
     constexpr double top = 42, rowH = 6.6, leftW = 128;
     h.frame(QStringLiteral("FrameParty"), 0, top, leftW, 35);
     h.frame(QStringLiteral("FrameDocument"), leftW + 1.5, top, kWidth - leftW - 1.5, 35);
-    const double lc = 1.5, lv = 25, rc = leftW + 3, rv = leftW + 31, rw = kWidth - rv - 1;
-    h.label(QStringLiteral("CapHouse"), lc, top + 1, 23, rowH, s("บ้านเลขที่"), cap);
-    h.label(QStringLiteral("HouseNo"), lv, top + 1, leftW - lv - 1, rowH, d.head(QStringLiteral("house_no")), cap);
-    h.label(QStringLiteral("CapName"), lc, top + 1 + rowH, 23, rowH, s("ชื่อเจ้าบ้าน"), cap);
-    h.label(QStringLiteral("CustName"), lv, top + 1 + rowH, leftW - lv - 1, rowH,
+    const double partyCaptionX = 1.5, partyValueX = 25, docCaptionX = leftW + 3, docValueX = leftW + 31,
+                 docValueW = kWidth - docValueX - 1;
+    h.label(QStringLiteral("CapHouse"), partyCaptionX, top + 1, 23, rowH, thai("บ้านเลขที่"), cap);
+    h.label(QStringLiteral("HouseNo"), partyValueX, top + 1, leftW - partyValueX - 1, rowH,
+            d.head(QStringLiteral("house_no")), cap);
+    h.label(QStringLiteral("CapName"), partyCaptionX, top + 1 + rowH, 23, rowH, thai("ชื่อเจ้าบ้าน"), cap);
+    h.label(QStringLiteral("CustName"), partyValueX, top + 1 + rowH, leftW - partyValueX - 1, rowH,
             bill ? d.cust(QStringLiteral("cust_name")) : d.head(QStringLiteral("cust_name")), cap);
-    h.label(QStringLiteral("CapAddress"), lc, top + 1 + 2 * rowH, 23, rowH, s("ที่อยู่"), cap);
+    h.label(QStringLiteral("CapAddress"), partyCaptionX, top + 1 + 2 * rowH, 23, rowH, thai("ที่อยู่"), cap);
     // An address longer than its row runs on over both address rows, broken between words.
     const QString address1 = ReceiptText::residentLine1(d), address2 = ReceiptText::residentLine2(d);
-    const bool runOn = ThaiFonts::textWidthMm(cap, address1) > leftW - lv - 1;
-    ReportItem& address = h.label(QStringLiteral("CustAddress1"), lv, top + 1 + 2 * rowH, leftW - lv - 1,
-                                  runOn ? 2 * rowH : rowH, runOn ? address1 + address2 : address1, cap);
+    const bool runOn = ThaiFonts::textWidthMm(cap, address1) > leftW - partyValueX - 1;
+    ReportItem& address =
+        h.label(QStringLiteral("CustAddress1"), partyValueX, top + 1 + 2 * rowH, leftW - partyValueX - 1,
+                runOn ? 2 * rowH : rowH, runOn ? address1 + address2 : address1, cap);
     address.wrap = runOn;
     address.minimumPointSize = cap.pointSize * kReadableScale;
-    h.label(QStringLiteral("CustAddress2"), lv, top + 1 + 3 * rowH, leftW - lv - 1, rowH, runOn ? QString() : address2,
-            cap)
+    h.label(QStringLiteral("CustAddress2"), partyValueX, top + 1 + 3 * rowH, leftW - partyValueX - 1, rowH,
+            runOn ? QString() : address2, cap)
         .visible = !runOn;
-    h.label(QStringLiteral("CapRef"), lc, top + 1 + 4 * rowH, 23, rowH, s("อ้างถึง"), cap);
-    h.label(QStringLiteral("RefOrder"), lv, top + 1 + 4 * rowH, leftW - lv - 1, rowH,
+    h.label(QStringLiteral("CapRef"), partyCaptionX, top + 1 + 4 * rowH, 23, rowH, thai("อ้างถึง"), cap);
+    h.label(QStringLiteral("RefOrder"), partyValueX, top + 1 + 4 * rowH, leftW - partyValueX - 1, rowH,
             d.head(QStringLiteral("ref_order")), cap);
-    h.label(QStringLiteral("CapDate"), rc, top + 1, 27, rowH, s("วันที่"), cap);
-    h.label(QStringLiteral("InvDate"), rv, top + 1, rw, rowH, d.head(QStringLiteral("inv_date")), cap);
-    h.label(QStringLiteral("CapDocNo"), rc, top + 1 + rowH, 27, rowH, s("เลขที่"), cap);
-    h.label(QStringLiteral("DocNo"), rv, top + 1 + rowH, rw, rowH,
+    h.label(QStringLiteral("CapDate"), docCaptionX, top + 1, 27, rowH, thai("วันที่"), cap);
+    h.label(QStringLiteral("InvDate"), docValueX, top + 1, docValueW, rowH, d.head(QStringLiteral("inv_date")), cap);
+    h.label(QStringLiteral("CapDocNo"), docCaptionX, top + 1 + rowH, 27, rowH, thai("เลขที่"), cap);
+    h.label(QStringLiteral("DocNo"), docValueX, top + 1 + rowH, docValueW, rowH,
             bill ? d.head(QStringLiteral("inv_no")) : ReceiptText::documentNumber(d.docNo), cap);
-    h.label(QStringLiteral("CapStaff"), rc, top + 1 + 2 * rowH, 27, rowH, s("พนักงาน"), cap);
-    h.label(QStringLiteral("SaleNo"), rv, top + 1 + 2 * rowH, rw, rowH, d.head(QStringLiteral("sale_no")), cap);
-    h.label(QStringLiteral("CapTerm"), rc, top + 1 + 3 * rowH, 27, rowH, s("กำหนดชำระเงิน"), cap);
-    h.label(QStringLiteral("CustCre"), rv, top + 1 + 3 * rowH, rw, rowH, d.head(QStringLiteral("cust_cre")), cap);
-    h.label(QStringLiteral("CapDue"), rc, top + 1 + 4 * rowH, 27, rowH, s("วันครบกำหนด"), cap);
-    h.label(QStringLiteral("DueDate"), rv, top + 1 + 4 * rowH, rw, rowH, d.head(QStringLiteral("due_date")), cap);
+    h.label(QStringLiteral("CapStaff"), docCaptionX, top + 1 + 2 * rowH, 27, rowH, thai("พนักงาน"), cap);
+    h.label(QStringLiteral("SaleNo"), docValueX, top + 1 + 2 * rowH, docValueW, rowH, d.head(QStringLiteral("sale_no")),
+            cap);
+    h.label(QStringLiteral("CapTerm"), docCaptionX, top + 1 + 3 * rowH, 27, rowH, thai("กำหนดชำระเงิน"), cap);
+    h.label(QStringLiteral("CustCre"), docValueX, top + 1 + 3 * rowH, docValueW, rowH,
+            d.head(QStringLiteral("cust_cre")), cap);
+    h.label(QStringLiteral("CapDue"), docCaptionX, top + 1 + 4 * rowH, 27, rowH, thai("วันครบกำหนด"), cap);
+    h.label(QStringLiteral("DueDate"), docValueX, top + 1 + 4 * rowH, docValueW, rowH,
+            d.head(QStringLiteral("due_date")), cap);
 
-    // Columns: first (code or running number), description, quantity, unit, unit price, discount, amount.
-    struct Col {
-        double x, w;
-    };
-    const Col cFirst{1, 23}, cName{25, 80}, cQty{106, 20}, cUnit{128, 15}, cUnitPrice{144, 22}, cDisc{167, 10},
-        cAmount{178, 21};
+    // The column headings.
     h.frame(QStringLiteral("FrameHeadings"), 0, 80, kWidth, 9);
-    h.label(QStringLiteral("HeadFirst"), cFirst.x, 81, cFirst.w, 7, numbered ? s("ลำดับที่") : s("รหัสสินค้า"), capBold,
-            kCentre);
-    h.label(QStringLiteral("HeadName"), cName.x, 81, cName.w, 7, s("รายการ"), capBold, kCentre);
-    h.label(QStringLiteral("HeadQty"), cQty.x, 81, cQty.w, 7, s("จำนวน"), capBold, kCentre);
-    h.label(QStringLiteral("HeadUnit"), cUnit.x, 81, cUnit.w, 7, s("หน่วย"), capBold, kCentre);
-    h.label(QStringLiteral("HeadUnitPrice"), cUnitPrice.x, 81, cUnitPrice.w, 7, bill ? s("@ราคากลาง") : s("ราคา/หน่วย"),
+    h.label(QStringLiteral("HeadFirst"), col.first.x, 81, col.first.w, 7, numbered ? thai("ลำดับที่") : thai("รหัสสินค้า"),
             capBold, kCentre);
-    ReportItem& headDisc = h.label(QStringLiteral("HeadDiscount"), cDisc.x, 81, cDisc.w, 7, s("ลด%"), capBold, kCentre);
+    h.label(QStringLiteral("HeadName"), col.name.x, 81, col.name.w, 7, thai("รายการ"), capBold, kCentre);
+    h.label(QStringLiteral("HeadQty"), col.qty.x, 81, col.qty.w, 7, thai("จำนวน"), capBold, kCentre);
+    h.label(QStringLiteral("HeadUnit"), col.unit.x, 81, col.unit.w, 7, thai("หน่วย"), capBold, kCentre);
+    h.label(QStringLiteral("HeadUnitPrice"), col.unitPrice.x, 81, col.unitPrice.w, 7,
+            bill ? thai("@ราคากลาง") : thai("ราคา/หน่วย"), capBold, kCentre);
+    ReportItem& headDisc =
+        h.label(QStringLiteral("HeadDiscount"), col.discount.x, 81, col.discount.w, 7, thai("ลด%"), capBold, kCentre);
     headDisc.visible = !bill;
-    h.label(QStringLiteral("HeadAmount"), cAmount.x, 81, cAmount.w, 7, s("จำนวนเงิน"), capBold, kCentre);
+    h.label(QStringLiteral("HeadAmount"), col.amount.x, 81, col.amount.w, 7, thai("จำนวนเงิน"), capBold, kCentre);
+}
 
+void addLongDetail(ReportDefinition& def, const LongForm& form)
+{
+    const bool bill = form.bill;
+    const bool numbered = form.numbered;
+    const ReportFont& row = form.row;
+    const LongColumns& col = form.columns;
     // Detail: one band per line, with up to two attribute sub-lines.
     const bool tallRows = numbered || bill;
     const double lineH = reportPixelsToMm(tallRows ? 25 : 22);
@@ -530,21 +508,23 @@ void ReceiptLayout::buildLong(ReportDefinition& def) const
     Items dt(detail);
     const double textH = reportPixelsToMm(tallRows ? 21 : 20);
     if (numbered) {
-        detail.items << ReportItem::systemValue(QStringLiteral("LineFirst"), QRectF(cFirst.x, 0, cFirst.w, textH),
+        detail.items << ReportItem::systemValue(QStringLiteral("LineFirst"), QRectF(col.first.x, 0, col.first.w, textH),
                                                 SystemValue::LineNumber, row, {}, kCentre);
     } else {
-        dt.field(QStringLiteral("LineFirst"), cFirst.x, 0, cFirst.w, textH, QStringLiteral("pro_no"), row);
+        dt.field(QStringLiteral("LineFirst"), col.first.x, 0, col.first.w, textH, QStringLiteral("pro_no"), row);
     }
-    dt.label(QStringLiteral("LineName"), cName.x, 0, cName.w, textH, {}, row);
-    dt.label(QStringLiteral("LineAttrib1"), cName.x + 3, textH, cName.w - 3, textH, {}, row);
-    dt.label(QStringLiteral("LineAttrib2"), cName.x + 3, 2 * textH, cName.w - 3, textH, {}, row);
-    dt.field(QStringLiteral("LineQty"), cQty.x, 0, cQty.w, textH, QStringLiteral("pro_qty"), row, kRight, kQtyMask);
-    dt.field(QStringLiteral("LineUnit"), cUnit.x, 0, cUnit.w, textH, QStringLiteral("pro_unit"), row, kCentre);
-    dt.field(QStringLiteral("LineUnitPrice"), cUnitPrice.x, 0, cUnitPrice.w, textH, QStringLiteral("unit_price"), row,
-             kRight, kPriceMask);
-    dt.field(QStringLiteral("LineDiscount"), cDisc.x, 0, cDisc.w, textH, QStringLiteral("discount"), row, kRight)
+    dt.label(QStringLiteral("LineName"), col.name.x, 0, col.name.w, textH, {}, row);
+    dt.label(QStringLiteral("LineAttrib1"), col.name.x + 3, textH, col.name.w - 3, textH, {}, row);
+    dt.label(QStringLiteral("LineAttrib2"), col.name.x + 3, 2 * textH, col.name.w - 3, textH, {}, row);
+    dt.field(QStringLiteral("LineQty"), col.qty.x, 0, col.qty.w, textH, QStringLiteral("pro_qty"), row, kRight,
+             kQtyMask);
+    dt.field(QStringLiteral("LineUnit"), col.unit.x, 0, col.unit.w, textH, QStringLiteral("pro_unit"), row, kCentre);
+    dt.field(QStringLiteral("LineUnitPrice"), col.unitPrice.x, 0, col.unitPrice.w, textH, QStringLiteral("unit_price"),
+             row, kRight, kPriceMask);
+    dt.field(QStringLiteral("LineDiscount"), col.discount.x, 0, col.discount.w, textH, QStringLiteral("discount"), row,
+             kRight)
         .visible = !bill;
-    dt.field(QStringLiteral("LineAmount"), cAmount.x, 0, cAmount.w, textH, QStringLiteral("price"), row, kRight,
+    dt.field(QStringLiteral("LineAmount"), col.amount.x, 0, col.amount.w, textH, QStringLiteral("price"), row, kRight,
              kAmountMask);
     detail.beforePrint = [bill, tallRows, lineH, textH](BandContext& ctx) {
         const QString a1 = ctx.value(QStringLiteral("attrib")).toString();
@@ -589,63 +569,82 @@ void ReceiptLayout::buildLong(ReportDefinition& def) const
             for (const char* c : {"LineQty", "LineUnit", "LineUnitPrice"})
                 ctx.setVisible(QLatin1String(c), false);
     };
+}
 
+void addLongFooter(ReportDefinition& def, const LongForm& form, const DocumentTotals& totals)
+{
+    const ReceiptData& d = form.data;
+    const bool bill = form.bill;
+    const bool vat = form.vat;
+    const ReportFont &cap = form.cap, &capBold = form.capBold;
     // Page footer: goods line and payment block on the left, the totals on the right, the words beside the
     // grand total, the sign-offs at the bottom.
     ReportBand& footer = def.addBand(BandKind::PageFooter, 81.8, QStringLiteral("PageFooter"));
     Items f(footer);
-    constexpr double tx = 130, tc = 40, tvW = kWidth - tx - tc - 1;
-    f.frame(QStringLiteral("FrameTotals"), tx - 1, 0.5, kWidth - tx + 1, 30);
-    f.label(QStringLiteral("GoodsLine"), 1, 0.5, 125, 6, s("** ได้รับสินค้าตามรายการข้างบนนี้แล้ว"), cap);
-    f.label(QStringLiteral("PayBy"), 1, 6.5, 125, 5.8, s("ชำระเงินโดย"), cap);
-    f.label(QStringLiteral("PayCash"), 6, 12.3, 120, 5.8, s("(  ) เงินสด"), cap);
-    f.label(QStringLiteral("PayCard"), 6, 18.1, 28, 5.8, s("(  ) บัตรเครดิต  "), cap);
+    constexpr double totalsX = 130, totalsCaptionW = 40, totalsValueW = kWidth - totalsX - totalsCaptionW - 1;
+    f.frame(QStringLiteral("FrameTotals"), totalsX - 1, 0.5, kWidth - totalsX + 1, 30);
+    f.label(QStringLiteral("GoodsLine"), 1, 0.5, 125, 6, thai("** ได้รับสินค้าตามรายการข้างบนนี้แล้ว"), cap);
+    f.label(QStringLiteral("PayBy"), 1, 6.5, 125, 5.8, thai("ชำระเงินโดย"), cap);
+    f.label(QStringLiteral("PayCash"), 6, 12.3, 120, 5.8, thai("(  ) เงินสด"), cap);
+    f.label(QStringLiteral("PayCard"), 6, 18.1, 28, 5.8, thai("(  ) บัตรเครดิต  "), cap);
     f.label(QStringLiteral("PayCardLine"), 34, 18.1, 92, 5.8,
             QStringLiteral("......................................................................"), cap);
     f.label(QStringLiteral("PayCheque"), 6, 23.9, 120, 5.8,
-            s("(  ) เช็คธนาคาร ......................... สาขา .................. เลขที่ ................ ลงวันที่ "
-              "................"),
+            thai("(  ) เช็คธนาคาร ......................... สาขา .................. เลขที่ ................ ลงวันที่ "
+                 "................"),
             cap);
     f.label(QStringLiteral("PayChequeNote"), 6, 29.7, 120, 5.8,
-            s("( ในกรณีชำระด้วยเช็ค โปรดสั่งจ่ายและขีดคร่อมในนาม บริษัทฯ เท่านั้น )"), cap);
+            thai("( ในกรณีชำระด้วยเช็ค โปรดสั่งจ่ายและขีดคร่อมในนาม บริษัทฯ เท่านั้น )"), cap);
 
-    f.label(QStringLiteral("CapSum"), tx, 1.5, tc, 6.5, s("รวมเงิน "), cap);
-    f.label(QStringLiteral("Sum"), tx + tc, 1.5, tvW, 6.5, money(m_totals.total), cap, kRight);
-    f.label(QStringLiteral("CapDiscount"), tx, 8.5, 16, 6.5, s("ส่วนลด"), cap);
-    f.label(QStringLiteral("CustDisc"), tx + 16, 8.5, 12, 6.5, d.head(QStringLiteral("cust_disc")), cap, kRight)
+    f.label(QStringLiteral("CapSum"), totalsX, 1.5, totalsCaptionW, 6.5, thai("รวมเงิน "), cap);
+    f.label(QStringLiteral("Sum"), totalsX + totalsCaptionW, 1.5, totalsValueW, 6.5, money(totals.total), cap, kRight);
+    f.label(QStringLiteral("CapDiscount"), totalsX, 8.5, 16, 6.5, thai("ส่วนลด"), cap);
+    f.label(QStringLiteral("CustDisc"), totalsX + 16, 8.5, 12, 6.5, d.head(QStringLiteral("cust_disc")), cap, kRight)
         .visible = false;
-    f.label(QStringLiteral("CapDiscPercent"), tx + 28, 8.5, 5, 6.5, QStringLiteral("%"), cap);
-    f.label(QStringLiteral("Discount"), tx + tc, 8.5, tvW, 6.5,
-            m_totals.discount > 0 ? money(m_totals.discount) : QString(), cap, kRight);
-    f.label(QStringLiteral("CapAfterDiscount"), tx, 15.5, tc, 6.5, s("ราคาหลังหักส่วนลด"), cap);
-    f.label(QStringLiteral("AfterDiscount"), tx + tc, 15.5, tvW, 6.5, money(m_totals.afterDiscount()), cap, kRight);
-    f.label(QStringLiteral("CapVat"), tx, 22.5, 20, 6.5, vat ? s("ภาษี [VAT]") : QString(), cap);
-    f.label(QStringLiteral("VatRate"), tx + 20, 22.5, 10, 6.5, vat ? d.head(QStringLiteral("tax_rate")) : QString(),
-            cap, kRight);
-    f.label(QStringLiteral("CapVatPercent"), tx + 30.5, 22.5, 5, 6.5, QStringLiteral("%"), cap);
-    f.label(QStringLiteral("Vat"), tx + tc, 22.5, tvW, 6.5, vat ? money(m_totals.tax) : QString(), cap, kRight);
+    f.label(QStringLiteral("CapDiscPercent"), totalsX + 28, 8.5, 5, 6.5, QStringLiteral("%"), cap);
+    f.label(QStringLiteral("Discount"), totalsX + totalsCaptionW, 8.5, totalsValueW, 6.5,
+            totals.discount > 0 ? money(totals.discount) : QString(), cap, kRight);
+    f.label(QStringLiteral("CapAfterDiscount"), totalsX, 15.5, totalsCaptionW, 6.5, thai("ราคาหลังหักส่วนลด"), cap);
+    f.label(QStringLiteral("AfterDiscount"), totalsX + totalsCaptionW, 15.5, totalsValueW, 6.5,
+            money(totals.afterDiscount()), cap, kRight);
+    f.label(QStringLiteral("CapVat"), totalsX, 22.5, 20, 6.5, vat ? thai("ภาษี [VAT]") : QString(), cap);
+    f.label(QStringLiteral("VatRate"), totalsX + 20, 22.5, 10, 6.5,
+            vat ? d.head(QStringLiteral("tax_rate")) : QString(), cap, kRight);
+    f.label(QStringLiteral("CapVatPercent"), totalsX + 30.5, 22.5, 5, 6.5, QStringLiteral("%"), cap);
+    f.label(QStringLiteral("Vat"), totalsX + totalsCaptionW, 22.5, totalsValueW, 6.5,
+            vat ? money(totals.tax) : QString(), cap, kRight);
 
     // On receipts the words row stands clear of the cheque note's marks below the line; the note, which
     // has no payment block, keeps it higher to leave room for its QR block.
-    const double wy = bill ? 37 : 39.5;
-    f.frame(QStringLiteral("FrameWords"), 0, wy, tx - 2, 9);
-    f.frame(QStringLiteral("FrameGrandTotal"), tx - 1, wy, kWidth - tx + 1, 9);
-    ReportItem& words = f.label(QStringLiteral("Words"), 1, wy + 1, tx - 4, 7,
-                                ReceiptText::amountInWords(m_totals.payable, bill), cap, kCentre);
+    const double wordsY = bill ? 37 : 39.5;
+    f.frame(QStringLiteral("FrameWords"), 0, wordsY, totalsX - 2, 9);
+    f.frame(QStringLiteral("FrameGrandTotal"), totalsX - 1, wordsY, kWidth - totalsX + 1, 9);
+    ReportItem& words = f.label(QStringLiteral("Words"), 1, wordsY + 1, totalsX - 4, 7,
+                                ReceiptText::amountInWords(totals.payable, bill), cap, kCentre);
     words.font.italic = true;
-    f.label(QStringLiteral("CapGrandTotal"), tx, wy + 1, tc, 7, s("รวมเงินทั้งสิ้น"), capBold);
-    f.label(QStringLiteral("GrandTotal"), tx + tc, wy + 1, tvW, 7, money(m_totals.payable), capBold, kRight);
+    f.label(QStringLiteral("CapGrandTotal"), totalsX, wordsY + 1, totalsCaptionW, 7, thai("รวมเงินทั้งสิ้น"), capBold);
+    f.label(QStringLiteral("GrandTotal"), totalsX + totalsCaptionW, wordsY + 1, totalsValueW, 7, money(totals.payable),
+            capBold, kRight);
 
     // Sign-offs side by side: payer, deliverer, receiver of money, manager.
-    const double sw = kWidth / 4;
+    const double signW = kWidth / 4;
     const QString signNames[4] = {QStringLiteral("Payer"), QStringLiteral("Deliverer"), QStringLiteral("Receiver"),
                                   QStringLiteral("Manager")};
-    const QString signCaps[4] = {bill ? s("พนักงาน") : s("ผู้ชำระเงิน"), s("ผู้ส่งของ"), s("ผู้รับเงิน"), s("ผู้จัดการ")};
+    const QString signCaps[4] = {bill ? thai("พนักงาน") : thai("ผู้ชำระเงิน"), thai("ผู้ส่งของ"), thai("ผู้รับเงิน"),
+                                 thai("ผู้จัดการ")};
     for (int i = 0; i < 4; ++i) {
-        f.label(QStringLiteral("Sign") + signNames[i], i * sw, 60, sw, 6.5, signCaps[i], cap, kCentre);
-        f.rule(QStringLiteral("SignLine") + signNames[i], i * sw + 6, 74, sw - 12);
+        f.label(QStringLiteral("Sign") + signNames[i], i * signW, 60, signW, 6.5, signCaps[i], cap, kCentre);
+        f.rule(QStringLiteral("SignLine") + signNames[i], i * signW + 6, 74, signW - 12);
     }
+}
 
+// What each member and form prints of the items the bands hold.
+void switchLongItems(ReportDefinition& def, const LongForm& form)
+{
+    const ReceiptData& d = form.data;
+    const bool bill = form.bill;
+    const bool vat = form.vat;
+    const QString line1 = d.setting(QStringLiteral("line1"));
     QList<ReportBand>& bands = def.bands;
     // Titles by document type: VAT caption, rate and "%" only with VAT; the customer discount's "%" is
     // blanked afterwards.
@@ -713,6 +712,79 @@ void ReceiptLayout::buildLong(ReportDefinition& def) const
     }
 }
 
+} // namespace
+
+ReceiptLayout::ReceiptLayout(ReceiptMember member, ReceiptData data)
+    : m_member(member), m_data(std::move(data)), m_totals(computeTotals(m_member, m_data))
+{
+}
+
+QString ReceiptLayout::memberName(ReceiptMember member)
+{
+    switch (member) {
+    case ReceiptMember::TPrnDO8:
+        return QStringLiteral("TPrnDO8");
+    case ReceiptMember::TPrnDO9:
+        return QStringLiteral("TPrnDO9");
+    case ReceiptMember::TPrnDO4s:
+        return QStringLiteral("TPrnDO4s");
+    case ReceiptMember::TPrnDO9s:
+        return QStringLiteral("TPrnDO9s");
+    case ReceiptMember::TPrnDO9s_wxt4:
+        return QStringLiteral("TPrnDO9s_wxt4");
+    case ReceiptMember::Tbill_note8:
+        return QStringLiteral("Tbill_note8");
+    }
+    return {};
+}
+
+bool ReceiptLayout::isShortPaper(ReceiptMember member)
+{
+    return member == ReceiptMember::TPrnDO4s || member == ReceiptMember::TPrnDO9s ||
+           member == ReceiptMember::TPrnDO9s_wxt4;
+}
+
+ReportDefinition ReceiptLayout::definition(QString* qrNotice) const
+{
+    ReportDefinition def;
+    if (isShortPaper(m_member))
+        buildShort(def);
+    else
+        buildLong(def);
+    const QString notice = ReceiptQr::addTo(def, m_member, m_data, m_totals);
+    if (qrNotice)
+        *qrNotice = notice;
+    return def;
+}
+
+std::shared_ptr<Report> ReceiptLayout::layOut(QString* error, QString* qrNotice) const
+{
+    const ReportDefinition def = definition(qrNotice);
+    ReportRowList rows;
+    for (const QVariantHash& l : m_data.lines)
+        rows.append(l);
+    return def.layOut(rows, error);
+}
+
+// The long-paper members: TPrnDO8, TPrnDO9 and the billing note.
+void ReceiptLayout::buildLong(ReportDefinition& def) const
+{
+    const ReceiptData& d = m_data;
+    const bool bill = m_member == ReceiptMember::Tbill_note8;
+    const bool numbered = m_member == ReceiptMember::TPrnDO9;
+    const bool vat = !bill && d.docType == 2;
+
+    setPage(def, d, false);
+    def.title = bill ? thai("ใบแจ้งหนี้") : (vat ? thai("ใบเสร็จรับเงิน/ใบกำกับภาษี") : thai("ใบเสร็จรับเงิน"));
+
+    const LongForm form{
+        d, m_member, bill, numbered, vat, thaiFont(19), thaiFont(19, true), thaiFont(numbered || bill ? 19 : 16), {}};
+    addLongHeader(def, form);
+    addLongDetail(def, form);
+    addLongFooter(def, form, m_totals);
+    switchLongItems(def, form);
+}
+
 // The short-paper members: TPrnDO4s, TPrnDO9s and TPrnDO9s_wxt4.
 void ReceiptLayout::buildShort(ReportDefinition& def) const
 {
@@ -724,7 +796,7 @@ void ReceiptLayout::buildShort(ReportDefinition& def) const
     const bool form = line1 == QStringLiteral("0");
 
     setPage(def, d, true);
-    def.title = vat ? s("ใบเสร็จรับเงิน/ใบกำกับภาษี") : s("ใบเสร็จรับเงิน");
+    def.title = vat ? thai("ใบเสร็จรับเงิน/ใบกำกับภาษี") : thai("ใบเสร็จรับเงิน");
 
     const ReportFont cap = thaiFont(19), capBold = thaiFont(19, true);
     const double rowPx = numbered ? 16 : (wxt4 ? 19 : 15);
@@ -742,23 +814,23 @@ void ReceiptLayout::buildShort(ReportDefinition& def) const
     ReportItem& title =
         h.label(QStringLiteral("TitleThai"), 130, 0, kWidth - 130, 8, def.title, thaiFont(24, true), kRight);
     title.font.italic = true;
-    h.label(QStringLiteral("CapDocNo"), 140, 8.5, 16, 5.5, s("เลขที่"), cap);
+    h.label(QStringLiteral("CapDocNo"), 140, 8.5, 16, 5.5, thai("เลขที่"), cap);
     h.label(QStringLiteral("DocNo"), 156, 8.5, kWidth - 156, 5.5, ReceiptText::documentNumber(d.docNo), cap);
-    h.label(QStringLiteral("CapDate"), 140, 14, 16, 5.5, s("วันที่"), cap);
+    h.label(QStringLiteral("CapDate"), 140, 14, 16, 5.5, thai("วันที่"), cap);
     h.label(QStringLiteral("InvDate"), 156, 14, kWidth - 156, 5.5, d.head(QStringLiteral("inv_date")), cap);
     h.label(QStringLiteral("OfficeTaxId"), reportPixelsToMm(11), 18, 125, 5.5, ReceiptText::taxIdLine(d), cap);
 
     h.frame(QStringLiteral("FrameParty"), 0, 24, kWidth, 13.5);
-    h.label(QStringLiteral("CapName"), 1.5, 25, 18, 6, s("ชื่อลูกค้า"), cap);
+    h.label(QStringLiteral("CapName"), 1.5, 25, 18, 6, thai("ชื่อลูกค้า"), cap);
     h.label(QStringLiteral("CustName"), 20, 25, 108, 6,
             wxt4 ? ReceiptText::partyLine(d) : d.head(QStringLiteral("cust_name")), cap);
-    h.label(QStringLiteral("CapTerm"), 132, 25, 30, 6, s("กำหนดชำระเงิน"), cap);
+    h.label(QStringLiteral("CapTerm"), 132, 25, 30, 6, thai("กำหนดชำระเงิน"), cap);
     h.label(QStringLiteral("CustCre"), 162, 25, kWidth - 163, 6, d.head(QStringLiteral("cust_cre")), cap);
     if (!wxt4) {
-        h.label(QStringLiteral("CapAddress"), 1.5, 31, 18, 6, s("ที่อยู่"), cap);
+        h.label(QStringLiteral("CapAddress"), 1.5, 31, 18, 6, thai("ที่อยู่"), cap);
         h.label(QStringLiteral("CustAddress"), 20, 31, 108, 6, ReceiptText::residentOneLine(d), cap);
     }
-    h.label(QStringLiteral("CapDue"), 132, 31, 30, 6, s("วันครบกำหนด"), cap);
+    h.label(QStringLiteral("CapDue"), 132, 31, 30, 6, thai("วันครบกำหนด"), cap);
     h.label(QStringLiteral("DueDate"), 162, 31, kWidth - 163, 6, d.head(QStringLiteral("due_date")), cap);
 
     struct Col {
@@ -771,14 +843,15 @@ void ReceiptLayout::buildShort(ReportDefinition& def) const
     ReportFont headFont = capBold;
     headFont.underline = wxt4;
     h.label(QStringLiteral("HeadFirst"), cFirst.x, 39.5, cFirst.w, 6.5,
-            numbered ? s("ลำดับที่") : (wxt4 ? s("รหัส") : s("รหัสสินค้า")), headFont, kCentre);
-    h.label(QStringLiteral("HeadName"), cName.x, 39.5, cName.w, 6.5, s("รายการ"), headFont, kCentre);
-    h.label(QStringLiteral("HeadQty"), cQty.x, 39.5, cQty.w, 6.5, s("จำนวน"), headFont, kCentre);
-    h.label(QStringLiteral("HeadUnit"), cUnit.x, 39.5, cUnit.w, 6.5, s("หน่วย"), headFont, kCentre);
-    h.label(QStringLiteral("HeadUnitPrice"), cUnitPrice.x, 39.5, cUnitPrice.w, 6.5, s("ราคา/หน่วย"), headFont, kCentre);
+            numbered ? thai("ลำดับที่") : (wxt4 ? thai("รหัส") : thai("รหัสสินค้า")), headFont, kCentre);
+    h.label(QStringLiteral("HeadName"), cName.x, 39.5, cName.w, 6.5, thai("รายการ"), headFont, kCentre);
+    h.label(QStringLiteral("HeadQty"), cQty.x, 39.5, cQty.w, 6.5, thai("จำนวน"), headFont, kCentre);
+    h.label(QStringLiteral("HeadUnit"), cUnit.x, 39.5, cUnit.w, 6.5, thai("หน่วย"), headFont, kCentre);
+    h.label(QStringLiteral("HeadUnitPrice"), cUnitPrice.x, 39.5, cUnitPrice.w, 6.5, thai("ราคา/หน่วย"), headFont,
+            kCentre);
     if (!wxt4)
-        h.label(QStringLiteral("HeadDiscount"), cDisc.x, 39.5, cDisc.w, 6.5, s("ลด%"), headFont, kCentre);
-    h.label(QStringLiteral("HeadAmount"), cAmount.x, 39.5, cAmount.w, 6.5, s("จำนวนเงิน"), headFont, kCentre);
+        h.label(QStringLiteral("HeadDiscount"), cDisc.x, 39.5, cDisc.w, 6.5, thai("ลด%"), headFont, kCentre);
+    h.label(QStringLiteral("HeadAmount"), cAmount.x, 39.5, cAmount.w, 6.5, thai("จำนวนเงิน"), headFont, kCentre);
 
     // Detail: a fixed height, no attribute sub-lines.
     const double bandPx = numbered ? 18 : (wxt4 ? 19 : 14);
@@ -813,33 +886,34 @@ void ReceiptLayout::buildShort(ReportDefinition& def) const
     if (!wxt4) {
         const bool discountOn =
             d.headNumber(QStringLiteral("cust_disc")) > 0 || d.headNumber(QStringLiteral("discount")) > 0;
-        f.label(QStringLiteral("CapSum"), 1, 1, 10, 6.5, s("รวม"), cap).visible = !form;
+        f.label(QStringLiteral("CapSum"), 1, 1, 10, 6.5, thai("รวม"), cap).visible = !form;
         f.label(QStringLiteral("Sum"), 11, 1, 30, 6.5, money(m_totals.total), cap, kRight);
-        f.label(QStringLiteral("CapDiscount"), 44, 1, 13, 6.5, discountOn ? s("ส่วนลด") : QString(), cap).visible =
+        f.label(QStringLiteral("CapDiscount"), 44, 1, 13, 6.5, discountOn ? thai("ส่วนลด") : QString(), cap).visible =
             discountOn && !form;
         f.label(QStringLiteral("Discount"), 57, 1, 26, 6.5, discountOn ? money(m_totals.discount) : QString(), cap,
                 kRight)
             .visible = discountOn;
-        f.label(QStringLiteral("CapVat"), 86, 1, 18, 6.5, vat ? s("ภาษี [VAT]") : QString(), cap).visible = vat && !form;
+        f.label(QStringLiteral("CapVat"), 86, 1, 18, 6.5, vat ? thai("ภาษี [VAT]") : QString(), cap).visible =
+            vat && !form;
         f.label(QStringLiteral("VatRate"), 104, 1, 8, 6.5, vat ? d.head(QStringLiteral("tax_rate")) : QString(), cap,
                 kRight)
             .visible = vat;
         f.label(QStringLiteral("CapVatPercent"), 112.5, 1, 4, 6.5, QStringLiteral("%"), cap).visible = vat && !form;
         f.label(QStringLiteral("Vat"), 116, 1, 26, 6.5, vat ? money(m_totals.tax) : QString(), cap, kRight);
     }
-    f.label(QStringLiteral("CapGrandTotal"), 145, 1, 22, 6.5, s("รวมทั้งสิ้น"), capBold).visible = !form;
+    f.label(QStringLiteral("CapGrandTotal"), 145, 1, 22, 6.5, thai("รวมทั้งสิ้น"), capBold).visible = !form;
     f.label(QStringLiteral("GrandTotal"), 167, 1, 32, 6.5, money(m_totals.payable), capBold, kRight);
     if (m_member == ReceiptMember::TPrnDO9s) {
         f.label(QStringLiteral("Shares"), 1, 9, 80, 6, ReceiptText::sharesCaption(d.houseShares), cap);
-        f.label(QStringLiteral("SaleName"), 100, 9, 99, 6, s("พนักงาน") + d.head(QStringLiteral("sale_name")), cap);
+        f.label(QStringLiteral("SaleName"), 100, 9, 99, 6, thai("พนักงาน") + d.head(QStringLiteral("sale_name")), cap);
     } else if (wxt4) {
         f.label(QStringLiteral("Shares"), 1, 9, 80, 6, ReceiptText::sharesMoneyCaption(d.houseShares), cap);
         f.label(QStringLiteral("SaleName"), 100, 9, 99, 6, d.head(QStringLiteral("sale_name")), cap);
     }
     f.rule(QStringLiteral("SignLineLeft"), 15, 22.5, 60).visible = !form;
     f.rule(QStringLiteral("SignLineRight"), 125, 22.5, 60).visible = !form;
-    f.label(QStringLiteral("SignLeft"), 15, 23, 60, 6, s("ผู้รับเงิน"), cap, kCentre);
-    f.label(QStringLiteral("SignRight"), 125, 23, 60, 6, s("ผู้ชำระเงิน"), cap, kCentre);
+    f.label(QStringLiteral("SignLeft"), 15, 23, 60, 6, thai("ผู้รับเงิน"), cap, kCentre);
+    f.label(QStringLiteral("SignRight"), 125, 23, 60, 6, thai("ผู้ชำระเงิน"), cap, kCentre);
 
     // Pre-printed forms get the data only.
     if (form) {

@@ -232,14 +232,10 @@ std::optional<Vehicle> ResidentStore::vehicle(const QString& cardNo)
     return v;
 }
 
-std::optional<ResidentParty> ResidentStore::party(const QString& houseNo)
+std::optional<Party> ResidentStore::party(const QString& houseNo)
 {
     const QSqlRecord r = row(houseNo);
     if (r.isEmpty())
         return std::nullopt;
-    ResidentParty p;
-    readPartyColumns(r, p);
-    p.houseNo = r.value(QStringLiteral("house_no")).toString();
-    p.land = r.value(QStringLiteral("cust_land")).toDouble();
-    return p;
+    return Party::fromRecord(r, true);
 }

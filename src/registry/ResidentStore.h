@@ -67,7 +67,7 @@ public:
     std::optional<Vehicle> vehicle(const QString& cardNo);
 
     // The stored house, as the fee-collection screen takes it.
-    std::optional<ResidentParty> party(const QString& houseNo);
+    std::optional<Party> party(const QString& houseNo);
 
 private:
     bool insertVehicle(const Vehicle& vehicle, const QString& cardNo);

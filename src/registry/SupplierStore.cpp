@@ -26,12 +26,10 @@ SupplierStore::SupplierStore(QSqlDatabase& db) : RegistryStore(db, definition())
 {
 }
 
-std::optional<SupplierParty> SupplierStore::party(const QString& code)
+std::optional<Party> SupplierStore::party(const QString& code)
 {
     const QSqlRecord r = row(code);
     if (r.isEmpty())
         return std::nullopt;
-    SupplierParty p;
-    readPartyColumns(r, p);
-    return p;
+    return Party::fromRecord(r, false);
 }

@@ -12,5 +12,5 @@ public:
     static RegistryTable definition();
 
     // The stored supplier with this code, as the purchase screen takes it.
-    std::optional<SupplierParty> party(const QString& code);
+    std::optional<Party> party(const QString& code);
 };

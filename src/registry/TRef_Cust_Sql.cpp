@@ -254,7 +254,7 @@ void TRef_Cust_Sql::handOver(const QString& key)
     PartyReceiver* receiver = m_target.get();
     if (!receiver)
         return;
-    if (const std::optional<ResidentParty> party = m_store->party(key))
+    if (const std::optional<Party> party = m_store->party(key))
         receiver->takeResident(*party);
 }
 

@@ -119,7 +119,7 @@ void TRef_Supply_Sql::handOver(const QString& key)
     PartyReceiver* receiver = m_target.get();
     if (!receiver)
         return;
-    if (const std::optional<SupplierParty> party = m_store->party(key))
+    if (const std::optional<Party> party = m_store->party(key))
         receiver->takeSupplier(*party);
 }
 

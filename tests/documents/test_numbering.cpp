@@ -109,9 +109,6 @@ void TestNumbering::temporaryNumber()
     QVERIFY(!DocumentNumber::isTemporary(QStringLiteral("TEMP1000001")));
     QVERIFY(!DocumentNumber::isTemporary(QStringLiteral("TEMP")));
     QVERIFY(!DocumentNumber::isTemporary(QStringLiteral("RCPT1000001")));
-    QCOMPARE(DocumentNumber::kindOf(QStringLiteral("RCPT2000001")), 2);
-    QCOMPARE(DocumentNumber::kindOf(QStringLiteral("RCPT9000001")), 0);
-    QCOMPARE(DocumentNumber::kindOf(QStringLiteral("RCP")), 0);
 }
 
 void TestNumbering::propose_data()

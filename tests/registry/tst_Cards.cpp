@@ -245,8 +245,8 @@ void TestCards::menuEntriesAndTheirHelpVideos()
     // The pickers that document screens open look for their videos in the same working folder.
     c.t.session.workingFolder = work.path();
     struct Receiver final : QObject, PartyReceiver {
-        void takeResident(const ResidentParty&) override {}
-        void takeSupplier(const SupplierParty&) override {}
+        void takeResident(const Party&) override {}
+        void takeSupplier(const Party&) override {}
     } receiver;
     for (const auto& [create, video] :
          {std::pair{&createResidentPicker, QString("vl_ref_cust.mp4")}, {&createSupplierPicker, "vl_ref_supply.mp4"}}) {

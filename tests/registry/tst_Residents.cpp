@@ -22,10 +22,10 @@ namespace {
 // A document screen as the registry sees it: it only takes what is handed over.
 class FakeReceiver final : public QObject, public PartyReceiver {
 public:
-    void takeResident(const ResidentParty& party) override { residents << party; }
-    void takeSupplier(const SupplierParty& party) override { suppliers << party; }
-    QList<ResidentParty> residents;
-    QList<SupplierParty> suppliers;
+    void takeResident(const Party& party) override { residents << party; }
+    void takeSupplier(const Party& party) override { suppliers << party; }
+    QList<Party> residents;
+    QList<Party> suppliers;
 };
 
 struct Estate : RegistryFixture {
@@ -435,7 +435,7 @@ void TestResidents::pickerHandsTheHouseOver()
     QTRY_VERIFY(gone.isNull()); // deletes itself on close
     QCOMPARE(e.t.session.ResidentPickerFlag, false);
     QCOMPARE(receiver.residents.size(), 1);
-    const ResidentParty& p = receiver.residents.first();
+    const Party& p = receiver.residents.first();
     QCOMPARE(p.houseNo, QString("10/1"));
     QCOMPARE(p.custNo, QString("C1"));
     QCOMPARE(p.custName, QString("สมชาย ใจดี"));

@@ -14,10 +14,10 @@ namespace {
 
 class FakeReceiver final : public QObject, public PartyReceiver {
 public:
-    void takeResident(const ResidentParty& party) override { residents << party; }
-    void takeSupplier(const SupplierParty& party) override { suppliers << party; }
-    QList<ResidentParty> residents;
-    QList<SupplierParty> suppliers;
+    void takeResident(const Party& party) override { residents << party; }
+    void takeSupplier(const Party& party) override { suppliers << party; }
+    QList<Party> residents;
+    QList<Party> suppliers;
 };
 
 struct Suppliers : RegistryFixture {
@@ -72,7 +72,7 @@ void TestSuppliers::pickerHandsOverTheFirstSupplierUntouched()
     QTRY_VERIFY(s.alive.isNull());
     QCOMPARE(sup.t.session.SupplierPickerFlag, false);
     QCOMPARE(receiver.suppliers.size(), 1);
-    const SupplierParty& p = receiver.suppliers.first();
+    const Party& p = receiver.suppliers.first();
     QCOMPARE(QStringList({p.custNo, p.custName, p.add1, p.add2, p.add4, p.zip, p.tel, p.fax, p.credit}),
              QStringList({"S001", "บริษัท ไทยการไฟฟ้า จำกัด", "1 ถนนพระราม 4", "", "กรุงเทพฯ", "10500", "", "", "สด"}));
     QCOMPARE(p.discount, 0.0);
@@ -84,7 +84,7 @@ void TestSuppliers::pickerHandsOverTheFirstSupplierUntouched()
     t.click("btnClose");
     QTRY_VERIFY(t.alive.isNull());
     QCOMPARE(receiver.suppliers.size(), 2);
-    const SupplierParty& q = receiver.suppliers.last();
+    const Party& q = receiver.suppliers.last();
     QCOMPARE(q.custNo, QString("S002"));
     QCOMPARE(q.credit, QString("30 ว."));
     QCOMPARE(q.discount, 2.5);
