@@ -1,4 +1,6 @@
 #include "documents/CommonFeePanel.h"
+
+#include "common/PanelRoom.h"
 #include "common/StatusReport.h"
 
 #include "common/NumberFormat.h"
@@ -34,6 +36,7 @@ QWidget* CommonFeePanel::buildVehiclePanel(QWidget* parent)
     auto* f = new QFrame(parent);
     VehiclePanel = f;
     VehiclePanel->setObjectName(QStringLiteral("VehiclePanel"));
+    keepRoom(VehiclePanel);
     f->setFrameShape(QFrame::StyledPanel);
     auto* l = new QHBoxLayout(f);
     l->addWidget(caption(QStringLiteral("ปรับสถานะการชำระสาธารณูปโภค"), f));
@@ -57,6 +60,7 @@ QWidget* CommonFeePanel::buildMonthPanel(QWidget* parent)
 {
     MonthPanel = new QWidget(parent);
     MonthPanel->setObjectName(QStringLiteral("MonthPanel"));
+    keepRoom(MonthPanel);
     auto* m = new QGridLayout(MonthPanel);
     m->setContentsMargins(0, 0, 0, 0);
     m->setVerticalSpacing(2);

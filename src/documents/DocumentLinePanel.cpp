@@ -1,4 +1,6 @@
 #include "documents/DocumentLinePanel.h"
+
+#include "common/PanelRoom.h"
 #include "common/StatusReport.h"
 #include "data/Sql.h"
 
@@ -95,6 +97,8 @@ QWidget* DocumentLinePanel::buildLinePanel(QWidget* parent)
     m_products = new QSqlQueryModel(parent);
     LinePanel = new QGroupBox(parent);
     LinePanel->setObjectName(QStringLiteral("LinePanel"));
+    // Laid out with the screen from the start: opening it moves nothing and does not resize the window.
+    keepRoom(LinePanel);
     auto* outer = new QHBoxLayout(LinePanel);
 
     auto* left = new QVBoxLayout;
@@ -113,6 +117,8 @@ QWidget* DocumentLinePanel::buildLinePanel(QWidget* parent)
     DBGrid3->setModel(m_products);
     DBGrid3->setMinimumWidth(300);
     left->addWidget(DBGrid3, 1);
+    // The product list and the months of a fee line take turns: each keeps its room.
+    keepRoom(RadioGroup1, DBGrid3);
     outer->addLayout(left, 3);
 
     auto* g = new QGridLayout;

@@ -178,10 +178,6 @@ QStringList moved(const QSize& before, const QHash<QString, QRect>& placesBefore
     return out;
 }
 
-// The document screens still grow their window for the line panel and move its buttons; they are split
-// into a fixed layout separately, and checked here for the work area only until then.
-const QStringList kGrowingScreens{QStringLiteral("min_stock"), QStringLiteral("mout_stock")};
-
 QAbstractButton* visibleButton(QWidget* screen, const QStringList& captions)
 {
     for (QAbstractButton* b : screen->findChildren<QAbstractButton*>())
@@ -224,7 +220,6 @@ void TestWorkArea::everyButtonInsideTheWorkArea()
     if (qEnvironmentVariableIsSet("KORVANE_GRAB"))
         w.grab().save(qEnvironmentVariable("KORVANE_GRAB") + item + ".png");
     const QSize opened = sub->size();
-    const bool growing = kGrowingScreens.contains(item);
 
     // Each panel-opening button in turn: its panel keeps every button inside, and neither it nor its
     // closing changes the window's size or moves a button seen before.
@@ -249,10 +244,8 @@ void TestWorkArea::everyButtonInsideTheWorkArea()
         settle();
         faults = outside(w.mdiArea(), screen);
         QVERIFY2(faults.isEmpty(), qPrintable(what + ":\n" + faults.join('\n')));
-        if (!growing) {
-            faults = moved(sizeBefore, placesBefore, sub);
-            QVERIFY2(faults.isEmpty(), qPrintable(what + " opened:\n" + faults.join('\n')));
-        }
+        faults = moved(sizeBefore, placesBefore, sub);
+        QVERIFY2(faults.isEmpty(), qPrintable(what + " opened:\n" + faults.join('\n')));
         for (int k = 0; k < 3; ++k) {
             QAbstractButton* closer = visibleButton(screen, kClosers);
             if (!closer)
@@ -262,7 +255,7 @@ void TestWorkArea::everyButtonInsideTheWorkArea()
             const QString closing = closer->objectName() + " \"" + closer->text() + "\"";
             closer->click();
             settle();
-            if (!growing && sub->isVisible()) {
+            if (sub->isVisible()) {
                 faults = moved(sizeOpen, placesOpen, sub);
                 QVERIFY2(faults.isEmpty(), qPrintable(what + " closed by " + closing + ":\n" + faults.join('\n')));
             }

@@ -47,6 +47,7 @@ class TestFeeScreen final : public QObject {
     Q_OBJECT
 private slots:
     void menuHandOff();
+    void linePanelMovesNothing();
     void feeDocumentRoad();
     void editKeepsStaffCodeAndLocksHouse();
     void deleteNeedsLinesGoneFirst();
@@ -676,6 +677,32 @@ void TestFeeScreen::cappedDiscountIsSaid()
     type(s->DBEdit6, "100");
     s->Button88->click();
     QCOMPARE(e.t.dialogs.shown, QStringList());
+}
+
+// The line panel has its room from the start: opening and closing it neither changes the screen's size
+// nor moves the save and line buttons.
+void TestFeeScreen::linePanelMovesNothing()
+{
+    Estate e;
+    auto s = open<Tmobile>(e, "mout_stock");
+    s->show();
+    s->SpeedButton1->click();
+    type(s->Edit2, "12");
+    s->Button88->click();
+    QCoreApplication::processEvents();
+    const QSize hint = s->sizeHint();
+    const QPoint save = s->Button88->mapTo(s.get(), QPoint());
+    const QPoint add = s->BitBtn1->mapTo(s.get(), QPoint());
+    s->BitBtn1->click();
+    QCoreApplication::processEvents();
+    QVERIFY(s->LinePanel->isVisible());
+    QCOMPARE(s->sizeHint(), hint);
+    QCOMPARE(s->Button88->mapTo(s.get(), QPoint()), save);
+    QCOMPARE(s->BitBtn1->mapTo(s.get(), QPoint()), add);
+    s->Button1->click(); // "จบ/ยกเลิก"
+    QCoreApplication::processEvents();
+    QCOMPARE(s->sizeHint(), hint);
+    QCOMPARE(s->BitBtn1->mapTo(s.get(), QPoint()), add);
 }
 
 void TestFeeScreen::cashDocumentIsSettled_data()
