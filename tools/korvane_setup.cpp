@@ -109,7 +109,7 @@ int main(int argc, char* argv[])
         QStringLiteral("import-register"),
         QStringLiteral("read the office's register (.xlsx, .csv) into the new database, or into the folder's "
                        "database while that register is still empty; every row is checked first and nothing is "
-                       "written when any is refused"),
+                       "written when any is refused (unless --skip-refused)"),
         QStringLiteral("file"));
     const QCommandLineOption sheet(QStringLiteral("sheet"), QStringLiteral("the workbook's sheet (default the first)"),
                                    QStringLiteral("name"));
