@@ -1,14 +1,18 @@
 // korvane-setup: prepares a data folder (database, subfolders, pictures, sounds, first account) and,
 // when asked, a sample estate and the working folder's app_path.txt and help files; or puts the database
-// on an empty PostgreSQL server database, new or copied from a database file (--server, --import).
+// on an empty PostgreSQL server database, new or copied from a database file (--server, --import); and
+// reads the office's register spreadsheet into it (--import-register).
 #include "DemoEstate.h"
 #include "SetupFolder.h"
+#include "SetupImport.h"
 
 #include "common/Paths.h"
 #include "data/Connection.h"
+#include "data/Engine.h"
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
 
@@ -85,8 +89,10 @@ int main(int argc, char* argv[])
                                     QStringLiteral("n"), QStringLiteral("2000"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("random seed of the sample"),
                                   QStringLiteral("n"), QStringLiteral("20240101"));
-    const QCommandLineOption today(QStringLiteral("today"), QStringLiteral("the sample's date, yyyy-mm-dd"),
-                                   QStringLiteral("date"));
+    const QCommandLineOption today(
+        QStringLiteral("today"),
+        QStringLiteral("the sample's date, and the day that decides the past months of imported arrears, yyyy-mm-dd"),
+        QStringLiteral("date"));
     const QCommandLineOption server(
         QStringLiteral("server"),
         QStringLiteral("put the database on this PostgreSQL server (a libpq connection string such as "
@@ -99,19 +105,108 @@ int main(int argc, char* argv[])
                        "folder's korvane-server.conf names) in one transaction, checked table by table; the "
                        "server database must be empty"),
         QStringLiteral("file"));
-    parser.addOptions(
-        {admin, password, adminName, workdir, force, demo, houses, vehicles, passes, seed, today, server, import});
+    const QCommandLineOption importRegister(
+        QStringLiteral("import-register"),
+        QStringLiteral("read the office's register (.xlsx, .csv) into the new database, or into the folder's "
+                       "database while that register is still empty; every row is checked first and nothing is "
+                       "written when any is refused (unless --skip-refused)"),
+        QStringLiteral("file"));
+    const QCommandLineOption sheet(QStringLiteral("sheet"), QStringLiteral("the workbook's sheet (default the first)"),
+                                   QStringLiteral("name"));
+    const QCommandLineOption encoding(QStringLiteral("encoding"),
+                                      QStringLiteral("the text encoding of a CSV file: utf-8 or cp874 (default: "
+                                                     "recognised from the file)"),
+                                      QStringLiteral("name"));
+    const QCommandLineOption kind(QStringLiteral("kind"),
+                                  QStringLiteral("what the register holds: houses, staff or suppliers (default: from "
+                                                 "the sheet's name, else houses)"),
+                                  QStringLiteral("kind"));
+    const QCommandLineOption update(QStringLiteral("update"),
+                                    QStringLiteral("write the file's values over stored rows that differ"));
+    const QCommandLineOption skipRefused(QStringLiteral("skip-refused"),
+                                         QStringLiteral("import the rows that pass even when some are refused"));
+    parser.addOptions({admin, password, adminName, workdir, force, demo, houses, vehicles, passes, seed, today, server,
+                       import, importRegister, sheet, encoding, kind, update, skipRefused});
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
         err << "usage: korvane-setup DIR --admin NAME [--password PW] [--workdir FOLDER] [--demo ...]\n"
                "       korvane-setup DIR --server CONNECTION --admin NAME [--password PW] [--demo ...]\n"
-               "       korvane-setup DIR [--server CONNECTION] --import FILE\n";
+               "       korvane-setup DIR [--server CONNECTION] --import FILE\n"
+               "       korvane-setup DIR [--admin NAME ...] --import-register FILE [--sheet NAME] [--kind KIND] ...\n";
         return 2;
     }
     const bool importing = parser.isSet(import);
     if (importing && parser.isSet(demo)) {
         err << "--import and --demo cannot be used together\n";
         return 2;
+    }
+    const bool registering = parser.isSet(importRegister);
+    if (registering && (importing || parser.isSet(demo))) {
+        err << "--import-register cannot be used with --import or --demo\n";
+        return 2;
+    }
+    if (!registering && (parser.isSet(sheet) || parser.isSet(encoding) || parser.isSet(kind) || parser.isSet(update) ||
+                         parser.isSet(skipRefused))) {
+        err << "--sheet, --encoding, --kind, --update and --skip-refused go with --import-register\n";
+        return 2;
+    }
+
+    // The register file is read before anything is made, so that a file that cannot be read changes nothing.
+    SetupImport::Options ro;
+    std::optional<SetupImport::Prepared> register_;
+    if (registering) {
+        ro.file = parser.value(importRegister);
+        ro.sheet = parser.value(sheet);
+        ro.update = parser.isSet(update);
+        ro.skipRefused = parser.isSet(skipRefused);
+        const QString enc = parser.value(encoding).toLower();
+        if (enc == QLatin1String("utf-8") || enc == QLatin1String("utf8"))
+            ro.encoding = CsvEncoding::Utf8;
+        else if (enc == QLatin1String("cp874") || enc == QLatin1String("tis-620"))
+            ro.encoding = CsvEncoding::Cp874;
+        else if (parser.isSet(encoding)) {
+            err << "--encoding is utf-8 or cp874\n";
+            return 2;
+        }
+        if (parser.isSet(kind)) {
+            ro.kind = ImportFields::kindOfKey(parser.value(kind));
+            if (!ro.kind) {
+                err << "--kind is houses, staff or suppliers\n";
+                return 2;
+            }
+        }
+        if (parser.isSet(today)) {
+            ro.today = QDate::fromString(parser.value(today), Qt::ISODate);
+            if (!ro.today.isValid()) {
+                err << "bad date\n";
+                return 2;
+            }
+        }
+        // The mapping the program's import screen remembers is kept under the program's name.
+        QCoreApplication::setApplicationName(QStringLiteral("Zentoro Korvane 20"));
+        QString error;
+        register_ = SetupImport::prepare(ro, &error);
+        if (!register_) {
+            err << error << '\n';
+            return 1;
+        }
+        // A folder that holds a database already takes the register only while that register is empty.
+        const QString dbFile = QDir(parser.positionalArguments().constFirst()).filePath(databaseFileName());
+        const bool existing = QFileInfo::exists(dbFile) || !Engine::serverFileFor(dbFile).isEmpty();
+        if (existing && !parser.isSet(force) && !parser.isSet(server)) {
+            Connection c(dbFile);
+            if (!c.isOpen()) {
+                err << c.lastError() << '\n';
+                return 1;
+            }
+            QTextStream out(stdout);
+            if (!SetupImport::allowedOn(c.db(), register_->kind, &error) ||
+                !SetupImport::run(c.db(), *register_, ro, out, err, &error)) {
+                err << error << '\n';
+                return 1;
+            }
+            return 0;
+        }
     }
 
     SetupFolder::Options o;
@@ -148,6 +243,12 @@ int main(int argc, char* argv[])
         // The sample goes into the new database before it takes its place.
         o.fill = [s](QSqlDatabase& db, QString* error) { return DemoEstate::fill(db, s, error); };
     }
+    // The register goes into the new database before it takes its place: a refused file leaves no database.
+    QTextStream importOut(stdout);
+    if (register_)
+        o.fill = [&](QSqlDatabase& db, QString* error) {
+            return SetupImport::run(db, *register_, ro, importOut, err, error);
+        };
     QString error;
     if (parser.isSet(server) || importing) {
         QTextStream out(stdout);

@@ -1,12 +1,14 @@
 #include "app/MainWindow.h"
 
 #include "app/Backup.h"
+#include "app/FirstRun.h"
 #include "app/MainMenu.h"
 #include "app/MenuLevels.h"
 #include "app/SchemaUpgrade.h"
 #include "app/ScreenHelpers.h"
 #include "app/ServerChoice.h"
 #include "app/StartUp.h"
+#include "app/TFirst_Run.h"
 #include "common/StatusReport.h"
 #include "common/WaitCursor.h"
 #include "data/Connection.h"
@@ -59,10 +61,26 @@ MainWindow::MainWindow(AppContext& context, const QString& workingFolder, QWidge
     connect(events, &SessionEvents::officeChanged, this, &MainWindow::showWhere);
     connect(events, &SessionEvents::userChanged, this, &MainWindow::showUser);
     connect(m_ctx.session.account.get(), &Rights::SessionAccount::loweredElsewhere, this, &MainWindow::accountLowered);
+    // After the login has finished: a new folder's first steps.
+    connect(m_ctx.session.account.get(), &Rights::SessionAccount::changed, this, &MainWindow::offerFirstRun,
+            Qt::QueuedConnection);
     connect(events, &SessionEvents::resultReported, m_result, &QLabel::setText);
     // Asked once the export has finished and its wait cursor has gone.
     connect(events, &SessionEvents::fileExported, this, &MainWindow::offerExported, Qt::QueuedConnection);
     showUser();
+}
+
+void MainWindow::offerFirstRun()
+{
+    if (m_ctx.session.UserLevel != 1)
+        return;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList())
+        if (sub->property("menuName").toString() == QLatin1String("mfirst_run"))
+            return;
+    Connection c(m_ctx.session.DatabaseFile);
+    if (c.isOpen() && FirstRun::due(c.db(), m_ctx.session.AppPath))
+        addChild(new TFirst_Run(m_ctx, [this](const QString& menuName) { openScreen(menuName); }),
+                 QStringLiteral("mfirst_run"));
 }
 
 void MainWindow::accountLowered()

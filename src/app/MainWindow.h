@@ -65,6 +65,8 @@ private:
     void dataFolderChanged();
     // A write found the logged-in account lowered or removed at another workstation.
     void accountLowered();
+    // At a level-1 login on a new data folder: the guided first steps ("เริ่มต้นใช้งาน").
+    void offerFirstRun();
     // Sizes a child window for what its screen shows now, inside the work area.
     void fitToWorkArea(QMdiSubWindow* sub);
     // A screen opens at the place and size its window last had on this workstation (QSettings, by menu

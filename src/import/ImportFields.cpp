@@ -195,6 +195,23 @@ QString kindKey(ImportKind kind)
     return {};
 }
 
+std::optional<ImportKind> kindOfSheet(const QString& name)
+{
+    if (name.contains(QStringLiteral("พนักงาน")) || name.contains(QLatin1String("staff"), Qt::CaseInsensitive))
+        return ImportKind::Staff;
+    if (name.contains(QStringLiteral("ผู้ขาย")) || name.contains(QLatin1String("supplier"), Qt::CaseInsensitive))
+        return ImportKind::Suppliers;
+    return std::nullopt;
+}
+
+std::optional<ImportKind> kindOfKey(const QString& key)
+{
+    for (const ImportKind kind : kinds())
+        if (kindKey(kind) == key)
+            return kind;
+    return std::nullopt;
+}
+
 const QList<ImportField>& fields(ImportKind kind)
 {
     static const QList<ImportField> houses = houseFields();

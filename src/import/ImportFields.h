@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // What a register file holds: one kind per file or sheet.
 enum class ImportKind { Houses, Staff, Suppliers };
 
@@ -39,6 +41,11 @@ QList<ImportKind> kinds();
 QString kindName(ImportKind kind);
 // Stable name of a kind for remembered mappings ("houses", "staff", "suppliers").
 QString kindKey(ImportKind kind);
+
+// The kind a sheet's name speaks of ("พนักงาน", "staff", "ผู้ขาย", "supplier"); nullopt when it names none.
+std::optional<ImportKind> kindOfSheet(const QString& name);
+// The kind of a stable name (kindKey); nullopt for any other text.
+std::optional<ImportKind> kindOfKey(const QString& key);
 
 // The fields of a kind, in the order the mapping shows them.
 const QList<ImportField>& fields(ImportKind kind);

@@ -227,20 +227,6 @@ QString reasonExisting(const QString& what)
     return QStringLiteral("มี%1นี้ในฐานข้อมูลแล้วแต่ข้อมูลต่างกัน (เลือก \"ปรับปรุงข้อมูลเดิม\" เพื่อเขียนทับ)").arg(what);
 }
 
-// The registry table and the mapped field ids of a kind.
-RegistryTable tableOf(ImportKind kind)
-{
-    switch (kind) {
-    case ImportKind::Houses:
-        return ResidentStore::definition();
-    case ImportKind::Staff:
-        return StaffStore::definition();
-    case ImportKind::Suppliers:
-        break;
-    }
-    return SupplierStore::definition();
-}
-
 // The values a new row starts from, as the registry's add does.
 FieldValues newRowValues(ImportKind kind)
 {
@@ -319,6 +305,19 @@ RegisterImport::RegisterImport(QSqlDatabase& db) : m_db(db)
 {
 }
 
+RegistryTable RegisterImport::registryTable(ImportKind kind)
+{
+    switch (kind) {
+    case ImportKind::Houses:
+        return ResidentStore::definition();
+    case ImportKind::Staff:
+        return StaffStore::definition();
+    case ImportKind::Suppliers:
+        break;
+    }
+    return SupplierStore::definition();
+}
+
 std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const ImportFields::Header& header, ImportKind kind,
                                                 const ImportFields::Mapping& mapping, ExistingRows existing,
                                                 const QDate& today, QString* error, const ImportProgress& progress)
@@ -326,7 +325,7 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
     ImportPlan plan;
     plan.kind = kind;
     const Context ctx{header, mapping, kind};
-    const RegistryTable table = tableOf(kind);
+    const RegistryTable table = RegisterImport::registryTable(kind);
     QSet<QString> mapped;
     for (auto it = mapping.cbegin(); it != mapping.cend(); ++it)
         if (it.value() >= 0)

@@ -96,6 +96,9 @@ public:
     // failed or the progress said stop, and then nothing is written.
     bool write(const ImportPlan& plan, QString* error, const ImportProgress& progress = {});
 
+    // The registry table a kind's rows go to.
+    static RegistryTable registryTable(ImportKind kind);
+
     // The engine's text of the last failure, for the log.
     const QString& lastError() const { return m_error; }
 

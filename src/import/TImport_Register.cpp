@@ -197,11 +197,8 @@ void TImport_Register::readFile()
         return;
     }
     // A sheet named like a register chooses its kind.
-    const QString name = m_sheet->name;
-    if (name.contains(QStringLiteral("พนักงาน")) || name.contains(QLatin1String("staff"), Qt::CaseInsensitive))
-        ComboKind->setCurrentIndex(ComboKind->findData(static_cast<int>(ImportKind::Staff)));
-    else if (name.contains(QStringLiteral("ผู้ขาย")) || name.contains(QLatin1String("supplier"), Qt::CaseInsensitive))
-        ComboKind->setCurrentIndex(ComboKind->findData(static_cast<int>(ImportKind::Suppliers)));
+    if (const std::optional<ImportKind> named = ImportFields::kindOfSheet(m_sheet->name))
+        ComboKind->setCurrentIndex(ComboKind->findData(static_cast<int>(*named)));
     m_header = ImportFields::findHeader(*m_sheet, kind());
     fillMapping();
 }

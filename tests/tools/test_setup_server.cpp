@@ -161,6 +161,7 @@ private slots:
     void failedImportLeavesTheTargetEmpty();
     void importOfNumberColumnsHoldingText();
     void importOfALockedFileSaysInUse();
+    void registerOnTheServer();
 
 private:
     QTemporaryDir m_tmp;
@@ -506,6 +507,39 @@ void TestSetupServer::importOfNumberColumnsHoldingText()
     QVERIFY(r.code != 0);
     QVERIFY2(r.err.contains(QStringLiteral("ตาราง customer คอลัมน์ cust_disc")), qPrintable(r.err));
     QCOMPARE(contentsOf(text.db()), QString());
+}
+
+void TestSetupServer::registerOnTheServer()
+{
+    REQUIRE_SERVER();
+    const QString csv = m_tmp.filePath("server register.csv");
+    {
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("บ้านเลขที่,ชื่อเจ้าของ,พื้นที่\n3/1,สมชาย,50\n3/2,สมศรี,ห้าสิบ\n");
+    }
+    // A refused row: the new tables are taken away again, the server database left as it was.
+    ServerDb refused;
+    QVERIFY(refused.isValid());
+    const Run no = setup({m_tmp.filePath("register refused"), "--server", refused.conninfo(), "--admin", "a",
+                          "--password", "pw", "--import-register", csv});
+    QVERIFY(no.code != 0);
+    QVERIFY2(no.err.contains(QStringLiteral("แถว 3 คอลัมน์ C")), qPrintable(no.err));
+    QCOMPARE(contentsOf(refused.db()), QString());
+
+    ServerDb server;
+    QVERIFY(server.isValid());
+    const QString data = m_tmp.filePath("register data");
+    const Run r = setup({data, "--server", server.conninfo(), "--admin", "a", "--password", "pw", "--import-register",
+                         csv, "--skip-refused"});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    Connection c(QDir(data).filePath("dat_korvane20.abs"));
+    QVERIFY(c.isServer());
+    QSqlQuery q(c.db());
+    QVERIFY(q.exec("SELECT house_no, cust_name, cust_land FROM customer") && q.next());
+    QCOMPARE(q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString(),
+             QStringLiteral("3/1|สมชาย|50"));
+    QVERIFY(!q.next());
 }
 
 KORVANE_TEST_CLASS(TestSetupServer)
