@@ -1,5 +1,7 @@
 #include "printing/PdfTextMap.h"
 
+#include "printing/PrintLog.h"
+
 // qpdf 11: no PointerHolder, std::shared_ptr only.
 #define POINTERHOLDER_TRANSITION 4
 
@@ -20,8 +22,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-Q_LOGGING_CATEGORY(lcPdfTextMap, "korvane.print")
 
 namespace PdfTextMap {
 
@@ -693,7 +693,7 @@ QByteArray fix(const QByteArray& pdf, QString* error)
         return QByteArray(reinterpret_cast<const char*>(result->getBuffer()),
                           static_cast<qsizetype>(result->getSize()));
     } catch (const std::exception& e) {
-        qCWarning(lcPdfTextMap) << "PDF text map left as written:" << e.what();
+        qCWarning(lcPrint) << "PDF text map left as written:" << e.what();
         if (error)
             *error = QString::fromUtf8(e.what());
         return pdf;

@@ -1,15 +1,17 @@
 #include "printing/ReceiptQr.h"
 
+#include "printing/PrintLog.h"
 #include "printing/ThaiQrPrint.h"
 
 #include <QLoggingCategory>
 
 #include <algorithm>
 
+Q_LOGGING_CATEGORY(lcPrint, "korvane.print")
+
 namespace ReceiptQr {
 
 namespace {
-Q_LOGGING_CATEGORY(lcPrint, "korvane.print")
 
 constexpr double kBandWidth = 200; // the width the receipt family's bands are drawn for, mm
 constexpr double kNoteSide = 30;
