@@ -1,4 +1,5 @@
 #include "BankFileMaker.h"
+#include "FileForms.h"
 #include "TestMain.h"
 #include "payments/BankFile.h"
 
@@ -22,12 +23,7 @@ private slots:
 
 void TestBankFile::readsEveryField_data()
 {
-    QTest::addColumn<bool>("tis620");
-    QTest::addColumn<bool>("crlf");
-    QTest::newRow("UTF-8, LF") << false << false;
-    QTest::newRow("UTF-8, CRLF") << false << true;
-    QTest::newRow("TIS-620, LF") << true << false;
-    QTest::newRow("TIS-620, CRLF") << true << true;
+    addFileForms();
 }
 
 void TestBankFile::readsEveryField()

@@ -1,3 +1,4 @@
+#include "FileForms.h"
 #include "StatementMaker.h"
 #include "TestMain.h"
 #include "payments/BankStatement.h"
@@ -24,12 +25,7 @@ private slots:
 
 void TestBankStatement::readsCreditRows_data()
 {
-    QTest::addColumn<bool>("tis620");
-    QTest::addColumn<bool>("crlf");
-    QTest::newRow("UTF-8, LF") << false << false;
-    QTest::newRow("UTF-8, CRLF") << false << true;
-    QTest::newRow("TIS-620, LF") << true << false;
-    QTest::newRow("TIS-620, CRLF") << true << true;
+    addFileForms();
 }
 
 void TestBankStatement::readsCreditRows()
