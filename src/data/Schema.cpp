@@ -173,6 +173,11 @@ QList<AddedTable> buildAdded()
     t << AddedTable{2, parse(QStringLiteral("no_debt_cert"),
                              QStringLiteral("id:A cert_no:T20 house_no:T10 owner:T100 paid_to:T10 issued_at:DT "
                                             "usrname:T16"))};
+    // One row per reminder letter sent to a house in arrears: its level, date, months, amount asked
+    // (late charge included), the date to pay by and who sent it.
+    t << AddedTable{2, parse(QStringLiteral("arrears_reminder"),
+                             QStringLiteral("id:A house_no:T10 level:I sent_at:DT months:I amount:R charge:R "
+                                            "pay_by:T10 usrname:T16"))};
     return t;
 }
 
@@ -257,6 +262,8 @@ QList<Key> addedKeys()
         {QStringLiteral("change_log"), QStringLiteral("table_name, row_key"), false},
         // A certificate's number is issued once.
         {QStringLiteral("no_debt_cert"), QStringLiteral("cert_no"), true},
+        // The letters sent to a house.
+        {QStringLiteral("arrears_reminder"), QStringLiteral("house_no"), false},
     };
 }
 

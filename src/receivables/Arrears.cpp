@@ -78,8 +78,17 @@ std::array<QString, kReminderLevels> defaultReminderTexts()
                            "สำนักงานจำเป็นต้องระงับการให้บริการส่วนกลางตามข้อบังคับ")};
 }
 
+int suspendAfterMonths(const Settings& s)
+{
+    if (s.suspendAfter > 0)
+        return s.suspendAfter;
+    return s.kind == EstateKind::Condominium ? 6 : 3;
+}
+
 QString check(const Settings& s)
 {
+    if (s.suspendAfter < 0 || s.suspendAfter > 120)
+        return QStringLiteral("จำนวนเดือนที่ค้างชำระก่อนระงับบริการต้องอยู่ระหว่าง 0 ถึง 120 เดือน ...");
     if (!(s.rate >= 0) || !(s.rateAfterSix >= 0))
         return QStringLiteral("อัตราค่าปรับชำระล่าช้าต้องไม่ติดลบ ...");
     if (s.kind == EstateKind::Condominium) {
@@ -112,6 +121,7 @@ Settings load(const QString& appPath)
     s.rateAfterSix = std::max(0.0, ini.value(QStringLiteral("rate_after_six"), s.rate).toDouble());
     s.basis = ini.value(QStringLiteral("basis")).toString() == QLatin1String("month") ? ChargeBasis::ByMonth
                                                                                       : ChargeBasis::ByDay;
+    s.suspendAfter = std::clamp(ini.value(QStringLiteral("suspend_after")).toInt(), 0, 120);
     for (int i = 0; i < kReminderLevels; ++i) {
         const QString key = QStringLiteral("reminder%1").arg(i + 1);
         if (ini.contains(key))
@@ -135,10 +145,11 @@ bool save(const QString& appPath, const Settings& s, QString* error)
     }
     // Written by hand so that the file is replaced whole; QSettings reads it back (UTF-8, quoted values).
     QString text =
-        QStringLiteral("[Arrears]\nkind=%1\nrate=%2\nrate_after_six=%3\nbasis=%4\n")
+        QStringLiteral("[Arrears]\nkind=%1\nrate=%2\nrate_after_six=%3\nbasis=%4\nsuspend_after=%5\n")
             .arg(s.kind == EstateKind::Condominium ? QStringLiteral("condominium") : QStringLiteral("housing_estate"),
                  pctText(s.rate), pctText(s.rateAfterSix),
-                 s.basis == ChargeBasis::ByMonth ? QStringLiteral("month") : QStringLiteral("day"));
+                 s.basis == ChargeBasis::ByMonth ? QStringLiteral("month") : QStringLiteral("day"))
+            .arg(s.suspendAfter);
     for (int i = 0; i < kReminderLevels; ++i) {
         text += QStringLiteral("reminder%1=%2\n").arg(i + 1).arg(quotedIniText(s.reminderText[static_cast<size_t>(i)]));
     }
@@ -291,6 +302,7 @@ std::optional<Ladder> build(QSqlDatabase& db, const Settings& s, const QDate& to
         }
         h.amount = RoundMoney(h.amount);
         h.charge = RoundMoney(h.charge);
+        h.mayBeSuspended = h.monthsOwed() >= suspendAfterMonths(s);
         GroupTotals& g = l.groups[static_cast<size_t>(groupOf(h.monthsOwed()))];
         g.months += h.monthsOwed();
         g.amount = RoundMoney(g.amount + h.amount);
@@ -336,17 +348,19 @@ bool writeCsv(const Ladder& ladder, const QString& path, QString* error)
     const auto i = [](int v) { return [v](QByteArray& o) { o += QByteArray::number(v); }; };
     csvLine(out, {t(QStringLiteral("กลุ่ม")), t(QStringLiteral("บ้านเลขที่")), t(QStringLiteral("เจ้าของ")),
                   t(QStringLiteral("จำนวนเดือน")), t(QStringLiteral("ค้างตั้งแต่")), t(QStringLiteral("ยอดค้าง")),
-                  t(QStringLiteral("ค่าปรับล่าช้า"))});
+                  t(QStringLiteral("ค่าปรับล่าช้า")), t(QStringLiteral("ระงับบริการได้"))});
     for (int gi = 0; gi < kGroups; ++gi) {
         const GroupTotals& g = ladder.groups[static_cast<size_t>(gi)];
         const QString caption = groupCaption(static_cast<Group>(gi));
         for (const HouseArrears& h : g.houses)
             csvLine(out, {t(caption), t(h.houseNo), t(h.owner), i(h.monthsOwed()),
-                          t(monthText(h.oldest().year, h.oldest().month)), n(h.amount), n(h.charge)});
-        csvLine(out, {t(QStringLiteral("รวม ") + caption), t({}), t({}), i(g.months), t({}), n(g.amount), n(g.charge)});
+                          t(monthText(h.oldest().year, h.oldest().month)), n(h.amount), n(h.charge),
+                          t(h.mayBeSuspended ? QStringLiteral("ระงับได้") : QString())});
+        csvLine(out, {t(QStringLiteral("รวม ") + caption), t({}), t({}), i(g.months), t({}), n(g.amount), n(g.charge),
+                      t({})});
     }
-    csvLine(out,
-            {t(QStringLiteral("รวมทั้งสิ้น")), t({}), t({}), i(ladder.months), t({}), n(ladder.amount), n(ladder.charge)});
+    csvLine(out, {t(QStringLiteral("รวมทั้งสิ้น")), t({}), t({}), i(ladder.months), t({}), n(ladder.amount),
+                  n(ladder.charge), t({})});
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {

@@ -38,12 +38,17 @@ struct Settings final {
     double rateAfterSix = 0; // percent a year once the month is owed more than six months after its due date
     ChargeBasis basis = ChargeBasis::ByDay;
     std::array<QString, kReminderLevels> reminderText; // first reminder, second, final notice
+    int suspendAfter = 0; // months owed from which services may be suspended; 0: the estate kind's default
 
     bool operator==(const Settings&) const = default;
 };
 
 // The texts the reminder letters print until the office writes its own.
 std::array<QString, kReminderLevels> defaultReminderTexts();
+
+// The months owed from which services may be suspended: the setting, or 3 for a housing estate and 6 for
+// a condominium when it is not set.
+int suspendAfterMonths(const Settings& s);
 
 // Empty when the settings may be stored; otherwise the Thai message that says what is wrong (a negative
 // rate, or for a condominium a rate above the Act's cap).
@@ -71,10 +76,11 @@ struct MonthOwed final {
 
 struct HouseArrears final {
     QString houseNo;
-    QString owner;           // cust_name of the register; empty when the house is not there
-    QList<MonthOwed> months; // oldest first
-    double amount = 0;       // the months' amounts
-    double charge = 0;       // the months' late charges
+    QString owner;               // cust_name of the register; empty when the house is not there
+    QList<MonthOwed> months;     // oldest first
+    double amount = 0;           // the months' amounts
+    double charge = 0;           // the months' late charges
+    bool mayBeSuspended = false; // owes suspendAfterMonths() months or more
 
     int monthsOwed() const { return static_cast<int>(months.size()); }
     const MonthOwed& oldest() const { return months.front(); }

@@ -211,6 +211,28 @@ std::optional<QList<Certificate>> issued(QSqlDatabase& db, const QString& houseN
     return out;
 }
 
+double addLetterhead(QList<ReportItem>& it, const Letterhead& head, double width)
+{
+    using namespace PrintoutSupport;
+    const ReportFont body = formFont(16);
+    const double h = 7.5;
+    const double ox = head.logo.isNull() ? 0 : 28;
+    if (!head.logo.isNull())
+        it << ReportItem::picture(QStringLiteral("Logo"), QRectF(0, 0, 24, 24), head.logo);
+    it << fitted(ReportItem::label(QStringLiteral("OfficeName"), QRectF(ox, 0, width - ox - 30, h), head.office.name,
+                                   formFont(18, true)));
+    it << fitted(ReportItem::label(QStringLiteral("OfficeAddress"), QRectF(ox, h + 1, width - ox, h),
+                                   QStringList{head.office.add1, head.office.add2, head.office.add4, head.office.zip}
+                                       .join(QLatin1Char(' '))
+                                       .simplified(),
+                                   body));
+    if (!head.office.tel.isEmpty())
+        it << fitted(ReportItem::label(QStringLiteral("OfficeTel"), QRectF(ox, 2 * h + 2, width - ox, h),
+                                       QStringLiteral("โทร. ") + head.office.tel, body));
+    it << ReportItem::rule(QStringLiteral("RuleHead"), 0, 27, width, 0, 0.4);
+    return 28;
+}
+
 std::shared_ptr<Report> layOut(const Certificate& c, const Letterhead& head, bool copy, QString* error)
 {
     using namespace PrintoutSupport;
@@ -226,23 +248,10 @@ std::shared_ptr<Report> layOut(const Certificate& c, const Letterhead& head, boo
 
     ReportBand& band = def.addBand(BandKind::Title, 230, QStringLiteral("Certificate"));
     QList<ReportItem>& it = band.items;
-    const double ox = head.logo.isNull() ? 0 : 28;
-    if (!head.logo.isNull())
-        it << ReportItem::picture(QStringLiteral("Logo"), QRectF(0, 0, 24, 24), head.logo);
-    it << fitted(ReportItem::label(QStringLiteral("OfficeName"), QRectF(ox, 0, width - ox - 30, h), head.office.name,
-                                   formFont(18, true)));
-    it << fitted(ReportItem::label(QStringLiteral("OfficeAddress"), QRectF(ox, h + 1, width - ox, h),
-                                   QStringList{head.office.add1, head.office.add2, head.office.add4, head.office.zip}
-                                       .join(QLatin1Char(' '))
-                                       .simplified(),
-                                   body));
-    if (!head.office.tel.isEmpty())
-        it << fitted(ReportItem::label(QStringLiteral("OfficeTel"), QRectF(ox, 2 * h + 2, width - ox, h),
-                                       QStringLiteral("โทร. ") + head.office.tel, body));
+    addLetterhead(it, head, width);
     if (copy)
         it << ReportItem::label(QStringLiteral("Copy"), QRectF(width - 30, 0, 30, h), QStringLiteral("สำเนา"),
                                 formFont(18, true), Qt::AlignRight | Qt::AlignTop);
-    it << ReportItem::rule(QStringLiteral("RuleHead"), 0, 27, width, 0, 0.4);
     it << ReportItem::label(QStringLiteral("Title"), QRectF(0, 34, width, 10), def.title, formFont(22, true),
                             Qt::AlignHCenter | Qt::AlignTop);
     it << ReportItem::label(QStringLiteral("Number"), QRectF(0, 48, width / 2, h), QStringLiteral("เลขที่ ") + c.number,

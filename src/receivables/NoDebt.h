@@ -14,6 +14,7 @@
 #include <optional>
 
 class Report;
+struct ReportItem;
 
 // The certificate of no debt "หนังสือรับรองการปลอดหนี้": issued for a house only when it owes nothing in
 // any year up to the current month, numbered in its own series per Buddhist-era year (ND2570/0001), and
@@ -68,6 +69,10 @@ struct Letterhead final {
     OfficeIdentity office;
     QImage logo;
 };
+
+// Puts the letterhead at the top of a band of the given width: the logo at the left, the office's name,
+// address and telephone beside it, and a rule beneath; returns the height it takes in mm.
+double addLetterhead(QList<ReportItem>& items, const Letterhead& head, double widthMm);
 
 // The certificate on A4; a copy carries "สำเนา". nullptr with a Thai message in *error.
 std::shared_ptr<Report> layOut(const Certificate& c, const Letterhead& head, bool copy, QString* error);

@@ -21,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -52,18 +54,24 @@ Tarrears::Tarrears(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ct
     LabelDate = new QLabel(this);
     LabelDate->setObjectName(QStringLiteral("LabelDate"));
     Button1 = button(this, QStringLiteral("Button1"), QStringLiteral("ประมวลผล"));
-    Grid = new QTableWidget(0, 7, this);
+    Grid = new QTableWidget(0, 9, this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setHorizontalHeaderLabels({QStringLiteral("กลุ่ม"), QStringLiteral("บ้านเลขที่"), QStringLiteral("เจ้าของ"),
                                      QStringLiteral("จำนวนเดือน"), QStringLiteral("ค้างตั้งแต่"), QStringLiteral("ยอดค้าง"),
                                      QStringLiteral("ค่าปรับล่าช้า")});
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Grid->verticalHeader()->hide();
     Grid->horizontalHeader()->setStretchLastSection(true);
     ButtonCsv = button(this, QStringLiteral("ButtonCsv"), QStringLiteral("Export to CSV"));
     ButtonReport = button(this, QStringLiteral("ButtonReport"), QStringLiteral("รายงาน"));
+    LevelBox = new QComboBox(this);
+    LevelBox->setObjectName(QStringLiteral("LevelBox"));
+    LevelBox->addItems(
+        {QStringLiteral("ตามลำดับ"), QStringLiteral("ครั้งที่ 1"), QStringLiteral("ครั้งที่ 2"), QStringLiteral("ครั้งสุดท้าย")});
+    ButtonRemind = button(this, QStringLiteral("ButtonRemind"), QStringLiteral("พิมพ์หนังสือแจ้งเตือน"));
+    ButtonRemind->setEnabled(false);
     HouseBox = new QComboBox(this);
     HouseBox->setObjectName(QStringLiteral("HouseBox"));
     HouseBox->setEditable(true);
@@ -89,6 +97,8 @@ Tarrears::Tarrears(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ct
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(ButtonCsv);
     bottom->addWidget(ButtonReport);
+    bottom->addWidget(LevelBox);
+    bottom->addWidget(ButtonRemind);
     bottom->addStretch(1);
     bottom->addWidget(Button2);
     auto* v = new QVBoxLayout(this);
@@ -105,6 +115,7 @@ Tarrears::Tarrears(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ct
     connect(ButtonReport, &QPushButton::clicked, this, &Tarrears::printReport);
     connect(ButtonCert, &QPushButton::clicked, this, &Tarrears::issueCertificate);
     connect(ButtonCopy, &QPushButton::clicked, this, &Tarrears::reprintCertificate);
+    connect(ButtonRemind, &QPushButton::clicked, this, &Tarrears::printReminders);
     connect(Button2, &QPushButton::clicked, this, &QWidget::close);
     // The house of the row chosen is the certificate's house.
     connect(Grid, &QTableWidget::itemSelectionChanged, this, [this] {
@@ -125,11 +136,15 @@ void Tarrears::runQuery()
     WaitCursor wait;
     QString error;
     m_ladder = m_conn.isOpen() ? Arrears::build(m_conn.db(), s, today, &error) : std::nullopt;
+    const std::optional<QHash<QString, Reminders::Sent>> sent =
+        m_ladder ? Reminders::lastSent(m_conn.db()) : std::nullopt;
+    m_sent = sent.value_or(QHash<QString, Reminders::Sent>());
     wait.end();
     Grid->setRowCount(0);
     if (!m_ladder) {
         ButtonCsv->setEnabled(false);
         ButtonReport->setEnabled(false);
+        ButtonRemind->setEnabled(false);
         m_ctx.dialogs.error(error.isEmpty() ? QStringLiteral("ขณะนี้ ไม่สามารถอ่านข้อมูลได้ ...") : error);
         return;
     }
@@ -138,7 +153,7 @@ void Tarrears::runQuery()
         Grid->insertRow(r);
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells.at(c));
-            if (c >= 3)
+            if (c >= 3 && c <= 6)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (bold) {
                 QFont f = item->font();
@@ -154,7 +169,9 @@ void Tarrears::runQuery()
         const QString caption = Arrears::groupCaption(static_cast<Arrears::Group>(gi));
         for (const Arrears::HouseArrears& h : g.houses)
             addRow({caption, h.houseNo, h.owner, QString::number(h.monthsOwed()),
-                    Arrears::monthText(h.oldest().year, h.oldest().month), money(h.amount), money(h.charge)},
+                    Arrears::monthText(h.oldest().year, h.oldest().month), money(h.amount), money(h.charge),
+                    m_sent.contains(h.houseNo) ? Reminders::sentText(m_sent.value(h.houseNo)) : QString(),
+                    h.mayBeSuspended ? QStringLiteral("ระงับได้") : QString()},
                    false);
         addRow({QStringLiteral("รวม ") + caption,
                 {},
@@ -176,6 +193,7 @@ void Tarrears::runQuery()
     Grid->resizeColumnsToContents();
     ButtonCsv->setEnabled(m_ladder->houses > 0);
     ButtonReport->setEnabled(m_ladder->houses > 0);
+    ButtonRemind->setEnabled(m_ladder->houses > 0);
 }
 
 void Tarrears::exportCsv()
@@ -292,6 +310,13 @@ TArrearsSettings::TArrearsSettings(AppContext& ctx, QWidget* parent) : QDialog(p
     grid->addWidget(new QLabel(QStringLiteral("อัตราค่าปรับเมื่อค้างชำระเกิน 6 เดือน"), this), 2, 0);
     grid->addWidget(RateAfter, 2, 1);
     grid->addWidget(basis, 3, 0, 1, 2);
+    SuspendAfter = new QSpinBox(this);
+    SuspendAfter->setObjectName(QStringLiteral("SuspendAfter"));
+    SuspendAfter->setRange(0, 120);
+    SuspendAfter->setSuffix(QStringLiteral(" เดือน"));
+    SuspendAfter->setSpecialValueText(QStringLiteral("ตามประเภทโครงการ (3 / 6 เดือน)"));
+    grid->addWidget(new QLabel(QStringLiteral("ค้างชำระตั้งแต่ (เดือน) จึงระงับบริการได้"), this), 8, 0);
+    grid->addWidget(SuspendAfter, 8, 1);
     const QStringList captions{QStringLiteral("ข้อความหนังสือเตือนครั้งที่ 1"), QStringLiteral("ข้อความหนังสือเตือนครั้งที่ 2"),
                                QStringLiteral("ข้อความหนังสือเตือนครั้งสุดท้าย")};
     for (int i = 0; i < Arrears::kReminderLevels; ++i) {
@@ -308,13 +333,14 @@ TArrearsSettings::TArrearsSettings(AppContext& ctx, QWidget* parent) : QDialog(p
     buttons->addStretch(1);
     buttons->addWidget(ButtonSave);
     buttons->addWidget(ButtonCancel);
-    grid->addLayout(buttons, 4 + Arrears::kReminderLevels, 0, 1, 2);
+    grid->addLayout(buttons, 9, 0, 1, 2);
 
     const Arrears::Settings s = Arrears::load(m_ctx.session.AppPath);
     (s.kind == Arrears::EstateKind::Condominium ? KindCondo : KindHousing)->setChecked(true);
     Rate->setValue(s.rate);
     RateAfter->setValue(s.rateAfterSix);
     (s.basis == Arrears::ChargeBasis::ByMonth ? BasisMonth : BasisDay)->setChecked(true);
+    SuspendAfter->setValue(s.suspendAfter);
     for (int i = 0; i < Arrears::kReminderLevels; ++i)
         ReminderText[static_cast<size_t>(i)]->setPlainText(s.reminderText[static_cast<size_t>(i)]);
     const bool may = Rights::allows(Rights::Action::ArrearsSettings, m_ctx.session.UserLevel);
@@ -330,6 +356,7 @@ Arrears::Settings TArrearsSettings::typed() const
     s.rate = Rate->value();
     s.rateAfterSix = RateAfter->value();
     s.basis = BasisMonth->isChecked() ? Arrears::ChargeBasis::ByMonth : Arrears::ChargeBasis::ByDay;
+    s.suspendAfter = SuspendAfter->value();
     for (int i = 0; i < Arrears::kReminderLevels; ++i)
         s.reminderText[static_cast<size_t>(i)] = ReminderText[static_cast<size_t>(i)]->toPlainText().trimmed();
     return s;
@@ -345,4 +372,53 @@ void TArrearsSettings::saveSettings()
         return;
     }
     accept();
+}
+
+void Tarrears::printReminders()
+{
+    if (!m_ladder || !Rights::check(Rights::Action::ArrearsView, m_ctx.session.UserLevel, m_ctx.dialogs))
+        return;
+    QSet<QString> chosen;
+    for (const QTableWidgetItem* i : Grid->selectedItems())
+        if (i->column() == 1 && !i->text().isEmpty())
+            chosen.insert(i->text());
+    if (chosen.isEmpty()) {
+        m_ctx.dialogs.error(QStringLiteral("กรุณาเลือกบ้านที่จะส่งหนังสือแจ้งเตือนในตาราง ..."));
+        return;
+    }
+    if (!Reminders::tablesReady(m_conn.db())) {
+        m_ctx.dialogs.error(Reminders::upgradeFirstMessage());
+        return;
+    }
+    const QDate today = m_ctx.clock.today();
+    QList<Reminders::Letter> letters;
+    for (const Arrears::GroupTotals& g : m_ladder->groups)
+        for (const Arrears::HouseArrears& h : g.houses)
+            if (chosen.contains(h.houseNo)) {
+                const int level =
+                    LevelBox->currentIndex() > 0
+                        ? LevelBox->currentIndex()
+                        : Reminders::nextLevel(m_sent.contains(h.houseNo) ? std::optional(m_sent.value(h.houseNo))
+                                                                          : std::nullopt);
+                letters.append(Reminders::letterFor(h, level, today));
+            }
+    NoDebt::Letterhead head;
+    head.office = OfficeIdentity::fromSession(m_ctx.session);
+    head.logo = ReportPicture::load(dataFile(m_ctx.session.AppPath, QStringLiteral("logo.bmp")));
+    QString error;
+    QStringList notices;
+    const std::shared_ptr<Report> report = Reminders::layOut(letters, head, Arrears::load(m_ctx.session.AppPath),
+                                                             ThaiQr::load(m_ctx.session.AppPath), &error, &notices);
+    if (!report) {
+        m_ctx.dialogs.error(error);
+        return;
+    }
+    if (!Reminders::record(m_conn.db(), letters, m_ctx.clock.now(), m_ctx.session.LoginUserName, &error)) {
+        m_ctx.dialogs.error(Connection::refusal(m_conn.db(), error));
+        return;
+    }
+    m_ctx.desktop.preview(report);
+    for (const QString& n : notices)
+        m_ctx.dialogs.info(n);
+    runQuery();
 }

@@ -4,6 +4,9 @@
 #include "data/Connection.h"
 #include "receivables/Arrears.h"
 #include "receivables/NoDebt.h"
+#include "receivables/Reminders.h"
+
+#include <QHash>
 
 #include <QDialog>
 #include <QString>
@@ -18,6 +21,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTableWidget;
 
 // "ลูกหนี้ค้างชำระ": every house that owes, across every year of the debtor table, grouped by the
@@ -33,8 +37,10 @@ public:
     QTableWidget* Grid;        // group captions, houses and totals
     QPushButton* ButtonCsv;    // "Export to CSV": csv/arrears.csv
     QPushButton* ButtonReport; // "รายงาน"
-    QComboBox* HouseBox;       // the house of the certificate: every house of the register
-    QPushButton* ButtonCert;   // "หนังสือรับรองการปลอดหนี้"
+    QComboBox* LevelBox;       // the letters' level: "ตามลำดับ" (one after the last sent), 1, 2, final
+    QPushButton* ButtonRemind; // "พิมพ์หนังสือแจ้งเตือน": a letter for each house chosen in the grid
+    QComboBox* HouseBox;     // the house of the certificate: every house of the register
+    QPushButton* ButtonCert; // "หนังสือรับรองการปลอดหนี้"
     QPushButton* ButtonCopy; // "พิมพ์สำเนา": the house's latest certificate again, marked as a copy
     QPushButton* Button2;    // "เลิก"
 
@@ -46,11 +52,13 @@ private:
     void printReport();
     void issueCertificate();
     void reprintCertificate();
+    void printReminders();
     void showCertificate(const NoDebt::Certificate& c, bool copy);
 
     AppContext& m_ctx;
     Connection m_conn;
     std::optional<Arrears::Ladder> m_ladder;
+    QHash<QString, Reminders::Sent> m_sent; // the last letter of each house, as the ladder shows it
 };
 
 // The late-charge settings (level 1): the estate kind, the yearly rates, by day or by month, and the
@@ -67,6 +75,7 @@ public:
     QRadioButton* BasisDay;    // "คิดรายวัน"
     QRadioButton* BasisMonth;  // "คิดรายเดือน (เต็มเดือน)"
     std::array<QPlainTextEdit*, Arrears::kReminderLevels> ReminderText;
+    QSpinBox* SuspendAfter;    // months owed from which services may be suspended; 0: 3 or 6 by the kind
     QPushButton* ButtonSave;   // "บันทึก"
     QPushButton* ButtonCancel; // "ยกเลิก"
 

@@ -9,6 +9,7 @@
 #include "printing/ReportPainter.h"
 #include "receivables/Arrears.h"
 #include "receivables/NoDebt.h"
+#include "receivables/Reminders.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -71,6 +72,8 @@ private slots:
     void certificateIssuedAndCopied();
     void certificateRefused();
     void certificateNeedsUpgradedFile();
+    void reminderLettersWithQr();
+    void remindersRecordedAndLevelled();
 };
 
 void TestArrears::lateCharge_data()
@@ -164,6 +167,7 @@ void TestArrears::settingsRoundTrip()
     Arrears::Settings s = rates(7.5, 15, Arrears::ChargeBasis::ByMonth, Arrears::EstateKind::Condominium);
     s.reminderText = {QStringLiteral("บรรทัดแรก\nบรรทัดสอง"), QStringLiteral("ข้อความ \"ย้ำ\" ; = \\ ท้าย"),
                       QStringLiteral("แจ้งครั้งสุดท้าย")};
+    s.suspendAfter = 4;
     QString error;
     QVERIFY2(Arrears::save(appPath, s, &error), qPrintable(error));
     QCOMPARE(Arrears::load(appPath), s);
@@ -237,6 +241,22 @@ void TestArrears::ladderAcrossYears()
     QCOMPARE(l->amount, 1000.0 * 23 + 500);
     QCOMPARE(l->charge, RoundMoney(totalCharge));
     QVERIFY(l->charge > 0);
+    // A housing estate may suspend services from 3 months owed; a condominium from 6, or as set.
+    const auto suspended = [&](const Arrears::Settings& with) {
+        QStringList out;
+        const std::optional<Arrears::Ladder> built = Arrears::build(db, with, kToday, nullptr);
+        for (const Arrears::GroupTotals& g : built->groups)
+            for (const Arrears::HouseArrears& h : g.houses)
+                if (h.mayBeSuspended)
+                    out << h.houseNo;
+        return out;
+    };
+    QCOMPARE(suspended(s), QStringList({"3", "4"}));
+    Arrears::Settings condo = s;
+    condo.kind = Arrears::EstateKind::Condominium;
+    QCOMPARE(suspended(condo), QStringList{"4"});
+    condo.suspendAfter = 2;
+    QCOMPARE(suspended(condo), QStringList({"2", "3", "4"}));
 
     const Arrears::HouseArrears& two = l->groups[1].houses.front();
     QCOMPARE(Arrears::monthText(two.oldest().year, two.oldest().month), QStringLiteral("12/2566"));
@@ -276,12 +296,13 @@ void TestArrears::ladderCsvAndReport()
                               QStringLiteral("3"),
                               QStringLiteral("01/2567"),
                               QStringLiteral("3000.00"),
-                              QString::number(l->groups[2].houses.front().charge, 'f', 2)};
+                              QString::number(l->groups[2].houses.front().charge, 'f', 2),
+                              QStringLiteral("ระงับได้")}; // a housing estate: 3 months owed
     QVERIFY2(t.rows.contains(house12), qPrintable(FromCp874(bytes)));
     const QStringList total{
-        QStringLiteral("รวมทั้งสิ้น"),         {}, {}, QStringLiteral("4"), {}, QStringLiteral("4000.00"),
-        QString::number(l->charge, 'f', 2)};
-    QVERIFY(t.rows.contains(total));
+        QStringLiteral("รวมทั้งสิ้น"),          {}, {}, QStringLiteral("4"), {}, QStringLiteral("4000.00"),
+        QString::number(l->charge, 'f', 2), {}};
+    QVERIFY2(t.rows.contains(total), qPrintable(FromCp874(bytes)));
 
     const std::shared_ptr<Report> report = Arrears::report(*l, &error);
     QVERIFY2(report, qPrintable(error));
@@ -380,6 +401,99 @@ void TestArrears::certificateNeedsUpgradedFile()
     QCOMPARE(Schema::upgrade(f.db(), &error), Schema::UpgradeResult::Upgraded);
     QCOMPARE(int(NoDebt::issue(f.db(), "12", QDateTime(kToday, QTime(9, 0)), "admin").status),
              int(NoDebt::Status::Issued));
+}
+
+void TestArrears::reminderLettersWithQr()
+{
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    QSqlDatabase& db = f.db();
+    Fixture::house(db, "12", 50, QStringLiteral("สมชาย ใจดี"));
+    Fixture::house(db, "99/10", 50, QStringLiteral("สมหญิง รักดี"));
+    payRow(db, "12", 2566, months(1, 11)); // December 2566 and January to March 2567 owed
+    payRow(db, "12", 2567, {});
+    payRow(db, "99/10", 2567, {1, 2}); // March 2567 owed
+    Arrears::Settings s = rates(12, 20, Arrears::ChargeBasis::ByMonth);
+    s.reminderText = Arrears::defaultReminderTexts();
+    s.reminderText[2] = QStringLiteral("ข้อความเตือนครั้งสุดท้ายของสำนักงาน");
+    const std::optional<Arrears::Ladder> l = Arrears::build(db, s, kToday, nullptr);
+    QVERIFY(l);
+    const Arrears::HouseArrears twelve = l->groups[2].houses.front();
+    const Arrears::HouseArrears ninetyNine = l->groups[0].houses.front();
+    QCOMPARE(twelve.houseNo, QStringLiteral("12"));
+    const QList<Reminders::Letter> letters{Reminders::letterFor(twelve, 3, kToday),
+                                           Reminders::letterFor(ninetyNine, 1, kToday)};
+    NoDebt::Letterhead head;
+    head.office.name = QStringLiteral("นิติบุคคลหมู่บ้านทดสอบ");
+    const ThaiQr::Target biller{ThaiQr::TargetKind::BillPayment, QStringLiteral("0994000165501"), QStringLiteral("01")};
+    QString error;
+    QStringList notices;
+    const std::shared_ptr<Report> r = Reminders::layOut(letters, head, s, biller, &error, &notices);
+    QVERIFY2(r, qPrintable(error));
+    QCOMPARE(r->pageCount(), 2);
+    QCOMPARE(notices, QStringList());
+    const QString pdf = f.path() + QStringLiteral("letters.pdf");
+    QVERIFY2(ReportPdf::write(*r, pdf, &error), qPrintable(error));
+
+    // The first page: the final notice to house 12, its months, charge and total, and the QR for it.
+    const double total12 = RoundMoney(twelve.amount + twelve.charge);
+    QCOMPARE(twelve.amount, 4000.0);
+    QVERIFY(twelve.charge > 0);
+    for (const QString& w : {QStringLiteral("หนังสือแจ้งเตือนครั้งสุดท้าย"), QStringLiteral("สมชาย ใจดี"),
+                             QStringLiteral("ข้อความเตือนครั้งสุดท้ายของสำนักงาน"), QStringLiteral("12/2566"),
+                             QStringLiteral("03/2567"), FormatMask(twelve.charge, QStringLiteral("###,###,##0.00")),
+                             QStringLiteral("รวมที่ต้องชำระทั้งสิ้น ") + FormatMask(total12, QStringLiteral("###,###,##0.00")),
+                             QStringLiteral("กรุณาชำระภายในวันที่ 30/03/2567"), QStringLiteral("นิติบุคคลหมู่บ้านทดสอบ")})
+        QVERIFY2(PdfText::contains(pdf, w, 1), qPrintable(w + " in " + PdfText::read(pdf, 1)));
+    QVERIFY(!PdfText::contains(pdf, QStringLiteral("99/10"), 1));
+    const std::optional<QString> payload12 = ThaiQr::payload(biller, total12, "12", {}, &error);
+    QVERIFY2(payload12, qPrintable(error));
+    QCOMPARE(PdfText::qrCodes(pdf, 1), QStringList{*payload12});
+    // The second: the first reminder to house 99/10, whose reference is 99Z10.
+    QVERIFY(PdfText::contains(pdf, QStringLiteral("หนังสือแจ้งเตือนค้างชำระ ครั้งที่ 1"), 2));
+    QVERIFY(PdfText::contains(pdf, QStringLiteral("สมหญิง รักดี"), 2));
+    const double total99 = RoundMoney(ninetyNine.amount + ninetyNine.charge);
+    QCOMPARE(PdfText::qrCodes(pdf, 2), QStringList{*ThaiQr::payload(biller, total99, "99/10", {}, &error)});
+    QVERIFY(PdfText::qrCodes(pdf, 2).front().contains(QStringLiteral("99Z10")));
+}
+
+void TestArrears::remindersRecordedAndLevelled()
+{
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    QSqlDatabase& db = f.db();
+    Fixture::house(db, "12", 50);
+    payRow(db, "12", 2567, {});
+    const Arrears::Settings s = rates(12, 12, Arrears::ChargeBasis::ByDay);
+    const std::optional<Arrears::Ladder> l = Arrears::build(db, s, kToday, nullptr);
+    QVERIFY(l);
+    const Arrears::HouseArrears h = l->groups[2].houses.front();
+    QString error;
+    std::optional<QHash<QString, Reminders::Sent>> sent = Reminders::lastSent(db);
+    QVERIFY(sent && sent->isEmpty());
+    QCOMPARE(Reminders::nextLevel(std::nullopt), 1);
+
+    for (int expected : {1, 2, 3, 3}) {
+        sent = Reminders::lastSent(db);
+        const int level = Reminders::nextLevel(sent->contains("12") ? std::optional(sent->value("12")) : std::nullopt);
+        QCOMPARE(level, expected);
+        QVERIFY2(Reminders::record(db, {Reminders::letterFor(h, level, kToday)}, QDateTime(kToday, QTime(10, 0)),
+                                   "admin", &error),
+                 qPrintable(error));
+    }
+    sent = Reminders::lastSent(db);
+    QCOMPARE(sent->value("12").level, 3);
+    QCOMPARE(sent->value("12").date, kToday);
+    QCOMPARE(sent->value("12").amount, RoundMoney(h.amount + h.charge));
+    QCOMPARE(Reminders::sentText(sent->value("12")), QStringLiteral("ครั้งสุดท้าย 15/03/2567"));
+    QCOMPARE(f.scalar("SELECT count(*) FROM arrears_reminder").toInt(), 4);
+
+    // A file of the first version keeps no letters: nothing is written, the office is told to upgrade.
+    QVERIFY2(makeVersionOne(db, &error), qPrintable(error));
+    QVERIFY(Reminders::lastSent(db)->isEmpty());
+    QVERIFY(
+        !Reminders::record(db, {Reminders::letterFor(h, 1, kToday)}, QDateTime(kToday, QTime(10, 0)), "admin", &error));
+    QVERIFY2(error.contains(QStringLiteral("ปรับรุ่น")), qPrintable(error));
 }
 
 KORVANE_TEST_CLASS(TestArrears)

@@ -3,6 +3,7 @@
 #include "TestData.h"
 #include "TestMain.h"
 #include "common/Rights.h"
+#include "printing/Report.h"
 #include "receivables/Tarrears.h"
 
 #include <QComboBox>
@@ -48,6 +49,7 @@ class TestArrearsScreen final : public QObject {
     Q_OBJECT
 private slots:
     void ladderExportAndCertificates();
+    void remindersForTheChosenHouses();
     void levelFourIsRefused();
     void settingsRefusedAboveTheCap();
 };
@@ -59,6 +61,7 @@ void TestArrearsScreen::ladderExportAndCertificates()
     QTest::mouseClick(s.Button1, Qt::LeftButton);
     QVERIFY(s.ladder());
     QCOMPARE(column(s.Grid, 1), QStringList({{}, {}, "12", {}, {}, {}}));
+    QCOMPARE(column(s.Grid, 7).at(2), QString()); // no letter sent yet
     QCOMPARE(column(s.Grid, 0).at(2), QStringLiteral("ค้าง 3 - 5 เดือน"));
     QCOMPARE(column(s.Grid, 5).last(), QStringLiteral("3,000.00"));
     QVERIFY(s.ButtonCsv->isEnabled());
@@ -87,6 +90,41 @@ void TestArrearsScreen::ladderExportAndCertificates()
     QTest::mouseClick(s.ButtonCopy, Qt::LeftButton);
     QCOMPARE(o.t.desktop.previews.size(), 3);
     QCOMPARE(o.f.scalar("SELECT count(*) FROM no_debt_cert").toInt(), 1);
+}
+
+void TestArrearsScreen::remindersForTheChosenHouses()
+{
+    Office o;
+    Fixture::house(o.f.db(), "16", 50);
+    Fixture::payRow(o.f.db(), "16", "2567", 50, 20);
+    Tarrears s(o.t.ctx);
+    QTest::mouseClick(s.Button1, Qt::LeftButton);
+    // Nothing chosen: told so, nothing written.
+    s.Grid->clearSelection();
+    QTest::mouseClick(s.ButtonRemind, Qt::LeftButton);
+    QCOMPARE(o.t.dialogs.texts(), QStringList{QStringLiteral("กรุณาเลือกบ้านที่จะส่งหนังสือแจ้งเตือนในตาราง ...")});
+    QCOMPARE(o.f.scalar("SELECT count(*) FROM arrears_reminder").toInt(), 0);
+
+    // Both houses chosen: one batch of two letters, each recorded, and the ladder shows them.
+    o.t.dialogs.shown.clear();
+    const int r12 = int(column(s.Grid, 1).indexOf("12"));
+    const int r16 = int(column(s.Grid, 1).indexOf("16"));
+    s.Grid->selectionModel()->select(s.Grid->model()->index(r12, 1),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    s.Grid->selectionModel()->select(s.Grid->model()->index(r16, 1),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::mouseClick(s.ButtonRemind, Qt::LeftButton);
+    QCOMPARE(o.t.dialogs.texts(), QStringList());
+    QCOMPARE(o.t.desktop.previews.size(), 1);
+    QCOMPARE(o.t.desktop.previews.front()->pageCount(), 2);
+    QCOMPARE(o.f.scalar("SELECT count(*) FROM arrears_reminder WHERE level = 1").toInt(), 2);
+    QCOMPARE(column(s.Grid, 7).at(int(column(s.Grid, 1).indexOf("12"))), QStringLiteral("ครั้งที่ 1 15/03/2567"));
+
+    // Sent again "ตามลำดับ": the second letter.
+    s.Grid->selectRow(int(column(s.Grid, 1).indexOf("16")));
+    QTest::mouseClick(s.ButtonRemind, Qt::LeftButton);
+    QCOMPARE(o.f.scalar("SELECT max(level) FROM arrears_reminder WHERE house_no = '16'").toInt(), 2);
+    QCOMPARE(column(s.Grid, 7).at(int(column(s.Grid, 1).indexOf("16"))), QStringLiteral("ครั้งที่ 2 15/03/2567"));
 }
 
 void TestArrearsScreen::levelFourIsRefused()
