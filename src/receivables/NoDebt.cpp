@@ -84,11 +84,17 @@ bool tablesReady(QSqlDatabase& db)
     return Schema::hasTable(db, tableName()).value_or(false);
 }
 
+QString upgradeFirstMessage(const QString& what)
+{
+    return QStringLiteral("ฐานข้อมูลนี้ยังไม่ได้ปรับรุ่น จึง%1ไม่ได้ : ต้องปรับเป็นรุ่น %2 ก่อน "
+                          "(ผู้ใช้ระดับ 1 เข้าระบบแล้วตอบตกลงเมื่อโปรแกรมถาม) ...")
+        .arg(what)
+        .arg(Schema::latestVersion());
+}
+
 QString upgradeFirstMessage()
 {
-    return QStringLiteral("ฐานข้อมูลนี้ยังไม่ได้ปรับรุ่น จึงออกหนังสือรับรองการปลอดหนี้ไม่ได้ : ต้องปรับเป็นรุ่น %1 ก่อน "
-                          "(ผู้ใช้ระดับ 1 เข้าระบบแล้วตอบตกลงเมื่อโปรแกรมถาม) ...")
-        .arg(Schema::latestVersion());
+    return upgradeFirstMessage(QStringLiteral("ออกหนังสือรับรองการปลอดหนี้"));
 }
 
 QString number(int buddhistYear, int n)

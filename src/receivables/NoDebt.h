@@ -25,6 +25,9 @@ QString tableName();
 // Whether the file holds the table (a file of the first schema version must be upgraded first).
 bool tablesReady(QSqlDatabase& db);
 QString upgradeFirstMessage();
+// "ฐานข้อมูลนี้ยังไม่ได้ปรับรุ่น จึง" + what + "ไม่ได้ : ต้องปรับเป็นรุ่น ... ก่อน ...": the refusal of work that
+// needs a table the file's version lacks.
+QString upgradeFirstMessage(const QString& what);
 
 struct Certificate final {
     QString number;

@@ -25,9 +25,7 @@ bool tablesReady(QSqlDatabase& db)
 
 QString upgradeFirstMessage()
 {
-    return QStringLiteral("ฐานข้อมูลนี้ยังไม่ได้ปรับรุ่น จึงบันทึกหนังสือแจ้งเตือนไม่ได้ : ต้องปรับเป็นรุ่น %1 ก่อน "
-                          "(ผู้ใช้ระดับ 1 เข้าระบบแล้วตอบตกลงเมื่อโปรแกรมถาม) ...")
-        .arg(Schema::latestVersion());
+    return NoDebt::upgradeFirstMessage(QStringLiteral("บันทึกหนังสือแจ้งเตือน"));
 }
 
 QString levelCaption(int level)
