@@ -34,6 +34,7 @@ const QList<Row>& table()
         row("mmgen_pay_all",    "-10000"),
         row("mmadd_pay",        "-10000"),
         row("mbank_import",     "011000"),
+        row("marrears",         "011100"),
         row("mfront",           "011111"),
         row("min",              "011101"),
         row("mout",             "011101"),

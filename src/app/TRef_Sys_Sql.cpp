@@ -5,6 +5,7 @@
 #include "common/NumberFormat.h"
 #include "common/Rights.h"
 #include "common/ScreenTable.h"
+#include "receivables/Tarrears.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -238,6 +239,15 @@ TRef_Sys_Sql::TRef_Sys_Sql(AppContext& context, QWidget* parent) : QWidget(paren
                               ThaiQrKind);
     qg->addWidget(qrHint, 3, 0, 1, 2);
     layouts->insertWidget(layouts->count() - 1, ThaiQrKind);
+
+    // Late charges and reminder letters live in their own file; their dialog checks the level on save.
+    ArrearsSettings = new QPushButton(QStringLiteral("ค่าปรับชำระล่าช้า / หนังสือเตือน ..."), this);
+    ArrearsSettings->setObjectName(QStringLiteral("ArrearsSettings"));
+    connect(ArrearsSettings, &QPushButton::clicked, this, [this] {
+        TArrearsSettings dialog(m_ctx, this);
+        dialog.exec();
+    });
+    layouts->insertWidget(layouts->count() - 1, ArrearsSettings);
 
     auto* body = new QHBoxLayout;
     body->addLayout(documents);

@@ -35,9 +35,10 @@ public:
     QPushButton* ButtonClose = nullptr;   // "เ&ลิก"
 
     // The office's Thai QR payment target, kept in the data folder's "thai_qr.ini"; changed by level 1 only.
-    QGroupBox* ThaiQrKind;   // choices ThaiQrKind_0 PromptPay, ThaiQrKind_1 bill payment
-    QLineEdit* ThaiQrId;     // PromptPay number or id, or the biller's tax id; empty: no QR printed
-    QLineEdit* ThaiQrSuffix; // the biller id's two-digit suffix
+    QGroupBox* ThaiQrKind;        // choices ThaiQrKind_0 PromptPay, ThaiQrKind_1 bill payment
+    QLineEdit* ThaiQrId;          // PromptPay number or id, or the biller's tax id; empty: no QR printed
+    QLineEdit* ThaiQrSuffix;      // the biller id's two-digit suffix
+    QPushButton* ArrearsSettings; // opens the late-charge and reminder settings
 
 protected:
     // Closing in the middle of an add or edit asks first; No keeps the window and the typing.

@@ -17,7 +17,7 @@ struct Row {
 };
 
 // clang-format off
-constexpr std::array<Row, 15> kTable{{
+constexpr std::array<Row, 17> kTable{{
     //  action                      levels 012345
     {Action::RegistryWrite,    "011100"},
     {Action::SettingsEdit,     "011100"},
@@ -34,6 +34,8 @@ constexpr std::array<Row, 15> kTable{{
     {Action::GateReport,       "011111"},
     {Action::Reports,          "011000"},
     {Action::PaymentQrEdit,    "010000"},
+    {Action::ArrearsView,      "011100"},
+    {Action::ArrearsSettings,  "010000"},
 }};
 // clang-format on
 

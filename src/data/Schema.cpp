@@ -168,6 +168,16 @@ QList<AddedTable> buildAdded()
     t << AddedTable{2, parse(QStringLiteral("change_log"),
                              QStringLiteral("id:A at:DT usrname:T16 workstation:T64 table_name:T20 row_key:T40 "
                                             "action:T1 before_row:M after_row:M"))};
+    // One row per certificate of no debt issued: its number in its own series, the house and owner, the
+    // date paid up to, when and by whom; a reprint reads it back.
+    t << AddedTable{2, parse(QStringLiteral("no_debt_cert"),
+                             QStringLiteral("id:A cert_no:T20 house_no:T10 owner:T100 paid_to:T10 issued_at:DT "
+                                            "usrname:T16"))};
+    // One row per reminder letter sent to a house in arrears: its level, date, months, amount asked
+    // (late charge included), the date to pay by and who sent it.
+    t << AddedTable{2, parse(QStringLiteral("arrears_reminder"),
+                             QStringLiteral("id:A house_no:T10 level:I sent_at:DT months:I amount:R charge:R "
+                                            "pay_by:T10 usrname:T16"))};
     return t;
 }
 
@@ -250,6 +260,10 @@ QList<Key> addedKeys()
         {QStringLiteral("bank_payment"), QStringLiteral("import_id"), false},
         // The record of a row's changes, found by its table and key.
         {QStringLiteral("change_log"), QStringLiteral("table_name, row_key"), false},
+        // A certificate's number is issued once.
+        {QStringLiteral("no_debt_cert"), QStringLiteral("cert_no"), true},
+        // The letters sent to a house.
+        {QStringLiteral("arrears_reminder"), QStringLiteral("house_no"), false},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "receivables/ReceivablesScreens.h"
 
+#include "receivables/Tarrears.h"
 #include "receivables/Tgen_pay_all.h"
 #include "receivables/Tgen_pay_one.h"
 #include "receivables/Trep_public.h"
@@ -12,5 +13,6 @@ void addReceivablesScreens(ScreenTable& table)
     // Both menu items open the same screen in the same initial state.
     table.insert(QStringLiteral("mmshow_pay"), {[](AppContext& ctx) { return new Tshow_pay(ctx); }, false});
     table.insert(QStringLiteral("mmrep_unpay"), {[](AppContext& ctx) { return new Tshow_pay(ctx); }, false});
+    table.insert(QStringLiteral("marrears"), {[](AppContext& ctx) { return new Tarrears(ctx); }, false});
     table.insert(QStringLiteral("N9"), {[](AppContext& ctx) { return new Trep_public(ctx); }, false});
 }

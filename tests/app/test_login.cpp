@@ -159,18 +159,19 @@ void TestLogin::menuByLevel_data()
     QTest::addColumn<QStringList>("on");
     // The level table: every item not named in "on" of its row is off, except the "unchanged" cells.
     const QStringList level1{
-        "mimport_register", "mCheck_Head",   "mchoose_database", "mlan",        "mback", "min_stock", "mout_stock",
-        "mprint_card",      "mmgen_pay_all", "mmadd_pay",        "mfront",      "min",   "mout",      "medit_in_out",
-        "mrep_in_out",      "mref",          "mreport",          "mbank_import"};
+        "mimport_register", "mCheck_Head",   "mchoose_database", "mlan",         "mback",   "min_stock", "mout_stock",
+        "mprint_card",      "mmgen_pay_all", "mmadd_pay",        "mfront",       "min",     "mout",      "medit_in_out",
+        "mrep_in_out",      "mref",          "mreport",          "mbank_import", "marrears"};
     QTest::newRow("1 Admin") << QVariant(1) << true << 1 << level1;
     QTest::newRow("2 manager") << QVariant(2) << true << 2
                                << QStringList{"mimport_register", "mCheck_Head", "mlan",   "mback",   "min_stock",
                                               "mout_stock",       "mprint_card", "mfront", "min",     "mout",
-                                              "medit_in_out",     "mrep_in_out", "mref",   "mreport", "mbank_import"};
+                                              "medit_in_out",     "mrep_in_out", "mref",   "mreport", "mbank_import",
+                                              "marrears"};
     QTest::newRow("3 supervisor") << QVariant(3) << true << 3
-                                  << QStringList{"mimport_register", "mCheck_Head", "mlan",   "mback", "min_stock",
-                                                 "mout_stock",       "mprint_card", "mfront", "min",   "mout",
-                                                 "medit_in_out",     "mrep_in_out", "mref"};
+                                  << QStringList{"mimport_register", "mCheck_Head", "mlan",   "mback",   "min_stock",
+                                                 "mout_stock",       "mprint_card", "mfront", "min",     "mout",
+                                                 "medit_in_out",     "mrep_in_out", "mref",   "marrears"};
     QTest::newRow("4 staff") << QVariant(4) << true << 4 << QStringList{"mback",  "min_stock",    "mout_stock",
                                                                         "mfront", "medit_in_out", "mrep_in_out"};
     QTest::newRow("5 counter") << QVariant(5) << true << 5 << QStringList{"mfront", "min", "mout", "mrep_in_out"};
