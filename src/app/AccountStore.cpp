@@ -106,7 +106,7 @@ QString AccountStore::processKey(const QString& key) const
 bool AccountStore::hasWaitTable()
 {
     if (!m_waitTable)
-        m_waitTable = Schema::hasLoginWaitTable(m_db);
+        m_waitTable = Schema::hasTable(m_db, Schema::loginWaitTable()).value_or(false);
     return *m_waitTable;
 }
 

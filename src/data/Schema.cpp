@@ -392,12 +392,6 @@ std::optional<QSet<QString>> presentTables(QSqlDatabase& db)
 }
 } // namespace
 
-bool hasLoginWaitTable(QSqlDatabase& db)
-{
-    const std::optional<QSet<QString>> present = presentTables(db);
-    return present && present->contains(loginWaitTable());
-}
-
 std::optional<QStringList> missingTables(QSqlDatabase& db)
 {
     const std::optional<QSet<QString>> tablesThere = presentTables(db);

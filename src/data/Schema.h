@@ -39,10 +39,9 @@ QStringList lineTables();
 QStringList createStatements(const QSqlDatabase& db = QSqlDatabase());
 
 // The table of failed logins by name (the login's waits). New databases have it; an older file may lack
-// it, and the login then keeps its count in the process alone. Not among tables().
+// it (Schema::hasTable tells), and the login then keeps its count in the process alone. Not among
+// tables().
 QString loginWaitTable();
-// Whether the database holds the table of failed logins.
-bool hasLoginWaitTable(QSqlDatabase& db);
 
 // The tables of this program missing from a database (all of them in an empty file or another
 // program's database); empty when every table is there. nullopt when the catalogue cannot be read.
