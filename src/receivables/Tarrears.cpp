@@ -58,7 +58,8 @@ Tarrears::Tarrears(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ct
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setHorizontalHeaderLabels({QStringLiteral("กลุ่ม"), QStringLiteral("บ้านเลขที่"), QStringLiteral("เจ้าของ"),
                                      QStringLiteral("จำนวนเดือน"), QStringLiteral("ค้างตั้งแต่"), QStringLiteral("ยอดค้าง"),
-                                     QStringLiteral("ค่าปรับล่าช้า")});
+                                     QStringLiteral("ค่าปรับล่าช้า"), QStringLiteral("หนังสือเตือนล่าสุด"),
+                                     QStringLiteral("ระงับบริการได้")});
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -62,6 +62,12 @@ void TestArrearsScreen::ladderExportAndCertificates()
     QVERIFY(s.ladder());
     QCOMPARE(column(s.Grid, 1), QStringList({{}, {}, "12", {}, {}, {}}));
     QCOMPARE(column(s.Grid, 7).at(2), QString()); // no letter sent yet
+    // Every column is headed by what it holds.
+    for (int c = 0; c < s.Grid->columnCount(); ++c)
+        QVERIFY2(s.Grid->horizontalHeaderItem(c) && !s.Grid->horizontalHeaderItem(c)->text().isEmpty(),
+                 qPrintable(QString::number(c)));
+    QCOMPARE(s.Grid->horizontalHeaderItem(7)->text(), QStringLiteral("หนังสือเตือนล่าสุด"));
+    QCOMPARE(s.Grid->horizontalHeaderItem(8)->text(), QStringLiteral("ระงับบริการได้"));
     QCOMPARE(column(s.Grid, 0).at(2), QStringLiteral("ค้าง 3 - 5 เดือน"));
     QCOMPARE(column(s.Grid, 5).last(), QStringLiteral("3,000.00"));
     QVERIFY(s.ButtonCsv->isEnabled());
