@@ -25,6 +25,9 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQueryModel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
