@@ -210,8 +210,10 @@ AccountStore::LoginOutcome AccountStore::login(const QString& loginName, const Q
             break;
     }
     q.finish();
-    if (!found)
+    if (!found) {
+        Passwords::verifyNoAccount(password);
         return LoginOutcome::NoAccount;
+    }
 
     bool match = false;
     if (Passwords::isHash(stored)) {

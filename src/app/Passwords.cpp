@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <atomic>
+
 namespace {
 // OWASP's recommended Argon2id settings: 19 MiB, two passes (about 30 ms here).
 constexpr unsigned long long kOpsLimit = 2;
@@ -12,6 +14,8 @@ bool ready()
     static const bool ok = sodium_init() >= 0;
     return ok;
 }
+
+std::atomic<int> g_checks{0};
 } // namespace
 
 namespace Passwords {
@@ -44,7 +48,26 @@ bool verify(const QString& stored, const QString& password)
     const int rc =
         crypto_pwhash_str_verify(h.constData(), utf8.constData(), static_cast<unsigned long long>(utf8.size()));
     sodium_memzero(utf8.data(), static_cast<size_t>(utf8.size()));
+    ++g_checks;
     return rc == 0;
+}
+
+void verifyNoAccount(const QString& password)
+{
+    // A hash of random bytes, made once: no typed text can match it.
+    static const QString none = [] {
+        if (!ready())
+            return QString();
+        unsigned char random[16];
+        randombytes_buf(random, sizeof random);
+        return hash(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex()));
+    }();
+    verify(none, password);
+}
+
+int checksMade()
+{
+    return g_checks.load();
 }
 
 } // namespace Passwords

@@ -11,5 +11,10 @@ QString hash(const QString& password);
 bool isHash(const QString& stored);
 // Constant-time check of a typed password against a stored hash.
 bool verify(const QString& stored, const QString& password);
+// The same check against a hash of no account, for a login name that does not exist: the answer then
+// takes as long as for a wrong password, and the time does not tell which names are accounts.
+void verifyNoAccount(const QString& password);
+// How many Argon2 checks this process has made (for tests).
+int checksMade();
 
 } // namespace Passwords

@@ -23,6 +23,7 @@ class TestPasswordsKept final : public QObject {
     Q_OBJECT
 private slots:
     void onlyHashesAndNoPasswordAnywhere();
+    void unknownNameCostsAsMuchAsWrongPassword();
 };
 
 namespace {
@@ -133,6 +134,30 @@ void TestPasswordsKept::onlyHashesAndNoPasswordAnywhere()
                           .arg(rows)
                           .arg(g_log.size())
                           .arg(t.dialogs.shown.size()));
+}
+
+// A login name that is no account makes the same Argon2 check as a wrong password, so the time of
+// the answer does not tell which names exist.
+void TestPasswordsKept::unknownNameCostsAsMuchAsWrongPassword()
+{
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    AccountStore store(f.db());
+    Account a;
+    a.usrname = QStringLiteral("manager");
+    a.name = QStringLiteral("ผู้จัดการ");
+    a.ac1 = 2;
+    QString error;
+    QCOMPARE(store.save(a, true, QString(), kNew, &error), AccountStore::SaveOutcome::Saved);
+
+    int before = Passwords::checksMade();
+    QCOMPARE(store.login(QStringLiteral("manager"), kTyped, &a, &error), AccountStore::LoginOutcome::WrongPassword);
+    QCOMPARE(Passwords::checksMade() - before, 1);
+    before = Passwords::checksMade();
+    QCOMPARE(store.login(QStringLiteral("nobody"), kTyped, &a, &error), AccountStore::LoginOutcome::NoAccount);
+    QCOMPARE(Passwords::checksMade() - before, 1);
+    // The typed text never matches the hash of no account.
+    QCOMPARE(store.login(QStringLiteral("nobody"), QString(), &a, &error), AccountStore::LoginOutcome::NoAccount);
 }
 
 KORVANE_TEST_CLASS(TestPasswordsKept)
