@@ -8,6 +8,7 @@
 #include "data/Log.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
+#include "data/WriterQueue.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -374,6 +375,11 @@ bool snapshotFile(const QString& databaseFile, const QString& temp, QString* err
         Connection source;
         if (!source.open(databaseFile))
             return fail(error, source.lastError());
+        // The snapshot takes its turn among the writers: a workstation writing in a tight loop would
+        // otherwise keep its read lock out past the busy wait. Writers wait for it anyway, since none
+        // can commit while it reads.
+        WriterQueue::Place turn;
+        WriterQueue::take(source.db(), &turn);
         QSqlQuery q(source.db());
         q.prepare(QStringLiteral("VACUUM INTO ?"));
         q.addBindValue(temp);
