@@ -182,6 +182,13 @@ bool reopenIfLost(const QSqlDatabase& db, const QSqlError& error)
     return lostConnection(db.driver(), error) && reopenOutsideWrite(db.driver());
 }
 
+bool reopenIfClosed(const QSqlDatabase& db)
+{
+    if (!db.isValid() || db.isOpen())
+        return db.isOpen();
+    return reopenOutsideWrite(db.driver());
+}
+
 namespace {
 
 int lostReadsOf(const QSqlDriver* driver)
@@ -245,6 +252,11 @@ bool prepare(QSqlQuery& q, const QString& sql)
     q = QSqlQuery(QSqlDatabase::database(name, false));
     q.setForwardOnly(forwardOnly);
     return q.prepare(sql);
+}
+
+QString readFailure(const QSqlQuery& q, const QString& otherwise)
+{
+    return lostConnection(q.driver(), q.lastError()) ? Connection::serverAwayMessage() : otherwise;
 }
 
 ReadWatch::ReadWatch(const QSqlDatabase& db) : m_db(db)

@@ -48,6 +48,9 @@ bool runAgainAfterLoss(QSqlQuery& q, const QString* sql);
 // When error (or a closed driver) says db's server session was lost, outside a write transaction:
 // reopens the connection; true when that worked (a statement not yet run can then be prepared again).
 bool reopenIfLost(const QSqlDatabase& db, const QSqlError& error);
+// A tracked server connection left closed (by the driver or a failed reopen) is opened again, outside a
+// write; true when it is open afterwards.
+bool reopenIfClosed(const QSqlDatabase& db);
 
 // Prepares sql on q; when preparing failed because the server session was lost since the last statement
 // (outside a write transaction), reopens the connection and prepares it on a fresh query there once more
@@ -68,6 +71,10 @@ private:
     QSqlDatabase m_db;
     int m_lostBefore = 0;
 };
+
+// The message for a read of q that failed: the server's "cannot be reached" when its connection was
+// lost and could not be reopened (what was saved is still there), otherwise the caller's own.
+QString readFailure(const QSqlQuery& q, const QString& otherwise);
 
 // Records a failed statement in the log; purpose says what it was for (the screen or store's words).
 inline void logFailure(const QSqlQuery& q, const char* purpose)

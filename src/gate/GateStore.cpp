@@ -61,7 +61,7 @@ bool run(QSqlQuery& q, QString* error, const char* purpose)
     if (Sql::exec(q, nullptr, purpose))
         return true;
     if (error)
-        *error = GateStore::readFailedMessage();
+        *error = Sql::readFailure(q, GateStore::readFailedMessage());
     return false;
 }
 

@@ -71,7 +71,7 @@ inline bool run(QSqlQuery& q, QString* error)
     if (Sql::exec(q, nullptr, "printout data"))
         return true;
     if (error)
-        *error = readFailedMessage();
+        *error = Sql::readFailure(q, readFailedMessage());
     return false;
 }
 

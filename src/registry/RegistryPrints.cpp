@@ -5,8 +5,19 @@
 #include "printing/TPrnSaleList.h"
 #include "printing/TPrnVisitorCard.h"
 
+#include "data/Sql.h"
+
 namespace RegistryPrints {
 namespace {
+
+// A printout's reads are prepared on db: a server connection left closed by a lost session is opened
+// first, or the first print after the server's return would fail (a statement prepared on a closed
+// connection cannot be run again).
+QSqlDatabase& ready(QSqlDatabase& db)
+{
+    Sql::reopenIfClosed(db);
+    return db;
+}
 
 bool show(AppContext& ctx, const std::shared_ptr<Report>& report, const QString& error)
 {
@@ -33,19 +44,19 @@ bool envelope(AppContext& ctx, QSqlDatabase& db, const std::optional<EnvelopeAdd
 bool staffEnvelope(AppContext& ctx, QSqlDatabase& db, const QString& saleNo)
 {
     QString error;
-    return envelope(ctx, db, TPrnEnvelope::loadStaff(db, saleNo, &error), error);
+    return envelope(ctx, db, TPrnEnvelope::loadStaff(ready(db), saleNo, &error), error);
 }
 
 bool supplierEnvelope(AppContext& ctx, QSqlDatabase& db, const QString& custNo)
 {
     QString error;
-    return envelope(ctx, db, TPrnEnvelope::loadSupplier(db, custNo, &error), error);
+    return envelope(ctx, db, TPrnEnvelope::loadSupplier(ready(db), custNo, &error), error);
 }
 
 bool residentCard(AppContext& ctx, QSqlDatabase& db, const QString& cardNo)
 {
     QString error;
-    const std::optional<CustCardData> data = TPrnCustCard::load(db, ctx.session.AppPath, cardNo, &error);
+    const std::optional<CustCardData> data = TPrnCustCard::load(ready(db), ctx.session.AppPath, cardNo, &error);
     if (!data)
         return show(ctx, nullptr, error);
     return show(ctx, TPrnCustCard(*data).layOut(&error), error);

@@ -42,7 +42,13 @@ RegistryStore::~RegistryStore() = default;
 
 bool RegistryStore::run(QSqlQuery& query)
 {
-    return Sql::exec(query, &m_error, "registry statement");
+    if (Sql::exec(query, &m_error, "registry statement")) {
+        m_serverAway = false;
+        return true;
+    }
+    m_serverAwayText = Sql::readFailure(query, QString());
+    m_serverAway = !m_serverAwayText.isEmpty();
+    return false;
 }
 
 std::optional<QString> RegistryStore::firstString(QSqlQuery& query)

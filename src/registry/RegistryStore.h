@@ -81,6 +81,9 @@ public:
     QSqlDatabase& db() { return m_db; }
     // The engine's text of the last failed statement.
     const QString& lastError() const { return m_error; }
+    // What to tell the clerk of the last failed statement: that the server cannot be reached when its
+    // connection was lost, otherwise the screen's own message.
+    QString failure(const QString& otherwise) const { return m_serverAway ? m_serverAwayText : otherwise; }
 
     // The record list in key order: the key of the first, last, next or previous row; nullopt when
     // there is none (or on a database error).
@@ -124,6 +127,8 @@ protected:
     std::optional<QString> firstString(QSqlQuery& query);
 
     QString m_error;
+    bool m_serverAway = false;
+    QString m_serverAwayText;
 
 private:
     QString orderBy(const QString& column, bool descending = false, bool nullsFirst = false) const;

@@ -2,6 +2,7 @@
 
 #include "common/PanelRoom.h"
 #include "data/LiveUpdates.h"
+#include "data/Sql.h"
 #include "registry/PictureFiles.h"
 #include "registry/RegistryPrints.h"
 #include "registry/RegistryWidgets.h"
@@ -307,9 +308,10 @@ void TRef_Cust_Sql::vehicleAdd()
     if (!vehicleActionsOpen() || !m_pattern->hasCurrent() || !m_pattern->checkRights())
         return;
     const QString house = m_pattern->currentKey();
+    Sql::reopenIfClosed(m_conn.db());
     const std::optional<bool> paid = m_store->hasPayment(house);
     if (!paid) {
-        m_ctx.dialogs.info(kSaveFailed);
+        m_ctx.dialogs.info(m_store->failure(kSaveFailed));
         return;
     }
     if (!*paid) {

@@ -76,6 +76,7 @@ private slots:
     void logEditorShowsTheExit();
     void fileListWaitsForProcessing();
     void serverRestartUnderOpenScreens();
+    void serverAwayIsSaidAtTheGate();
     void failedRefreshIsRetriedAndShown();
 };
 
@@ -213,6 +214,30 @@ void TestGateLive::serverRestartUnderOpenScreens()
     QCOMPARE(exitGate.close(before, QDateTime(QDate(2024, 3, 5), QTime(9, 30)), &error), GateStore::Close::Closed);
     QTRY_COMPARE(s.refs(), QStringList({QString::number(after)}));
     QCOMPARE(f.t.dialogs.shown, QStringList());
+}
+
+// A gate read that finds the server gone tells the guard so, and works again once it is back.
+void TestGateLive::serverAwayIsSaidAtTheGate()
+{
+    if (!testOnServer())
+        QSKIP("the file has no connection to lose");
+    LiveFixture f;
+    GateStore exitGate(f.folder.databaseFile());
+    std::optional<GateStore::OpenEntry> entry;
+    QString error;
+    QVERIFY(exitGate.firstOpenByCard("V001", &entry, &error));
+    QVERIFY(entry);
+    {
+        RefusedConnections refused(f.folder);
+        QVERIFY(refused.isValid());
+        QVERIFY(f.folder.endOtherSessions());
+        entry.reset();
+        QVERIFY(!exitGate.firstOpenByCard("V001", &entry, &error));
+        QCOMPARE(error, Connection::serverAwayMessage());
+        QVERIFY(refused.allow());
+    }
+    QVERIFY(exitGate.firstOpenByCard("V001", &entry, &error));
+    QVERIFY(entry);
 }
 
 // A change heard while the server takes no connections: the list keeps its rows, its title says they may

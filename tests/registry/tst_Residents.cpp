@@ -209,6 +209,16 @@ void TestResidents::vehicleNeedsAPayment()
     QVERIFY(!button(s.w.get(), "vehicleAdd")->isVisible());
     s.click("btnCancel");
     QVERIFY(button(s.w.get(), "vehicleAdd")->isVisible());
+    if (!testOnServer())
+        return;
+    // The payment check finds the server gone: said so, not taken for a house without payments.
+    RefusedConnections refused(e.folder);
+    QVERIFY(refused.isValid());
+    QVERIFY(e.folder.endOtherSessions());
+    e.t.dialogs.clear();
+    s.click("vehicleAdd");
+    QCOMPARE(e.shown(), QStringList{QStringLiteral("info: ") + Connection::serverAwayMessage()});
+    QVERIFY(refused.allow());
 }
 
 void TestResidents::twoWorkstationsNeverIssueOneCard()

@@ -1,5 +1,6 @@
 #include "RegistryTestSupport.h"
 #include "TestMain.h"
+#include "data/Connection.h"
 #include "registry/RegistryScreens.h"
 #include "registry/TRef_Sale_Sql.h"
 
@@ -45,6 +46,7 @@ private slots:
     void staffListFromTheMenu();
     void missingDatabaseRefusesEveryAction();
     void serverRestartUnderOpenScreen();
+    void serverAwayIsSaidWhenPrinting();
 };
 
 void TestStaff::newStaffMemberStoresZeros()
@@ -254,6 +256,30 @@ void TestStaff::serverRestartUnderOpenScreen()
     s.click("btnSave");
     QCOMPARE(st.shown(), QStringList());
     QCOMPARE(rowText(st.folder, "SELECT sale_name FROM sale WHERE sale_no = '006'"), QString("ใหม่ ดี"));
+}
+
+// A printout whose read finds the server gone says so, not that the data could not be read "now".
+void TestStaff::serverAwayIsSaidWhenPrinting()
+{
+    if (!testOnServer())
+        QSKIP("the file has no connection to lose");
+    Staff st;
+    Screen s(st.ctx());
+    QVERIFY(s.open());
+    s.w->pattern().showKey("002");
+    {
+        RefusedConnections refused(st.folder);
+        QVERIFY(refused.isValid());
+        QVERIFY(st.folder.endOtherSessions());
+        s.click("btnEnvelope");
+        QCOMPARE(st.t.dialogs.texts(), QStringList{Connection::serverAwayMessage()});
+        QCOMPARE(st.t.desktop.previews.size(), 0);
+        st.t.dialogs.clear();
+        QVERIFY(refused.allow());
+    }
+    s.click("btnEnvelope");
+    QCOMPARE(st.t.dialogs.texts(), QStringList());
+    QCOMPARE(st.t.desktop.previews.size(), 1);
 }
 
 KORVANE_TEST_CLASS(TestStaff)
