@@ -1,3 +1,49 @@
+# The flags every target of this project is built with, in one place: each library, executable, test,
+# benchmark, tool and fuzz target links korvane_cfg (korvane_check_cfg at the end of the top CMakeLists
+# refuses a target that does not). Linked PRIVATE, so nothing leaks to a consumer's consumers.
+add_library(korvane_cfg INTERFACE)
+if(MSVC)
+  target_compile_options(korvane_cfg INTERFACE /W4 /utf-8 $<$<BOOL:${KORVANE_WERROR}>:/WX>)
+else()
+  target_compile_options(korvane_cfg INTERFACE -Wall -Wextra -Wshadow -Woverloaded-virtual
+                                               $<$<BOOL:${KORVANE_WERROR}>:-Werror>)
+endif()
+# No QByteArray turned silently into char* or QString, no connect to a lambda without a context object
+# (it would outlive its receiver), and string sums built in one allocation.
+target_compile_definitions(korvane_cfg INTERFACE KORVANE_VERSION="${PROJECT_VERSION}" QT_NO_CAST_FROM_BYTEARRAY
+                                                 QT_NO_CONTEXTLESS_CONNECT QT_USE_QSTRINGBUILDER)
+
+# The product code (src/ and tools/) is held to stricter habits than the tests and benchmarks: no implicit
+# conversions between QString and 8-bit text, no C-style casts, nothing Qt has deprecated.
+add_library(korvane_product_cfg INTERFACE)
+target_link_libraries(korvane_product_cfg INTERFACE korvane_cfg)
+target_compile_definitions(korvane_product_cfg INTERFACE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII
+                                                         QT_NO_URL_CAST_FROM_STRING QT_DISABLE_DEPRECATED_UP_TO=0x060400)
+if(NOT MSVC)
+  target_compile_options(korvane_product_cfg INTERFACE -Wold-style-cast -Wnon-virtual-dtor)
+endif()
+
+# korvane_check_cfg(dir): stops the configure when a target built from sources in dir or below it does
+# not link korvane_cfg (or korvane_product_cfg), so that no target is built without the project's flags.
+function(korvane_check_cfg dir)
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_target IN LISTS _targets)
+    get_target_property(_type ${_target} TYPE)
+    # Qt's resource object libraries hold rcc's generated code only.
+    get_target_property(_resource ${_target} _qt_resource_name)
+    if(NOT _resource AND _type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      get_target_property(_libs ${_target} LINK_LIBRARIES)
+      if(NOT _libs MATCHES "(^|;)korvane_(product_)?cfg(;|$)")
+        message(FATAL_ERROR "${_target} (${dir}) does not link korvane_cfg or korvane_product_cfg")
+      endif()
+    endif()
+  endforeach()
+  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_subdir IN LISTS _subdirs)
+    korvane_check_cfg(${_subdir})
+  endforeach()
+endfunction()
+
 # korvane_logic_library(name SOURCES ... LIBS ...): a logic library of one src/ folder. It links QtCore,
 # QtGui and QtSql at most; never Qt6::Widgets, so a widget include in it fails to compile.
 function(korvane_logic_library name)
@@ -5,6 +51,7 @@ function(korvane_logic_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE korvane_product_cfg)
   target_precompile_headers(${name} PRIVATE <QString> <QList> <QVariant> <QDate> <QDateTime>)
   get_target_property(_libs ${name} LINK_LIBRARIES)
   if(_libs MATCHES "Widgets|PrintSupport")
@@ -18,6 +65,7 @@ function(korvane_ui_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} Qt6::Widgets)
+  target_link_libraries(${name} PRIVATE korvane_product_cfg)
   target_precompile_headers(${name} PRIVATE <QString> <QList> <QVariant> <QWidget> <QLabel> <QLineEdit>
                                             <QPushButton>)
 endfunction()
@@ -37,6 +85,7 @@ function(korvane_test name)
     add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMainWidgets.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} korvane_testsupport Qt6::Test)
   endif()
+  target_link_libraries(${name} PRIVATE korvane_cfg)
   target_precompile_headers(${name} PRIVATE <QTest> <QString> <QSqlQuery> <QSqlDatabase> <QVariant>)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)

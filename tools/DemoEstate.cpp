@@ -191,7 +191,7 @@ private:
         if (q.exec(QStringLiteral("SELECT prefix3 FROM vantosys")) && q.next())
             prefix = q.value(0).toString();
         const QDate today = m_s.today.isValid() ? m_s.today : QDate::currentDate();
-        const auto thai = [](const QDate& d) {
+        const auto thai = [](const QDate& d) -> QString {
             return d.toString(QStringLiteral("dd/MM/")) + QString::number(d.year() + 543);
         };
         struct Item {
@@ -295,7 +295,7 @@ private:
         }
         if (fee.exec(QStringLiteral("SELECT sale_name FROM sale WHERE sale_no = '001'")) && fee.next())
             staffName = fee.value(0).toString();
-        const auto thai = [](const QDate& d) {
+        const auto thai = [](const QDate& d) -> QString {
             return d.toString(QStringLiteral("dd/MM/")) + QString::number(d.year() + 543);
         };
         QString lastNo;
@@ -309,8 +309,8 @@ private:
             m_houses.append(house);
             const QString name = personName();
             h.addBindValue(name);
-            h.addBindValue(QStringLiteral("3%1").arg(m_rng.bounded(100000000u, 999999999u)) +
-                           QStringLiteral("%1").arg(m_rng.bounded(100u, 999u)));
+            h.addBindValue(QString(QStringLiteral("3%1").arg(m_rng.bounded(100000000u, 999999999u)) +
+                                   QStringLiteral("%1").arg(m_rng.bounded(100u, 999u))));
             h.addBindValue(QString::number(i / perLane + 1)); // the lane: screens and cards print the word ซอย
             h.addBindValue(QStringLiteral("ตำบลบางพูด อำเภอปากเกร็ด"));
             h.addBindValue(kProvinces.at(province));
@@ -486,9 +486,10 @@ private:
                 row.name = row.citizen = row.purpose = QByteArray();
             } else {
                 row.card = QStringLiteral("V%1").arg(1 + i % 20, 3, 10, QLatin1Char('0')).toUtf8();
-                row.plate = (m_f.pick(kPlateLetters) + QLatin1Char(' ') + QString::number(rng.bounded(1000u, 9999u)))
-                                .left(10)
-                                .toUtf8();
+                row.plate =
+                    QString(m_f.pick(kPlateLetters) + QLatin1Char(' ') + QString::number(rng.bounded(1000u, 9999u)))
+                        .left(10)
+                        .toUtf8();
                 row.house = m_f.m_houses.isEmpty()
                                 ? QByteArray("")
                                 : m_f.m_houses.at(int(rng.bounded(quint32(m_f.m_houses.size())))).toUtf8();

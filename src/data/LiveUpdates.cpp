@@ -174,7 +174,7 @@ void LiveUpdates::setStale(bool stale)
         if (title.isValid()) {
             if (stale) {
                 m_title = title.toString();
-                owner->setProperty("windowTitle", m_title + staleNote());
+                owner->setProperty("windowTitle", QString(m_title + staleNote()));
             } else {
                 owner->setProperty("windowTitle", m_title);
             }

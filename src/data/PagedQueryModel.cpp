@@ -184,7 +184,7 @@ QString PagedQueryModel::outerOrder() const
     const bool descending = m_sortOrder == Qt::DescendingOrder;
     // NULL first going up and last going down, on either engine (the server would put it last).
     const QString direction = descending ? QStringLiteral(" desc nulls last") : QStringLiteral(" asc nulls first");
-    const auto term = [&](const QString& f) {
+    const auto term = [&](const QString& f) -> QString {
         if (m_naturalColumns.contains(f))
             return NaturalOrder::sqlKey(m_db, f) + direction;
         // Dates kept as day/month/year text sort by year, month and day.

@@ -32,7 +32,7 @@ void bindSeries(QSqlQuery& q, const QString& seriesKey)
 {
     q.bindValue(QStringLiteral(":mPrefix"), seriesKey);
     q.bindValue(QStringLiteral(":m_series_lo"), seriesKey);
-    q.bindValue(QStringLiteral(":m_series_hi"), seriesKey + QLatin1Char('~'));
+    q.bindValue(QStringLiteral(":m_series_hi"), QString(seriesKey + QLatin1Char('~')));
 }
 
 std::optional<Party> onePartyRow(QSqlQuery& q, bool supplier)

@@ -4,36 +4,35 @@
 #include "common/Rights.h"
 #include "data/ChangeLog.h"
 #include "data/Connection.h"
-#include "data/Engine.h"
 #include "data/LiveUpdates.h"
+#include "data/RowCopy.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
 namespace DebtorTable {
 namespace {
 
-// The insert of debtor rows: rows groups of values, each written as row (by default the 28 values of a
-// row, all bound).
-QString insertSql(int rows = 1,
-                  const QString& row = QStringLiteral("(?,?,?,?, ?,?,?,?,?,?,?,?,?,?,?,?, ?,?,?,?,?,?,?,?,?,?,?,?)"))
+// The head of the insert of debtor rows, its 28 columns; the values follow it.
+QString insertHead()
 {
-    QString sql = QStringLiteral(
+    return QStringLiteral(
         " insert into pay "
         " (house_no,period,land,per_unit,m1_pay,m2_pay,m3_pay,m4_pay,m5_pay,m6_pay,m7_pay,m8_pay,m9_pay,m10_pay,"
         "m11_pay,m12_pay, "
         " m1_price,m2_price,m3_price,m4_price,m5_price,m6_price,m7_price,m8_price,m9_price,m10_price,m11_price,"
         "m12_price) "
         " values ");
-    for (int r = 0; r < rows; ++r)
-        sql += (r ? QStringLiteral(",") : QString()) + row;
-    return sql + QLatin1Char(' ');
+}
+
+// One row of all 28 values, bound.
+QString insertSql()
+{
+    return insertHead() + QStringLiteral("(?,?,?,?, ?,?,?,?,?,?,?,?,?,?,?,?, ?,?,?,?,?,?,?,?,?,?,?,?) ");
 }
 
 // Owed is negative, the month fee at satang; a month with nothing owed is a plain 0, never -0.
@@ -85,32 +84,6 @@ std::optional<bool> rowExists(QSqlDatabase& db, const QString& house, const QStr
                   house, year, error);
 }
 
-// One statement of the engine itself, finalized when it goes.
-class EngineStatement {
-public:
-    EngineStatement(sqlite3* engine, const QByteArray& sql)
-    {
-        if (sqlite3_prepare_v2(engine, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK)
-            m_stmt = nullptr;
-    }
-    ~EngineStatement() { sqlite3_finalize(m_stmt); }
-    EngineStatement(const EngineStatement&) = delete;
-    EngineStatement& operator=(const EngineStatement&) = delete;
-    bool isValid() const { return m_stmt != nullptr; }
-    sqlite3_stmt* get() const { return m_stmt; }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
-};
-
-// The engine's text of the last failure, logged like every failed statement.
-QString engineError(sqlite3* engine, const char* purpose)
-{
-    const QString text = QString::fromUtf8(sqlite3_errmsg(engine));
-    qCWarning(lcDb).noquote() << purpose << "failed:" << text;
-    return text;
-}
-
 Result failure(const QString& why)
 {
     Result r;
@@ -119,111 +92,32 @@ Result failure(const QString& why)
     return r;
 }
 
-// The estate-wide insert on the file runs on the engine's own statements, bound by position: through
-// QtSql, binding 28 values a house cost about as much as the inserts themselves.
-bool insertYearOnFile(QSqlDatabase& db, const QString& year, double perUnit, int total, const Progress& progress,
-                      int* done, QString* error)
+// The estate-wide insert: one row for every house, the months unpaid and each owing the fee of its
+// land. RowCopy writes them the fastest way each engine allows.
+bool insertYear(QSqlDatabase& db, const QString& year, double perUnit, int total, const Progress& progress, int* done,
+                QString* error)
 {
-    sqlite3* engine = Connection::handleOf(db);
-    if (!engine) {
-        *error = QStringLiteral("no database handle");
-        return false;
-    }
-    EngineStatement houses(engine, " select house_no, cust_land from customer order by house_no ");
-    EngineStatement insert(engine, insertSql().toUtf8());
-    if (!houses.isValid() || !insert.isValid()) {
-        *error = engineError(engine, "preparing the debtor-table generation");
-        return false;
-    }
-    const QByteArray yearUtf8 = year.toUtf8();
-    for (;;) {
-        const int step = sqlite3_step(houses.get());
-        if (step == SQLITE_DONE)
-            break;
-        if (step != SQLITE_ROW) {
-            *error = engineError(engine, "reading the houses for the debtor table");
-            return false;
-        }
-        const double land = sqlite3_column_double(houses.get(), 1);
-        const double owed = owedFor(perUnit, land);
-        sqlite3_stmt* ins = insert.get();
-        sqlite3_bind_value(ins, 1, sqlite3_column_value(houses.get(), 0));
-        sqlite3_bind_text(ins, 2, yearUtf8.constData(), int(yearUtf8.size()), SQLITE_STATIC);
-        sqlite3_bind_double(ins, 3, land);
-        sqlite3_bind_double(ins, 4, perUnit);
+    const RowCopy::Value yearValue = RowCopy::Value::of(year);
+    const RowCopy::Value rate = RowCopy::Value::of(perUnit);
+    const RowCopy::Value unpaid = RowCopy::Value::of(qint64(0));
+    const auto fill = [&](const RowCopy::SourceRow& house, QList<RowCopy::Value>& v) {
+        const double land = house.real(1);
+        const RowCopy::Value owed = RowCopy::Value::of(owedFor(perUnit, land));
+        v[0] = RowCopy::Value::source(0); // as read, so that a missing number stays NULL
+        v[1] = yearValue;
+        v[2] = RowCopy::Value::of(land);
+        v[3] = rate;
         for (int k = 0; k < 12; ++k) {
-            sqlite3_bind_int(ins, 5 + k, 0);
-            sqlite3_bind_double(ins, 17 + k, owed);
+            v[4 + k] = unpaid;
+            v[16 + k] = owed;
         }
-        const int written = sqlite3_step(ins);
-        sqlite3_reset(ins);
-        if (written != SQLITE_DONE) {
-            *error = engineError(engine, "writing a debtor-table row");
-            return false;
-        }
-        ++*done;
-        if (progress && *done % 100 == 0)
-            progress(*done, total);
-    }
-    return true;
-}
-
-// On the server the houses are read first and their rows go in a hundred to a statement: one round trip
-// for a hundred houses, with the same figures as on the file.
-bool insertYearOnServer(QSqlDatabase& db, const QString& year, double perUnit, int total, const Progress& progress,
-                        int* done, QString* error)
-{
-    struct House {
-        QVariant no; // as read, so that a missing number stays NULL as on the file
-        double land = 0;
     };
-    QList<House> houses;
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!Sql::exec(q, QStringLiteral(" select house_no, cust_land from customer order by house_no "), error,
-                       "reading the houses for the debtor table"))
-            return false;
-        while (q.next())
-            houses.append({q.value(0), q.value(1).toDouble()});
-    }
-    constexpr int batch = 100;
-    // The months' paid flags start at 0 and are written as such; the rest is bound.
-    const auto sqlFor = [](int rows) {
-        return insertSql(rows, QStringLiteral("(?,?,?,?, 0,0,0,0,0,0,0,0,0,0,0,0, ?,?,?,?,?,?,?,?,?,?,?,?)"));
-    };
-    QSqlQuery full(db);
-    if (houses.size() >= batch && !full.prepare(sqlFor(batch))) {
-        *error = full.lastError().text();
-        return false;
-    }
-    for (qsizetype i = 0; i < houses.size();) {
-        const int n = int(std::min<qsizetype>(batch, houses.size() - i));
-        QSqlQuery rest(db);
-        QSqlQuery& q = n == batch ? full : rest;
-        if (n != batch && !q.prepare(sqlFor(n))) {
-            *error = q.lastError().text();
-            return false;
-        }
-        int k = 0;
-        for (int r = 0; r < n; ++r) {
-            const House& h = houses.at(i + r);
-            const QVariant owed(owedFor(perUnit, h.land));
-            q.bindValue(k++, h.no);
-            q.bindValue(k++, year);
-            q.bindValue(k++, h.land);
-            q.bindValue(k++, perUnit);
-            for (int m = 0; m < 12; ++m)
-                q.bindValue(k++, owed);
-        }
-        if (!Sql::exec(q, error, "writing debtor-table rows"))
-            return false;
-        i += n;
-        *done = int(i);
+    const auto step = [&](int written) {
         if (progress)
-            progress(*done, total);
-    }
-    return true;
+            progress(written, total);
+    };
+    return RowCopy::copy(db, QStringLiteral(" select house_no, cust_land from customer order by house_no "),
+                         insertHead(), 28, fill, step, done, error);
 }
 
 } // namespace
@@ -288,8 +182,7 @@ Result generateYear(QSqlDatabase& db, const QString& yearText, const Progress& p
     if (progress)
         progress(0, total);
     int done = 0;
-    const bool written = Engine::isServer(db) ? insertYearOnServer(db, year, perUnit, total, progress, &done, &why)
-                                              : insertYearOnFile(db, year, perUnit, total, progress, &done, &why);
+    const bool written = insertYear(db, year, perUnit, total, progress, &done, &why);
     if (!written)
         return failure(why);
     if (!Live::notify(db, Live::payChannel(), &why))

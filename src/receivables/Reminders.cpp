@@ -94,7 +94,8 @@ std::shared_ptr<Report> layOutOne(const Letter& l, const NoDebt::Letterhead& hea
 
     ReportRowList rows;
     for (const Arrears::MonthOwed& m : l.house.months)
-        rows.append({{QStringLiteral("month"), QStringLiteral("ค่าส่วนกลาง เดือน ") + Arrears::monthText(m.year, m.month)},
+        rows.append({{QStringLiteral("month"),
+                      QString(QStringLiteral("ค่าส่วนกลาง เดือน ") + Arrears::monthText(m.year, m.month))},
                      {QStringLiteral("amount"), m.amount},
                      {QStringLiteral("charge"), m.charge}});
 

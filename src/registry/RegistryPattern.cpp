@@ -67,33 +67,33 @@ QString editorText(const QWidget* editor)
 
 void setEditorText(QWidget* editor, const QString& text)
 {
-    if (auto* e = qobject_cast<QLineEdit*>(editor)) {
-        e->setText(text);
-        e->setCursorPosition(0);
-    } else if (auto* e = qobject_cast<QPlainTextEdit*>(editor)) {
-        e->setPlainText(text);
-    } else if (auto* e = qobject_cast<QComboBox*>(editor)) {
-        if (e->isEditable()) {
-            e->setCurrentIndex(e->findText(text));
-            e->setEditText(text);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->setText(text);
+        line->setCursorPosition(0);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor)) {
+        plain->setPlainText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        if (combo->isEditable()) {
+            combo->setCurrentIndex(combo->findText(text));
+            combo->setEditText(text);
         } else {
             // A stored value outside the choices is shown and kept as it is, not replaced by a choice.
-            int at = e->findText(text);
+            int at = combo->findText(text);
             if (at < 0 && !text.isEmpty()) {
-                e->addItem(text);
-                at = e->count() - 1;
+                combo->addItem(text);
+                at = combo->count() - 1;
             }
-            e->setCurrentIndex(at);
+            combo->setCurrentIndex(at);
         }
     }
 }
 
 void setEditorReadOnly(QWidget* editor, bool readOnly)
 {
-    if (auto* e = qobject_cast<QLineEdit*>(editor))
-        e->setReadOnly(readOnly);
-    else if (auto* e = qobject_cast<QPlainTextEdit*>(editor))
-        e->setReadOnly(readOnly);
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->setReadOnly(readOnly);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor))
+        plain->setReadOnly(readOnly);
     else if (editor)
         editor->setEnabled(!readOnly); // a list choice cannot be read-only
 }
@@ -450,9 +450,9 @@ void RegistryPattern::activate()
     const bool help = m_config.showHelpPicture && (m_config.helpPictureInPickerUse || !m_picker);
     m_helpPicture->setVisible(help);
     if (help) {
-        const QImage help = PictureFiles::load(dataFile(m_ctx.session.AppPath, QStringLiteral("pict_help.jpg")));
-        if (!help.isNull())
-            m_helpPicture->setPixmap(QPixmap::fromImage(help));
+        const QImage picture = PictureFiles::load(dataFile(m_ctx.session.AppPath, QStringLiteral("pict_help.jpg")));
+        if (!picture.isNull())
+            m_helpPicture->setPixmap(QPixmap::fromImage(picture));
         else
             m_helpPicture->setText(QStringLiteral("?"));
     }

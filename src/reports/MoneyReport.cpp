@@ -362,7 +362,9 @@ bool writeCsv(QSqlDatabase& db, const Filter& filter, const QString& path, QStri
                     : QStringLiteral("ใบสำคัญ , วันที่ , บ้านเลขที่ , พนักงาน , รายการสินค้า ,จำนวน , หน่วยนับ , "
                                      "เป็นเงิน , ลด % , รวม , มูลค่าภาษี , รวมสุทธิ "));
     QByteArray bytes;
-    const auto append = [&bytes](const QString& line) { return AppendCp874(bytes, line + QStringLiteral("\r\n")); };
+    const auto append = [&bytes](const QString& line) {
+        return AppendCp874(bytes, QString(line + QStringLiteral("\r\n")));
+    };
     for (const QString& h : head)
         if (!append(h)) {
             if (error)

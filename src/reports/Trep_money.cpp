@@ -355,10 +355,10 @@ void Trep_money::process()
     }
     const WaitCursor wait;
     QString error;
-    std::optional<MoneyReport::Result> data;
+    std::optional<MoneyReport::Result> loaded;
     if (m_conn.isOpen())
-        data = MoneyReport::load(m_conn.db(), f, &error);
-    if (!data) {
+        loaded = MoneyReport::load(m_conn.db(), f, &error);
+    if (!loaded) {
         m_filter.reset();
         m_data = {};
         m_model->clear();
@@ -369,7 +369,7 @@ void Trep_money::process()
         return;
     }
     m_filter = f;
-    m_data = std::move(*data);
+    m_data = std::move(*loaded);
     m_model->setQuery(m_conn.db(), MoneyReport::linesSelectSql(f), MoneyReport::linesOrderSql(f),
                       MoneyReport::binds(f));
     Filter->setListed(true);

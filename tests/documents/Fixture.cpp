@@ -21,7 +21,7 @@ void house(QSqlDatabase& db, const QString& houseNo, double land, const QString&
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO customer (cust_no, cust_name, house_no, cust_land, cust_disc) "
                              "VALUES (:no, :name, :house, :land, 0)"));
-    q.bindValue(QStringLiteral(":no"), QStringLiteral("C") + houseNo);
+    q.bindValue(QStringLiteral(":no"), QString(QStringLiteral("C") + houseNo));
     q.bindValue(QStringLiteral(":name"), name);
     q.bindValue(QStringLiteral(":house"), houseNo);
     q.bindValue(QStringLiteral(":land"), land);
@@ -63,7 +63,7 @@ void vehicle(QSqlDatabase& db, const QString& card, const QString& houseNo, cons
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO vehicle (card_no, car_no, house_no, date_end) VALUES (:c, :car, :h, :d)"));
     q.bindValue(QStringLiteral(":c"), card);
-    q.bindValue(QStringLiteral(":car"), QStringLiteral("กข ") + card);
+    q.bindValue(QStringLiteral(":car"), QString(QStringLiteral("กข ") + card));
     q.bindValue(QStringLiteral(":h"), houseNo);
     q.bindValue(QStringLiteral(":d"), isoDateEnd);
     run(q);

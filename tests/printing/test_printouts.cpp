@@ -344,7 +344,7 @@ private slots:
         d = TPrnCustCard::load(folder.db(), folder.path(), QStringLiteral("000013"), &error);
         QCOMPARE(d->slogan, QStringLiteral("บ้านน่าอยู่"));
         // Saved by Notepad as UTF-8 with a byte-order mark, or in the Thai code page: the same text.
-        for (const QByteArray& bytes : {QByteArray("\xEF\xBB\xBF") + QStringLiteral("บ้านน่าอยู่\r\n").toUtf8(),
+        for (const QByteArray& bytes : {QByteArray(QByteArray("\xEF\xBB\xBF") + QStringLiteral("บ้านน่าอยู่\r\n").toUtf8()),
                                         QByteArray("\xBA\xE9\xD2\xB9\xB9\xE8\xD2\xCD\xC2\xD9\xE8\r\n")}) {
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(bytes);

@@ -439,11 +439,12 @@ void TestArrears::reminderLettersWithQr()
     const double total12 = RoundMoney(twelve.amount + twelve.charge);
     QCOMPARE(twelve.amount, 4000.0);
     QVERIFY(twelve.charge > 0);
-    for (const QString& w : {QStringLiteral("หนังสือแจ้งเตือนครั้งสุดท้าย"), QStringLiteral("สมชาย ใจดี"),
-                             QStringLiteral("ข้อความเตือนครั้งสุดท้ายของสำนักงาน"), QStringLiteral("12/2566"),
-                             QStringLiteral("03/2567"), FormatMask(twelve.charge, QStringLiteral("###,###,##0.00")),
-                             QStringLiteral("รวมที่ต้องชำระทั้งสิ้น ") + FormatMask(total12, QStringLiteral("###,###,##0.00")),
-                             QStringLiteral("กรุณาชำระภายในวันที่ 30/03/2567"), QStringLiteral("นิติบุคคลหมู่บ้านทดสอบ")})
+    for (const QString& w :
+         {QStringLiteral("หนังสือแจ้งเตือนครั้งสุดท้าย"), QStringLiteral("สมชาย ใจดี"),
+          QStringLiteral("ข้อความเตือนครั้งสุดท้ายของสำนักงาน"), QStringLiteral("12/2566"), QStringLiteral("03/2567"),
+          FormatMask(twelve.charge, QStringLiteral("###,###,##0.00")),
+          QString(QStringLiteral("รวมที่ต้องชำระทั้งสิ้น ") + FormatMask(total12, QStringLiteral("###,###,##0.00"))),
+          QStringLiteral("กรุณาชำระภายในวันที่ 30/03/2567"), QStringLiteral("นิติบุคคลหมู่บ้านทดสอบ")})
         QVERIFY2(PdfText::contains(pdf, w, 1), qPrintable(w + " in " + PdfText::read(pdf, 1)));
     QVERIFY(!PdfText::contains(pdf, QStringLiteral("99/10"), 1));
     const std::optional<QString> payload12 = ThaiQr::payload(biller, total12, "12", {}, &error);

@@ -32,8 +32,8 @@ void feeLine(QSqlDatabase& db, const QString& invNo, const QString& proNo, int m
     q.bindValue(":no", invNo);
     q.bindValue(":pro", proNo);
     const QDate first(2024, month, 1);
-    q.bindValue(":beg", first.toString("dd/MM/") + "2567");
-    q.bindValue(":end", QDate(2024, month, first.daysInMonth()).toString("dd/MM/") + "2567");
+    q.bindValue(":beg", QString(first.toString("dd/MM/") + "2567"));
+    q.bindValue(":end", QString(QDate(2024, month, first.daysInMonth()).toString("dd/MM/") + "2567"));
     QVERIFY(q.exec());
 }
 

@@ -768,7 +768,7 @@ void TestShowPay::csvBytes()
     QVERIFY(s.ProgressBar1->isHidden());
     QVERIFY(s.Button1->isEnabled() && s.Button3->isEnabled());
 
-    auto line = [](const QStringList& fields) {
+    auto line = [](const QStringList& fields) -> QString {
         QStringList quoted;
         for (const QString& f : fields)
             quoted << "'" + f + "'";

@@ -136,10 +136,10 @@ void TestHostileInput::typedIntoRegistryScreens()
     QHash<QString, QString> typed;
     for (QLineEdit* e : fields) {
         // An emoji cut in half by the field's limit is left out: half of it is no character.
-        QString t = e->text();
-        if (!t.isEmpty() && t.back().isHighSurrogate())
-            t.chop(1);
-        typed.insert(e->objectName(), t);
+        QString kept = e->text();
+        if (!kept.isEmpty() && kept.back().isHighSurrogate())
+            kept.chop(1);
+        typed.insert(e->objectName(), kept);
     }
     QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
 
@@ -198,7 +198,7 @@ void TestHostileInput::csvKeepsLinesAndFields()
     for (int i = 0; i < texts.size(); ++i) {
         ins.bindValue(QStringLiteral(":no"), QString::number(i));
         ins.bindValue(QStringLiteral(":h"), texts[i].second);
-        ins.bindValue(QStringLiteral(":n"), QStringLiteral("x','y") + texts[i].second);
+        ins.bindValue(QStringLiteral(":n"), QString(QStringLiteral("x','y") + texts[i].second));
         QVERIFY(Sql::exec(ins, nullptr, "hostile row"));
     }
     QSqlQuery q(f.db());

@@ -185,7 +185,7 @@ void TestListGrids::moneyReportSortsDatesAndFilters()
         std::reverse(dates.begin(), dates.end());
     QCOMPARE(dates.first(), QStringLiteral("31/12/2566"));
     QCOMPARE(dates.last(), QStringLiteral("20/12/2567"));
-    const auto ymd = [](const QString& d) { return d.mid(6, 4) + d.mid(3, 2) + d.left(2); };
+    const auto ymd = [](const QString& d) -> QString { return d.mid(6, 4) + d.mid(3, 2) + d.left(2); };
     for (int i = 1; i < dates.size(); ++i)
         QVERIFY2(ymd(dates.at(i - 1)) <= ymd(dates.at(i)), qPrintable(dates.join(QLatin1Char(' '))));
     // The filter narrows the lines shown; the totals stay those of the period.

@@ -362,7 +362,7 @@ void TestMoneyReport::csvBytes()
     QFile in(path);
     QVERIFY(in.open(QIODevice::ReadOnly));
     const QByteArray bytes = in.readAll();
-    QCOMPARE(bytes, ToCp874(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    QCOMPARE(bytes, ToCp874(QString(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))));
     // Thai in the single-byte code page: "ใบ" of the heading is 0xE3 0xBA.
     const qsizetype head = bytes.indexOf("\r\n\r\n") + 4;
     QCOMPARE(bytes.mid(head, 2), QByteArray("\xE3\xBA"));
