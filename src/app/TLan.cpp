@@ -87,6 +87,21 @@ QString TLan::helpText(const QString& folderInUse)
                "     แล้วกด บันทึกเข้าระบบ โปรแกรมจะเขียนแฟ้ม %7 ไว้ในโฟลเดอร์ข้อมูล\n"
                "     ทุกเครื่องที่ใช้โฟลเดอร์ข้อมูลนี้ร่วมกันจะใช้เครื่องแม่ข่ายเดียวกัน\n"
                "   - อย่าใส่รหัสผ่านในการเชื่อมต่อ ให้เก็บไว้ในแฟ้ม .pgpass (Windows: %APPDATA%\\postgresql\\pgpass.conf)\n"
-               "     หรือแฟ้ม service ของแต่ละเครื่อง\n")
+               "     หรือแฟ้ม service ของแต่ละเครื่อง\n"
+               "\n"
+               "5. เครื่องแม่ข่ายสำรอง (standby) ที่ทำงานแทนเมื่อเครื่องแม่ข่ายหลักเสีย\n"
+               "   - เครื่องหลัก: ใน postgresql.conf ตั้ง wal_level = replica, synchronous_standby_names = 'standby'\n"
+               "     และ synchronous_commit = remote_apply และให้เครื่องสำรองเข้า replication ได้ใน pg_hba.conf\n"
+               "   - เครื่องสำรอง: สั่ง pg_basebackup -h เครื่องหลัก -D โฟลเดอร์ข้อมูล -R -X stream\n"
+               "     -d \"application_name=standby\" แล้วเริ่มเครื่องสำรอง\n"
+               "   - การเชื่อมต่อให้ระบุทั้งสองเครื่อง เช่น\n"
+               "       host=เครื่องหลัก,เครื่องสำรอง dbname=korvane target_session_attrs=read-write\n"
+               "     ทุกเครื่องจะเชื่อมต่อเครื่องที่บันทึกได้เอง และเชื่อมต่อใหม่เองเมื่อเครื่องหลักเสีย\n"
+               "   - เมื่อเครื่องหลักเสีย ให้สั่ง pg_ctl promote ที่เครื่องสำรอง (ก่อนหน้านั้นบันทึกไม่ได้\n"
+               "     โปรแกรมจะแจ้งว่าเปิดให้อ่านอย่างเดียว) ห้ามเปิดเครื่องหลักเดิมเป็นเครื่องหลักซ้ำ\n"
+               "   - ความปลอดภัยกับความเร็ว: synchronous_commit = remote_apply ปลอดภัยที่สุด (บันทึกแล้วอยู่ครบ\n"
+               "     ทั้งสองเครื่อง) ค่า on / remote_write เร็วกว่าเล็กน้อย ค่า local / off อาจเสียรายการล่าสุด\n"
+               "     เมื่อเครื่องหลักเสีย ถ้าไม่ตั้ง synchronous_standby_names จะสำเนาแบบไม่รอ (อาจเสียรายการล่าสุด)\n"
+               "     และอย่าปิด fsync หรือ full_page_writes บนเครื่องจริง เพราะไฟดับแล้วฐานข้อมูลอาจเสียหาย\n")
         .arg(database, share, dataFolder, mount, appPathFile, mapped, Engine::serverFileName());
 }

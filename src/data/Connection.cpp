@@ -60,6 +60,33 @@ bool addFileFunctions(const QSqlDatabase& db)
 }
 } // namespace
 
+namespace {
+// Whether a server connection with these libpq options, which asks for a writable server
+// (target_session_attrs) and did not get one, reaches a server that answers read-only: a standby that
+// has not been made the primary yet. libpq's own text for that depends on the workstation's language,
+// so a connection of its own that takes any server asks it.
+bool onlyReadOnlyAnswers(const QString& options)
+{
+    if (!options.contains(QLatin1String("target_session_attrs")))
+        return false;
+    const QString name = nextConnectionName();
+    bool readOnly = false;
+    {
+        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        // libpq takes the last of a repeated option.
+        probe.setConnectOptions(options + QStringLiteral(" target_session_attrs=any connect_timeout=5"));
+        if (probe.open()) {
+            QSqlQuery q(probe);
+            readOnly = q.exec(QStringLiteral("SELECT current_setting('transaction_read_only')")) && q.next() &&
+                       q.value(0).toString() == QLatin1String("on");
+        }
+        probe.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return readOnly;
+}
+} // namespace
+
 bool Connection::open(const QString& databaseFile)
 {
     const QString serverFile = Engine::serverFileFor(databaseFile);
@@ -108,9 +135,10 @@ bool Connection::openServer(const QString& conninfo, const QString& databaseFile
     m_db.setConnectOptions(options);
     const QString where = Engine::describe(setting.conninfo);
     if (!m_db.open()) {
-        m_error = QStringLiteral("ไม่สามารถเชื่อมต่อเครื่องแม่ข่ายฐานข้อมูล %1 ได้ (%2)")
-                      .arg(where, m_db.lastError().text().simplified());
         qCWarning(lcDb).noquote() << "connecting to" << where << "failed:" << m_db.lastError().text();
+        m_error = onlyReadOnlyAnswers(options) ? standbyOnlyMessage(where)
+                                               : QStringLiteral("ไม่สามารถเชื่อมต่อเครื่องแม่ข่ายฐานข้อมูล %1 ได้ (%2)")
+                                                     .arg(where, m_db.lastError().text().simplified());
         close();
         return false;
     }
@@ -261,11 +289,28 @@ QString Connection::readOnlySaveMessage()
     return QStringLiteral("ไม่สามารถบันทึกได้ แฟ้มฐานข้อมูลเปิดได้เพื่ออ่านอย่างเดียว ...");
 }
 
+QString Connection::serverReadOnlySaveMessage()
+{
+    return QStringLiteral("ไม่สามารถบันทึกได้ ฐานข้อมูลบนเครื่องแม่ข่ายเปิดให้อ่านอย่างเดียว รายการนี้ยังไม่ได้บันทึก\n"
+                          "กรุณาแจ้งผู้ดูแลเครื่องแม่ข่าย ...");
+}
+
+QString Connection::standbyOnlyMessage(const QString& server)
+{
+    return QStringLiteral("เครื่องแม่ข่ายฐานข้อมูล %1 ที่ติดต่อได้เป็นเครื่องสำรอง ซึ่งยังเปิดให้อ่านอย่างเดียว "
+                          "จึงบันทึกข้อมูลไม่ได้ในขณะนี้ ข้อมูลที่บันทึกไว้แล้วยังอยู่ครบ\n"
+                          "กรุณาให้ผู้ดูแลเปลี่ยนเครื่องสำรองเป็นเครื่องหลัก (promote) แล้วลองอีกครั้ง ...")
+        .arg(server);
+}
+
 QString Connection::refusal(const QSqlDatabase& db, const QString& usual)
 {
     if (isReadOnly(db))
-        return readOnlySaveMessage();
+        return Engine::isServer(db) ? serverReadOnlySaveMessage() : readOnlySaveMessage();
     const std::optional<bool> lost = reconnectIfLost(db);
+    // The primary went away and only a standby answers: the save is refused as read-only, not "try later".
+    if (lost && !*lost && onlyReadOnlyAnswers(db.connectOptions()))
+        return serverReadOnlySaveMessage();
     if (lost)
         return connectionLostMessage(*lost);
     const QString lasting = lastingFailureMessage(Sql::lastFailure(db));
@@ -293,8 +338,7 @@ QString Connection::lastingFailureMessage(const QSqlError& error)
     if (ok && sqlite == 8 /* SQLITE_READONLY */)
         return readOnlySaveMessage();
     if (code == QLatin1String("25006"))
-        return QStringLiteral("ไม่สามารถบันทึกได้ ฐานข้อมูลบนเครื่องแม่ข่ายเปิดให้อ่านอย่างเดียว รายการนี้ยังไม่ได้บันทึก\n"
-                              "กรุณาแจ้งผู้ดูแลเครื่องแม่ข่าย ...");
+        return serverReadOnlySaveMessage();
     if (ok && sqlite == 10 /* SQLITE_IOERR */)
         return QStringLiteral("ไม่สามารถบันทึกได้ อ่านหรือเขียนแฟ้มฐานข้อมูลไม่สำเร็จ (ดิสก์หรือเครือข่ายมีปัญหา)\n"
                               "กรุณาตรวจสอบดิสก์และการเชื่อมต่อเครือข่าย แล้วบันทึกอีกครั้ง ...");

@@ -52,8 +52,14 @@ public:
     static QString readOnlyStartMessage(const QString& databaseFile);
     // Instead of the lock message, when a save failed on a database that can only be read.
     static QString readOnlySaveMessage();
-    // The message of a refused write: the read-only message on a read-only database, the lost-connection
-    // message when the server went away (reconnecting for the next save), a message of its own when the
+    // The same on a server: the server reached is a standby not yet made the primary, or the database is
+    // read-only for this role.
+    static QString serverReadOnlySaveMessage();
+    // When the servers a connection file names answer, but only read-only (every standby, no primary).
+    static QString standbyOnlyMessage(const QString& server);
+    // The message of a refused write: the read-only message on a read-only database (or when the server
+    // went away and only a read-only standby answers), the lost-connection message when the server went
+    // away (reconnecting for the next save), a message of its own when the
     // disk is full, a right is missing or the disk cannot be read or written (waiting would not help);
     // else usual (another workstation's lock, a key taken).
     static QString refusal(const QSqlDatabase& db, const QString& usual);

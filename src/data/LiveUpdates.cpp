@@ -102,6 +102,12 @@ void LiveUpdates::setBurstWait(int ms)
     m_timer->setInterval(ms);
 }
 
+void LiveUpdates::setCheckInterval(int ms)
+{
+    if (m_check)
+        m_check->setInterval(ms);
+}
+
 void LiveUpdates::heard(const QString& name, QSqlDriver::NotificationSource source, const QVariant& payload)
 {
     Q_UNUSED(source);

@@ -55,6 +55,7 @@ public:
     void setBurstWait(int ms);
     // How often the connection is checked (milliseconds).
     static constexpr int checkInterval = 30000;
+    void setCheckInterval(int ms);
     // Checks the connection now and opens it again when it was lost; true while listening.
     bool checkConnection();
 

@@ -1,5 +1,6 @@
 #include "documents/NumberAllocation.h"
 
+#include "data/Connection.h"
 #include "data/DocumentKind.h"
 #include "data/Prepared.h"
 #include "data/Sql.h"
@@ -46,8 +47,15 @@ Proposal propose(QSqlDatabase& db, Dialogs& dialogs, int kind, const QString& pr
     QString counter;
     QString error;
     // A prefix of another length than four would give numbers that are not eleven characters long.
-    if (prefix.size() != DocumentNumber::KeyLength - 1 || !readCounter(db, kind, &counter, &error)) {
+    if (prefix.size() != DocumentNumber::KeyLength - 1) {
         dialogs.info(DocumentMessages::allocationFailed());
+        return p;
+    }
+    const Sql::ReadWatch watch(db);
+    if (!readCounter(db, kind, &counter, &error)) {
+        // The server away (or only a read-only standby answering) is said as such, not "try later".
+        dialogs.info(watch.serverAway() ? Connection::refusal(db, DocumentMessages::allocationFailed())
+                                        : DocumentMessages::allocationFailed());
         return p;
     }
     if (DocumentNumber::seriesOf(counter) != p.seriesKey) {

@@ -391,8 +391,29 @@ GateStore::Insert GateStore::insert(const Entry& entry, qint64* autoNo, QString*
     if (!Sql::exec(q, nullptr, "gate pass in"))
         return failed(saveFailedMessage());
     const qint64 id = Engine::insertedId(q, conn.db());
-    if (!Live::notify(conn.db(), Live::passChannel()) || !tx.commit())
+    if (!Live::notify(conn.db(), Live::passChannel()))
         return failed(saveFailedMessage());
+    if (!tx.commit()) {
+        if (!tx.outcomeUnknown())
+            return failed(saveFailedMessage());
+        // The server connection went during the COMMIT: the pass may be in the log. The new connection
+        // is asked for its row; the guard is told which, or to check the card when nobody can tell.
+        std::optional<bool> saved;
+        const QString text = Connection::unknownCommitMessage(
+            conn.db(), card,
+            [&]() -> std::optional<bool> {
+                QSqlQuery check(conn.db());
+                if (!check.prepare(QStringLiteral(" select count(*) from in_out where auto_no = :mauto_no ")))
+                    return std::nullopt;
+                check.bindValue(QStringLiteral(":mauto_no"), id);
+                if (!Sql::exec(check, nullptr, "gate pass in, asked again") || !check.next())
+                    return std::nullopt;
+                return check.value(0).toInt() == 1;
+            },
+            &saved);
+        if (!saved.value_or(false))
+            return failed(text);
+    }
     if (autoNo)
         *autoNo = id;
     return Insert::Written;

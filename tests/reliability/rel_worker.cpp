@@ -13,6 +13,12 @@
 //                                            sets the file's busy timeout. Starts at the line "go"; prints
 //                                            "saved NUMBER MS" (the longest of its two waits) or "refused
 //                                            header|line NUMBER", then "done"
+//   rel_worker failover FILE HOUSE CARD_PREFIX
+//                                            from the line "go" until stdin closes, a fee receipt (as
+//                                            receipts does) and a gate pass in of a new card in turn; prints
+//                                            "saved NUMBER", "pass CARD", or "refused header|line|pass ..."
+//                                            with the message shown (its line breaks as " / "), and waits
+//                                            100 ms after a refusal, as a user would before trying again
 //   rel_worker generate FILE FIRST_YEAR COUNT estate-wide debtor years generated and deleted again
 //   rel_worker backup FILE APPPATH DAY COUNT  exit backups of the day: ok, busy (another has the
 //                                            backup folder's lock) or failed, with the message
@@ -20,9 +26,11 @@
 #include "common/Seams.h"
 #include "data/Connection.h"
 #include "data/Engine.h"
+#include "data/Sql.h"
 #include "documents/CommonFee.h"
 #include "documents/DocumentHeader.h"
 #include "documents/LineStore.h"
+#include "gate/GateStore.h"
 #include "receivables/DebtorTable.h"
 
 #include <QCoreApplication>
@@ -110,10 +118,12 @@ int writeLoop(Connection& conn)
 // The first year of the house's debtor rows with a month still open, and those months.
 bool openMonths(QSqlDatabase& db, const QString& house, QString* year, QList<int>* months)
 {
+    // Through Sql, as the stores read: a server connection lost meanwhile is opened again.
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT * FROM pay WHERE house_no = :h ORDER BY period"));
+    if (!Sql::prepare(q, QStringLiteral("SELECT * FROM pay WHERE house_no = :h ORDER BY period")))
+        return false;
     q.bindValue(QStringLiteral(":h"), house);
-    if (!q.exec())
+    if (!Sql::exec(q, nullptr, "open months"))
         return false;
     while (q.next()) {
         months->clear();
@@ -245,6 +255,98 @@ int receiptLoop(Connection& conn, const QString& house, int count, int lockMs)
     return 0;
 }
 
+// A message on one line.
+QString oneLine(const QString& text)
+{
+    return text.trimmed().replace(QLatin1Char('\n'), QStringLiteral(" / "));
+}
+
+QString lastShown(const NoDialogs& dialogs)
+{
+    return dialogs.shown.isEmpty() ? QString() : oneLine(dialogs.shown.last());
+}
+
+int failoverLoop(Connection& conn, const QString& file, const QString& house, const QString& cardPrefix)
+{
+    NoDialogs dialogs;
+    QSqlDatabase& db = conn.db();
+    const std::optional<Product> fee = Product::byCode(db, CommonFee::code());
+    if (!fee) {
+        say(QStringLiteral("no fee product"));
+        return 3;
+    }
+    GateStore gate(file);
+    say(QStringLiteral("ready"));
+    char line[16];
+    if (!std::fgets(line, sizeof line, stdin))
+        return 4;
+    watchStdin();
+    const CommonFee::LineDefaults d = CommonFee::lineDefaults(db, house);
+    for (int step = 0; !g_stop; ++step) {
+        bool refused = false;
+        dialogs.shown.clear();
+        if (step % 2 == 1) {
+            GateStore::Entry e;
+            e.cardNo = QStringLiteral("%1-%2").arg(cardPrefix).arg(step);
+            e.carNo = e.cardNo;
+            e.houseNo = house;
+            e.timeIn = QDateTime(QDate(2024, 3, 5), QTime(8, 0));
+            QString error;
+            qint64 id = 0;
+            if (gate.insert(e, &id, &error) == GateStore::Insert::Written) {
+                say(QStringLiteral("pass ") + e.cardNo);
+            } else {
+                say(QStringLiteral("refused pass %1 %2").arg(e.cardNo, oneLine(error)));
+                refused = true;
+            }
+        } else {
+            QString year;
+            QList<int> months;
+            if (!openMonths(db, house, &year, &months)) {
+                // A read that found the server away: tried again after the wait.
+                say(QStringLiteral("refused header no open month read"));
+                QThread::msleep(100);
+                continue;
+            }
+            DocumentHeader h;
+            h.inv_type = QStringLiteral("1");
+            h.inv_date = QStringLiteral("05/03/2567");
+            h.house_no = house;
+            if (HeaderStore::insertNew(db, dialogs, 1, QStringLiteral("RCPT"), h) != HeaderStore::SaveResult::Saved) {
+                say(QStringLiteral("refused header ") + lastShown(dialogs));
+                refused = true;
+            } else {
+                CommonFee::Confirm r;
+                r.kind = 1;
+                r.typeVat = QStringLiteral("0");
+                r.checkPublic = QStringLiteral("0");
+                r.userLevel = 1;
+                r.invNo = h.inv_no;
+                r.houseNo = house;
+                r.year = year;
+                r.months = {months.first()};
+                r.product = *fee;
+                r.entry.pro_no = CommonFee::code();
+                r.entry.pro_name = fee->pro_name;
+                r.entry.quantity = d.quantity;
+                r.entry.unitPrice = d.unitPrice;
+                r.entry.unit = fee->pro_unit;
+                r.today = QDate(2024, 3, 5);
+                if (CommonFee::confirm(db, dialogs, r).saved == 1) {
+                    say(QStringLiteral("saved ") + h.inv_no);
+                } else {
+                    say(QStringLiteral("refused line %1 %2").arg(h.inv_no, lastShown(dialogs)));
+                    refused = true;
+                }
+            }
+        }
+        if (refused)
+            QThread::msleep(100);
+    }
+    say(QStringLiteral("done"));
+    return 0;
+}
+
 int generateLoop(Connection& conn, int firstYear, int count)
 {
     say(QStringLiteral("ready"));
@@ -284,7 +386,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() < 3) {
-        std::fprintf(stderr, "usage: rel_worker read|write|post|receipts|generate|backup FILE ...\n");
+        std::fprintf(stderr, "usage: rel_worker read|write|post|receipts|failover|generate|backup FILE ...\n");
         return 2;
     }
     const QString mode = a.at(1);
@@ -303,6 +405,8 @@ int main(int argc, char** argv)
         return postLoop(conn, a.at(3), a.at(4).toInt());
     if (mode == QLatin1String("receipts") && a.size() == 6)
         return receiptLoop(conn, a.at(3), a.at(4).toInt(), a.at(5).toInt());
+    if (mode == QLatin1String("failover") && a.size() == 5)
+        return failoverLoop(conn, a.at(2), a.at(3), a.at(4));
     if (mode == QLatin1String("generate") && a.size() == 5)
         return generateLoop(conn, a.at(3).toInt(), a.at(4).toInt());
     std::fprintf(stderr, "bad arguments\n");
