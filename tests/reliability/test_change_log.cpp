@@ -12,8 +12,12 @@
 #include "receivables/DebtorTable.h"
 #include "receivables/DebtorView.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSysInfo>
 #include <QTest>
@@ -28,6 +32,7 @@ private slots:
     void eachKindOfWriteLeavesItsEntries();
     void rolledBackChangeLeavesNone();
     void changeWithoutItsEntryIsUndone();
+    void onlyAppendsAreWritten();
 
 private:
     struct Entry {
@@ -279,6 +284,40 @@ void TestChangeLog::changeWithoutItsEntryIsUndone()
     QCOMPARE(Fixture::value(f.db(), "SELECT count(*) FROM pay WHERE period = '2568'").toInt(), 0);
     QCOMPARE(Fixture::value(f.db(), "SELECT count(*) FROM pay WHERE period = '2567'").toInt(), 1);
     QCOMPARE(Fixture::value(f.db(), "SELECT count(*) FROM change_log").toInt(), 0);
+}
+
+// The program has no statement that changes or deletes an entry, and only data/ChangeLog appends one.
+void TestChangeLog::onlyAppendsAreWritten()
+{
+    const QDir root(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../.."));
+    const QRegularExpression write(
+        QStringLiteral("\\b(insert\\s+into|update|delete\\s+from|replace\\s+into|truncate(\\s+table)?|drop\\s+table|"
+                       "alter\\s+table)\\s+(if\\s+exists\\s+)?change_log\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList others;
+    int appends = 0;
+    int files = 0;
+    for (const QString& folder : {QStringLiteral("src"), QStringLiteral("tools")}) {
+        QDirIterator it(root.filePath(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            ++files;
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto m = write.globalMatch(text); m.hasNext();) {
+                const QString found =
+                    root.relativeFilePath(file.fileName()) + QStringLiteral(": ") + m.next().captured(1).toLower();
+                if (found == QLatin1String("src/data/ChangeLog.cpp: insert into"))
+                    ++appends;
+                else
+                    others << found;
+            }
+        }
+    }
+    QVERIFY(files > 100);
+    QVERIFY(appends > 0); // the search finds the appends it allows
+    QCOMPARE(others, QStringList());
 }
 
 // A fee line whose write fails rolls back: no line, no month, and no entry of either.
