@@ -1,6 +1,6 @@
-// Estate-wide debtor-table generation for 10,000 houses against a bare bulk insert of the same rows in
-// one transaction, side by side in one run (alternating, best of three each). Target: generation within
-// twice the time of the bare insert. Usage: bench_receivables [houses]
+// Estate-wide debtor-table generation for 10,000 houses (with its change record) against a bare bulk
+// insert of the same rows and entries in one transaction, side by side in one run (alternating, best of three each).
+// Target: generation within twice the time of the bare insert. Usage: bench_receivables [houses]
 #include "DemoEstate.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
@@ -44,7 +44,8 @@ bool clearYear(QSqlDatabase& db)
     return ok;
 }
 
-// The same rows, computed beforehand, inserted with one prepared statement in one transaction.
+// The same rows, computed beforehand, inserted with one prepared statement in one transaction, with
+// their change-record entries.
 double bareInsert(QSqlDatabase& db, const std::vector<House>& houses, double rate)
 {
     QElapsedTimer t;
@@ -65,6 +66,21 @@ double bareInsert(QSqlDatabase& db, const std::vector<House>& houses, double rat
             std::fprintf(stderr, "insert: %s\n", qPrintable(q.lastError().text()));
             return -1;
         }
+    }
+    // The change record's entries, one a row, as one insert-select.
+    QString row =
+        QStringLiteral("json_object('house_no', house_no, 'period', period, 'land', land, 'per_unit', per_unit");
+    for (int k = 1; k <= 12; ++k)
+        row += QStringLiteral(", 'm%1_pay', m%1_pay").arg(k);
+    for (int k = 1; k <= 12; ++k)
+        row += QStringLiteral(", 'm%1_price', m%1_price").arg(k);
+    if (!q.exec(QStringLiteral("INSERT INTO change_log (at, usrname, workstation, table_name, row_key, action, "
+                               "before_row, after_row) SELECT '2027-01-01T10:00:00', '', 'bench', 'pay', "
+                               "house_no || '|' || period, 'I', '', %1) FROM pay WHERE period = '2567' "
+                               "ORDER BY house_no, period")
+                    .arg(row))) {
+        std::fprintf(stderr, "record: %s\n", qPrintable(q.lastError().text()));
+        return -1;
     }
     if (!tx.commit())
         return -1;
@@ -122,7 +138,9 @@ int main(int argc, char** argv)
         houses.push_back({q.value(0).toString(), q.value(1).toDouble()});
     q.finish();
     const double rate = DebtorTable::rate(conn.db());
-    settle();
+    // The sample estate has the current year already: each run writes it afresh.
+    if (!clearYear(conn.db()))
+        return 1;
 
     std::printf("debtor table for one year, %d houses; best of 3, runs alternating\n", count);
     double bestBare = 1e18, bestGen = 1e18, bestGenPump = 1e18;

@@ -339,7 +339,8 @@ int rowP2(const QStringList& args)
         return ms;
     };
     // The same statements as generation, bare: the existence check, the rate, the count, the houses in
-    // order and one prepared insert of 28 values by position, in one transaction.
+    // order, one prepared insert of 28 values by position and the change record's insert-select, in one
+    // transaction.
     auto floor = [&] {
         QElapsedTimer t;
         t.start();
@@ -376,6 +377,17 @@ int rowP2(const QStringList& args)
             insert.step();
             insert.reset();
         }
+        // The change record's entries of the year, one a row, as the one insert-select generation runs.
+        QByteArray row = "json_object('house_no', house_no, 'period', period, 'land', land, 'per_unit', per_unit";
+        for (int k = 1; k <= 12; ++k)
+            row += QByteArray(", 'm") + QByteArray::number(k) + "_pay', m" + QByteArray::number(k) + "_pay";
+        for (int k = 1; k <= 12; ++k)
+            row += QByteArray(", 'm") + QByteArray::number(k) + "_price', m" + QByteArray::number(k) + "_price";
+        const QByteArray record = QByteArray("insert into change_log (at, usrname, workstation, table_name, row_key, "
+                                             "action, before_row, after_row) select '2027-01-01T10:00:00', '', "
+                                             "'bench', 'pay', house_no || '|' || period, 'I', '', ") +
+                                  row + ") from pay where period = '2570' order by house_no, period";
+        Measure::exec(db, record.constData());
         Measure::exec(db, "COMMIT");
         return Measure::msSince(t);
     };

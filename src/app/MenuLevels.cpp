@@ -42,6 +42,7 @@ const QList<Row>& table()
         row("mrep_in_out",      "011111"),
         row("mref",             "011100"),
         row("mreport",          "011000"),
+        row("mchange_log",      "010000"),
     };
     // clang-format on
     return rows;

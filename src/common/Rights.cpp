@@ -17,7 +17,7 @@ struct Row {
 };
 
 // clang-format off
-constexpr std::array<Row, 17> kTable{{
+constexpr std::array<Row, 18> kTable{{
     //  action                      levels 012345
     {Action::RegistryWrite,    "011100"},
     {Action::SettingsEdit,     "011100"},
@@ -36,6 +36,7 @@ constexpr std::array<Row, 17> kTable{{
     {Action::PaymentQrEdit,    "010000"},
     {Action::ArrearsView,      "011100"},
     {Action::ArrearsSettings,  "010000"},
+    {Action::ChangeRecord,     "010000"},
 }};
 // clang-format on
 

@@ -32,6 +32,7 @@ enum class Action {
     PaymentQrEdit,    // the office's Thai QR payment target on the settings screen: 1
     ArrearsView,      // the arrears ladder, its exports and certificates of no debt: 1-3
     ArrearsSettings,  // late-charge rates and reminder texts on the settings screen: 1
+    ChangeRecord,     // print and export the record of changes to money: 1
 };
 
 // True when the level may do the action; levels outside 1..5 may do nothing.

@@ -1,6 +1,7 @@
 #include "data/ChangeLog.h"
 
 #include "common/Rights.h"
+#include "data/Engine.h"
 #include "data/Log.h"
 #include "data/Prepared.h"
 #include "data/Schema.h"
@@ -53,6 +54,44 @@ QString json(const std::optional<QVariantMap>& columns)
     return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(*columns)).toJson(QJsonDocument::Compact));
 }
 
+// Who and where, as every entry holds them.
+struct Origin {
+    QString at, user, workstation;
+};
+
+Origin origin()
+{
+    const std::optional<Rights::SessionAccount::InForce> account = Rights::SessionAccount::inForce();
+    return {QDateTime::currentDateTime().toString(Qt::ISODate), account ? account->userName : QStringLiteral(""),
+            QSysInfo::machineHostName()};
+}
+
+// The engine's JSON text of a row of alias, the same object ChangeLog::row gives: the server builds it
+// from the whole row; the file from its columns, a few dozen to an object as its functions allow,
+// merged.
+std::optional<QString> rowJsonSql(QSqlDatabase& db, const QString& table, const QString& alias)
+{
+    if (Engine::isServer(db))
+        return QStringLiteral("CAST(row_to_json(%1) AS text)").arg(alias);
+    const QSqlRecord columns = db.record(table);
+    if (columns.isEmpty())
+        return std::nullopt;
+    QStringList objects;
+    QStringList pairs;
+    for (int i = 0; i < columns.count(); ++i) {
+        const QString name = columns.fieldName(i);
+        pairs << QStringLiteral("'%1', %2.%1").arg(name, alias);
+        if (pairs.size() == 50 || i == columns.count() - 1) {
+            objects << QStringLiteral("json_object(%1)").arg(pairs.join(QStringLiteral(", ")));
+            pairs.clear();
+        }
+    }
+    QString sql = objects.takeFirst();
+    for (const QString& more : objects)
+        sql = QStringLiteral("json_patch(%1, %2)").arg(sql, more);
+    return sql;
+}
+
 } // namespace
 
 QString keyText(const Key& key)
@@ -93,14 +132,14 @@ bool record(QSqlDatabase& db, const QString& table, const QString& rowKey, const
         return true;
     if (!hasTable(db))
         return true;
-    const std::optional<Rights::SessionAccount::InForce> account = Rights::SessionAccount::inForce();
+    const Origin from = origin();
     Sql::Prepared kept(db, QStringLiteral("insert into change_log (at, usrname, workstation, table_name, row_key, "
                                           "action, before_row, after_row) values (:at, :usr, :ws, :tbl, :key, "
                                           ":action, :before, :after)"));
     QSqlQuery& q = *kept;
-    q.bindValue(QStringLiteral(":at"), QDateTime::currentDateTime().toString(Qt::ISODate));
-    q.bindValue(QStringLiteral(":usr"), account ? account->userName : QStringLiteral(""));
-    q.bindValue(QStringLiteral(":ws"), QSysInfo::machineHostName());
+    q.bindValue(QStringLiteral(":at"), from.at);
+    q.bindValue(QStringLiteral(":usr"), from.user);
+    q.bindValue(QStringLiteral(":ws"), from.workstation);
     q.bindValue(QStringLiteral(":tbl"), table);
     q.bindValue(QStringLiteral(":key"), rowKey);
     q.bindValue(QStringLiteral(":action"), !before  ? QStringLiteral("I")
@@ -109,6 +148,38 @@ bool record(QSqlDatabase& db, const QString& table, const QString& rowKey, const
     q.bindValue(QStringLiteral(":before"), json(before));
     q.bindValue(QStringLiteral(":after"), json(after));
     return Sql::exec(q, error, "writing the change record");
+}
+
+bool recordRows(QSqlDatabase& db, const QString& table, const QStringList& keyColumns, const QString& where,
+                const QVariantMap& binds, Rows rows, QString* error)
+{
+    if (!hasTable(db))
+        return true;
+    const std::optional<QString> json = rowJsonSql(db, table, QStringLiteral("r"));
+    if (!json) {
+        if (error)
+            *error = QStringLiteral("the columns of %1 cannot be read").arg(table);
+        return false;
+    }
+    QStringList key;
+    for (const QString& column : keyColumns)
+        key << QStringLiteral("coalesce(CAST(r.%1 AS text), '')").arg(column);
+    const bool inserted = rows == Rows::Inserted;
+    const Origin from = origin();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("insert into change_log (at, usrname, workstation, table_name, row_key, action, "
+                             "before_row, after_row) select :c_at, :c_usr, :c_ws, :c_tbl, %1, :c_action, %2, %3 "
+                             "from (select * from %4 where %5 order by %6) r")
+                  .arg(key.join(QStringLiteral(" || '|' || ")), inserted ? QStringLiteral("''") : *json,
+                       inserted ? *json : QStringLiteral("''"), table, where, keyColumns.join(QStringLiteral(", "))));
+    q.bindValue(QStringLiteral(":c_at"), from.at);
+    q.bindValue(QStringLiteral(":c_usr"), from.user);
+    q.bindValue(QStringLiteral(":c_ws"), from.workstation);
+    q.bindValue(QStringLiteral(":c_tbl"), table);
+    q.bindValue(QStringLiteral(":c_action"), inserted ? QStringLiteral("I") : QStringLiteral("D"));
+    for (auto it = binds.cbegin(); it != binds.cend(); ++it)
+        q.bindValue(it.key(), it.value());
+    return Sql::exec(q, error, "writing the change record of rows");
 }
 
 } // namespace ChangeLog

@@ -32,6 +32,17 @@ std::optional<QVariantMap> row(QSqlDatabase& db, const QString& table, const Key
 bool record(QSqlDatabase& db, const QString& table, const QString& rowKey, const std::optional<QVariantMap>& before,
             const std::optional<QVariantMap>& after, QString* error);
 
+// Whether the rows that where selects are recorded as just inserted (their columns after) or as about to
+// be deleted (their columns before).
+enum class Rows { Inserted, Deleting };
+
+// Appends one entry per row of table that where (a condition on its columns, with named values bound
+// from binds) selects, keyed by keyColumns, in one statement run by the engine: an estate-wide year of
+// debtor rows costs one statement and no row travels to the workstation. False with *error when the
+// entries could not be written: the caller rolls the change back.
+bool recordRows(QSqlDatabase& db, const QString& table, const QStringList& keyColumns, const QString& where,
+                const QVariantMap& binds, Rows rows, QString* error);
+
 // Reads the row, runs write (which changes it), reads it again and records the change; false with *error
 // when any of it failed. write returns false with *error set.
 template <typename Write>

@@ -264,6 +264,8 @@ QList<Key> addedKeys()
         {QStringLiteral("no_debt_cert"), QStringLiteral("cert_no"), true},
         // The letters sent to a house.
         {QStringLiteral("arrears_reminder"), QStringLiteral("house_no"), false},
+        // The change record of a period, found by its time (the level-1 report).
+        {QStringLiteral("change_log"), QStringLiteral("at"), false},
     };
 }
 

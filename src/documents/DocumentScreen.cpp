@@ -9,6 +9,7 @@
 #include "common/ThaiDate.h"
 #include "data/DocumentKind.h"
 #include "documents/CommonFee.h"
+#include "documents/DocumentHistory.h"
 #include "documents/DocumentMessages.h"
 #include "documents/DocumentNumber.h"
 #include "documents/DocumentPrintHandOff.h"
@@ -74,6 +75,7 @@ DocumentScreen::DocumentScreen(AppContext& ctx, int baseKind, const QString& wor
     connect(SpeedButton3, &QPushButton::clicked, this, &DocumentScreen::deleteDocument);
     connect(SpeedButton5, &QPushButton::clicked, this, [this] { openSearch(); });
     connect(SpeedButton10, &QPushButton::clicked, this, &DocumentScreen::print);
+    connect(HistoryButton, &QPushButton::clicked, this, &DocumentScreen::showHistory);
     connect(Button88, &QPushButton::clicked, this, &DocumentScreen::saveDocument);
     connect(SpeedButton6, &QPushButton::clicked, this, &DocumentScreen::cancelEntry);
     connect(SpeedButton2, &QPushButton::clicked, this, &DocumentScreen::closeScreen);
@@ -117,11 +119,12 @@ void DocumentScreen::buildToolbar()
     SpeedButton5 = button(m_toolbar, QStringLiteral("SpeedButton5"), QStringLiteral("ค้นหา"));
     SpeedButton5->setToolTip(QStringLiteral("ค้นหา"));
     SpeedButton10 = button(m_toolbar, QStringLiteral("SpeedButton10"), QStringLiteral("ใบเสร็จ"));
+    HistoryButton = button(m_toolbar, QStringLiteral("HistoryButton"), QStringLiteral("ประวัติการแก้ไข"));
     Button88 = button(m_toolbar, QStringLiteral("Button88"), QStringLiteral("บัน&ทึก"));
     SpeedButton6 = button(m_toolbar, QStringLiteral("SpeedButton6"), QStringLiteral("ไ&ม่บันทึก"));
     SpeedButton2 = button(m_toolbar, QStringLiteral("SpeedButton2"), QStringLiteral("เ&ลิก"));
-    for (QPushButton* b :
-         {SpeedButton1, SpeedButton4, SpeedButton3, SpeedButton5, SpeedButton10, Button88, SpeedButton6, SpeedButton2})
+    for (QPushButton* b : {SpeedButton1, SpeedButton4, SpeedButton3, SpeedButton5, SpeedButton10, HistoryButton,
+                           Button88, SpeedButton6, SpeedButton2})
         l->addWidget(b);
     l->addSpacing(8);
     DBNavigator1 = new QWidget(m_toolbar);
@@ -398,6 +401,7 @@ void DocumentScreen::setBrowseState()
     SpeedButton2->setEnabled(true);
     SpeedButton5->setEnabled(true);
     SpeedButton10->setEnabled(shown);
+    HistoryButton->setEnabled(shown);
     DBNavigator1->setEnabled(true);
     Button88->setEnabled(false);
     SpeedButton6->setEnabled(false);
@@ -413,7 +417,8 @@ void DocumentScreen::setBrowseState()
 
 void DocumentScreen::setEntryState()
 {
-    for (QPushButton* b : {SpeedButton1, SpeedButton4, SpeedButton3, SpeedButton2, SpeedButton5, SpeedButton10})
+    for (QPushButton* b :
+         {SpeedButton1, SpeedButton4, SpeedButton3, SpeedButton2, SpeedButton5, SpeedButton10, HistoryButton})
         b->setEnabled(false);
     DBNavigator1->setEnabled(false);
     Button88->setEnabled(true);
@@ -623,6 +628,25 @@ void DocumentScreen::deleteDocument()
         break;
     }
     setBrowseState();
+}
+
+void DocumentScreen::showHistory()
+{
+    if (m_mode != kNormal || !m_header || !m_conn.isOpen())
+        return;
+    if (!ChangeRecord::ready(m_conn.db())) {
+        m_ctx.dialogs.info(ChangeRecord::notUpgradedMessage());
+        return;
+    }
+    const DocumentKindInfo& k = DocumentKinds::info(m_kind);
+    QString error;
+    const std::optional<QList<ChangeRecord::Entry>> entries =
+        ChangeRecord::ofDocument(m_conn.db(), k.headerTable, k.lineTable, m_header->inv_no, &error);
+    if (!entries) {
+        m_ctx.dialogs.error(ChangeRecord::readFailedMessage());
+        return;
+    }
+    (new DocumentHistory(m_header->inv_no, *entries, this))->show();
 }
 
 void DocumentScreen::print()

@@ -52,6 +52,7 @@ public:
     QPushButton* SpeedButton3;  // "&ลบ" delete it
     QPushButton* SpeedButton5;  // search (hint "ค้นหา")
     QPushButton* SpeedButton10; // print the receipt or tax invoice
+    QPushButton* HistoryButton; // "ประวัติการแก้ไข" the document's recorded changes
     QPushButton* Button88;      // "บัน&ทึก" save
     QPushButton* SpeedButton6;  // "ไ&ม่บันทึก" cancel
     QPushButton* SpeedButton2;  // "เ&ลิก" close
@@ -114,6 +115,7 @@ private:
     void deleteDocument();
 
     void print();
+    void showHistory();
     void openHelpVideo();
     QString helpVideo() const; // the file under help_korvane/
     QString lineSavedText(const QString& productCode) const;

@@ -1,6 +1,7 @@
 #include "documents/DocumentStore.h"
 
 #include "common/ThaiDate.h"
+#include "data/ChangeLog.h"
 #include "data/DocumentKind.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
@@ -240,10 +241,14 @@ DeleteResult deleteDocument(QSqlDatabase& db, int kind, const QString& invNo, QS
         return DeleteResult::Failed;
     if (*lines)
         return DeleteResult::HasLines;
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(" delete from %1 where inv_no =:d_inv_no ").arg(headerTable(kind)));
-    q.bindValue(QStringLiteral(":d_inv_no"), invNo);
-    if (!Sql::change(q, error, QStringLiteral("document %1 not found").arg(invNo), "document delete"))
+    // The header as it was stays in the change record: a deleted number is never lost.
+    const bool deleted = ChangeLog::around(db, headerTable(kind), {{QStringLiteral("inv_no"), invNo}}, error, [&] {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral(" delete from %1 where inv_no =:d_inv_no ").arg(headerTable(kind)));
+        q.bindValue(QStringLiteral(":d_inv_no"), invNo);
+        return Sql::change(q, error, QStringLiteral("document %1 not found").arg(invNo), "document delete");
+    });
+    if (!deleted)
         return DeleteResult::Failed;
     if (!tx.commit()) {
         if (error)

@@ -3,6 +3,7 @@
 #include "common/CsvExport.h"
 #include "common/NumberFormat.h"
 #include "common/ThaiDate.h"
+#include "data/ChangeLog.h"
 #include "data/LiveUpdates.h"
 #include "data/Sql.h"
 #include "data/StoredDate.h"
@@ -877,9 +878,13 @@ bool RegisterImport::write(const ImportPlan& plan, QString* error, const ImportP
                 q.bindValue(QStringLiteral(":pm%1_pay").arg(m), a.paid[m - 1]);
                 q.bindValue(QStringLiteral(":pm%1_price").arg(m), a.price[m - 1]);
             }
-            const bool ok = a.action == RecordAction::Insert
-                                ? Sql::exec(q, &m_error, "import: arrears insert")
-                                : Sql::change(q, &m_error, QStringLiteral("no debtor row"), "import: arrears update");
+            // Debtor months are money: each row's change is kept in the change record.
+            const ChangeLog::Key key{{QStringLiteral("house_no"), a.houseNo}, {QStringLiteral("period"), a.period}};
+            const bool ok = ChangeLog::around(m_db, QStringLiteral("pay"), key, &m_error, [&] {
+                return a.action == RecordAction::Insert
+                           ? Sql::exec(q, &m_error, "import: arrears insert")
+                           : Sql::change(q, &m_error, QStringLiteral("no debtor row"), "import: arrears update");
+            });
             if (!ok)
                 return fail({});
             if (!step())

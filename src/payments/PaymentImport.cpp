@@ -3,6 +3,7 @@
 #include "common/NumberFormat.h"
 #include "common/ThaiDate.h"
 #include "common/ThaiQr.h"
+#include "data/ChangeLog.h"
 #include "data/DocumentKind.h"
 #include "data/Engine.h"
 #include "data/Log.h"
@@ -114,24 +115,30 @@ bool insertPayment(QSqlDatabase& db, qint64 importId, const CheckedRow& r, QStri
     q.bindValue(QStringLiteral(":reason"), reasonCode(r.match.reason));
     q.bindValue(QStringLiteral(":house"), r.match.house);
     q.bindValue(QStringLiteral(":note"), r.match.noteNo);
-    return Sql::exec(q, error, "recording a bank payment");
+    return Sql::exec(q, error, "recording a bank payment") &&
+           ChangeLog::recordRows(db, QStringLiteral("bank_payment"), {QStringLiteral("id")},
+                                 QStringLiteral("import_id = :r_imp and line_no = :r_line"),
+                                 {{QStringLiteral(":r_imp"), importId}, {QStringLiteral(":r_line"), p.line}},
+                                 ChangeLog::Rows::Inserted, error);
 }
 
 bool setStatus(QSqlDatabase& db, qint64 id, const char* status, Reason reason, const QString& house,
                const QString& receipt, const Request* assignedBy, QString* error)
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("update bank_payment set status = :s, reason = :r, house_no = :h, receipt_no = :no, "
-                             "assigned_by = :by, assigned_at = :at where id = :id"));
-    q.bindValue(QStringLiteral(":s"), text(status));
-    q.bindValue(QStringLiteral(":r"), reasonCode(reason));
-    q.bindValue(QStringLiteral(":h"), house);
-    q.bindValue(QStringLiteral(":no"), receipt);
-    q.bindValue(QStringLiteral(":by"), assignedBy ? assignedBy->user : QString());
-    q.bindValue(QStringLiteral(":at"),
-                assignedBy ? assignedBy->now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString());
-    q.bindValue(QStringLiteral(":id"), id);
-    return Sql::exec(q, error, "bank payment status");
+    return ChangeLog::around(db, QStringLiteral("bank_payment"), {{QStringLiteral("id"), id}}, error, [&] {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("update bank_payment set status = :s, reason = :r, house_no = :h, receipt_no = :no, "
+                                 "assigned_by = :by, assigned_at = :at where id = :id"));
+        q.bindValue(QStringLiteral(":s"), text(status));
+        q.bindValue(QStringLiteral(":r"), reasonCode(reason));
+        q.bindValue(QStringLiteral(":h"), house);
+        q.bindValue(QStringLiteral(":no"), receipt);
+        q.bindValue(QStringLiteral(":by"), assignedBy ? assignedBy->user : QString());
+        q.bindValue(QStringLiteral(":at"),
+                    assignedBy ? assignedBy->now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString());
+        q.bindValue(QStringLiteral(":id"), id);
+        return Sql::exec(q, error, "bank payment status");
+    });
 }
 
 // The months of a year a receipt pays: their owed amounts from the debtor row. Empty months when none
@@ -575,6 +582,12 @@ Result post(QSqlDatabase& db, Dialogs& dialogs, const Checked& checked, const Re
                 return res;
             }
             id = Engine::insertedId(q, db);
+            if (!ChangeLog::recordRows(db, QStringLiteral("bank_import"), {QStringLiteral("id")},
+                                       QStringLiteral("id = :r_id"), {{QStringLiteral(":r_id"), id}},
+                                       ChangeLog::Rows::Inserted, &error)) {
+                res.error = QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ ");
+                return res;
+            }
         }
         res.importId = id;
         QSet<QString> inFile;
@@ -681,7 +694,11 @@ Result post(QSqlDatabase& db, Dialogs& dialogs, const Checked& checked, const Re
         q.bindValue(QStringLiteral(":d"), res.duplicates);
         q.bindValue(QStringLiteral(":rc"), res.receipts.join(QLatin1Char(' ')));
         q.bindValue(QStringLiteral(":id"), res.importId);
-        if (!tx.isActive() || !Sql::exec(q, nullptr, "bank import figures") || !tx.commit())
+        const bool figures = tx.isActive() && ChangeLog::around(db, QStringLiteral("bank_import"),
+                                                                {{QStringLiteral("id"), res.importId}}, nullptr, [&] {
+                                                                    return Sql::exec(q, nullptr, "bank import figures");
+                                                                });
+        if (!figures || !tx.commit())
             qCWarning(lcDb) << "bank import" << res.importId << "figures not recorded";
     }
     res.done = res.error.isEmpty();

@@ -120,6 +120,31 @@ bool insertYear(QSqlDatabase& db, const QString& year, double perUnit, int total
                          insertHead(), 28, fill, step, done, error);
 }
 
+// Runs write in a transaction of its own, with its change record: committed only when all of it went in.
+template <typename Write> bool inTransaction(QSqlDatabase& db, QString* error, Write write)
+{
+    Transaction tx(db);
+    if (!tx.isActive()) {
+        if (error)
+            *error = tx.lastError();
+        return false;
+    }
+    if (!write())
+        return false;
+    if (!tx.commit()) {
+        if (error)
+            *error = tx.lastError();
+        return false;
+    }
+    return true;
+}
+
+const QStringList& payKey()
+{
+    static const QStringList key{QStringLiteral("house_no"), QStringLiteral("period")};
+    return key;
+}
+
 } // namespace
 
 bool isYear(const QString& text)
@@ -184,6 +209,10 @@ Result generateYear(QSqlDatabase& db, const QString& yearText, const Progress& p
     int done = 0;
     const bool written = insertYear(db, year, perUnit, total, progress, &done, &why);
     if (!written)
+        return failure(why);
+    // One entry per row, written by the engine in one statement (measured in bench_receivables).
+    if (!ChangeLog::recordRows(db, QStringLiteral("pay"), payKey(), QStringLiteral("period = :r_year"),
+                               {{QStringLiteral(":r_year"), year}}, ChangeLog::Rows::Inserted, &why))
         return failure(why);
     if (!Live::notify(db, Live::payChannel(), &why))
         return failure(why);
@@ -253,6 +282,11 @@ Result generateHouse(QSqlDatabase& db, const QString& houseText, const QString& 
     QString why;
     if (!Sql::exec(insert, &why, "debtor row insert"))
         return failure(why);
+    if (!ChangeLog::recordRows(db, QStringLiteral("pay"), payKey(),
+                               QStringLiteral("house_no = :r_house and period = :r_year"),
+                               {{QStringLiteral(":r_house"), storedHouse}, {QStringLiteral(":r_year"), year}},
+                               ChangeLog::Rows::Inserted, &why))
+        return failure(why);
     if (!Live::notify(db, Live::payChannel(), &why))
         return failure(why);
     if (!tx.commit())
@@ -271,29 +305,36 @@ QString figuresMessage(const Result& r)
 
 bool deleteYear(QSqlDatabase& db, const QString& year, int* rows, QString* error)
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(" delete from pay where period =:pperiod "));
-    q.bindValue(QStringLiteral(":pperiod"), year.trimmed());
-    if (!Sql::exec(q, error) || !Live::notify(db, Live::payChannel(), error))
-        return false;
-    if (rows)
-        *rows = q.numRowsAffected();
-    return true;
+    return inTransaction(db, error, [&] {
+        if (!ChangeLog::recordRows(db, QStringLiteral("pay"), payKey(), QStringLiteral("period = :r_year"),
+                                   {{QStringLiteral(":r_year"), year.trimmed()}}, ChangeLog::Rows::Deleting, error))
+            return false;
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral(" delete from pay where period =:pperiod "));
+        q.bindValue(QStringLiteral(":pperiod"), year.trimmed());
+        if (!Sql::exec(q, error, "debtor year delete") || !Live::notify(db, Live::payChannel(), error))
+            return false;
+        if (rows)
+            *rows = q.numRowsAffected();
+        return true;
+    });
 }
 
 bool deleteRow(QSqlDatabase& db, const QString& houseNo, const QString& period, QString* error)
 {
     const ChangeLog::Key key{{QStringLiteral("house_no"), houseNo}, {QStringLiteral("period"), period}};
-    return ChangeLog::around(
-               db, QStringLiteral("pay"), key, error,
-               [&] {
-                   QSqlQuery q(db);
-                   q.prepare(QStringLiteral(" delete from pay where house_no =:phouse_no and period =:pperiod "));
-                   q.bindValue(QStringLiteral(":phouse_no"), houseNo);
-                   q.bindValue(QStringLiteral(":pperiod"), period);
-                   return Sql::exec(q, error, "debtor row write");
-               }) &&
-           Live::notify(db, Live::payChannel(), error);
+    return inTransaction(db, error, [&] {
+        return ChangeLog::around(
+                   db, QStringLiteral("pay"), key, error,
+                   [&] {
+                       QSqlQuery q(db);
+                       q.prepare(QStringLiteral(" delete from pay where house_no =:phouse_no and period =:pperiod "));
+                       q.bindValue(QStringLiteral(":phouse_no"), houseNo);
+                       q.bindValue(QStringLiteral(":pperiod"), period);
+                       return Sql::exec(q, error, "debtor row write");
+                   }) &&
+               Live::notify(db, Live::payChannel(), error);
+    });
 }
 
 std::optional<Row> row(QSqlDatabase& db, const QString& houseNo, const QString& period)
@@ -322,28 +363,31 @@ bool updateMonths(QSqlDatabase& db, const QString& houseNo, const QString& perio
                   const std::array<double, 12>& amounts, QString* error)
 {
     const ChangeLog::Key key{{QStringLiteral("house_no"), houseNo}, {QStringLiteral("period"), period}};
-    return ChangeLog::around(
-               db, QStringLiteral("pay"), key, error,
-               [&] {
-                   QSqlQuery q(db);
-                   q.prepare(QStringLiteral(" update pay "
-                                            " set "
-                                            " m1_Price=:pm1_Price,m2_Price=:pm2_Price,m3_Price=:pm3_Price,m4_Price=:"
-                                            "pm4_Price,m5_Price=:pm5_Price, "
-                                            " m6_Price=:pm6_Price,m7_Price=:pm7_Price,m8_Price=:pm8_Price,m9_Price=:"
-                                            "pm9_Price,m10_Price=:pm10_Price,"
-                                            "m11_Price=:pm11_Price,m12_Price=:pm12_Price "
-                                            " where house_no =:phouse_no "
-                                            " and period =:pperiod "));
-                   for (int k = 0; k < 12; ++k)
-                       q.bindValue(QStringLiteral(":pm%1_Price").arg(k + 1), RoundMoney(amounts[size_t(k)]));
-                   q.bindValue(QStringLiteral(":phouse_no"), houseNo);
-                   q.bindValue(QStringLiteral(":pperiod"), period);
-                   return Sql::change(
-                       q, error,
-                       QStringLiteral("ไม่พบตารางลูกหนี้บ้านเลขที่ %1 ปี %2 อาจถูกลบจากเครื่องอื่นแล้ว").arg(houseNo, period));
-               }) &&
-           Live::notify(db, Live::payChannel(), error);
+    return inTransaction(db, error, [&] {
+        return ChangeLog::around(
+                   db, QStringLiteral("pay"), key, error,
+                   [&] {
+                       QSqlQuery q(db);
+                       q.prepare(
+                           QStringLiteral(" update pay "
+                                          " set "
+                                          " m1_Price=:pm1_Price,m2_Price=:pm2_Price,m3_Price=:pm3_Price,m4_Price=:"
+                                          "pm4_Price,m5_Price=:pm5_Price, "
+                                          " m6_Price=:pm6_Price,m7_Price=:pm7_Price,m8_Price=:pm8_Price,m9_Price=:"
+                                          "pm9_Price,m10_Price=:pm10_Price,"
+                                          "m11_Price=:pm11_Price,m12_Price=:pm12_Price "
+                                          " where house_no =:phouse_no "
+                                          " and period =:pperiod "));
+                       for (int k = 0; k < 12; ++k)
+                           q.bindValue(QStringLiteral(":pm%1_Price").arg(k + 1), RoundMoney(amounts[size_t(k)]));
+                       q.bindValue(QStringLiteral(":phouse_no"), houseNo);
+                       q.bindValue(QStringLiteral(":pperiod"), period);
+                       return Sql::change(
+                           q, error,
+                           QStringLiteral("ไม่พบตารางลูกหนี้บ้านเลขที่ %1 ปี %2 อาจถูกลบจากเครื่องอื่นแล้ว").arg(houseNo, period));
+                   }) &&
+               Live::notify(db, Live::payChannel(), error);
+    });
 }
 
 QString gridSql()

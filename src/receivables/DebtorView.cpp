@@ -2,6 +2,7 @@
 
 #include "common/NumberFormat.h"
 #include "common/ThaiDate.h"
+#include "data/ChangeLog.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
 #include "printing/PrintoutSupport.h"
@@ -258,6 +259,14 @@ bool writeNote(QSqlDatabase& db, const BillingNote& note, QString* error,
             *error = t.lastError();
         return false;
     }
+    // The note the run replaces and the one it writes are both kept in the change record.
+    const QString header = QStringLiteral("bill_note");
+    const QString lines = QStringLiteral("bill_note1");
+    const QStringList headerKey{QStringLiteral("inv_no")};
+    const QStringList lineKey{QStringLiteral("auto")};
+    if (!ChangeLog::recordRows(db, header, headerKey, QStringLiteral("1 = 1"), {}, ChangeLog::Rows::Deleting, error) ||
+        !ChangeLog::recordRows(db, lines, lineKey, QStringLiteral("1 = 1"), {}, ChangeLog::Rows::Deleting, error))
+        return false;
     QSqlQuery q(db);
     q.prepare(QStringLiteral("delete from bill_note "));
     if (!Sql::exec(q, error, "billing note: empty bill_note"))
@@ -295,6 +304,12 @@ bool writeNote(QSqlDatabase& db, const BillingNote& note, QString* error,
         if (!Sql::exec(q, error, "billing note: line"))
             return false;
     }
+    const QVariantMap written{{QStringLiteral(":r_no"), note.invNo}};
+    if (!ChangeLog::recordRows(db, header, headerKey, QStringLiteral("inv_no = :r_no"), written,
+                               ChangeLog::Rows::Inserted, error) ||
+        !ChangeLog::recordRows(db, lines, lineKey, QStringLiteral("inv_no = :r_no"), written, ChangeLog::Rows::Inserted,
+                               error))
+        return false;
     if (beforeCommit)
         beforeCommit(db);
     if (!t.commit()) {

@@ -1,5 +1,6 @@
 #include "reports/ReportsScreens.h"
 
+#include "reports/Trep_change_log.h"
 #include "reports/Trep_cust.h"
 #include "reports/Trep_money.h"
 #include "reports/Trep_vehicle.h"
@@ -28,4 +29,6 @@ void addReportsScreens(ScreenTable& table)
     table.insert(QStringLiteral("N31"), moneyEntry(Screen::Shares, QStringLiteral("1")));
     table.insert(QStringLiteral("N7"), {[](AppContext& ctx) -> QWidget* { return new Trep_cust(ctx); }, false});
     table.insert(QStringLiteral("N18"), {[](AppContext& ctx) -> QWidget* { return new Trep_vehicle(ctx); }, false});
+    table.insert(QStringLiteral("mchange_log"),
+                 {[](AppContext& ctx) -> QWidget* { return new Trep_change_log(ctx); }, true});
 }

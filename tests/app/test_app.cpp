@@ -122,7 +122,7 @@ void TestStartUp::captionsAndNames()
         {"ค้นหา/รายงาน",
          {"ลูกบ้าน", "ค้นหาทะเบียนพาหนะ", "พนักงาน - เจ้าหน้าที่", "ประวัติชำระค่าบริการส่วนกลาง", "ลูกบ้านค้างชำระ",
           "รายรับ (รายการจำหน่าย)", "รายรับ (รายการจำหน่ายโดย พนักงาน)", "รายจ่าย (รายการซื้อ นำเข้า)",
-          "รายจ่าย (รายการซื้อโดย พนักงาน)", "รายงานหุ้น"}},
+          "รายจ่าย (รายการซื้อโดย พนักงาน)", "รายงานหุ้น", "บันทึกการเปลี่ยนแปลงข้อมูลการเงิน"}},
         {"Help", {"วิธีใช้งาน", "Cannot Read THAI", "บันทึกการทำงานของโปรแกรม"}},
     };
     const QList<QAction*> menus = h.window->menuBar()->actions();
@@ -152,7 +152,7 @@ void TestStartUp::captionsAndNames()
                             "N32",          "N47",
                             "N33",          "N31",
                             "N19",          "CannotReadTHAI1",
-                            "mlog_file"};
+                            "mlog_file",    "mchange_log"};
     for (const QString& n : names) {
         QAction* a = h.window->findChild<QAction*>(n);
         QVERIFY2(a, qPrintable(n));

@@ -162,7 +162,8 @@ void TestLogin::menuByLevel_data()
         "mimport_register", "mCheck_Head",   "mchoose_database", "mlan",         "mback",   "min_stock", "mout_stock",
         "mprint_card",      "mmgen_pay_all", "mmadd_pay",        "mfront",       "min",     "mout",      "medit_in_out",
         "mrep_in_out",      "mref",          "mreport",          "mbank_import", "marrears"};
-    QTest::newRow("1 Admin") << QVariant(1) << true << 1 << level1;
+    // The record of changes to money is level 1's alone.
+    QTest::newRow("1 Admin") << QVariant(1) << true << 1 << level1 + QStringList{"mchange_log"};
     QTest::newRow("2 manager") << QVariant(2) << true << 2
                                << QStringList{"mimport_register", "mCheck_Head", "mlan",   "mback",   "min_stock",
                                               "mout_stock",       "mprint_card", "mfront", "min",     "mout",

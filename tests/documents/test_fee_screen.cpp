@@ -8,6 +8,7 @@
 #include "common/EntryFields.h"
 #include "common/Rights.h"
 #include "data/Connection.h"
+#include "documents/DocumentHistory.h"
 #include "documents/DocumentMessages.h"
 #include "documents/DocumentStore.h"
 #include "documents/DocumentsScreens.h"
@@ -51,6 +52,7 @@ private slots:
     void feeDocumentRoad();
     void editKeepsStaffCodeAndLocksHouse();
     void deleteNeedsLinesGoneFirst();
+    void historyShowsEveryChange();
     void headerChecks();
     void rightsAtEachAction();
     void search_data();
@@ -490,6 +492,81 @@ void TestFeeScreen::deleteNeedsLinesGoneFirst()
     // The number is not given back.
     newDocument(e, *s, "12");
     QCOMPARE(s->currentNumber(), QStringLiteral("RCPT1000008"));
+}
+
+namespace {
+
+// The history window the screen opened, or nullptr.
+DocumentHistory* openHistory(DocumentScreen& s)
+{
+    s.HistoryButton->click();
+    auto* h = s.findChild<DocumentHistory*>();
+    if (h && !QTest::qWaitForWindowExposed(h))
+        return nullptr;
+    return h;
+}
+
+QStringList historyRows(DocumentHistory& h, const QList<int>& columns)
+{
+    QStringList rows;
+    QAbstractItemModel* m = h.HistoryGrid->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c : columns)
+            cells << m->index(r, c).data().toString();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+} // namespace
+
+// "ประวัติการแก้ไข" beside the screen's buttons lists the changes of the document's header and lines,
+// a deleted line too, and offers nothing that changes them.
+void TestFeeScreen::historyShowsEveryChange()
+{
+    Estate e;
+    auto s = open<Tmobile>(e, "mout_stock");
+    newDocument(e, *s, "12");
+    QVERIFY(s->HistoryButton->isEnabled());
+    addFeeMonths(*s, {3});
+    addLine(*s, "07", "1");
+    selectLine(*s, 1);
+    e.t.dialogs.answerYes();
+    s->BitBtn2->click();
+    QCOMPARE(s->lineCount(), 1);
+
+    DocumentHistory* h = openHistory(*s);
+    QVERIFY(h);
+    QCOMPARE(h->windowTitle(), QStringLiteral("ประวัติการแก้ไข RCPT1000007"));
+    QCOMPARE(h->HistoryGrid->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("ก่อน → หลัง"));
+    const QStringList rows = historyRows(*h, {3, 5});
+    QCOMPARE(rows.first(), QStringLiteral("ใบจำหน่าย|เพิ่ม"));
+    QCOMPARE(rows.count(QStringLiteral("รายการใบจำหน่าย|เพิ่ม")), 2);
+    QCOMPARE(rows.count(QStringLiteral("รายการใบจำหน่าย|ลบ")), 1);
+    QCOMPARE(rows.constLast(), QStringLiteral("ใบจำหน่าย|แก้ไข"));
+    // The totals' change after the cleaning line was taken away: 1,500 back to 1,000.
+    const QStringList changes = historyRows(*h, {6});
+    QVERIFY2(changes.constLast().contains(QStringLiteral("รวมสุทธิ: 1500 → 1000")), qPrintable(changes.constLast()));
+    QVERIFY(changes.at(rows.indexOf(QStringLiteral("รายการใบจำหน่าย|ลบ")))
+                .contains(QStringLiteral("รายการสินค้า: ค่าทำความสะอาด →")));
+    // Only shown: nothing in the grid can be edited, and the window's one button closes it.
+    QCOMPARE(h->HistoryGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(h->findChildren<QPushButton*>(), QList<QPushButton*>{h->HistoryClose});
+    h->HistoryClose->click();
+    QTRY_VERIFY(!s->findChild<DocumentHistory*>());
+
+    // The purchase screen has it too.
+    Fixture::product(e.db(), {"P10", "สายยางรดน้ำ", 0, 0, 0, 0, 0, 80, "1", 7, "", "เส้น"});
+    auto p = open<TInstock>(e, "min_stock");
+    p->SpeedButton1->click();
+    type(p->Edit2, "SP001");
+    e.t.dialogs.answerInput("000001");
+    p->Button88->click();
+    QCOMPARE(p->currentNumber(), QStringLiteral("BUYM3000001"));
+    h = openHistory(*p);
+    QVERIFY(h);
+    QCOMPARE(historyRows(*h, {3, 4, 5}), QStringList{QStringLiteral("ใบนำเข้า|BUYM3000001|เพิ่ม")});
 }
 
 void TestFeeScreen::headerChecks()

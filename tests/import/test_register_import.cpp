@@ -288,9 +288,15 @@ void TestRegisterImport::openingArrears()
                                           "1/3,40,2569,1,,\n"
                                           "1/4,40,2568,3,,\n")
                                .toUtf8()));
+    const auto recorded = [this] {
+        return m_folder->scalar(QStringLiteral("SELECT count(*) FROM change_log WHERE table_name = 'pay'")).toInt();
+    };
+    const int before = recorded();
     const Run run = importFile(m_folder->db(), csv, ImportKind::Houses, ExistingRows::Keep, QDate(2025, 3, 15));
     QVERIFY2(run.written, qPrintable(run.error));
     QCOMPARE(run.plan->refusedLines, (QList<int>{5, 6}));
+    // Each debtor row written is in the change record.
+    QCOMPARE(recorded() - before, 3);
     QVERIFY(reasonOf(*run.plan, 5).contains(QStringLiteral("ปีข้างหน้า")));
     QVERIFY(reasonOf(*run.plan, 6).contains(QStringLiteral("ไม่เกิน 2 เดือน")));
     const auto months = [this](const QString& house, const QString& year) {
@@ -321,6 +327,7 @@ void TestRegisterImport::openingArrears()
     for (const ImportArrears& a : again.plan->arrears)
         QCOMPARE(int(a.action), int(RecordAction::Unchanged));
     QCOMPARE(m_folder->scalar(QStringLiteral("SELECT count(*) FROM pay")).toInt(), 3);
+    QCOMPARE(recorded() - before, 3);
 }
 
 void TestRegisterImport::staffAndSuppliers()

@@ -19,6 +19,7 @@ class TestPaymentImport final : public QObject {
 private slots:
     void postsExactAndKeepsTheRestForReview();
     void assignsFromTheReviewList();
+    void postingsAndAssignmentsAreRecorded();
     void olderFileMustBeUpgraded();
     void statementRowsPostOrWait();
     void suggestsByAmountAndDate_data();
@@ -223,6 +224,54 @@ void TestPaymentImport::assignsFromTheReviewList()
     // Assigned once only.
     QVERIFY(!PaymentImport::assign(f.db(), dialogs, review.at(0).id, "14", "2567", {3, 4}, clerk(), &receipt, &error));
     QCOMPARE(f.scalar("SELECT count(*) FROM invoice").toInt(), 1);
+}
+
+// What a file's posting and an assignment change is kept in change_log: the import, each payment as
+// taken in and as posted or assigned, and the receipt with the months it paid.
+void TestPaymentImport::postingsAndAssignmentsAreRecorded()
+{
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    estate(f);
+    const auto recorded = [&f] {
+        return Fixture::joined(f.db(),
+                               QStringLiteral("SELECT table_name || ':' || action || ':' || row_key FROM change_log "
+                                              "WHERE table_name LIKE 'bank%' ORDER BY id"),
+                               QStringLiteral(" "));
+    };
+    std::optional<PaymentImport::Checked> c = checkFile(
+        f, bytes(lines({{QStringLiteral("12"), ref(QStringLiteral("IV25670312")), 300000, QStringLiteral("TX01")},
+                        {QStringLiteral("14"), ref(QStringLiteral("IV25670314")), 200000, QStringLiteral("TX02")}})));
+    QVERIFY(c);
+    FakeDialogs dialogs;
+    QVERIFY(PaymentImport::post(f.db(), dialogs, *c, clerk()).done);
+    QCOMPARE(recorded(), QStringLiteral("bank_import:I:1 bank_payment:I:1 bank_payment:I:2 bank_payment:U:1 "
+                                        "bank_import:U:1"));
+    // The posted payment's entry holds its status before and after, and the receipt of it is kept too.
+    QCOMPARE(f.scalar("SELECT before_row FROM change_log WHERE table_name = 'bank_payment' AND action = 'U' "
+                      "AND row_key = '1'")
+                 .toString()
+                 .contains(QStringLiteral("\"status\":\"N\"")),
+             true);
+    QVERIFY(f.scalar("SELECT after_row FROM change_log WHERE table_name = 'bank_payment' AND action = 'U' "
+                     "AND row_key = '1'")
+                .toString()
+                .contains(QStringLiteral("RCPT1000001")));
+    QCOMPARE(
+        f.scalar("SELECT count(*) FROM change_log WHERE table_name = 'invoice' AND row_key = 'RCPT1000001'").toInt(),
+        2); // the header, then its totals
+    QCOMPARE(f.scalar("SELECT count(*) FROM change_log WHERE table_name = 'pay' AND row_key = '12|2567'").toInt(), 3);
+
+    QSqlQuery(f.db()).exec(QStringLiteral("DELETE FROM change_log"));
+    QString receipt;
+    QString error;
+    QVERIFY2(PaymentImport::assign(f.db(), dialogs, 2, "14", "2567", {1, 2}, clerk(), &receipt, &error),
+             qPrintable(error));
+    QCOMPARE(recorded(), QStringLiteral("bank_payment:U:2"));
+    QVERIFY(f.scalar("SELECT after_row FROM change_log WHERE table_name = 'bank_payment'")
+                .toString()
+                .contains(QStringLiteral("\"assigned_by\":\"clerk\"")));
+    QCOMPARE(f.scalar("SELECT count(*) FROM change_log WHERE table_name = 'invoice1'").toInt(), 2);
 }
 
 void TestPaymentImport::olderFileMustBeUpgraded()

@@ -7,10 +7,17 @@
 #include "common/Rights.h"
 #include "documents/CommonFee.h"
 #include "documents/DocumentHeader.h"
+#include "documents/DocumentStore.h"
 #include "documents/LineStore.h"
+#include "receivables/DebtorTable.h"
+#include "receivables/DebtorView.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSysInfo>
 #include <QTest>
@@ -21,7 +28,11 @@ class TestChangeLog final : public QObject {
 private slots:
     void cleanup();
     void eachChangeLeavesItsEntry();
+    void eachKindOfWriteLeavesItsEntries_data();
+    void eachKindOfWriteLeavesItsEntries();
     void rolledBackChangeLeavesNone();
+    void changeWithoutItsEntryIsUndone();
+    void onlyAppendsAreWritten();
 
 private:
     struct Entry {
@@ -138,6 +149,175 @@ void TestChangeLog::eachChangeLeavesItsEntry()
     QCOMPARE(e.size(), 1);
     QCOMPARE(e.at(0).action, QStringLiteral("U"));
     QCOMPARE(e.at(0).after.value(QStringLiteral("cust_name")).toString(), QStringLiteral("สมหญิง"));
+}
+
+// The writes of whole sets of rows and of single rows outside the document screens: each row they add,
+// change or take away has its entry, with the row as it was or became.
+enum class Write { YearInsert, HouseInsert, YearDelete, RowDelete, MonthEdit, TaxInvoiceDelete, BillingNote };
+Q_DECLARE_METATYPE(Write)
+
+void TestChangeLog::eachKindOfWriteLeavesItsEntries_data()
+{
+    QTest::addColumn<Write>("write");
+    QTest::addColumn<QString>("expected"); // table:action:key of every entry, in order
+    QTest::addColumn<QString>("column");   // a column the last entry holds
+    QTest::addColumn<QString>("value");    // its value there (after, or before for a delete)
+    QTest::newRow("year insert") << Write::YearInsert << "pay:I:12/3|2568 pay:I:7|2568"
+                                 << "m4_price"
+                                 << "-1000";
+    QTest::newRow("one house's year") << Write::HouseInsert << "pay:I:7|2568"
+                                      << "land"
+                                      << "50";
+    QTest::newRow("year delete") << Write::YearDelete << "pay:D:12/3|2567 pay:D:7|2567"
+                                 << "m2_price"
+                                 << "-1000";
+    QTest::newRow("row delete") << Write::RowDelete << "pay:D:7|2567"
+                                << "m1_price"
+                                << "-1000";
+    QTest::newRow("month edit") << Write::MonthEdit << "pay:U:7|2567"
+                                << "m5_price"
+                                << "-750";
+    QTest::newRow("tax invoice delete") << Write::TaxInvoiceDelete << "invoice:D:TAX0000009"
+                                        << "inv_no"
+                                        << "TAX0000009";
+    // The run empties the note it replaces: the old note's header and line go, the new ones come.
+    QTest::newRow("billing note") << Write::BillingNote
+                                  << "bill_note:D:IV25670307 bill_note1:D:1 bill_note:I:IV25670312/3 "
+                                     "bill_note1:I:2 bill_note1:I:3"
+                                  << "price"
+                                  << "1000";
+}
+
+void TestChangeLog::eachKindOfWriteLeavesItsEntries()
+{
+    QFETCH(Write, write);
+    QFETCH(QString, expected);
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    seed(f.db());
+    Fixture::house(f.db(), QStringLiteral("7"), 50);
+    Fixture::payRow(f.db(), QStringLiteral("7"), QStringLiteral("2567"), 50, 20);
+    Fixture::document(f.db(), 2, QStringLiteral("TAX0000009"), QStringLiteral("12/3"));
+    DebtorView::BillingNote old;
+    old.invNo = QStringLiteral("IV25670307");
+    old.houseNo = QStringLiteral("7");
+    old.lines = {{QStringLiteral("01"), QStringLiteral("ค่าส่วนกลาง"), 50, 20, 1000}};
+    QString error;
+    QVERIFY2(DebtorView::writeNote(f.db(), old, &error, {}), qPrintable(error));
+    QSqlQuery(f.db()).exec(QStringLiteral("DELETE FROM change_log"));
+
+    switch (write) {
+    case Write::YearInsert:
+        QCOMPARE(DebtorTable::generateYear(f.db(), QStringLiteral("2568")).status, DebtorTable::Status::Done);
+        break;
+    case Write::HouseInsert:
+        QCOMPARE(DebtorTable::generateHouse(f.db(), QStringLiteral("7"), QStringLiteral("2568")).status,
+                 DebtorTable::Status::Done);
+        break;
+    case Write::YearDelete:
+        QVERIFY2(DebtorTable::deleteYear(f.db(), QStringLiteral("2567"), nullptr, &error), qPrintable(error));
+        break;
+    case Write::RowDelete:
+        QVERIFY2(DebtorTable::deleteRow(f.db(), QStringLiteral("7"), QStringLiteral("2567"), &error),
+                 qPrintable(error));
+        break;
+    case Write::MonthEdit: {
+        std::array<double, 12> amounts{};
+        amounts.fill(-1000);
+        amounts[4] = -750;
+        QVERIFY2(DebtorTable::updateMonths(f.db(), QStringLiteral("7"), QStringLiteral("2567"), amounts, &error),
+                 qPrintable(error));
+        break;
+    }
+    case Write::TaxInvoiceDelete:
+        QCOMPARE(DocumentStore::deleteDocument(f.db(), 2, QStringLiteral("TAX0000009"), &error),
+                 DocumentStore::DeleteResult::Deleted);
+        break;
+    case Write::BillingNote: {
+        DebtorView::BillingNote note;
+        note.invNo = QStringLiteral("IV25670312/3");
+        note.houseNo = QStringLiteral("12/3");
+        note.total = -2000;
+        note.lines = {{QStringLiteral("01"), QStringLiteral("ค่าส่วนกลาง เดือน : ม.ค./2567"), 50, 20, 1000},
+                      {QStringLiteral("01"), QStringLiteral("ค่าส่วนกลาง เดือน : ก.พ./2567"), 50, 20, 1000}};
+        QVERIFY2(DebtorView::writeNote(f.db(), note, &error, {}), qPrintable(error));
+        break;
+    }
+    }
+    const QList<Entry> e = entries(f.db());
+    QStringList got;
+    for (const Entry& x : e) {
+        got << x.table + QLatin1Char(':') + x.action + QLatin1Char(':') + x.key;
+        QCOMPARE(x.user, QStringLiteral("somchai"));
+        QCOMPARE(x.workstation, QSysInfo::machineHostName());
+        // An insert holds only the row after, a delete only the row before, a change both.
+        QCOMPARE(x.before.isEmpty(), x.action == QLatin1String("I"));
+        QCOMPARE(x.after.isEmpty(), x.action == QLatin1String("D"));
+    }
+    QCOMPARE(got.join(QLatin1Char(' ')), expected);
+    const Entry& last = e.constLast();
+    const QJsonObject& row = last.action == QLatin1String("D") ? last.before : last.after;
+    QCOMPARE(row.value(column).toVariant().toString(), value);
+    if (last.action == QLatin1String("U"))
+        QCOMPARE(last.before.value(column).toDouble(), -1000.0);
+}
+
+// A change whose entry cannot be written is not made: a year of rows, the year's delete, a row's delete
+// and its months' edit all leave the debtor table as it was.
+void TestChangeLog::changeWithoutItsEntryIsUndone()
+{
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    seed(f.db());
+    QVERIFY(failWrites(f.db(), QStringLiteral("no_log"), QStringLiteral("INSERT"), QStringLiteral("change_log"),
+                       QStringLiteral("disk full")));
+    QCOMPARE(DebtorTable::generateYear(f.db(), QStringLiteral("2568")).status, DebtorTable::Status::Failed);
+    QString error;
+    QVERIFY(!DebtorTable::deleteYear(f.db(), QStringLiteral("2567"), nullptr, &error));
+    QVERIFY(!DebtorTable::deleteRow(f.db(), QStringLiteral("12/3"), QStringLiteral("2567"), &error));
+    std::array<double, 12> amounts{};
+    QVERIFY(!DebtorTable::updateMonths(f.db(), QStringLiteral("12/3"), QStringLiteral("2567"), amounts, &error));
+    QCOMPARE(Fixture::month(f.db(), QStringLiteral("12/3"), QStringLiteral("2567"), 1),
+             (QPair<int, double>(0, -1000.0)));
+    QCOMPARE(Fixture::value(f.db(), "SELECT count(*) FROM pay WHERE period = '2568'").toInt(), 0);
+    QCOMPARE(Fixture::value(f.db(), "SELECT count(*) FROM pay WHERE period = '2567'").toInt(), 1);
+    QCOMPARE(Fixture::value(f.db(), "SELECT count(*) FROM change_log").toInt(), 0);
+}
+
+// The program has no statement that changes or deletes an entry, and only data/ChangeLog appends one.
+void TestChangeLog::onlyAppendsAreWritten()
+{
+    const QDir root(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../.."));
+    const QRegularExpression write(
+        QStringLiteral("\\b(insert\\s+into|update|delete\\s+from|replace\\s+into|truncate(\\s+table)?|drop\\s+table|"
+                       "alter\\s+table)\\s+(if\\s+exists\\s+)?change_log\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList others;
+    int appends = 0;
+    int files = 0;
+    for (const QString& folder : {QStringLiteral("src"), QStringLiteral("tools")}) {
+        QDirIterator it(root.filePath(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            ++files;
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto m = write.globalMatch(text); m.hasNext();) {
+                const QString found =
+                    root.relativeFilePath(file.fileName()) + QStringLiteral(": ") + m.next().captured(1).toLower();
+                if (found == QLatin1String("src/data/ChangeLog.cpp: insert into"))
+                    ++appends;
+                else
+                    others << found;
+            }
+        }
+    }
+    QVERIFY(files > 100);
+    QVERIFY(appends > 0); // the search finds the appends it allows
+    QCOMPARE(others, QStringList());
 }
 
 // A fee line whose write fails rolls back: no line, no month, and no entry of either.
