@@ -29,6 +29,7 @@
 #include "reports/MoneyReport.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,6 +41,7 @@
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -296,12 +298,12 @@ int rowP1(const QStringList& args)
         const double pm = Measure::median(p), fm = Measure::median(f);
         programUs.push_back(pm);
         const double growth = pm / programUs.front();
-        const bool met = pm / fm <= 1.5 && growth <= 1.5 && scans == 0;
+        const bool met = pm / fm <= 1.3 && growth <= 1.5 && scans == 0;
         Measure::row(
             QStringLiteral("P1"),
             QStringLiteral("gate pass in by card, %L1 vehicles, log of %L2 passes").arg(cards.size()).arg(size),
             QStringLiteral("%1 µs").arg(pm, 0, 'f', 0), QStringLiteral("%1 µs").arg(fm, 0, 'f', 0), pm / fm,
-            QStringLiteral("≤ 1.5×, flat"), met,
+            QStringLiteral("≤ 1.3×, flat"), met,
             QStringLiteral("GateStore (its connection kept between steps and checked before each, as the gate screens "
                            "do); the floor opening "
                            "a connection per step too: %4 µs; %1× the first size; median of %2 blocks of 50 "
@@ -1005,27 +1007,31 @@ public:
         rate.text(1, "01");
         const double price = rate.step() ? rate.columnReal(0) : 0;
         rate.reset();
-        // The number from the counter and the header.
-        Measure::exec(m_db, "BEGIN");
+        // The number from the counter (read before the write, taken while it still holds that) and the header.
         counter.step();
         const QByteArray last = counter.columnText(0);
         counter.reset();
         const QByteArray no = last.left(5) + QByteArray::number(last.mid(5).toLongLong() + 1).rightJustified(6, '0');
-        setCounter.text(1, no).text(2, "0");
+        Measure::exec(m_db, "BEGIN");
+        setCounter.text(1, no).text(2, "0").text(3, last);
         setCounter.step();
         setCounter.reset();
         header.text(1, no).text(2, "1").text(3, "05/03/2567").text(4, house).text(5, "x");
         header.step();
         header.reset();
+        record("invoice", no, {}, rowJson(headerRow.text(1, no)));
         Measure::exec(m_db, "COMMIT");
         // The line: debtor row, paid-month check, insert, posting, totals and cover.
         debtorRow.text(1, house).text(2, "2567");
         debtorRow.step();
         debtorRow.reset();
         Measure::exec(m_db, "BEGIN");
-        headerRow.text(1, no);
-        headerRow.step();
-        headerRow.reset();
+        headerParts.text(1, no);
+        headerParts.step();
+        headerParts.reset();
+        party.text(1, house);
+        party.step();
+        party.reset();
         debtorRow.text(1, house).text(2, "2567");
         debtorRow.step();
         debtorRow.reset();
@@ -1037,27 +1043,33 @@ public:
         line.text(6, p.date_beg.toUtf8()).text(7, p.date_end.toUtf8());
         line.step();
         line.reset();
+        const QByteArray lineNo = QByteArray::number(sqlite3_last_insert_rowid(m_db));
+        record("invoice1", lineNo, {}, rowJson(lineRow.text(1, lineNo)));
         land.text(1, house);
         const double fee = (land.step() ? land.columnReal(0) : 0) * price;
         land.reset();
         rate.text(1, "01");
         rate.step();
         rate.reset();
+        const QByteArray payBefore = rowJson(payRow.text(1, house).text(2, "2567"));
         Stmt& post = *posts.at(size_t(d.month - 1));
         post.integer(1, 1).real(2, fee).text(3, house).text(4, "2567");
         post.step();
         post.reset();
-        headerRow.text(1, no);
-        headerRow.step();
-        headerRow.reset();
+        record("pay", house + "|2567", payBefore, rowJson(payRow.text(1, house).text(2, "2567")));
+        headerParts.text(1, no);
+        headerParts.step();
+        headerParts.reset();
         double total = 0;
         lines.text(1, no);
         while (lines.step())
             total += lines.columnReal(0) * lines.columnReal(1);
         lines.reset();
+        const QByteArray headerBefore = rowJson(headerRow.text(1, no));
         totals.real(1, total).real(2, 0).real(3, 0).real(4, total).text(5, no);
         totals.step();
         totals.reset();
+        record("invoice", no, headerBefore, rowJson(headerRow.text(1, no)));
         cover.text(1, QDate(2567 - 543, d.month, 1).addMonths(1).addDays(-1).toString(Qt::ISODate).toUtf8());
         cover.text(2, house);
         cover.step();
@@ -1066,15 +1078,59 @@ public:
     }
 
 private:
+    // The row of a keyed select *, as compact JSON of its columns (the change record's before or after).
+    static QByteArray rowJson(Stmt& s)
+    {
+        QByteArray out = "{";
+        if (s.step()) {
+            sqlite3_stmt* h = s.handle();
+            for (int i = 0; i < sqlite3_column_count(h); ++i) {
+                if (i > 0)
+                    out += ',';
+                out += '"';
+                out += sqlite3_column_name(h, i);
+                out += "\":";
+                const int type = sqlite3_column_type(h, i);
+                if (type == SQLITE_NULL) {
+                    out += "null";
+                } else if (type == SQLITE_TEXT) {
+                    out += '"';
+                    out += s.columnText(i);
+                    out += '"';
+                } else {
+                    out += s.columnText(i);
+                }
+            }
+        }
+        s.reset();
+        return out + '}';
+    }
+    // The change record's entry of one change.
+    void record(const char* table, const QByteArray& key, const QByteArray& before, const QByteArray& after)
+    {
+        changeLog.text(1, QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8()).text(2, "");
+        changeLog.text(3, m_host).text(4, table).text(5, key).text(6, before.isEmpty() ? "I" : "U");
+        changeLog.text(7, before).text(8, after);
+        changeLog.step();
+        changeLog.reset();
+    }
+
     sqlite3* m_db;
+    const QByteArray m_host = QSysInfo::machineHostName().toUtf8();
     Stmt land{m_db, " select cust_land from customer where house_no =?1 "};
     Stmt rate{m_db, " select pro_sprice from product where pro_no =?1 "};
     Stmt counter{m_db, " select que_inv_n from que "};
-    Stmt setCounter{m_db, " update que set que_inv_n =?1 where que_srv_n =?2 "};
+    Stmt setCounter{m_db, " update que set que_inv_n =?1 where que_srv_n =?2 and que_inv_n =?3 "};
     Stmt header{m_db, " insert into invoice (inv_no,inv_type,inv_date,house_no,cust_name,cust_no,tax_rate,total,"
                       "discount,tax,sum_total) values (?1,?2,?3,?4,?5,'',0,0,0,0,0) "};
     Stmt debtorRow{m_db, " select house_no from pay where house_no =?1 and period =?2 "};
     Stmt headerRow{m_db, " select * from invoice where inv_no =?1 "};
+    Stmt headerParts{m_db, " select house_no, cust_no, discount, cust_disc from invoice where inv_no =?1 "};
+    Stmt party{m_db, " select 1 from customer where house_no =?1 "};
+    Stmt lineRow{m_db, " select * from invoice1 where auto =?1 "};
+    Stmt payRow{m_db, " select * from pay where house_no =?1 and period =?2 "};
+    Stmt changeLog{m_db, " insert into change_log (at, usrname, workstation, table_name, row_key, action, before_row, "
+                         " after_row) values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) "};
     Stmt paid{m_db, " select count(*) from invoice h, invoice1 l where h.house_no =?1 and l.inv_no = h.inv_no "
                     " and substr(l.date_beg, 4, 2) =?2 and substr(l.date_beg, 7, 4) =?3 and l.auto <> ?4 "};
     Stmt line{m_db, " insert into invoice1 (inv_no,pro_no,pro_name,pro_qty,unit_price,discount,price,tax_rate,tax,"
@@ -1090,7 +1146,8 @@ private:
                           .constData()));
         return out;
     }();
-    Stmt lines{m_db, " select pro_qty, unit_price from invoice1 where inv_no =?1 order by auto "};
+    Stmt lines{m_db, " select pro_qty, unit_price, discount, tax_rate, v_status from invoice1 where inv_no =?1 "
+                     " order by auto "};
     Stmt totals{m_db, " update invoice set total=?1,discount=?2,tax=?3,sum_total=?4 where inv_no =?5 "};
     Stmt cover{m_db, " update vehicle set date_end=?1 where house_no =?2 "
                      " and (date_end is null or date_end = '' or date_end < ?1) "};
@@ -1178,7 +1235,8 @@ int rowP8(const QStringList& args)
         }
         const double growth = pm / base.front();
         Measure::row(QStringLiteral("P8"), QStringLiteral("fee \"01\" receipt with posting, %L1 lines").arg(lines),
-                     Measure::ms(pm), Measure::ms(fm), pm / fm, QStringLiteral("flat"), growth <= 1.25 && scans == 0,
+                     Measure::ms(pm), Measure::ms(fm), pm / fm, QStringLiteral("≤ 1.5×, ≤ 1.1× the first size"),
+                     pm / fm <= 1.5 && growth <= 1.1 && scans == 0,
                      QStringLiteral("%1× the first size; median of %2 documents; synchronous=OFF; full scans: %3; "
                                     "pages read from outside the page cache a document: %4")
                          .arg(growth, 0, 'f', 2)

@@ -8,13 +8,18 @@
 #include "data/Sql.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
+#include <QLocale>
 #include <QMutex>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSysInfo>
+
+#include <sqlite3.h>
 
 namespace ChangeLog {
 
@@ -49,9 +54,144 @@ bool hasTable(QSqlDatabase& db)
 
 QString json(const std::optional<QVariantMap>& columns)
 {
-    if (!columns)
-        return QStringLiteral("");
-    return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(*columns)).toJson(QJsonDocument::Compact));
+    return columns ? columnsJson(*columns) : QStringLiteral("");
+}
+
+// A text that JSON writes as it is between its quotes: no quote, backslash, control character or lone
+// half of a surrogate pair.
+bool plainText(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x20 || c == u'"' || c == u'\\' || c == 0x7f)
+            return false;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 >= text.size() || !QChar::isLowSurrogate(text.at(i + 1).unicode()))
+                return false;
+            ++i;
+        } else if (QChar::isLowSurrogate(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One value as QJsonDocument writes it, for what is not written directly.
+QByteArray valueThroughQt(const QVariant& value)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+void appendText(QByteArray& out, const QString& text)
+{
+    if (!plainText(text)) {
+        out += valueThroughQt(QVariant(text));
+        return;
+    }
+    out += '"';
+    out += text.toUtf8();
+    out += '"';
+}
+
+void appendValue(QByteArray& out, const QVariant& value)
+{
+    // A NULL of a text column: written as QJsonDocument writes it (asked once).
+    static const QByteArray nullText = valueThroughQt(QVariant(QMetaType::fromType<QString>()));
+    constexpr qint64 exact = qint64(1) << 53;
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        if (value.isNull())
+            out += nullText;
+        else
+            appendText(out, value.toString());
+        return;
+    case QMetaType::Int:
+    case QMetaType::LongLong: {
+        const qint64 n = value.toLongLong();
+        if (!value.isNull() && n > -exact && n < exact) {
+            out += QByteArray::number(n);
+            return;
+        }
+        break;
+    }
+    case QMetaType::Double: {
+        const double d = value.toDouble();
+        if (!value.isNull() && qIsFinite(d)) {
+            out += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+            return;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    out += valueThroughQt(value);
+}
+
+// A column's value as QtSql's file driver gives it, so that the record reads the same either way.
+QVariant fileValue(sqlite3_stmt* stmt, int i)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_BLOB:
+        return QVariant(
+            QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    default:
+        return QVariant(QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(stmt, i)),
+                                sqlite3_column_bytes16(stmt, i) / int(sizeof(QChar))));
+    }
+}
+
+// The value bound as QtSql's file driver binds it (the keys are texts and whole numbers).
+int bindFile(sqlite3_stmt* stmt, int index, const QVariant& v)
+{
+    if (v.isNull())
+        return sqlite3_bind_null(stmt, index);
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(stmt, index, v.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(stmt, index, v.toDouble());
+    default: {
+        const QString text = v.toString();
+        return sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * qsizetype(sizeof(QChar))),
+                                   SQLITE_TRANSIENT);
+    }
+    }
+}
+
+// The row through the file's engine itself: QtSql would describe every column of the select * again at
+// each run, which was most of a change record's cost. nullopt when there is no such row; *failed when
+// it could not be read.
+std::optional<QVariantMap> rowOnFile(sqlite3_stmt* stmt, const Key& key, bool* failed)
+{
+    *failed = false;
+    for (int i = 0; i < key.size(); ++i)
+        if (bindFile(stmt, i + 1, key.at(i).second) != SQLITE_OK) {
+            *failed = true;
+            return std::nullopt;
+        }
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE)
+        return std::nullopt;
+    if (rc != SQLITE_ROW) {
+        *failed = true;
+        return std::nullopt;
+    }
+    QVariantMap columns;
+    const int count = sqlite3_column_count(stmt);
+    for (int i = 0; i < count; ++i)
+        columns.insert(QString::fromUtf8(sqlite3_column_name(stmt, i)), fileValue(stmt, i));
+    return columns;
 }
 
 // Who and where, as every entry holds them.
@@ -94,6 +234,25 @@ std::optional<QString> rowJsonSql(QSqlDatabase& db, const QString& table, const 
 
 } // namespace
 
+QString columnsJson(const QVariantMap& columns)
+{
+    // QJsonObject::fromVariantMap and toJson build a whole document first: a save writes two a row.
+    QByteArray out;
+    out.reserve(64 * columns.size() + 2);
+    out += '{';
+    bool first = true;
+    for (auto it = columns.constBegin(); it != columns.constEnd(); ++it) {
+        if (!first)
+            out += ',';
+        first = false;
+        appendText(out, it.key());
+        out += ':';
+        appendValue(out, it.value());
+    }
+    out += '}';
+    return QString::fromUtf8(out);
+}
+
 QString keyText(const Key& key)
 {
     QStringList values;
@@ -107,7 +266,18 @@ std::optional<QVariantMap> row(QSqlDatabase& db, const QString& table, const Key
     QStringList where;
     for (int i = 0; i < key.size(); ++i)
         where << QStringLiteral("%1 = :k%2").arg(key.at(i).first).arg(i);
-    Sql::Prepared kept(db, QStringLiteral("select * from %1 where %2").arg(table, where.join(QStringLiteral(" and "))));
+    const QString sql = QStringLiteral("select * from %1 where %2").arg(table, where.join(QStringLiteral(" and ")));
+    if (!Engine::isServer(db)) {
+        const Sql::FileStatement file(db, sql);
+        if (file.get()) {
+            bool failed = false;
+            std::optional<QVariantMap> columns = rowOnFile(file.get(), key, &failed);
+            if (!failed)
+                return columns;
+            // A failure is reported (and logged) as every other read's: through QtSql, below.
+        }
+    }
+    Sql::Prepared kept(db, sql);
     QSqlQuery& q = *kept;
     for (int i = 0; i < key.size(); ++i)
         q.bindValue(QStringLiteral(":k%1").arg(i), key.at(i).second);

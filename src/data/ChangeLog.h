@@ -26,6 +26,11 @@ QString keyText(const Key& key);
 // read: *error is then set).
 std::optional<QVariantMap> row(QSqlDatabase& db, const QString& table, const Key& key, QString* error);
 
+// The columns as the record stores them: compact JSON, the keys in order, exactly as QJsonDocument
+// writes them (texts, whole numbers and finite numbers are written here directly, anything else through
+// QJsonDocument).
+QString columnsJson(const QVariantMap& columns);
+
 // Appends the entry of one change: an insert when before is empty, a delete when after is, else a change
 // (nothing is written when the two are the same). False with *error when the entry could not be written:
 // the caller rolls the change back.

@@ -7,6 +7,8 @@
 #include "data/Sql.h"
 
 #include <QAtomicInt>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -14,6 +16,10 @@
 #include <QUrl>
 
 #include <sqlite3.h>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 QString nextConnectionName()
@@ -90,16 +96,69 @@ bool onlyReadOnlyAnswers(const QString& options)
 bool Connection::open(const QString& databaseFile)
 {
     const QString serverFile = Engine::serverFileFor(databaseFile);
-    if (serverFile.isEmpty())
-        return openWith(databaseFile, false);
-    const Engine::ServerSetting setting = Engine::readServerFile(serverFile);
-    if (!setting.error.isEmpty()) {
-        close();
-        m_file = databaseFile;
-        m_error = setting.error;
-        return false;
+    bool opened = false;
+    if (serverFile.isEmpty()) {
+        opened = openWith(databaseFile, false);
+    } else {
+        const Engine::ServerSetting setting = Engine::readServerFile(serverFile);
+        if (!setting.error.isEmpty()) {
+            close();
+            m_file = databaseFile;
+            m_error = setting.error;
+            return false;
+        }
+        opened = openServer(setting.conninfo, databaseFile);
     }
-    return openServer(setting.conninfo, databaseFile);
+    if (opened) {
+        // Resolved once here, so that the check before every step does no path work.
+        const QFileInfo info(databaseFile);
+        m_fileStatPath = QFile::encodeName(info.absoluteFilePath());
+        m_serverStatPath = QFile::encodeName(info.absoluteDir().filePath(Engine::serverFileName()));
+        m_identity = identityNow();
+    }
+    return opened;
+}
+
+namespace {
+// What tells one file from another at the same path: device and inode where there are such, else the
+// file's birth time; withTime adds the last change, for a file that may be edited in place. Empty when
+// the file is not there.
+QByteArray statIdentity(const QByteArray& path, bool withTime)
+{
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0)
+        return {};
+    QByteArray id = QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
+    if (withTime)
+        id +=
+            ':' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_mtim.tv_nsec));
+    return id;
+#else
+    const QFileInfo info(QFile::decodeName(path));
+    if (!info.exists())
+        return {};
+    QByteArray id = info.birthTime().toString(Qt::ISODateWithMs).toUtf8();
+    if (withTime)
+        id += ' ' + info.lastModified().toString(Qt::ISODateWithMs).toUtf8();
+    return id;
+#endif
+}
+} // namespace
+
+QByteArray Connection::identityNow() const
+{
+    // On a server the folder's connection file stands for the database (replaced or edited, it may name
+    // another server); a connection file that appears beside the file moves the folder to the server.
+    const QByteArray server = statIdentity(m_serverStatPath, true);
+    return server.isEmpty() ? statIdentity(m_fileStatPath, false) : QByteArray("server:") + server;
+}
+
+bool Connection::stillSameDatabase() const
+{
+    if (!isOpen() || m_identity.isEmpty())
+        return false;
+    return identityNow() == m_identity;
 }
 
 bool Connection::openServer(const QString& conninfo, const QString& databaseFile)
@@ -228,6 +287,7 @@ void Connection::close()
     QSqlDatabase::removeDatabase(m_name);
     m_name.clear();
     m_server.clear();
+    m_identity.clear();
 }
 
 bool Connection::isOpen() const

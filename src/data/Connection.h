@@ -26,6 +26,11 @@ public:
     bool openServer(const QString& conninfo, const QString& databaseFile = QString());
     void close();
     bool isOpen() const;
+    // Whether the path still leads to the database this connection has open: on the file the same file
+    // (device and inode; a file put back over it by a restore is another) and no server connection file
+    // beside it since; on the server the folder's connection file unchanged. False when the file is gone.
+    // A stat or two on paths resolved at open: cheap enough to ask before every step.
+    bool stillSameDatabase() const;
 
     QSqlDatabase& db() { return m_db; }
     const QString& name() const { return m_name; }
@@ -97,6 +102,11 @@ public:
 
 private:
     bool openWith(const QString& databaseFile, bool create);
+    QByteArray identityNow() const;
+
+    QByteArray m_fileStatPath;   // the file's absolute path, encoded for stat
+    QByteArray m_serverStatPath; // the folder's server connection file, likewise
+    QByteArray m_identity;       // identityNow() when the connection was opened
 
     QSqlDatabase m_db;
     QString m_name;

@@ -1,9 +1,12 @@
 #include "data/Prepared.h"
 
+#include "data/Connection.h"
 #include "data/Sql.h"
 
 #include <QMutex>
 #include <QMutexLocker>
+
+#include <sqlite3.h>
 
 #include <memory>
 #include <unordered_map>
@@ -18,11 +21,22 @@ using Kept = KeptStatement;
 
 namespace {
 
+// The engine's own statements kept for one connection, finalized with it.
+struct FileStatements {
+    std::unordered_map<QString, sqlite3_stmt*> bySql;
+    ~FileStatements()
+    {
+        for (const auto& [sql, stmt] : bySql)
+            sqlite3_finalize(stmt);
+    }
+};
+
 // Per connection name, per statement text. The map is shared between threads; each connection, and so
 // each of its statements, is used by the thread that opened it only.
 struct Store {
     QMutex mutex;
     std::unordered_map<QString, std::unordered_map<QString, std::shared_ptr<Kept>>> byConnection;
+    std::unordered_map<QString, std::unique_ptr<FileStatements>> fileByConnection;
 };
 
 Store& store()
@@ -91,11 +105,57 @@ Prepared::~Prepared()
     }
 }
 
+FileStatement::FileStatement(QSqlDatabase& db, const QString& sql)
+{
+    sqlite3* h = Connection::handleOf(db);
+    if (!h)
+        return;
+    const QByteArray text = sql.toUtf8();
+    if (keepsStatements(db)) {
+        QMutexLocker lock(&store().mutex);
+        std::unique_ptr<FileStatements>& kept = store().fileByConnection[db.connectionName()];
+        if (!kept)
+            kept = std::make_unique<FileStatements>();
+        sqlite3_stmt*& slot = kept->bySql[sql];
+        if (!slot && sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &slot,
+                                        nullptr) != SQLITE_OK) {
+            sqlite3_finalize(slot);
+            kept->bySql.erase(sql);
+            return;
+        }
+        m_stmt = slot;
+        return;
+    }
+    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        return;
+    }
+    m_own = true;
+}
+
+FileStatement::~FileStatement()
+{
+    if (!m_stmt)
+        return;
+    if (m_own) {
+        sqlite3_finalize(m_stmt);
+        return;
+    }
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
 void forgetStatements(const QString& connectionName)
 {
     std::unordered_map<QString, std::shared_ptr<Kept>> gone;
+    std::unique_ptr<FileStatements> goneFile;
     {
         QMutexLocker lock(&store().mutex);
+        if (auto f = store().fileByConnection.find(connectionName); f != store().fileByConnection.end()) {
+            goneFile = std::move(f->second);
+            store().fileByConnection.erase(f);
+        }
         auto it = store().byConnection.find(connectionName);
         if (it == store().byConnection.end())
             return;

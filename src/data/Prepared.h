@@ -14,6 +14,8 @@
 // The handle finishes the query when it goes: no read stays open between uses (on the file an
 // unfinished read keeps every other workstation from saving). While one handle of a statement is alive,
 // a second handle of the same text gets a fresh query of its own.
+struct sqlite3_stmt;
+
 namespace Sql {
 
 struct KeptStatement;
@@ -37,6 +39,24 @@ private:
     QSqlQuery* m_query = nullptr;
     QSqlQuery m_own; // used when the statement is not kept
     bool m_valid = false;
+};
+
+// A statement of the file's engine itself, for reads where QtSql's own work per run would cost more than
+// the read (it describes every column of a select * anew at each run). Kept like Prepared for the
+// connections made by Connection, else prepared for this use only; reset when the handle goes.
+class FileStatement final {
+public:
+    FileStatement(QSqlDatabase& db, const QString& sql);
+    ~FileStatement();
+    FileStatement(const FileStatement&) = delete;
+    FileStatement& operator=(const FileStatement&) = delete;
+
+    // nullptr when the statement did not prepare (or db is not a file connection).
+    sqlite3_stmt* get() const { return m_stmt; }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+    bool m_own = false;
 };
 
 // Drops the statements kept for a connection; before it is closed or opened again.

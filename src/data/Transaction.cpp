@@ -9,6 +9,27 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+namespace {
+// BEGIN IMMEDIATE, COMMIT and ROLLBACK on the file, compiled once per connection instead of at every
+// write. (The server cannot prepare them, and sends each as it is in one round trip anyway.)
+bool runKept(QSqlDatabase& db, const QString& sql, QString* error, const char* purpose)
+{
+    Sql::Prepared kept(db, sql);
+    return Sql::exec(*kept, error, purpose);
+}
+
+// A rollback is quiet: after a failed start or a lost connection there may be nothing to roll back.
+void rollBack(QSqlDatabase& db)
+{
+    if (Engine::isServer(db)) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return;
+    }
+    Sql::Prepared kept(db, QStringLiteral("ROLLBACK"));
+    kept->exec();
+}
+} // namespace
+
 Transaction::Transaction(QSqlDatabase& db) : m_db(db)
 {
     begin(Engine::beginWriteStatements(m_db), QString());
@@ -57,13 +78,15 @@ bool Transaction::start(const QStringList& statements, const QString& key)
             Sql::Prepared kept(m_db, sql); // kept: it starts every gate pass
             kept->bindValue(QStringLiteral(":key"), key);
             ok = Sql::exec(*kept, &m_error, "starting a write transaction");
+        } else if (!Engine::isServer(m_db)) {
+            ok = runKept(m_db, sql, &m_error, "starting a write transaction");
         } else {
             ok = Sql::exec(q, sql, &m_error, "starting a write transaction");
         }
         if (!ok) {
             m_lastFailure = Sql::lastFailure(m_db);
             if (m_active)
-                QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+                rollBack(m_db);
             m_active = false;
             return false;
         }
@@ -118,30 +141,32 @@ bool Transaction::commit()
 {
     if (!m_active)
         return false;
+    const bool server = Engine::isServer(m_db);
     QSqlQuery q(m_db);
-    if (!Sql::exec(q, QStringLiteral("COMMIT"), &m_error, "committing a write transaction")) {
+    if (!(server ? Sql::exec(q, QStringLiteral("COMMIT"), &m_error, "committing a write transaction")
+                 : runKept(m_db, QStringLiteral("COMMIT"), &m_error, "committing a write transaction"))) {
         // The server may have committed before the connection went: nobody can tell without asking it.
-        if (Engine::isServer(m_db) && Engine::isConnectionLost(q.lastError())) {
+        if (server && Engine::isConnectionLost(q.lastError())) {
             m_outcomeUnknown = true;
-            m_active = false;
-            m_turn.release();
-            Sql::setInWrite(m_db, false);
+            end();
         }
         return false;
     }
+    end();
+    return true;
+}
+
+void Transaction::end()
+{
     m_active = false;
     m_turn.release();
     Sql::setInWrite(m_db, false);
-    return true;
 }
 
 void Transaction::rollback()
 {
     if (!m_active)
         return;
-    QSqlQuery q(m_db);
-    q.exec(QStringLiteral("ROLLBACK"));
-    m_active = false;
-    m_turn.release();
-    Sql::setInWrite(m_db, false);
+    rollBack(m_db);
+    end();
 }

@@ -42,6 +42,8 @@ private:
     void begin(const QStringList& statements, const QString& key);
     bool start(const QStringList& statements, const QString& key);
     void checkAccount();
+    // The write has ended: its turn and the connection's in-write mark go.
+    void end();
 
     QSqlDatabase& m_db;
     bool m_active = false;

@@ -127,12 +127,25 @@ namespace HeaderStore {
 
 std::optional<DocumentHeader> load(QSqlDatabase& db, int kind, const QString& invNo)
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(" select * from %1 where inv_no =:p_inv_no ").arg(DocumentKinds::info(kind).headerTable));
+    Sql::Prepared kept(
+        db, QStringLiteral(" select * from %1 where inv_no =:p_inv_no ").arg(DocumentKinds::info(kind).headerTable));
+    QSqlQuery& q = *kept;
     q.bindValue(QStringLiteral(":p_inv_no"), invNo);
     if (!Sql::exec(q, nullptr, "document header read") || !q.next())
         return std::nullopt;
     return DocumentHeader::fromRecord(q.record());
+}
+
+std::optional<HeaderParts> parts(QSqlDatabase& db, int kind, const QString& invNo)
+{
+    Sql::Prepared kept(db,
+                       QStringLiteral(" select house_no, cust_no, discount, cust_disc from %1 where inv_no =:p_inv_no ")
+                           .arg(DocumentKinds::info(kind).headerTable));
+    QSqlQuery& q = *kept;
+    q.bindValue(QStringLiteral(":p_inv_no"), invNo);
+    if (!Sql::exec(q, nullptr, "document header read") || !q.next())
+        return std::nullopt;
+    return HeaderParts{q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toDouble()};
 }
 
 NumberAllocation::StoreResult insertWithin(QSqlDatabase& db, int kind, const NumberAllocation::Proposal& proposal,

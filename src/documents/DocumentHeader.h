@@ -61,6 +61,14 @@ enum class SaveResult {
 };
 
 std::optional<DocumentHeader> load(QSqlDatabase& db, int kind, const QString& invNo);
+// What a line save reads of its header: the party and the discount as typed and as applied.
+struct HeaderParts {
+    QString house_no;
+    QString cust_no;
+    double discount = 0;
+    double cust_disc = 0;
+};
+std::optional<HeaderParts> parts(QSqlDatabase& db, int kind, const QString& invNo);
 
 // Saves a new document: allocates its number (the first-number prompt when the series has none), then
 // in one write transaction writes the counter and inserts the header with that number. header.inv_no is

@@ -3,6 +3,7 @@
 #include "common/ThaiDate.h"
 #include "data/ChangeLog.h"
 #include "data/DocumentKind.h"
+#include "data/Prepared.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
 
@@ -163,6 +164,14 @@ std::optional<Party> supplier(QSqlDatabase& db, const QString& custNo)
     q.prepare(QStringLiteral(" Select * from Supply where Cust_No =:m_Cust_No "));
     q.bindValue(QStringLiteral(":m_Cust_No"), custNo);
     return onePartyRow(q, true);
+}
+
+bool partyExists(QSqlDatabase& db, bool supplier, const QString& code)
+{
+    Sql::Prepared kept(db, supplier ? QStringLiteral(" select 1 from Supply where Cust_No =:m_code ")
+                                    : QStringLiteral(" select 1 from Customer where House_No =:m_code "));
+    kept->bindValue(QStringLiteral(":m_code"), code);
+    return Sql::exec(*kept, nullptr, "document party") && kept->next();
 }
 
 std::optional<Party> partyByNamePrefix(QSqlDatabase& db, bool supplier, const QString& text)

@@ -42,6 +42,9 @@ QSqlQuery partyList(QSqlDatabase& db, bool supplier);
 // " Select * from Customer where House_No =:m_House_No " / " Select * from Supply where Cust_No =:m_Cust_No ".
 std::optional<Party> resident(QSqlDatabase& db, const QString& houseNo);
 std::optional<Party> supplier(QSqlDatabase& db, const QString& custNo);
+// Whether the house (or the supplier) is there, as resident() or supplier() would find it; false also
+// when it cannot be read. One kept probe of the key: every saved line checks its document's party.
+bool partyExists(QSqlDatabase& db, bool supplier, const QString& code);
 // The first party whose name begins with the text, by name order.
 std::optional<Party> partyByNamePrefix(QSqlDatabase& db, bool supplier, const QString& text);
 

@@ -124,7 +124,7 @@ bool writeLine(QSqlDatabase& db, int kind, const DocumentLine& l, qint64* autoId
 // The house of a document (sales side), read inside the transaction.
 std::optional<QString> houseOf(QSqlDatabase& db, int kind, const QString& invNo)
 {
-    const std::optional<DocumentHeader> h = HeaderStore::load(db, kind, invNo);
+    const std::optional<HeaderStore::HeaderParts> h = HeaderStore::parts(db, kind, invNo);
     if (!h)
         return std::nullopt;
     return h->house_no;
@@ -213,20 +213,25 @@ bool mayChange(int kind, int userLevel)
 std::optional<DocumentTotals> rewriteTotals(QSqlDatabase& db, int kind, const QString& typeVat, const QString& invNo,
                                             QString* error, double* typedDiscount)
 {
-    const std::optional<DocumentHeader> header = HeaderStore::load(db, kind, invNo);
+    const std::optional<HeaderStore::HeaderParts> header = HeaderStore::parts(db, kind, invNo);
     if (!header) {
         *error = QStringLiteral("document %1 not found").arg(invNo);
         return std::nullopt;
     }
-    bool ok = false;
-    const QList<DocumentLine> lines = Lines::ofDocument(db, kind, invNo, &ok);
-    if (!ok) {
+    // Only the figures the totals are made of, in the lines' order. Kept: every saved line rewrites them.
+    Sql::Prepared kept(db, QStringLiteral(" select pro_qty, unit_price, discount, tax_rate, v_status from %1 "
+                                          " where inv_no =:m_inv_no order by auto ")
+                               .arg(DocumentKinds::info(kind).lineTable));
+    QSqlQuery& q = *kept;
+    q.bindValue(QStringLiteral(":m_inv_no"), invNo);
+    if (!Sql::exec(q, nullptr, "document lines read")) {
         *error = QStringLiteral("lines of %1 cannot be read").arg(invNo);
         return std::nullopt;
     }
     QList<TotalsLine> t;
-    for (const DocumentLine& l : lines)
-        t.append({l.pro_qty, l.unit_price, l.discount, l.tax_rate, l.v_status.trimmed()});
+    while (q.next())
+        t.append({q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(),
+                  q.value(4).toString().trimmed()});
     // The discount as typed sits in cust_disc; the discount column holds what was applied, which a document
     // saved before its lines were added could not apply yet.
     const double typed = qMax(header->discount, header->cust_disc);
@@ -259,18 +264,18 @@ struct DocumentSide {
 std::optional<Outcome> checkParty(QSqlDatabase& db, int kind, const QString& invNo, DocumentSide* side,
                                   QStringList* shown)
 {
-    const std::optional<DocumentHeader> h = HeaderStore::load(db, kind, invNo);
+    const std::optional<HeaderStore::HeaderParts> h = HeaderStore::parts(db, kind, invNo);
     if (!h)
         return failed(db, shown, QStringLiteral("document %1 not found").arg(invNo));
     side->house = h->house_no;
-    std::optional<Party> party;
+    bool found = false;
     if (DocumentKinds::isSale(kind))
-        party = DocumentStore::resident(db, h->house_no);
+        found = DocumentStore::partyExists(db, false, h->house_no);
     else if (DocumentKinds::isPurchase(kind))
-        party = DocumentStore::supplier(db, h->cust_no);
+        found = DocumentStore::partyExists(db, true, h->cust_no);
     else
         return std::nullopt;
-    if (!party)
+    if (!found)
         return refused(shown, Status::NoParty, DocumentMessages::noParty());
     return std::nullopt;
 }

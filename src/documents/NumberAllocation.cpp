@@ -19,14 +19,31 @@ bool readCounter(QSqlDatabase& db, int kind, QString* counter, QString* error)
     QSqlQuery q(db);
     // The column name comes from the fixed kind table, never from input.
     if (!Sql::exec(q, QStringLiteral(" select %1 from que ").arg(DocumentKinds::info(kind).counterColumn), error,
-                   "document counter read")) {
+                   "document counter read"))
         return false;
-    }
     if (!q.next()) {
         *error = QStringLiteral("que has no row");
         return false;
     }
     *counter = q.value(0).toString();
+    return true;
+}
+
+// Writes the counter's new value; true with *written when the row was there to write.
+bool writeCounter(QSqlDatabase& db, const QString& sql, const DocumentKindInfo& k, const QString& chosen,
+                  const QString* seen, bool* written, QString* error)
+{
+    const QString parameter = QLatin1Char(':') + k.counterParameter;
+    Sql::Prepared kept(db, sql.arg(k.counterColumn, parameter));
+    QSqlQuery& q = *kept;
+    q.bindValue(parameter, chosen);
+    if (sql.contains(QLatin1String(":pno")))
+        q.bindValue(QStringLiteral(":pno"), QStringLiteral("0"));
+    if (seen)
+        q.bindValue(QStringLiteral(":pseen"), *seen);
+    if (!Sql::exec(q, error, "document counter and header save"))
+        return false;
+    *written = q.numRowsAffected() > 0;
     return true;
 }
 
@@ -97,6 +114,7 @@ Proposal propose(QSqlDatabase& db, Dialogs& dialogs, int kind, const QString& pr
     }
     p.number = *next;
     p.valid = true;
+    p.seen = counter;
     return p;
 }
 
@@ -106,6 +124,19 @@ StoreResult store(QSqlDatabase& db, const Proposal& proposal, QString* number, Q
     QString& why = error ? *error : ignored;
     if (!proposal.valid)
         return StoreResult::Exhausted;
+    const DocumentKindInfo& k = DocumentKinds::info(proposal.kind);
+    bool written = false;
+    // While the counter still holds what the proposal was made from, nobody took a number since: the
+    // proposed one is the next, taken in the same statement that checks it (no second read).
+    if (proposal.seen && !proposal.firstOfSeries) {
+        if (!writeCounter(db, QStringLiteral(" update que set %1 =%2 where que_srv_n =:pno and %1 =:pseen "), k,
+                          proposal.number, &*proposal.seen, &written, &why))
+            return StoreResult::DbError;
+        if (written) {
+            *number = proposal.number;
+            return StoreResult::Stored;
+        }
+    }
     QString counter;
     if (!readCounter(db, proposal.kind, &counter, &why))
         return StoreResult::DbError;
@@ -118,21 +149,13 @@ StoreResult store(QSqlDatabase& db, const Proposal& proposal, QString* number, Q
             return StoreResult::Exhausted;
         chosen = *next;
     }
-    const DocumentKindInfo& k = DocumentKinds::info(proposal.kind);
-    const QString parameter = QLatin1Char(':') + k.counterParameter;
     // The counter row is the one whose que_srv_n is "0". A file whose one row was never marked so (made
     // before the counter screen first ran) still gets its counter: the table holds exactly one row.
     for (const QString& sql :
          {QStringLiteral(" update que set %1 =%2 where que_srv_n =:pno "), QStringLiteral(" update que set %1 =%2 ")}) {
-        Sql::Prepared kept(db, sql.arg(k.counterColumn, parameter));
-        QSqlQuery& q = *kept;
-        q.bindValue(parameter, chosen);
-        if (sql.contains(QLatin1String(":pno")))
-            q.bindValue(QStringLiteral(":pno"), QStringLiteral("0"));
-        if (!Sql::exec(q, &why, "document counter and header save")) {
+        if (!writeCounter(db, sql, k, chosen, nullptr, &written, &why))
             return StoreResult::DbError;
-        }
-        if (q.numRowsAffected() > 0) {
+        if (written) {
             *number = chosen;
             return StoreResult::Stored;
         }

@@ -5,6 +5,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+
 #include <array>
 
 // Number allocation for a new document, in two steps around the caller's write transaction:
@@ -20,9 +22,11 @@ using PerKind = std::array<QString, 9>;
 struct Proposal {
     bool valid = false;
     int kind = 0;
-    QString seriesKey;          // prefix + kind digit
-    QString number;             // the proposed number (11 characters when valid)
-    bool firstOfSeries = false; // the number came from the first-number prompt
+    QString seriesKey;           // prefix + kind digit
+    QString number;              // the proposed number (11 characters when valid)
+    bool firstOfSeries = false;  // the number came from the first-number prompt
+    std::optional<QString> seen; // the counter as propose() read it: store() takes the number at once
+                                 // while the counter still holds it
 };
 
 // Reads the kind's counter; when its series key differs from prefix + kind digit (empty counter, or the

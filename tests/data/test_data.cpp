@@ -32,6 +32,7 @@ private slots:
     void openNeverCreates_data();
     void openNeverCreates();
     void openRefusesOtherFiles();
+    void noticesAnotherDatabaseAtThePath();
     void connectionSettings();
     void openWhileAnotherHoldsTheFile();
     void transactionRollsBackUnlessCommitted();
@@ -238,6 +239,48 @@ void TestData::openRefusesOtherFiles()
     QVERIFY(!c.open(file));
     QVERIFY(c.lastError().contains(QStringLiteral("ไม่ใช่ฐานข้อมูล")));
     QVERIFY(!c.open(dir.path())); // a folder
+}
+
+void TestData::noticesAnotherDatabaseAtThePath()
+{
+    TestDataFolder f;
+    Connection c(f.databaseFile());
+    QVERIFY(c.stillSameDatabase());
+    QVERIFY(c.stillSameDatabase()); // asking changes nothing
+    if (testOnServer()) {
+        // The folder's connection file stands for the server's database: rewritten, it may name another.
+        const QString conf = f.path() + Engine::serverFileName();
+        QFile file(conf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        file.close();
+        QTest::qWait(20); // a later modification time
+        QVERIFY(QFile::remove(conf));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        QVERIFY(!c.stillSameDatabase());
+        QVERIFY(Connection(f.databaseFile()).stillSameDatabase());
+        return;
+    }
+    // A copy put back over the open file, as a restore does: another file at the same path.
+    const QString file = f.databaseFile();
+    QVERIFY(QFile::copy(file, file + ".copy"));
+    QVERIFY(c.stillSameDatabase());
+    QVERIFY(QFile::remove(file));
+    QVERIFY(!c.stillSameDatabase()); // gone
+    QVERIFY(QFile::rename(file + ".copy", file));
+    QVERIFY(!c.stillSameDatabase());
+    Connection again(file);
+    QVERIFY(again.stillSameDatabase());
+    // A server connection file put beside it moves the folder to a server.
+    QFile conf(f.path() + Engine::serverFileName());
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write("host=/nowhere dbname=x\n");
+    conf.close();
+    QVERIFY(!again.stillSameDatabase());
+    Connection closed;
+    QVERIFY(!closed.stillSameDatabase());
 }
 
 void TestData::connectionSettings()

@@ -5,6 +5,7 @@
 #include "TestData.h"
 #include "TestMain.h"
 #include "common/Rights.h"
+#include "data/ChangeLog.h"
 #include "documents/CommonFee.h"
 #include "documents/DocumentHeader.h"
 #include "documents/DocumentStore.h"
@@ -19,6 +20,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSysInfo>
 #include <QTest>
 
@@ -33,6 +35,9 @@ private slots:
     void rolledBackChangeLeavesNone();
     void changeWithoutItsEntryIsUndone();
     void onlyAppendsAreWritten();
+    void rowReadsAsQtSqlDoes();
+    void writtenAsQJsonDocumentWrites_data();
+    void writtenAsQJsonDocumentWrites();
 
 private:
     struct Entry {
@@ -333,6 +338,76 @@ void TestChangeLog::rolledBackChangeLeavesNone()
     QVERIFY(CommonFee::confirm(f.db(), dialogs, feeConfirm(f.db(), {3})).saved != 1);
     QCOMPARE(Fixture::value(f.db(), "SELECT count(*) FROM invoice1").toInt(), 0);
     QCOMPARE(Fixture::value(f.db(), "SELECT count(*) FROM change_log").toInt(), 0);
+}
+
+// The row the record keeps is the row as QtSql reads it, value types included, on both engines: NULLs,
+// whole and fractional numbers, Thai text, empty text.
+void TestChangeLog::rowReadsAsQtSqlDoes()
+{
+    TestDataFolder f;
+    seed(f.db());
+    QSqlQuery w(f.db());
+    QVERIFY(w.exec(QStringLiteral("UPDATE customer SET cust_name = 'สมชาย \"ใจดี\"\\', cust_land = 52.75, "
+                                  "cust_tel = NULL, cust_card = '' WHERE house_no = '12/3'")));
+    for (const auto& [table, column, value] :
+         {std::tuple{QStringLiteral("customer"), QStringLiteral("house_no"), QVariant(QStringLiteral("12/3"))},
+          std::tuple{QStringLiteral("pay"), QStringLiteral("house_no"), QVariant(QStringLiteral("12/3"))},
+          std::tuple{QStringLiteral("market"), QStringLiteral("usrname"), QVariant(QStringLiteral("somchai"))}}) {
+        QString error;
+        const std::optional<QVariantMap> row = ChangeLog::row(f.db(), table, {{column, value}}, &error);
+        QVERIFY2(row, qPrintable(table + error));
+        QSqlQuery q(f.db());
+        QVERIFY(q.prepare(QStringLiteral("select * from %1 where %2 = :k").arg(table, column)));
+        q.bindValue(QStringLiteral(":k"), value);
+        QVERIFY(q.exec() && q.next());
+        const QSqlRecord r = q.record();
+        QCOMPARE(row->size(), r.count());
+        for (int i = 0; i < r.count(); ++i) {
+            const QVariant mine = row->value(r.fieldName(i));
+            QVERIFY2(mine.metaType() == r.value(i).metaType() && mine.isNull() == r.value(i).isNull(),
+                     qPrintable(table + "." + r.fieldName(i)));
+            QCOMPARE(mine, r.value(i));
+        }
+        QCOMPARE(ChangeLog::columnsJson(*row),
+                 QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(*row)).toJson(QJsonDocument::Compact)));
+    }
+    QString error;
+    QVERIFY(!ChangeLog::row(f.db(), QStringLiteral("customer"), {{QStringLiteral("house_no"), QStringLiteral("none")}},
+                            &error));
+    QVERIFY(error.isEmpty());
+}
+
+void TestChangeLog::writtenAsQJsonDocumentWrites_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("thai") << QVariant(QStringLiteral("ค่าส่วนกลาง 01/2567"));
+    QTest::newRow("empty") << QVariant(QStringLiteral(""));
+    QTest::newRow("null text") << QVariant(QMetaType::fromType<QString>());
+    QTest::newRow("quote and backslash") << QVariant(QStringLiteral("a\"b\\c/d"));
+    QTest::newRow("control characters") << QVariant(QStringLiteral("tab\tline\nbell\x07del\x7f"));
+    QTest::newRow("emoji") << QVariant(QStringLiteral("\U0001F600"));
+    QTest::newRow("lone surrogate") << QVariant(QString(QChar(0xd800)));
+    QTest::newRow("whole") << QVariant(qint64(1234567));
+    QTest::newRow("negative") << QVariant(qint64(-42));
+    QTest::newRow("past 2^53") << QVariant(qint64(9007199254740993));
+    QTest::newRow("int") << QVariant(7);
+    QTest::newRow("money") << QVariant(144177.435);
+    QTest::newRow("whole double") << QVariant(1000.0);
+    QTest::newRow("tiny") << QVariant(1e-7);
+    QTest::newRow("huge") << QVariant(1e300);
+    QTest::newRow("negative zero") << QVariant(-0.0);
+    QTest::newRow("null variant") << QVariant();
+    QTest::newRow("bytes") << QVariant(QByteArray("\x01\x02"));
+}
+
+void TestChangeLog::writtenAsQJsonDocumentWrites()
+{
+    QFETCH(QVariant, value);
+    const QVariantMap columns{
+        {QStringLiteral("a_col"), value}, {QStringLiteral("B"), QStringLiteral("x")}, {QStringLiteral("z9"), 1.5}};
+    QCOMPARE(ChangeLog::columnsJson(columns),
+             QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(columns)).toJson(QJsonDocument::Compact)));
+    QCOMPARE(ChangeLog::columnsJson({}), QStringLiteral("{}"));
 }
 
 KORVANE_TEST_CLASS(TestChangeLog)
