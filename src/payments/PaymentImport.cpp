@@ -442,6 +442,27 @@ QString reasonText(Reason r)
     return {};
 }
 
+QString statusText(const QString& status)
+{
+    if (status == QLatin1String(kPosted))
+        return QStringLiteral("ออกใบเสร็จแล้ว");
+    if (status == QLatin1String(kAssigned))
+        return QStringLiteral("ออกใบเสร็จจากรายการรอตรวจ");
+    if (status == QLatin1String(kReview))
+        return QStringLiteral("รอตรวจ");
+    return QStringLiteral("ยังไม่ได้บันทึก");
+}
+
+bool madeReceipt(const QString& status)
+{
+    return status == QLatin1String(kPosted) || status == QLatin1String(kAssigned);
+}
+
+bool waitsForReview(const QString& status)
+{
+    return status == QLatin1String(kReview);
+}
+
 Match match(QSqlDatabase& db, const BankPayment& p)
 {
     Match m;

@@ -41,6 +41,11 @@ enum class Reason {
 QString reasonCode(Reason r);
 Reason reasonOf(const QString& code);
 QString reasonText(Reason r); // Thai, for the review list
+// What became of a stored payment, from its status: "ออกใบเสร็จแล้ว", "รอตรวจ", ... (Thai).
+QString statusText(const QString& status);
+// The status is one of a receipt made (on import or from the review list) or of a payment still waiting.
+bool madeReceipt(const QString& status);
+bool waitsForReview(const QString& status);
 
 // What a payment pays: the house, the note and its months still owed, and their total.
 struct Match final {
