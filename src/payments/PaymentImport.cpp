@@ -208,23 +208,26 @@ public:
         m.reason = Reason::NoReference;
         if (!p.date.isValid())
             return m;
-        const QString year = QString::number(p.date.year() + 543);
+        // The note of the payment's month, or of the month before when paid early in the next: a January
+        // transfer pays December's note of the year before.
+        const QDate before = p.date.addMonths(-1);
+        const struct {
+            QString year;
+            int month;
+        } notes[] = {{QString::number(p.date.year() + 543), p.date.month()},
+                     {QString::number(before.year() + 543), before.month()}};
         QSet<QString> houses;
-        for (const DebtorTable::Row& row : rows(year)) {
-            // The note of the payment's month, or of the month before when paid early in the next.
-            for (int month = p.date.month(); month >= std::max(1, p.date.month() - 1); --month) {
-                const Months owed = owedOf(row, upTo(month));
-                if (owed.months.isEmpty() || CommonFee::satang(owed.total) != p.satang)
+        for (const auto& note : notes) {
+            for (const DebtorTable::Row& row : rows(note.year)) {
+                const Months owed = owedOf(row, upTo(note.month));
+                if (owed.months.isEmpty() || CommonFee::satang(owed.total) != p.satang || houses.contains(row.house_no))
                     continue;
-                if (!houses.contains(row.house_no)) {
-                    houses.insert(row.house_no);
-                    m.house = row.house_no;
-                    m.noteNo = DebtorView::noteNumber(year, month, row.house_no);
-                    m.year = year;
-                    m.months = owed.months;
-                    m.expected = owed.total;
-                }
-                break;
+                houses.insert(row.house_no);
+                m.house = row.house_no;
+                m.noteNo = DebtorView::noteNumber(note.year, note.month, row.house_no);
+                m.year = note.year;
+                m.months = owed.months;
+                m.expected = owed.total;
             }
         }
         m.candidates = int(houses.size());

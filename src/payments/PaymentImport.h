@@ -59,9 +59,9 @@ struct Match final {
 };
 Match match(QSqlDatabase& db, const BankPayment& p);
 // A transfer without references, against the open billing notes of its date: the notes up to its month
-// and up to the month before, of every house of the debtor table, whose owed months sum to exactly its
-// amount. Always Reason::NoReference; the house, note and months are filled only when exactly one house
-// has such a note.
+// and up to the month before (December of the year before for a January transfer), of every house of the debtor table,
+// whose owed months sum to exactly its amount. Always Reason::NoReference; the house, note and months are filled only
+// when exactly one house has such a note.
 Match suggest(QSqlDatabase& db, const BankPayment& p);
 
 // The check of a file before anything is written.

@@ -325,6 +325,8 @@ void TestPaymentImport::suggestsByAmountAndDate_data()
         << qint64(300000) << QDate(2024, 3, 5) << "12" << QList<int>{1, 2, 3} << 1;
     QTest::newRow("one house, the note of the month before")
         << qint64(240000) << QDate(2024, 3, 5) << "99/10" << QList<int>{1, 2} << 1;
+    QTest::newRow("a January transfer, December's note of the year before")
+        << qint64(1000000) << QDate(2025, 1, 10) << "15" << QList<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12} << 1;
     QTest::newRow("two houses") << qint64(100000) << QDate(2024, 3, 5) << "" << QList<int>{} << 2;
     QTest::newRow("no house at that amount") << qint64(150000) << QDate(2024, 3, 5) << "" << QList<int>{} << 0;
     QTest::newRow("no house at that date") << qint64(300000) << QDate(2024, 1, 20) << "" << QList<int>{} << 0;
