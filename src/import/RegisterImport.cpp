@@ -787,12 +787,26 @@ bool RegisterImport::write(const ImportPlan& plan, QString* error, const ImportP
     if (!tx.isActive())
         return fail(tx.lastError());
     const std::unique_ptr<RegistryStore> store = storeOf(plan.kind, m_db);
+    // The new rows through one prepared statement, then the updates.
+    QList<FieldValues> inserts;
+    QList<int> insertLines;
+    for (const ImportRecord& r : plan.records)
+        if (r.action == RecordAction::Insert) {
+            inserts << r.values;
+            insertLines << r.line;
+        }
+    qsizetype failedAt = -1;
+    if (store->insertAll(inserts, &failedAt, step) != SaveResult::Saved) {
+        if (stopped)
+            return fail({});
+        return fail(store->lastError().isEmpty()
+                        ? QStringLiteral("a number did not parse at line %1").arg(insertLines.value(failedAt))
+                        : store->lastError());
+    }
     for (const ImportRecord& r : plan.records) {
-        if (r.action == RecordAction::Unchanged)
+        if (r.action != RecordAction::Update)
             continue;
-        const SaveResult result =
-            r.action == RecordAction::Insert ? store->insert(r.values) : store->update(r.key, r.values);
-        if (result != SaveResult::Saved)
+        if (store->update(r.key, r.values) != SaveResult::Saved)
             return fail(store->lastError().isEmpty() ? QStringLiteral("a number did not parse at line %1").arg(r.line)
                                                      : store->lastError());
         if (!step())
