@@ -378,11 +378,11 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
 
     // Row by row: the values, then the duplicates inside the file.
     QHash<int, QList<Refusal>> refusalsByLine;
-    QHash<QString, int> keyLine; // key -> its first line
-    QHash<QString, FieldValues> keyValues;
-    QHash<QString, int> cardLine;    // comparable card -> line
-    QHash<QString, int> plateLine;   // house + comparable plate -> line
-    QHash<QString, int> arrearsLine; // house + year -> line
+    QHash<QString, int> keyLine;                     // key -> its first line
+    QHash<QString, QHash<QString, Value>> keyValues; // key -> its first row's values (shared, not copied)
+    QHash<QString, int> cardLine;                    // comparable card -> line
+    QHash<QString, int> plateLine;                   // house + comparable plate -> line
+    QHash<QString, int> arrearsLine;                 // house + year -> line
     struct Pending {
         int line;
         QString key;
@@ -409,7 +409,7 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
             bool sameHouse = kind == ImportKind::Houses;
             if (sameHouse)
                 for (const QString& c : kHouseColumns)
-                    if (row[c].present && row[c].text != keyValues.value(key).value(c))
+                    if (row[c].present && row[c].text != keyValues.value(key).value(c).text)
                         sameHouse = false;
             if (!sameHouse)
                 row.refusals << ctx.refusal(
@@ -472,10 +472,7 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
         }
         if (!key.isEmpty() && houseRow) {
             keyLine.insert(key, row.line);
-            FieldValues v;
-            for (auto it = row.values.cbegin(); it != row.values.cend(); ++it)
-                v.insert(it.key(), it->text);
-            keyValues.insert(key, v);
+            keyValues.insert(key, row.values);
         }
         if (!row.refusals.isEmpty()) {
             refusalsByLine.insert(row.line, row.refusals);
@@ -495,6 +492,9 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
     }
 
     // Against the database: each record, vehicle and year of arrears.
+    QSet<QString> tableColumns;
+    for (const RegistryColumn& c : table.columns)
+        tableColumns.insert(c.name);
     QHash<QString, double> landOf; // the land a house will have, for its arrears
     QHash<QString, qsizetype> recordOf;
     for (const Pending& p : pending) {
@@ -511,9 +511,7 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
             const auto found = stored.constFind(p.key);
             FieldValues values = found != stored.cend() ? *found : newRowValues(kind);
             for (auto it = p.row.values.cbegin(); it != p.row.values.cend(); ++it)
-                if (it->present &&
-                    table.columns.end() != std::find_if(table.columns.begin(), table.columns.end(),
-                                                        [&](const RegistryColumn& c) { return c.name == it.key(); }))
+                if (it->present && tableColumns.contains(it.key()))
                     values.insert(it.key(), it->text);
             values.insert(keyId, p.key);
             if (found == stored.cend()) {
