@@ -987,6 +987,19 @@ int main(int argc, char** argv)
 
 namespace {
 
+// The fee estate of P8 and P10 opened with the flushes off, its debtor table of 2567 made when missing.
+sqlite3* feeEstate(Connection& conn)
+{
+    if (!conn.isOpen())
+        die(conn.lastError());
+    sqlite3* db = conn.handle();
+    Measure::exec(db, "PRAGMA synchronous=OFF");
+    if (scalar(db, "SELECT count(*) FROM pay WHERE period = '2567'") == 0 &&
+        DebtorTable::generateYear(conn.db(), QStringLiteral("2567")).status != DebtorTable::Status::Done)
+        die(QStringLiteral("debtor table"));
+    return db;
+}
+
 // The same statements as one program document, bare: prepared once, bound by position, the header in
 // one transaction and the line with its posting, totals and cover in another.
 class FloorDocument {
@@ -1103,13 +1116,7 @@ int rowP8(const QStringList& args)
     for (int i = 2; i < args.size(); ++i)
         sizes << args.at(i).toLongLong();
     Connection conn(file);
-    if (!conn.isOpen())
-        die(conn.lastError());
-    sqlite3* db = conn.handle();
-    Measure::exec(db, "PRAGMA synchronous=OFF");
-    if (scalar(db, "SELECT count(*) FROM pay WHERE period = '2567'") == 0 &&
-        DebtorTable::generateYear(conn.db(), QStringLiteral("2567")).status != DebtorTable::Status::Done)
-        die(QStringLiteral("debtor table"));
+    sqlite3* db = feeEstate(conn);
     QList<QByteArray> houses;
     {
         Stmt s(db, "SELECT house_no FROM customer ORDER BY house_no");
@@ -1210,13 +1217,7 @@ int rowP10(const QStringList& args)
     const int payments = arg(args, 1, QStringLiteral("10000")).toInt();
     const int blocks = std::max(2, arg(args, 2, QStringLiteral("10")).toInt() / 2 * 2);
     Connection conn(file);
-    if (!conn.isOpen())
-        die(conn.lastError());
-    sqlite3* db = conn.handle();
-    Measure::exec(db, "PRAGMA synchronous=OFF");
-    if (scalar(db, "SELECT count(*) FROM pay WHERE period = '2567'") == 0 &&
-        DebtorTable::generateYear(conn.db(), QStringLiteral("2567")).status != DebtorTable::Status::Done)
-        die(QStringLiteral("debtor table"));
+    sqlite3* db = feeEstate(conn);
     QStringList houses;
     {
         Stmt s(db, "SELECT house_no FROM customer ORDER BY house_no");

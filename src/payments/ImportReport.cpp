@@ -200,19 +200,12 @@ std::shared_ptr<Report> layOut(const Record& r, const QDate& printDate, QString*
                      {QStringLiteral("amount"), l.amount},
                      {QStringLiteral("outcome"), outcomeText(l)}});
 
-    struct Col {
-        QString caption;
-        QString field;
-        double widthMm;
-        QString mask;
-        bool right;
-    };
-    const QList<Col> cols{{QStringLiteral("บรรทัด"), QStringLiteral("line"), 12, {}, true},
-                          {QStringLiteral("วันที่"), QStringLiteral("date"), 22, {}, false},
-                          {QStringLiteral("อ้างอิง 1"), QStringLiteral("ref1"), 24, {}, false},
-                          {QStringLiteral("ผู้ชำระ"), QStringLiteral("payer"), 50, {}, false},
-                          {QStringLiteral("จำนวนเงิน"), QStringLiteral("amount"), 26, money, true},
-                          {QStringLiteral("ผล"), QStringLiteral("outcome"), width - 134, {}, false}};
+    const QList<ListColumn> cols{{QStringLiteral("บรรทัด"), QStringLiteral("line"), 12, {}, true},
+                                 {QStringLiteral("วันที่"), QStringLiteral("date"), 22, {}, false},
+                                 {QStringLiteral("อ้างอิง 1"), QStringLiteral("ref1"), 24, {}, false},
+                                 {QStringLiteral("ผู้ชำระ"), QStringLiteral("payer"), 50, {}, false},
+                                 {QStringLiteral("จำนวนเงิน"), QStringLiteral("amount"), 26, money, true},
+                                 {QStringLiteral("ผล"), QStringLiteral("outcome"), width - 134, {}, false}};
 
     def.addBand(BandKind::Title, 6 * h + 4, QStringLiteral("Title"));
     def.addBand(BandKind::PageHeader, 8, QStringLiteral("PageHeader"));
@@ -245,14 +238,7 @@ std::shared_ptr<Report> layOut(const Record& r, const QDate& printDate, QString*
         title.items << fitted(
             ReportItem::label(QStringLiteral("Fact%1").arg(i), QRectF(0, 9 + i * h, width - 52, h), facts.at(i), body));
 
-    double x = 0;
-    for (const Col& c : cols) {
-        const Qt::Alignment align = (c.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
-        header.items << fitted(ReportItem::label(QStringLiteral("Head_") + c.field, QRectF(x, 1, c.widthMm - 1, h),
-                                                 c.caption, head, align));
-        detail.items << fitted(ReportItem::data(c.field, QRectF(x, 0, c.widthMm - 1, h), c.field, body, align, c.mask));
-        x += c.widthMm;
-    }
+    placeColumns(header, detail, cols, 1, h, head, body);
     header.items << ReportItem::rule(QStringLiteral("RuleTop"), 0, 0.5, width, 0, 0.3);
     header.items << ReportItem::rule(QStringLiteral("RuleBottom"), 0, 6.5, width, 0, 0.3);
     groupHead.items << ReportItem::data(QStringLiteral("Group"), QRectF(0, 0.5, width, h), QStringLiteral("group"),
