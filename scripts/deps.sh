@@ -7,7 +7,7 @@ PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-l10n-tools libqt6sql6-sqlite qt6-serialport-dev qt6-multimedia-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libzint-dev libjpeg62-turbo-dev libsodium-dev libsqlite3-dev libthai0
-  libqpdf-dev libxlsxwriter-dev libzip-dev
+  libqpdf-dev libxlsxwriter-dev libzip-dev libfreexl-dev
   postgresql libqt6sql6-psql libpq-dev
   fonts-thai-tlwg
   poppler-utils zbar-tools sqlite3 socat xvfb xauth clang-format

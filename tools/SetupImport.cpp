@@ -10,9 +10,9 @@ namespace SetupImport {
 std::optional<Prepared> prepare(const Options& o, QString* error)
 {
     int sheetIndex = 0;
-    const bool workbook = o.file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
+    const bool workbook = SheetReader::isWorkbook(o.file);
     if (workbook && !o.sheet.isEmpty()) {
-        const QStringList names = SheetReader::xlsxSheetNames(o.file, error);
+        const QStringList names = SheetReader::sheetNames(o.file, error);
         if (names.isEmpty())
             return std::nullopt;
         sheetIndex = static_cast<int>(names.indexOf(o.sheet));

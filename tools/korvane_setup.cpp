@@ -107,7 +107,7 @@ int main(int argc, char* argv[])
         QStringLiteral("file"));
     const QCommandLineOption importRegister(
         QStringLiteral("import-register"),
-        QStringLiteral("read the office's register (.xlsx, .csv) into the new database, or into the folder's "
+        QStringLiteral("read the office's register (.xlsx, .xls, .csv) into the new database, or into the folder's "
                        "database while that register is still empty; every row is checked first and nothing is "
                        "written when any is refused (unless --skip-refused)"),
         QStringLiteral("file"));

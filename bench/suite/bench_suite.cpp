@@ -14,16 +14,21 @@
 #include "common/AppContext.h"
 #include "common/CsvExport.h"
 #include "common/Seams.h"
+#include "common/ThaiQr.h"
 #include "data/Connection.h"
+#include "data/Schema.h"
 #include "data/Transaction.h"
 #include "documents/CommonFee.h"
 #include "documents/DocumentHeader.h"
 #include "gate/GateStore.h"
 #include "gate/Tedit_in_out.h"
+#include "import/RegisterImport.h"
+#include "payments/PaymentImport.h"
 #include "printing/ReportPainter.h"
 #include "printing/TPrnSaleList.h"
 #include "printing/ThaiFonts.h"
 #include "receivables/DebtorTable.h"
+#include "receivables/DebtorView.h"
 #include "receivables/Tshow_pay.h"
 #include "registry/TRef_Cust_Sql.h"
 #include "reports/MoneyReport.h"
@@ -883,6 +888,8 @@ int traceStatement(unsigned, void* context, void* p, void*)
 }
 
 int rowP8(const QStringList& args);
+int rowP10(const QStringList& args);
+int rowP11(const QStringList& args);
 
 // ---------------------------------------------------------------------------------------------------
 // P9: the demo estate made by korvane-setup against sqlite3 loading the same rows.
@@ -984,11 +991,28 @@ int main(int argc, char** argv)
         return rowP8(args);
     if (row == QLatin1String("p9"))
         return rowP9(args);
-    std::fprintf(stderr, "usage: bench_suite p1|p2|p4|p5|p6|p7|p8|p9 ... (see scripts/bench)\n");
+    if (row == QLatin1String("p10"))
+        return rowP10(args);
+    if (row == QLatin1String("p11"))
+        return rowP11(args);
+    std::fprintf(stderr, "usage: bench_suite p1|p2|p4|p5|p6|p7|p8|p9|p10|p11 ... (see scripts/bench)\n");
     return 2;
 }
 
 namespace {
+
+// The fee estate of P8 and P10 opened with the flushes off, its debtor table of 2567 made when missing.
+sqlite3* feeEstate(Connection& conn)
+{
+    if (!conn.isOpen())
+        die(conn.lastError());
+    sqlite3* db = conn.handle();
+    Measure::exec(db, "PRAGMA synchronous=OFF");
+    if (scalar(db, "SELECT count(*) FROM pay WHERE period = '2567'") == 0 &&
+        DebtorTable::generateYear(conn.db(), QStringLiteral("2567")).status != DebtorTable::Status::Done)
+        die(QStringLiteral("debtor table"));
+    return db;
+}
 
 // The same statements as one program document, bare: prepared once, bound by position, the header in
 // one transaction and the line with its posting, totals and cover in another.
@@ -1161,13 +1185,7 @@ int rowP8(const QStringList& args)
     for (int i = 2; i < args.size(); ++i)
         sizes << args.at(i).toLongLong();
     Connection conn(file);
-    if (!conn.isOpen())
-        die(conn.lastError());
-    sqlite3* db = conn.handle();
-    Measure::exec(db, "PRAGMA synchronous=OFF");
-    if (scalar(db, "SELECT count(*) FROM pay WHERE period = '2567'") == 0 &&
-        DebtorTable::generateYear(conn.db(), QStringLiteral("2567")).status != DebtorTable::Status::Done)
-        die(QStringLiteral("debtor table"));
+    sqlite3* db = feeEstate(conn);
     QList<QByteArray> houses;
     {
         Stmt s(db, "SELECT house_no FROM customer ORDER BY house_no");
@@ -1244,6 +1262,290 @@ int rowP8(const QStringList& args)
                          .arg(scans)
                          .arg(double(misses) / double(std::max<size_t>(1, p.size())), 0, 'f', 1));
     }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// P10: a bank's payments matched to their billing notes and posted as receipts, against the same receipts
+// saved through the fee path alone (as the clerk saves one: HeaderStore::insertNew, CommonFee::confirm).
+
+// The first month of 2567 a house still owes, from its debtor row; 0 when none.
+int firstOwed(QSqlDatabase& db, const QString& house)
+{
+    const std::optional<DebtorTable::Row> row = DebtorTable::row(db, house, QStringLiteral("2567"));
+    if (!row)
+        return 0;
+    for (int k = 1; k <= 12; ++k)
+        if (row->price[size_t(k - 1)] < 0 && row->pay[size_t(k - 1)] != 1)
+            return k;
+    return 0;
+}
+
+int rowP10(const QStringList& args)
+{
+    const QString file = databaseIn(arg(args, 0));
+    const int payments = arg(args, 1, QStringLiteral("10000")).toInt();
+    const int blocks = std::max(2, arg(args, 2, QStringLiteral("10")).toInt() / 2 * 2);
+    Connection conn(file);
+    sqlite3* db = feeEstate(conn);
+    QStringList houses;
+    {
+        Stmt s(db, "SELECT house_no FROM customer ORDER BY house_no");
+        while (s.step())
+            houses << QString::fromUtf8(s.columnText(0));
+    }
+    // Each side pays a month a house owes, the import for the first half of the houses and the fee path for
+    // the second, block by block and side by side in turn; a house pays its next month in the next round.
+    const int perBlock = payments / blocks;
+    const int half = int(houses.size()) / 2;
+    const int rounds = (payments + half - 1) / std::max(1, half);
+    if (perBlock * blocks != payments || half * rounds < payments || rounds > 6)
+        die(QStringLiteral("%1 payments in %2 blocks do not fit %3 houses")
+                .arg(payments)
+                .arg(blocks)
+                .arg(houses.size()));
+    const Product fee = *Product::byCode(conn.db(), QStringLiteral("01"));
+    QuietDialogs dialogs;
+    const PaymentImport::Request clerk{1, QStringLiteral("bench"), QDateTime(QDate(2024, 3, 6), QTime(9, 0))};
+    std::vector<double> p, f;
+    qint64 peakAfterFirst = 0;
+    int programDone = 0, floorDone = 0;
+    qint64 txn = 0;
+    for (int b = 0; b < blocks; ++b) {
+        for (int side = 0; side < 2; ++side) {
+            const bool program = (side == 0) == (b % 2 == 0);
+            int& done = program ? programDone : floorDone;
+            // The houses of this block and the month each pays, read before the clock runs.
+            QList<FeeDoc> docs;
+            for (int i = 0; i < perBlock; ++i, ++done) {
+                const QString& house = houses.at((program ? 0 : half) + done % half);
+                const int month = firstOwed(conn.db(), house);
+                if (month == 0)
+                    die(QStringLiteral("house %1 owes no month of 2567").arg(house));
+                docs << FeeDoc{house, month};
+            }
+            QElapsedTimer t;
+            t.start();
+            if (program) {
+                BankFile bank;
+                bank.hash = QStringLiteral("bench-%1").arg(b);
+                bank.encoding = QStringLiteral("UTF-8");
+                bank.account = QStringLiteral("1234567890");
+                for (const FeeDoc& d : std::as_const(docs)) {
+                    BankPayment pay;
+                    pay.line = int(bank.payments.size()) + 2;
+                    pay.account = bank.account;
+                    pay.date = QDate(2024, 3, 5);
+                    pay.time = QTime(10, 0);
+                    pay.ref1 = ThaiQr::toReference(d.house).value_or(QString());
+                    pay.ref2 = ThaiQr::toReference(DebtorView::noteNumber(QStringLiteral("2567"), d.month, d.house))
+                                   .value_or(QString());
+                    const std::optional<DebtorTable::Row> row = DebtorTable::row(conn.db(), d.house, "2567");
+                    pay.satang = CommonFee::satang(-row->price[size_t(d.month - 1)]);
+                    pay.txn = QStringLiteral("TX%1").arg(++txn, 8, 10, QLatin1Char('0'));
+                    pay.payer = QStringLiteral("นายทดสอบ ใจดี");
+                    bank.satang += pay.satang;
+                    bank.payments << pay;
+                }
+                t.restart(); // the file as the parser hands it over; matching and posting are timed
+                QString error;
+                const std::optional<PaymentImport::Checked> c =
+                    PaymentImport::check(conn.db(), bank, QStringLiteral("bench.txt"), QStringLiteral("std"), &error);
+                if (!c || c->toPost != perBlock)
+                    die(QStringLiteral("check: %1 (%2 to post)").arg(error).arg(c ? c->toPost : -1));
+                const PaymentImport::Result r = PaymentImport::post(conn.db(), dialogs, *c, clerk);
+                if (!r.done || r.posted != perBlock)
+                    die(QStringLiteral("post: %1 (%2 posted)").arg(r.error).arg(r.posted));
+            } else {
+                for (const FeeDoc& d : std::as_const(docs))
+                    programDocument(conn.db(), fee, d);
+            }
+            (program ? p : f).push_back(Measure::msSince(t) / perBlock);
+        }
+        if (b == 0)
+            peakAfterFirst = Measure::peakKiB();
+    }
+    const qint64 peakAfterLast = Measure::peakKiB();
+    const double pm = Measure::median(p), fm = Measure::median(f);
+    const double growth = p.back() / p.front();
+    const bool flat = peakAfterLast - peakAfterFirst < 32 * 1024;
+    Measure::row(QStringLiteral("P10"),
+                 QStringLiteral("bank payments matched and posted as receipts, %L1 payments").arg(payments),
+                 QStringLiteral("%1 a payment").arg(Measure::ms(pm)),
+                 QStringLiteral("%1 a receipt").arg(Measure::ms(fm)), pm / fm, QStringLiteral("≤ 1.2×, memory flat"),
+                 pm / fm <= 1.2 && flat,
+                 QStringLiteral("floor: the same receipts through the fee path alone (HeaderStore::insertNew, "
+                                "CommonFee::confirm); %1 blocks of %2 a side in turn, median per block; the last "
+                                "import block %3× the first; peak memory %4 MiB after the first block, %5 MiB after "
+                                "the last; synchronous=OFF")
+                     .arg(blocks)
+                     .arg(perBlock)
+                     .arg(growth, 0, 'f', 2)
+                     .arg(double(peakAfterFirst) / 1024.0, 0, 'f', 0)
+                     .arg(double(peakAfterLast) / 1024.0, 0, 'f', 0));
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// P11: the register of a new estate imported (checks and writing), against the same rows inserted bare.
+
+// The register: a house a row with its owner, land, telephone and first vehicle, then the second vehicles
+// as rows of their own (the house number again and the plate), as an office's spreadsheet has them.
+Sheet registerSheet(int houses, int vehicles)
+{
+    Sheet s;
+    s.name = QStringLiteral("ทะเบียน");
+    const auto cells = [](const QStringList& texts) {
+        QList<SheetCell> out;
+        for (const QString& t : texts)
+            out << SheetCell{t, false, false};
+        return out;
+    };
+    s.rows << SheetRow{1, cells({QStringLiteral("บ้านเลขที่"), QStringLiteral("ชื่อเจ้าของ"), QStringLiteral("พื้นที่ (ตร.ว.)"),
+                                 QStringLiteral("โทรศัพท์"), QStringLiteral("ทะเบียนรถ"), QStringLiteral("วันสิ้นสุด")})};
+    const auto house = [](int h) { return QStringLiteral("%1/%2").arg(1 + h / 500).arg(1 + h % 500); };
+    const auto plate = [](int v) {
+        static const QStringList letters{QStringLiteral("กข"), QStringLiteral("ขค"), QStringLiteral("คง"),
+                                         QStringLiteral("งจ"), QStringLiteral("จฉ"), QStringLiteral("ฉช")};
+        return letters.at(v % letters.size()) + QStringLiteral(" ") + QString::number(1000 + v / letters.size());
+    };
+    int line = 2;
+    for (int h = 0; h < houses; ++h)
+        s.rows << SheetRow{
+            line++,
+            cells({house(h), QStringLiteral("นายทดสอบ ลำดับที่ %1").arg(h), QString::number(40 + h % 60),
+                   QStringLiteral("08%1").arg(h, 8, 10, QLatin1Char('0')), plate(h), QStringLiteral("31/12/2567")})};
+    for (int v = houses; v < vehicles; ++v)
+        s.rows << SheetRow{line++, cells({house(v - houses), QString(), QString(), QString(), plate(v), QString()})};
+    s.columnCount = 6;
+    return s;
+}
+
+int rowP11(const QStringList& args)
+{
+    const int houses = arg(args, 0, QStringLiteral("10000")).toInt();
+    const int vehicles = arg(args, 1, QStringLiteral("15000")).toInt();
+    const int runs = arg(args, 2, QStringLiteral("5")).toInt();
+    QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("korvane-p11-XXXXXX")));
+    const QString empty = dir.filePath(QStringLiteral("empty.abs"));
+    const QString file = dir.filePath(QStringLiteral("dat_korvane20.abs"));
+    QString error;
+    {
+        if (!Connection::createFile(empty, &error))
+            die(error);
+        Connection c(empty);
+        if (!c.isOpen() || !Schema::create(c.db(), &error))
+            die(error);
+    }
+    const Sheet sheet = registerSheet(houses, vehicles);
+    const ImportFields::Header header = ImportFields::findHeader(sheet, ImportKind::Houses);
+    const ImportFields::Mapping mapping = ImportFields::guessMapping(header, ImportKind::Houses);
+    // Each run on a fresh copy of an empty database, made before its clock runs.
+    std::unique_ptr<Connection> conn;
+    const auto fresh = [&] {
+        conn.reset();
+        QFile::remove(file);
+        if (!QFile::copy(empty, file))
+            die(QStringLiteral("copy"));
+        conn = std::make_unique<Connection>(file);
+        if (!conn->isOpen())
+            die(conn->lastError());
+        Measure::exec(conn->handle(), "PRAGMA synchronous=OFF");
+    };
+    std::optional<ImportPlan> lastPlan;
+    std::vector<double> checkMs;
+    auto program = [&] {
+        lastPlan.reset(); // one plan at a time, as the import screen holds it
+        QElapsedTimer t;
+        t.start();
+        RegisterImport import(conn->db());
+        std::optional<ImportPlan> plan =
+            import.check(sheet, header, ImportKind::Houses, mapping, ExistingRows::Keep, QDate(2024, 3, 5), &error);
+        if (!plan || !plan->refusals.isEmpty() || plan->records.size() != houses || plan->vehicles.size() != vehicles)
+            die(QStringLiteral("check: %1 (%2 refused)").arg(error).arg(plan ? plan->refusals.size() : -1));
+        checkMs.push_back(Measure::msSince(t));
+        if (!import.write(*plan, &error))
+            die(QStringLiteral("write: %1 %2").arg(error, import.lastError()));
+        const double ms = Measure::msSince(t);
+        lastPlan = std::move(plan);
+        return ms;
+    };
+    // The same rows bare: the plan's columns of each house and vehicle, prepared once, bound by position,
+    // in one transaction as the import writes them.
+    if (!lastPlan) {
+        fresh();
+        program();
+    }
+    const QStringList houseColumns = lastPlan->records.front().values.keys();
+    QList<bool> numeric;
+    for (const QString& c : houseColumns) {
+        bool number = false;
+        for (const Schema::Column& col : Schema::table(QStringLiteral("customer"))->columns)
+            if (col.name == c)
+                number = col.type == Schema::Type::Real || col.type == Schema::Type::Integer;
+        numeric << number;
+    }
+    auto floor = [&] {
+        QElapsedTimer t;
+        t.start();
+        sqlite3* db = conn->handle();
+        QStringList marks;
+        for (qsizetype i = 0; i < houseColumns.size(); ++i)
+            marks << QStringLiteral("?");
+        Measure::exec(db, "BEGIN IMMEDIATE");
+        Stmt house(db, QStringLiteral("INSERT INTO customer (%1) VALUES (%2)")
+                           .arg(houseColumns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
+                           .toUtf8()
+                           .constData());
+        for (const ImportRecord& r : lastPlan->records) {
+            for (qsizetype i = 0; i < houseColumns.size(); ++i) {
+                const QString v = r.values.value(houseColumns.at(i));
+                if (!numeric.at(i))
+                    house.text(int(i) + 1, v.toUtf8());
+                else if (v.isEmpty())
+                    house.null(int(i) + 1);
+                else
+                    house.real(int(i) + 1, v.toDouble());
+            }
+            house.step();
+            house.reset();
+        }
+        Stmt car(db, "INSERT INTO vehicle (card_no, car_no, car_type, house_no, brand, model, color, status, "
+                     "date_end) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, '', ?8)");
+        int card = 0;
+        for (const ImportVehicle& v : lastPlan->vehicles) {
+            car.text(1, QByteArray::number(++card).rightJustified(6, '0'));
+            car.text(2, v.values.value(QStringLiteral("car_no")).toUtf8());
+            car.text(3, v.values.value(QStringLiteral("car_type")).toUtf8());
+            car.text(4, v.values.value(QStringLiteral("house_no")).toUtf8());
+            car.text(5, v.values.value(QStringLiteral("brand")).toUtf8());
+            car.text(6, v.values.value(QStringLiteral("model")).toUtf8());
+            car.text(7, v.values.value(QStringLiteral("color")).toUtf8());
+            if (v.dateEnd.isValid())
+                car.text(8, v.dateEnd.toString(Qt::ISODate).toUtf8());
+            else
+                car.null(8);
+            car.step();
+            car.reset();
+        }
+        Measure::exec(db, "COMMIT");
+        return Measure::msSince(t);
+    };
+    const qint64 peakBefore = Measure::peakKiB();
+    const Measure::Pair pair = Measure::alternate(runs, program, floor, fresh);
+    const qint64 peakAfter = Measure::peakKiB();
+    const bool flat = peakAfter - peakBefore < 64 * 1024;
+    Measure::row(QStringLiteral("P11"),
+                 QStringLiteral("register import, %L1 houses and %L2 vehicles").arg(houses).arg(vehicles),
+                 Measure::ms(pair.program), Measure::ms(pair.floor), pair.ratio(),
+                 QStringLiteral("≤ 1.5×, memory flat"), pair.ratio() <= 1.5 && flat,
+                 QStringLiteral("RegisterImport check (%4 of it) and write of a sheet read already; floor: the same "
+                                "rows inserted bare in one transaction; peak memory %1 MiB after the first run, %2 MiB "
+                                "after %3 a side; synchronous=OFF; median of %3")
+                     .arg(double(peakBefore) / 1024.0, 0, 'f', 0)
+                     .arg(double(peakAfter) / 1024.0, 0, 'f', 0)
+                     .arg(runs)
+                     .arg(Measure::ms(Measure::median(checkMs))));
     return 0;
 }
 

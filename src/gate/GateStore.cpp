@@ -1,5 +1,6 @@
 #include "gate/GateStore.h"
 
+#include "common/ThaiDate.h"
 #include "data/Connection.h"
 #include "data/Engine.h"
 #include "data/LiveUpdates.h"
@@ -255,6 +256,30 @@ bool GateStore::isInside(const QString& cardNo, bool* inside, QString* error)
         return false;
     error = conn.error();
     return insideOn(cardNo, inside, error);
+}
+
+bool GateStore::monthsOwed(const QString& houseNo, const QDate& today, int* months, QString* error)
+{
+    *months = 0;
+    Step conn(*this, error);
+    if (!conn)
+        return false;
+    error = conn.error();
+    QSqlQuery& q = statement(QStringLiteral(
+        " select period, m1_price, m2_price, m3_price, m4_price, m5_price, m6_price, m7_price, m8_price, m9_price, "
+        "m10_price, m11_price, m12_price from pay where house_no = :house "));
+    if (!read(q, QStringLiteral(":house"), houseNo, error, "gate months owed"))
+        return false;
+    while (q.next()) {
+        bool ok = false;
+        const int year = q.value(0).toString().trimmed().toInt(&ok);
+        if (!ok || year < 2400 || year > 2800)
+            continue; // no Buddhist-era year: no months to date
+        for (int k = 1; k <= 12; ++k)
+            if (q.value(k).toDouble() < 0 && MonthStart(k, year) <= today)
+                ++*months;
+    }
+    return true;
 }
 
 bool GateStore::lastOpenByPlate(const QString& plate, std::optional<qint64>* autoNo, QString* error)

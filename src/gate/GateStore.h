@@ -67,6 +67,9 @@ public:
     bool residentByPlate(const QString& plate, std::optional<Resident>* found, QString* error);
     bool vehicleByCard(const QString& cardNo, std::optional<VehicleCard>* found, QString* error);
     bool isInside(const QString& cardNo, bool* inside, QString* error);
+    // The months a house owes on `today` across every year of its debtor table: a month whose amount is
+    // below zero and which has begun. One read of the house's rows by the table's own key.
+    bool monthsOwed(const QString& houseNo, const QDate& today, int* months, QString* error);
     // The open rows of a plate: the reference of the last one.
     bool lastOpenByPlate(const QString& plate, std::optional<qint64>* autoNo, QString* error);
     // The open rows of a card: the first one.

@@ -2,7 +2,9 @@
 
 #include "common/Rights.h"
 #include "printing/TPrnSlipIn.h"
+#include "receivables/Arrears.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,14 +36,48 @@ Tgate_in::Tgate_in(AppContext& ctx, QWidget* parent)
     keepCoverWidth(m_coverText);
     side()->addWidget(Shape1, 0, Qt::AlignHCenter);
     side()->addWidget(m_coverText);
+    m_arrearsText = caption(this, QString(), 16, true);
+    m_arrearsText->setObjectName(QStringLiteral("ArrearsText"));
+    m_arrearsText->setAlignment(Qt::AlignCenter);
+    m_arrearsText->setStyleSheet(QStringLiteral("QLabel { color: #c0130f; }"));
+    // As wide and high as its longest words, so that the window keeps its size whatever it says.
+    const QFontMetrics metrics(m_arrearsText->font());
+    m_arrearsText->setMinimumSize(metrics.horizontalAdvance(arrearsWords(120)) + 2 * m_arrearsText->margin() + 8,
+                                  metrics.height() + 2 * m_arrearsText->margin());
+    side()->addWidget(m_arrearsText);
 
     keys()->on(Edit7, [this] { moveTo(Edit1); });
     keys()->on(Edit1, [this] { plateLookup(); });
     finish();
 
-    showCover(Shape1, m_coverText, Cover::None);
+    setCover(Cover::None);
     setDetailsEditable(false);
     connect(m_pass, &QPushButton::clicked, this, &Tgate_in::passIn);
+}
+
+QString Tgate_in::arrearsWords(int months)
+{
+    return QStringLiteral("ค้างชำระ %1 เดือน").arg(months);
+}
+
+void Tgate_in::setCover(Cover cover, int monthsOwed)
+{
+    showCover(Shape1, m_coverText, cover);
+    m_arrearsText->setText(monthsOwed > 0 ? arrearsWords(monthsOwed) : QString());
+}
+
+int Tgate_in::suspendedMonths(const QString& houseNo)
+{
+    int months = 0;
+    QString error;
+    if (!m_store.monthsOwed(houseNo, m_ctx.clock.now().date(), &months, &error)) {
+        m_ctx.dialogs.error(error);
+        return 0;
+    }
+    // The setting is read only for a house that owes: the office may change it while the gate is open.
+    if (months == 0 || months < Arrears::suspendAfterMonths(Arrears::load(m_ctx.session.AppPath)))
+        return 0;
+    return months;
 }
 
 void Tgate_in::setResident(bool on)
@@ -76,7 +112,7 @@ void Tgate_in::plateLookup()
         m_ctx.dialogs.error(error);
         return;
     }
-    showCover(Shape1, m_coverText, Cover::None);
+    setCover(Cover::None);
     if (!found) {
         setResident(false);
         setDetailsEditable(true);
@@ -106,19 +142,20 @@ void Tgate_in::cardLookup()
         return;
     }
     if (!vehicle) {
-        showCover(Shape1, m_coverText, Cover::None);
+        setCover(Cover::None);
         setResident(false);
     } else {
         setResident(true);
         if (m_ctx.session.CheckPublic == QLatin1String("1")) {
+            const int owed = suspendedMonths(vehicle->houseNo);
             if (GateStore::covered(vehicle->dateEnd, m_ctx.clock.now())) {
-                showCover(Shape1, m_coverText, Cover::Covered);
+                setCover(Cover::Covered, owed);
             } else {
-                showCover(Shape1, m_coverText, Cover::Ended);
+                setCover(Cover::Ended, owed);
                 m_ctx.dialogs.info(QStringLiteral("สาธารณูปโภค สิ้นสุดแล้ว ... กรุณาชำระด้วย !"));
             }
         } else {
-            showCover(Shape1, m_coverText, Cover::None);
+            setCover(Cover::None);
         }
         showStatus(m_status, QStringLiteral(" ลูกบ้าน"), QColor(0x13, 0x7a, 0x28));
         fill(Edit1, vehicle->carNo);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gate/GatePost.h"
 #include "gate/GateScreen.h"
 
 class QLabel;
@@ -20,12 +21,21 @@ public:
     void cardLookup() override;
     void passIn();
 
+    // "ค้างชำระ 4 เดือน": shown under the cover of a house past the months owed after which services may
+    // be suspended, so the guard can tell the resident.
+    static QString arrearsWords(int months);
+
 private:
     void setResident(bool on);
     void setDetailsEditable(bool editable);
+    void setCover(GatePost::Cover cover, int monthsOwed = 0);
+    // The months the house owes when they reach the suspension setting, else 0 (also when the debtor
+    // table could not be read: the guard is told, and the pass goes on).
+    int suspendedMonths(const QString& houseNo);
 
     bool m_resident = false;
 
-    QLabel* Shape1 = nullptr;      // cover indicator
-    QLabel* m_coverText = nullptr; // the cover state in words
+    QLabel* Shape1 = nullptr;        // cover indicator
+    QLabel* m_coverText = nullptr;   // the cover state in words
+    QLabel* m_arrearsText = nullptr; // the months owed past the suspension setting, in words
 };

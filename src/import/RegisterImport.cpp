@@ -379,11 +379,11 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
 
     // Row by row: the values, then the duplicates inside the file.
     QHash<int, QList<Refusal>> refusalsByLine;
-    QHash<QString, int> keyLine; // key -> its first line
-    QHash<QString, FieldValues> keyValues;
-    QHash<QString, int> cardLine;    // comparable card -> line
-    QHash<QString, int> plateLine;   // house + comparable plate -> line
-    QHash<QString, int> arrearsLine; // house + year -> line
+    QHash<QString, int> keyLine;                     // key -> its first line
+    QHash<QString, QHash<QString, Value>> keyValues; // key -> its first row's values (shared, not copied)
+    QHash<QString, int> cardLine;                    // comparable card -> line
+    QHash<QString, int> plateLine;                   // house + comparable plate -> line
+    QHash<QString, int> arrearsLine;                 // house + year -> line
     struct Pending {
         int line;
         QString key;
@@ -410,7 +410,7 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
             bool sameHouse = kind == ImportKind::Houses;
             if (sameHouse)
                 for (const QString& c : kHouseColumns)
-                    if (row[c].present && row[c].text != keyValues.value(key).value(c))
+                    if (row[c].present && row[c].text != keyValues.value(key).value(c).text)
                         sameHouse = false;
             if (!sameHouse)
                 row.refusals << ctx.refusal(
@@ -473,10 +473,7 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
         }
         if (!key.isEmpty() && houseRow) {
             keyLine.insert(key, row.line);
-            FieldValues v;
-            for (auto it = row.values.cbegin(); it != row.values.cend(); ++it)
-                v.insert(it.key(), it->text);
-            keyValues.insert(key, v);
+            keyValues.insert(key, row.values);
         }
         if (!row.refusals.isEmpty()) {
             refusalsByLine.insert(row.line, row.refusals);
@@ -496,6 +493,9 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
     }
 
     // Against the database: each record, vehicle and year of arrears.
+    QSet<QString> tableColumns;
+    for (const RegistryColumn& c : table.columns)
+        tableColumns.insert(c.name);
     QHash<QString, double> landOf; // the land a house will have, for its arrears
     QHash<QString, qsizetype> recordOf;
     for (const Pending& p : pending) {
@@ -512,9 +512,7 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
             const auto found = stored.constFind(p.key);
             FieldValues values = found != stored.cend() ? *found : newRowValues(kind);
             for (auto it = p.row.values.cbegin(); it != p.row.values.cend(); ++it)
-                if (it->present &&
-                    table.columns.end() != std::find_if(table.columns.begin(), table.columns.end(),
-                                                        [&](const RegistryColumn& c) { return c.name == it.key(); }))
+                if (it->present && tableColumns.contains(it.key()))
                     values.insert(it.key(), it->text);
             values.insert(keyId, p.key);
             if (found == stored.cend()) {
@@ -788,12 +786,26 @@ bool RegisterImport::write(const ImportPlan& plan, QString* error, const ImportP
     if (!tx.isActive())
         return fail(tx.lastError());
     const std::unique_ptr<RegistryStore> store = storeOf(plan.kind, m_db);
+    // The new rows through one prepared statement, then the updates.
+    QList<FieldValues> inserts;
+    QList<int> insertLines;
+    for (const ImportRecord& r : plan.records)
+        if (r.action == RecordAction::Insert) {
+            inserts << r.values;
+            insertLines << r.line;
+        }
+    qsizetype failedAt = -1;
+    if (store->insertAll(inserts, &failedAt, step) != SaveResult::Saved) {
+        if (stopped)
+            return fail({});
+        return fail(store->lastError().isEmpty()
+                        ? QStringLiteral("a number did not parse at line %1").arg(insertLines.value(failedAt))
+                        : store->lastError());
+    }
     for (const ImportRecord& r : plan.records) {
-        if (r.action == RecordAction::Unchanged)
+        if (r.action != RecordAction::Update)
             continue;
-        const SaveResult result =
-            r.action == RecordAction::Insert ? store->insert(r.values) : store->update(r.key, r.values);
-        if (result != SaveResult::Saved)
+        if (store->update(r.key, r.values) != SaveResult::Saved)
             return fail(store->lastError().isEmpty() ? QStringLiteral("a number did not parse at line %1").arg(r.line)
                                                      : store->lastError());
         if (!step())

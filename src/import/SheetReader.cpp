@@ -2,12 +2,15 @@
 
 #include "common/Cp874.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <freexl.h>
 #include <zip.h>
 
 #include <memory>
@@ -17,6 +20,113 @@ namespace {
 const QString kMsgNotWorkbook = QStringLiteral("ไม่สามารถอ่านแฟ้ม Excel นี้ได้ (แฟ้มเสียหายหรือไม่ใช่ .xlsx)");
 const QString kMsgNoSheet = QStringLiteral("ไม่พบแผ่นงานที่เลือกในแฟ้มนี้");
 const QString kMsgCannotOpen = QStringLiteral("ไม่สามารถเปิดแฟ้มได้ : ");
+const QString kMsgNotXls = QStringLiteral("ไม่สามารถอ่านแฟ้ม Excel นี้ได้ (แฟ้มเสียหายหรือไม่ใช่ .xls)");
+const QString kMsgXlsProtected = QStringLiteral("แฟ้ม Excel นี้ตั้งรหัสผ่านไว้ กรุณาเอารหัสผ่านออกหรือบันทึกเป็น .xlsx ก่อน");
+
+// An open .xls workbook, closed when it goes.
+class XlsFile final {
+public:
+    explicit XlsFile(const QString& path)
+    {
+        if (freexl_open(QFile::encodeName(path).constData(), &m_handle) != FREEXL_OK)
+            m_handle = nullptr;
+    }
+    ~XlsFile()
+    {
+        if (m_handle)
+            freexl_close(m_handle);
+    }
+    XlsFile(const XlsFile&) = delete;
+    XlsFile& operator=(const XlsFile&) = delete;
+    const void* handle() const { return m_handle; }
+
+    // False with the Thai reason when the file is not open or is protected by a password.
+    bool usable(QString* error) const
+    {
+        unsigned int info = 0;
+        if (!m_handle) {
+            *error = kMsgNotXls;
+            return false;
+        }
+        if (freexl_get_info(m_handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED) {
+            *error = kMsgXlsProtected;
+            return false;
+        }
+        return true;
+    }
+
+    QStringList names() const
+    {
+        QStringList out;
+        unsigned int count = 0;
+        if (freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
+            return out;
+        for (unsigned int i = 0; i < count; ++i) {
+            const char* name = nullptr;
+            if (freexl_get_worksheet_name(m_handle, static_cast<unsigned short>(i), &name) != FREEXL_OK)
+                return {};
+            out << QString::fromUtf8(name ? name : "");
+        }
+        return out;
+    }
+
+private:
+    const void* m_handle = nullptr;
+};
+
+// Excel's day numbers count from 30/12/1899 (its false 29/02/1900 included, as every reader has it).
+const QDate kExcelEpoch(1899, 12, 30);
+
+// A cell of an .xls sheet in the form the .xlsx reader gives: numbers plain, dates as serial numbers.
+SheetCell xlsCell(const FreeXL_CellValue& v)
+{
+    SheetCell c;
+    switch (v.type) {
+    case FREEXL_CELL_INT:
+        c.number = true;
+        c.text = QString::number(v.value.int_value);
+        break;
+    case FREEXL_CELL_DOUBLE:
+        c.number = true;
+        c.text = QString::number(v.value.double_value, 'g', QLocale::FloatingPointShortest);
+        break;
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+        c.text = QString::fromUtf8(v.value.text_value ? v.value.text_value : "");
+        break;
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME:
+    case FREEXL_CELL_TIME: {
+        // libfreexl gives these as text ("2024-01-31", "2024-01-31 08:30:00", "08:30:00"); back to the
+        // serial number the sheet holds.
+        const QString t = QString::fromUtf8(v.value.text_value ? v.value.text_value : "");
+        double serial = 0;
+        bool ok = false;
+        if (v.type == FREEXL_CELL_TIME) {
+            const QTime time = QTime::fromString(t, QStringLiteral("HH:mm:ss"));
+            ok = time.isValid();
+            serial = time.msecsSinceStartOfDay() / 86400000.0;
+        } else {
+            const QDate date = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+            const QTime time =
+                v.type == FREEXL_CELL_DATETIME ? QTime::fromString(t.mid(11), QStringLiteral("HH:mm:ss")) : QTime(0, 0);
+            ok = date.isValid() && time.isValid();
+            serial = double(kExcelEpoch.daysTo(date)) + time.msecsSinceStartOfDay() / 86400000.0;
+        }
+        if (ok) {
+            c.number = true;
+            c.dateStyle = true;
+            c.text = QString::number(serial, 'g', QLocale::FloatingPointShortest);
+        } else {
+            c.text = t;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return c;
+}
 
 // An open zip archive, closed when it goes.
 struct ZipCloser {
@@ -480,10 +590,82 @@ std::optional<Sheet> readCsv(const QString& path, CsvEncoding encoding, QString*
     return sheet;
 }
 
+QStringList xlsSheetNames(const QString& path, QString* error)
+{
+    const XlsFile xls(path);
+    if (!xls.usable(error))
+        return {};
+    const QStringList names = xls.names();
+    if (names.isEmpty())
+        *error = kMsgNotXls;
+    return names;
+}
+
+std::optional<Sheet> readXls(const QString& path, int sheetIndex, QString* error)
+{
+    if (!QFileInfo(path).isFile()) {
+        *error = kMsgCannotOpen + path;
+        return std::nullopt;
+    }
+    const XlsFile xls(path);
+    if (!xls.usable(error))
+        return std::nullopt;
+    const QStringList names = xls.names();
+    if (sheetIndex < 0 || sheetIndex >= names.size()) {
+        *error = names.isEmpty() ? kMsgNotXls : kMsgNoSheet;
+        return std::nullopt;
+    }
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    if (freexl_select_active_worksheet(xls.handle(), static_cast<unsigned short>(sheetIndex)) != FREEXL_OK ||
+        freexl_worksheet_dimensions(xls.handle(), &rows, &columns) != FREEXL_OK) {
+        *error = kMsgNotXls;
+        return std::nullopt;
+    }
+    Sheet sheet;
+    sheet.name = names.at(sheetIndex);
+    for (unsigned int r = 0; r < rows; ++r) {
+        SheetRow row;
+        row.line = static_cast<int>(r) + 1;
+        int last = -1;
+        for (unsigned short col = 0; col < columns; ++col) {
+            FreeXL_CellValue v;
+            if (freexl_get_cell_value(xls.handle(), r, col, &v) != FREEXL_OK) {
+                *error = kMsgNotXls;
+                return std::nullopt;
+            }
+            row.cells << xlsCell(v);
+            if (!row.cells.constLast().text.trimmed().isEmpty())
+                last = col;
+        }
+        if (last < 0)
+            continue; // an empty row
+        row.cells.resize(last + 1);
+        sheet.columnCount = std::max(sheet.columnCount, last + 1);
+        sheet.rows << row;
+    }
+    return sheet;
+}
+
+bool isWorkbook(const QString& path)
+{
+    return path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) ||
+           path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive);
+}
+
+QStringList sheetNames(const QString& path, QString* error)
+{
+    if (path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        return xlsSheetNames(path, error);
+    return xlsxSheetNames(path, error);
+}
+
 std::optional<Sheet> readFile(const QString& path, int sheetIndex, CsvEncoding encoding, QString* error)
 {
     if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
         return readXlsx(path, sheetIndex, error);
+    if (path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        return readXls(path, sheetIndex, error);
     return readCsv(path, encoding, error);
 }
 

@@ -40,6 +40,19 @@ QStringList xlsxSheetNames(const QString& path, QString* error);
 // One worksheet of an .xlsx workbook (the first by default); nullopt with *error (Thai) on failure.
 std::optional<Sheet> readXlsx(const QString& path, int sheetIndex, QString* error);
 
+// The names of the worksheets of an .xls workbook (Excel 97-2003, read by libfreexl), in its order; empty
+// with *error when the file cannot be read as one.
+QStringList xlsSheetNames(const QString& path, QString* error);
+// One worksheet of an .xls workbook: texts in Unicode whatever code page the file was saved in, numbers
+// in their plain form, date cells as their serial numbers with dateStyle; nullopt with *error (Thai).
+// Merged cells are not carried over in this format: a merged heading heads only its first column.
+std::optional<Sheet> readXls(const QString& path, int sheetIndex, QString* error);
+
+// Whether a file is a workbook (.xlsx or .xls) rather than CSV text, by its name's ending.
+bool isWorkbook(const QString& path);
+// The worksheet names of a workbook of either kind.
+QStringList sheetNames(const QString& path, QString* error);
+
 // The encoding of CSV bytes: valid UTF-8 that holds Thai letters (or a UTF-8 byte-order mark) is UTF-8;
 // anything else is read as CP874 (plain ASCII reads the same either way).
 CsvEncoding detectEncoding(const QByteArray& bytes);
@@ -51,7 +64,8 @@ Sheet parseCsv(const QString& text);
 // A CSV file read and parsed; nullopt with *error (Thai) when it cannot be read.
 std::optional<Sheet> readCsv(const QString& path, CsvEncoding encoding, QString* error, CsvEncoding* used = nullptr);
 
-// Any sheet file by its name's ending: .xlsx through readXlsx, .csv and .txt through readCsv.
+// Any sheet file by its name's ending: .xlsx through readXlsx, .xls through readXls, .csv and .txt
+// through readCsv.
 std::optional<Sheet> readFile(const QString& path, int sheetIndex, CsvEncoding encoding, QString* error);
 
 // The column letters of a column (0 -> "A", 26 -> "AA").

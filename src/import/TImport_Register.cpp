@@ -59,7 +59,7 @@ TImport_Register::TImport_Register(AppContext& context, QWidget* parent) : QWidg
     auto* top = new QVBoxLayout(this);
     auto* form = new QGridLayout;
     top->addLayout(form);
-    form->addWidget(new QLabel(QStringLiteral("แฟ้มทะเบียน (.xlsx / .csv)"), this), 0, 0);
+    form->addWidget(new QLabel(QStringLiteral("แฟ้มทะเบียน (.xlsx / .xls / .csv)"), this), 0, 0);
     EditFile = new QLineEdit(this);
     EditFile->setObjectName(QStringLiteral("EditFile"));
     form->addWidget(EditFile, 0, 1);
@@ -119,8 +119,9 @@ TImport_Register::TImport_Register(AppContext& context, QWidget* parent) : QWidg
     ButtonImport->setEnabled(false);
 
     connect(ButtonBrowse, &QPushButton::clicked, this, [this] {
-        const std::optional<QString> path = m_ctx.dialogs.openFileName(
-            QStringLiteral("เลือกแฟ้มทะเบียน"), m_ctx.session.AppPath, QStringLiteral("ทะเบียน (*.xlsx *.csv *.txt)"));
+        const std::optional<QString> path =
+            m_ctx.dialogs.openFileName(QStringLiteral("เลือกแฟ้มทะเบียน"), m_ctx.session.AppPath,
+                                       QStringLiteral("ทะเบียน (*.xlsx *.xls *.csv *.txt)"));
         if (path) {
             EditFile->setText(*path);
             readFile();
@@ -166,9 +167,9 @@ void TImport_Register::readFile()
         return;
     }
     QString error;
-    const bool workbook = path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
+    const bool workbook = SheetReader::isWorkbook(path);
     if (workbook) {
-        const QStringList names = SheetReader::xlsxSheetNames(path, &error);
+        const QStringList names = SheetReader::sheetNames(path, &error);
         const QString current = ComboSheet->currentText();
         if (names != [this] {
                 QStringList n;

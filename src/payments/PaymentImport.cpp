@@ -63,22 +63,35 @@ std::optional<QVariant> scalar(QSqlQuery& q, const char* purpose)
     return v;
 }
 
-// Seen before: the same transaction number, or without one the same references, amount and time.
-std::optional<bool> seenBefore(QSqlDatabase& db, const BankPayment& p)
-{
-    QSqlQuery q(db);
-    if (!p.txn.isEmpty()) {
-        q.prepare(QStringLiteral("select count(*) from bank_payment where txn_no = :txn"));
-        q.bindValue(QStringLiteral(":txn"), p.txn);
-    } else {
-        q.prepare(QStringLiteral("select count(*) from bank_payment where dup_key = :k"));
-        q.bindValue(QStringLiteral(":k"), p.duplicateKey());
+// Seen before: the same transaction number, or without one the same references, amount and time. The two
+// statements are prepared once for a whole file.
+class SeenBefore final {
+public:
+    explicit SeenBefore(QSqlDatabase& db) : m_byTxn(db), m_byKey(db)
+    {
+        m_byTxn.setForwardOnly(true);
+        m_byKey.setForwardOnly(true);
+        m_byTxn.prepare(QStringLiteral("select count(*) from bank_payment where txn_no = :txn"));
+        m_byKey.prepare(QStringLiteral("select count(*) from bank_payment where dup_key = :k"));
     }
-    const std::optional<QVariant> n = scalar(q, "bank payment seen before");
-    if (!n)
-        return std::nullopt;
-    return n->toInt() > 0;
-}
+
+    std::optional<bool> operator()(const BankPayment& p)
+    {
+        QSqlQuery& q = p.txn.isEmpty() ? m_byKey : m_byTxn;
+        if (p.txn.isEmpty())
+            q.bindValue(QStringLiteral(":k"), p.duplicateKey());
+        else
+            q.bindValue(QStringLiteral(":txn"), p.txn);
+        const std::optional<QVariant> n = scalar(q, "bank payment seen before");
+        if (!n)
+            return std::nullopt;
+        return n->toInt() > 0;
+    }
+
+private:
+    QSqlQuery m_byTxn;
+    QSqlQuery m_byKey;
+};
 
 QString sameInFileKey(const BankPayment& p)
 {
@@ -90,13 +103,8 @@ struct Stored final {
     BankPayment payment;
 };
 
-bool insertPayment(QSqlDatabase& db, qint64 importId, const CheckedRow& r, QString* error)
+bool insertPayment(QSqlQuery& q, qint64 importId, const CheckedRow& r, QString* error)
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(
-        "insert into bank_payment (import_id, line_no, account, pay_date, pay_time, ref1, ref2, payer, amount, txn_no, "
-        "branch, channel, dup_key, status, reason, house_no, note_no, receipt_no) values (:imp, :line, :acc, :d, :t, "
-        ":r1, :r2, :payer, :amount, :txn, :branch, :channel, :k, :status, :reason, :house, :note, '')"));
     const BankPayment& p = r.payment;
     q.bindValue(QStringLiteral(":imp"), importId);
     q.bindValue(QStringLiteral(":line"), p.line);
@@ -215,23 +223,26 @@ public:
         m.reason = Reason::NoReference;
         if (!p.date.isValid())
             return m;
-        const QString year = QString::number(p.date.year() + 543);
+        // The note of the payment's month, or of the month before when paid early in the next: a January
+        // transfer pays December's note of the year before.
+        const QDate before = p.date.addMonths(-1);
+        const struct {
+            QString year;
+            int month;
+        } notes[] = {{QString::number(p.date.year() + 543), p.date.month()},
+                     {QString::number(before.year() + 543), before.month()}};
         QSet<QString> houses;
-        for (const DebtorTable::Row& row : rows(year)) {
-            // The note of the payment's month, or of the month before when paid early in the next.
-            for (int month = p.date.month(); month >= std::max(1, p.date.month() - 1); --month) {
-                const Months owed = owedOf(row, upTo(month));
-                if (owed.months.isEmpty() || CommonFee::satang(owed.total) != p.satang)
+        for (const auto& note : notes) {
+            for (const DebtorTable::Row& row : rows(note.year)) {
+                const Months owed = owedOf(row, upTo(note.month));
+                if (owed.months.isEmpty() || CommonFee::satang(owed.total) != p.satang || houses.contains(row.house_no))
                     continue;
-                if (!houses.contains(row.house_no)) {
-                    houses.insert(row.house_no);
-                    m.house = row.house_no;
-                    m.noteNo = DebtorView::noteNumber(year, month, row.house_no);
-                    m.year = year;
-                    m.months = owed.months;
-                    m.expected = owed.total;
-                }
-                break;
+                houses.insert(row.house_no);
+                m.house = row.house_no;
+                m.noteNo = DebtorView::noteNumber(note.year, note.month, row.house_no);
+                m.year = note.year;
+                m.months = owed.months;
+                m.expected = owed.total;
             }
         }
         m.candidates = int(houses.size());
@@ -251,24 +262,28 @@ private:
 };
 
 struct Receipt final {
-    QString house;
+    Party party; // the house's resident, as read in the receipt's transaction
     QString year;
     Months months;
     BankPayment payment;
 };
 
+struct Numbering final {
+    NumberAllocation::Proposal proposal;
+    DocumentSettings settings;
+    Product fee; // the common-fee service, read once for every receipt of the run
+};
+
 // One receipt inside the open transaction: the number, the header, one "01" line a month through the fee
 // path. False with *why (Thai) or *error (the engine's).
-bool writeReceipt(QSqlDatabase& db, const NumberAllocation::Proposal& proposal, const DocumentSettings& settings,
-                  const Receipt& r, const Request& request, QString* number, QString* why, QString* error)
+bool writeReceipt(QSqlDatabase& db, const Numbering& n, const Receipt& r, const Request& request, QString* number,
+                  QString* why, QString* error)
 {
+    const NumberAllocation::Proposal& proposal = n.proposal;
+    const DocumentSettings& settings = n.settings;
     const int kind = proposal.kind;
-    const std::optional<Party> party = DocumentStore::resident(db, r.house);
-    const std::optional<Product> fee = Product::byCode(db, CommonFee::code());
-    if (!party || !fee) {
-        *why = reasonText(!party ? Reason::UnknownHouse : Reason::Refused);
-        return false;
-    }
+    const Party* party = &r.party;
+    const Product* fee = &n.fee;
     const QString today = FormatThaiDate(request.now.date());
     const QString paid = FormatThaiDate(r.payment.date);
     DocumentHeader h;
@@ -332,16 +347,17 @@ bool writeReceipt(QSqlDatabase& db, const NumberAllocation::Proposal& proposal, 
     return false;
 }
 
-struct Numbering final {
-    NumberAllocation::Proposal proposal;
-    DocumentSettings settings;
-};
-
 std::optional<Numbering> numbering(QSqlDatabase& db, Dialogs& dialogs, QString* error)
 {
     Numbering n;
     if (!DocumentSettings::load(db, &n.settings, error))
         return std::nullopt;
+    const std::optional<Product> fee = Product::byCode(db, CommonFee::code());
+    if (!fee) {
+        *error = reasonText(Reason::Refused);
+        return std::nullopt;
+    }
+    n.fee = *fee;
     const int kind = DocumentKinds::withVat(1, n.settings.haveVat);
     n.proposal = NumberAllocation::propose(db, dialogs, kind, n.settings.prefixOf(kind));
     if (!n.proposal.valid) {
@@ -349,6 +365,50 @@ std::optional<Numbering> numbering(QSqlDatabase& db, Dialogs& dialogs, QString* 
         return std::nullopt;
     }
     return n;
+}
+
+// What a payment pays, with the resident and the owed months it was matched on (read once, in the
+// caller's transaction when there is one).
+Match matchOwed(QSqlDatabase& db, const BankPayment& p, std::optional<Party>* party, std::optional<Months>* owedOut)
+{
+    Match m;
+    const std::optional<QString> house = ThaiQr::fromReference(p.ref1);
+    if (!house) {
+        m.reason = Reason::UnknownReference;
+        return m;
+    }
+    *party = DocumentStore::resident(db, *house);
+    if (!*party) {
+        m.reason = Reason::UnknownHouse;
+        return m;
+    }
+    m.house = *house;
+    // The note's number says its year, the last month it bills and its house: "IV" + year + month + house.
+    const std::optional<QString> note = p.ref2.isEmpty() ? std::nullopt : ThaiQr::fromReference(p.ref2);
+    const QString year = note ? note->mid(2, 4) : QString();
+    bool monthOk = false;
+    const int month = note ? note->mid(6, 2).toInt(&monthOk) : 0;
+    if (!note || !DebtorTable::isYear(year) || !monthOk || month < 1 || month > 12 ||
+        DebtorView::noteNumber(year, month, *house) != *note) {
+        m.reason = Reason::NoNote;
+        return m;
+    }
+    m.noteNo = *note;
+    m.year = year;
+    const std::optional<Months>& owed = *owedOut = owedMonths(db, *house, year, upTo(month));
+    if (!owed) {
+        m.reason = Reason::NoDebtorRow;
+        return m;
+    }
+    m.months = owed->months;
+    m.expected = owed->total;
+    if (owed->months.isEmpty())
+        m.reason = Reason::NotePaid;
+    else if (p.satang < CommonFee::satang(owed->total))
+        m.reason = Reason::Partial;
+    else if (p.satang > CommonFee::satang(owed->total))
+        m.reason = Reason::Over;
+    return m;
 }
 
 enum class Posted { Posted, Review, Failed };
@@ -366,14 +426,14 @@ Posted postOne(QSqlDatabase& db, const Numbering& n, const Stored& s, const Requ
             *error = tx.lastError();
             return Posted::Failed;
         }
-        m = match(db, s.payment);
+        std::optional<Party> party;
+        std::optional<Months> months;
+        m = matchOwed(db, s.payment, &party, &months);
         reason = m.reason;
         if (reason == Reason::None) {
-            const std::optional<Months> months = owedMonths(db, m.house, m.year, m.months);
             QString why;
-            if (months && !months->months.isEmpty() &&
-                writeReceipt(db, n.proposal, n.settings, Receipt{m.house, m.year, *months, s.payment}, request, receipt,
-                             &why, error) &&
+            if (party && months && !months->months.isEmpty() &&
+                writeReceipt(db, n, Receipt{*party, m.year, *months, s.payment}, request, receipt, &why, error) &&
                 setStatus(db, s.id, kPosted, Reason::None, m.house, *receipt, nullptr, error)) {
                 if (tx.commit())
                     return Posted::Posted;
@@ -449,45 +509,32 @@ QString reasonText(Reason r)
     return {};
 }
 
+QString statusText(const QString& status)
+{
+    if (status == QLatin1String(kPosted))
+        return QStringLiteral("ออกใบเสร็จแล้ว");
+    if (status == QLatin1String(kAssigned))
+        return QStringLiteral("ออกใบเสร็จจากรายการรอตรวจ");
+    if (status == QLatin1String(kReview))
+        return QStringLiteral("รอตรวจ");
+    return QStringLiteral("ยังไม่ได้บันทึก");
+}
+
+bool madeReceipt(const QString& status)
+{
+    return status == QLatin1String(kPosted) || status == QLatin1String(kAssigned);
+}
+
+bool waitsForReview(const QString& status)
+{
+    return status == QLatin1String(kReview);
+}
+
 Match match(QSqlDatabase& db, const BankPayment& p)
 {
-    Match m;
-    const std::optional<QString> house = ThaiQr::fromReference(p.ref1);
-    if (!house) {
-        m.reason = Reason::UnknownReference;
-        return m;
-    }
-    if (!DocumentStore::resident(db, *house)) {
-        m.reason = Reason::UnknownHouse;
-        return m;
-    }
-    m.house = *house;
-    // The note's number says its year, the last month it bills and its house: "IV" + year + month + house.
-    const std::optional<QString> note = p.ref2.isEmpty() ? std::nullopt : ThaiQr::fromReference(p.ref2);
-    const QString year = note ? note->mid(2, 4) : QString();
-    bool monthOk = false;
-    const int month = note ? note->mid(6, 2).toInt(&monthOk) : 0;
-    if (!note || !DebtorTable::isYear(year) || !monthOk || month < 1 || month > 12 ||
-        DebtorView::noteNumber(year, month, *house) != *note) {
-        m.reason = Reason::NoNote;
-        return m;
-    }
-    m.noteNo = *note;
-    m.year = year;
-    const std::optional<Months> owed = owedMonths(db, *house, year, upTo(month));
-    if (!owed) {
-        m.reason = Reason::NoDebtorRow;
-        return m;
-    }
-    m.months = owed->months;
-    m.expected = owed->total;
-    if (owed->months.isEmpty())
-        m.reason = Reason::NotePaid;
-    else if (p.satang < CommonFee::satang(owed->total))
-        m.reason = Reason::Partial;
-    else if (p.satang > CommonFee::satang(owed->total))
-        m.reason = Reason::Over;
-    return m;
+    std::optional<Party> party;
+    std::optional<Months> owed;
+    return matchOwed(db, p, &party, &owed);
 }
 
 Match suggest(QSqlDatabase& db, const BankPayment& p)
@@ -509,10 +556,11 @@ std::optional<Checked> check(QSqlDatabase& db, const BankFile& file, const QStri
     c.importedAt = importedAt(db, file.hash, nullptr);
     QSet<QString> inFile;
     OpenNotes notes(db);
+    SeenBefore seenBefore(db);
     for (const BankPayment& p : file.payments) {
         CheckedRow r;
         r.payment = p;
-        const std::optional<bool> seen = seenBefore(db, p);
+        const std::optional<bool> seen = seenBefore(p);
         if (!seen) {
             *error = QStringLiteral("อ่านรายการที่นำเข้าแล้วไม่ได้");
             return std::nullopt;
@@ -591,9 +639,16 @@ Result post(QSqlDatabase& db, Dialogs& dialogs, const Checked& checked, const Re
         }
         res.importId = id;
         QSet<QString> inFile;
+        SeenBefore seenBefore(db);
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral(
+            "insert into bank_payment (import_id, line_no, account, pay_date, pay_time, ref1, ref2, payer, amount, "
+            "txn_no, branch, channel, dup_key, status, reason, house_no, note_no, receipt_no) values (:imp, :line, "
+            ":acc, :d, :t, :r1, :r2, :payer, :amount, :txn, :branch, :channel, :k, :status, :reason, :house, :note, "
+            "'')"));
         for (const CheckedRow& r : checked.rows) {
             // Checked again under the write lock: another workstation may have taken the same payments in.
-            const std::optional<bool> seen = seenBefore(db, r.payment);
+            const std::optional<bool> seen = seenBefore(r.payment);
             const QString key = sameInFileKey(r.payment);
             if (!seen) {
                 res.error = QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ ");
@@ -604,7 +659,7 @@ Result post(QSqlDatabase& db, Dialogs& dialogs, const Checked& checked, const Re
                 continue;
             }
             inFile.insert(key);
-            if (!insertPayment(db, id, r, &error)) {
+            if (!insertPayment(insert, id, r, &error)) {
                 res.error = QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ ");
                 return res;
             }
@@ -775,7 +830,8 @@ bool assign(QSqlDatabase& db, Dialogs& dialogs, qint64 paymentId, const QString&
     p.date = ParseThaiDate(q.value(2).toString());
     p.txn = q.value(3).toString();
     q.finish();
-    if (!DocumentStore::resident(db, houseNo)) {
+    const std::optional<Party> party = DocumentStore::resident(db, houseNo);
+    if (!party) {
         *error = reasonText(Reason::UnknownHouse);
         return false;
     }
@@ -794,8 +850,7 @@ bool assign(QSqlDatabase& db, Dialogs& dialogs, qint64 paymentId, const QString&
         return false;
     }
     QString why;
-    if (!writeReceipt(db, n->proposal, n->settings, Receipt{houseNo, year, *owed, p}, request, receipt, &why,
-                      &dbError) ||
+    if (!writeReceipt(db, *n, Receipt{*party, year, *owed, p}, request, receipt, &why, &dbError) ||
         !setStatus(db, paymentId, kAssigned, Reason::None, houseNo, *receipt, &request, &dbError) || !tx.commit()) {
         *error = why.isEmpty() ? QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ ") : why;
         return false;

@@ -41,6 +41,11 @@ enum class Reason {
 QString reasonCode(Reason r);
 Reason reasonOf(const QString& code);
 QString reasonText(Reason r); // Thai, for the review list
+// What became of a stored payment, from its status: "ออกใบเสร็จแล้ว", "รอตรวจ", ... (Thai).
+QString statusText(const QString& status);
+// The status is one of a receipt made (on import or from the review list) or of a payment still waiting.
+bool madeReceipt(const QString& status);
+bool waitsForReview(const QString& status);
 
 // What a payment pays: the house, the note and its months still owed, and their total.
 struct Match final {
@@ -54,9 +59,9 @@ struct Match final {
 };
 Match match(QSqlDatabase& db, const BankPayment& p);
 // A transfer without references, against the open billing notes of its date: the notes up to its month
-// and up to the month before, of every house of the debtor table, whose owed months sum to exactly its
-// amount. Always Reason::NoReference; the house, note and months are filled only when exactly one house
-// has such a note.
+// and up to the month before (December of the year before for a January transfer), of every house of the debtor table,
+// whose owed months sum to exactly its amount. Always Reason::NoReference; the house, note and months are filled only
+// when exactly one house has such a note.
 Match suggest(QSqlDatabase& db, const BankPayment& p);
 
 // The check of a file before anything is written.

@@ -1,7 +1,10 @@
 #include "payments/TBankImport.h"
 
+#include "common/CsvExport.h"
 #include "common/NumberFormat.h"
+#include "common/Paths.h"
 #include "common/Rights.h"
+#include "common/StatusReport.h"
 #include "common/WaitCursor.h"
 #include "payments/BankStatement.h"
 
@@ -20,6 +23,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -110,6 +115,9 @@ TBankImport::TBankImport(AppContext& context, QWidget* parent)
     EditMonths->setPlaceholderText(QStringLiteral("เช่น 1,2,3"));
     ButtonAssign = button("ButtonAssign", QStringLiteral("ออกใบเสร็จให้บ้านนี้"));
     ButtonClose = button("ButtonClose", QStringLiteral("เลิก"));
+    ButtonReport = button("ButtonReport", QStringLiteral("พิมพ์รายงานการนำเข้า"));
+    ButtonCsv = button("ButtonCsv", QStringLiteral("Export to CSV"));
+    ButtonReceipts = button("ButtonReceipts", QStringLiteral("พิมพ์ใบเสร็จชุดนี้"));
 
     auto* top = new QGridLayout;
     top->addWidget(new QLabel(QStringLiteral("รูปแบบแฟ้มของธนาคาร"), this), 0, 0);
@@ -130,6 +138,9 @@ TBankImport::TBankImport(AppContext& context, QWidget* parent)
     assignBar->addWidget(EditMonths);
     assignBar->addWidget(ButtonAssign);
     auto* bottom = new QHBoxLayout;
+    bottom->addWidget(ButtonReport);
+    bottom->addWidget(ButtonCsv);
+    bottom->addWidget(ButtonReceipts);
     bottom->addStretch();
     bottom->addWidget(ButtonPost);
     bottom->addWidget(ButtonClose);
@@ -149,6 +160,9 @@ TBankImport::TBankImport(AppContext& context, QWidget* parent)
     connect(ButtonClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ButtonColumns, &QPushButton::clicked, this, &TBankImport::chooseColumns);
     connect(GridReview, &QTableWidget::itemSelectionChanged, this, &TBankImport::showSuggestion);
+    connect(ButtonReport, &QPushButton::clicked, this, &TBankImport::printReport);
+    connect(ButtonCsv, &QPushButton::clicked, this, &TBankImport::exportCsv);
+    connect(ButtonReceipts, &QPushButton::clicked, this, &TBankImport::printReceipts);
     ButtonPost->setEnabled(false);
 
     QStringList errors;
@@ -167,7 +181,9 @@ TBankImport::TBankImport(AppContext& context, QWidget* parent)
         if (!errors.isEmpty())
             LabelResult->setText(errors.join(QLatin1Char('\n')));
         showReview();
+        m_lastImport = ImportReport::lastImport(m_conn.db());
     }
+    showLastImport();
     for (QWidget* w : std::initializer_list<QWidget*>{ButtonBrowse, ButtonCheck, ButtonAssign})
         w->setEnabled(m_ready);
     formatChanged();
@@ -360,6 +376,9 @@ void TBankImport::post()
     m_checked.reset();
     ButtonPost->setEnabled(false);
     showReview();
+    if (r.importId != 0)
+        m_lastImport = r.importId;
+    showLastImport();
     if (!r.done) {
         m_ctx.dialogs.error(r.error);
         return;
@@ -431,4 +450,69 @@ void TBankImport::showSuggestion()
     EditHouse->setText(r.house);
     EditYear->setText(r.year);
     EditMonths->setText(monthsText(r.months));
+}
+
+void TBankImport::showLastImport()
+{
+    const bool any = m_ready && m_lastImport != 0;
+    for (QPushButton* b : {ButtonReport, ButtonCsv, ButtonReceipts})
+        b->setEnabled(any);
+}
+
+std::optional<ImportReport::Record> TBankImport::lastRecord()
+{
+    if (!allowed() || m_lastImport == 0)
+        return std::nullopt;
+    QString error;
+    std::optional<ImportReport::Record> record = ImportReport::read(m_conn.db(), m_lastImport, &error);
+    if (!record)
+        m_ctx.dialogs.error(error);
+    return record;
+}
+
+void TBankImport::printReport()
+{
+    const std::optional<ImportReport::Record> record = lastRecord();
+    if (!record)
+        return;
+    QString error;
+    const std::shared_ptr<Report> report = ImportReport::layOut(*record, m_ctx.clock.now().date(), &error);
+    if (!report) {
+        m_ctx.dialogs.error(error);
+        return;
+    }
+    m_ctx.desktop.preview(report);
+}
+
+void TBankImport::exportCsv()
+{
+    const std::optional<ImportReport::Record> record = lastRecord();
+    if (!record)
+        return;
+    const QString path = dataFile(m_ctx.session.AppPath, QStringLiteral("csv/bank_import.csv"));
+    QString error;
+    if (!ImportReport::writeCsv(*record, path, &error)) {
+        m_ctx.dialogs.error(error);
+        return;
+    }
+    StatusReport::exported(m_ctx.session, path);
+    m_ctx.dialogs.info(csvSavedMessage(path));
+}
+
+void TBankImport::printReceipts()
+{
+    const std::optional<ImportReport::Record> record = lastRecord();
+    if (!record)
+        return;
+    QString error;
+    std::shared_ptr<Report> batch;
+    {
+        WaitCursor wait;
+        batch = ImportReport::receiptBatch(m_conn.db(), m_ctx.session.AppPath, record->receipts(), &error);
+    }
+    if (!batch) {
+        m_ctx.dialogs.info(error);
+        return;
+    }
+    m_ctx.desktop.preview(batch);
 }

@@ -3,6 +3,7 @@
 #include "common/AppContext.h"
 #include "data/Connection.h"
 #include "payments/BankLayout.h"
+#include "payments/ImportReport.h"
 #include "payments/PaymentImport.h"
 
 #include <QWidget>
@@ -37,6 +38,10 @@ public:
     QLineEdit* EditMonths = nullptr;     // "1,2,3"
     QPushButton* ButtonAssign = nullptr; // "ออกใบเสร็จให้บ้านนี้"
     QPushButton* ButtonClose = nullptr;  // "เลิก"
+    // The last import (the one just posted, or the last recorded when the screen opened).
+    QPushButton* ButtonReport = nullptr; // "พิมพ์รายงานการนำเข้า": previewed
+    QPushButton* ButtonCsv = nullptr;    // "Export to CSV": csv/bank_import.csv
+    QPushButton* ButtonReceipts = nullptr; // "พิมพ์ใบเสร็จชุดนี้": every receipt it made, one preview
 
     bool isStatement() const;
     // The columns of the account's statement, chosen in a dialog from the file's title line.
@@ -51,6 +56,11 @@ private:
     void showReview();
     void showSuggestion();
     void formatChanged();
+    std::optional<ImportReport::Record> lastRecord();
+    void printReport();
+    void exportCsv();
+    void printReceipts();
+    void showLastImport();
 
     AppContext& m_ctx;
     Connection m_conn;
@@ -58,4 +68,5 @@ private:
     std::optional<PaymentImport::Checked> m_checked;
     QList<PaymentImport::ReviewRow> m_review;
     bool m_ready = false;
+    qint64 m_lastImport = 0;
 };

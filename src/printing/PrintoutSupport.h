@@ -38,6 +38,32 @@ inline ReportItem fitted(ReportItem item)
     return item;
 }
 
+// A column of a printed list: its heading, the row field it shows, its width, mask and alignment.
+struct ListColumn {
+    QString caption;
+    QString field;
+    double widthMm;
+    QString mask;
+    bool right;
+};
+
+// The columns side by side from the left edge: each heading ("Head_" + field) in `header` at headTop,
+// each value (named by its field) in `detail`, both `gapMm` narrower than the column and fitted.
+inline void placeColumns(ReportBand& header, ReportBand& detail, const QList<ListColumn>& cols, double headTop,
+                         double rowHeight, const ReportFont& head, const ReportFont& body, double gapMm = 1)
+{
+    double x = 0;
+    for (const ListColumn& c : cols) {
+        const Qt::Alignment align = (c.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+        header.items << fitted(ReportItem::label(QStringLiteral("Head_") + c.field,
+                                                 QRectF(x, headTop, c.widthMm - gapMm, rowHeight), c.caption, head,
+                                                 align));
+        detail.items << fitted(
+            ReportItem::data(c.field, QRectF(x, 0, c.widthMm - gapMm, rowHeight), c.field, body, align, c.mask));
+        x += c.widthMm;
+    }
+}
+
 // A single row for layouts made of one detail band.
 inline const ReportRows& oneRow()
 {

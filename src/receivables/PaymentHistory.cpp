@@ -71,14 +71,7 @@ std::shared_ptr<Report> report(QSqlDatabase& db, const Filter& f, const QDate& t
     const ReportFont head = formFont(14, true);
     const double h = 6;
 
-    struct Col {
-        QString caption;
-        QString field;
-        double widthMm;
-        QString mask;
-        bool right;
-    };
-    const QList<Col> cols{
+    const QList<ListColumn> cols{
         {QStringLiteral("เลขที่ใบสำคัญ"), QStringLiteral("inv_no"), 32, {}, false},
         {QStringLiteral("วันที่"), QStringLiteral("inv_date"), 24, {}, false},
         {QStringLiteral("บ้านเลขที่"), QStringLiteral("house_no"), 26, {}, false},
@@ -94,14 +87,7 @@ std::shared_ptr<Report> report(QSqlDatabase& db, const Filter& f, const QDate& t
                                             SystemValue::PrintDate, body, {}, Qt::AlignRight | Qt::AlignTop);
     header.items << ReportItem::rule(QStringLiteral("RuleTop"), 0, 13, width, 0, 0.3);
     ReportBand& detail = def.addBand(BandKind::Detail, h + 0.5, QStringLiteral("Detail"));
-    double x = 0;
-    for (const Col& c : cols) {
-        const Qt::Alignment align = (c.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
-        header.items << fitted(ReportItem::label(QStringLiteral("Head_") + c.field, QRectF(x, 14.5, c.widthMm - 2, h),
-                                                 c.caption, head, align));
-        detail.items << fitted(ReportItem::data(c.field, QRectF(x, 0, c.widthMm - 2, h), c.field, body, align, c.mask));
-        x += c.widthMm;
-    }
+    placeColumns(header, detail, cols, 14.5, h, head, body, 2);
     header.items << ReportItem::rule(QStringLiteral("RuleBottom"), 0, 21.5, width, 0, 0.3);
 
     ReportBand& summary = def.addBand(BandKind::Summary, 9, QStringLiteral("Summary"));

@@ -251,7 +251,7 @@ bool RegistryStore::bindColumns(QSqlQuery& query, const FieldValues& values) con
     return true;
 }
 
-SaveResult RegistryStore::insert(const FieldValues& values)
+QString RegistryStore::insertStatement() const
 {
     QStringList names;
     QStringList params;
@@ -259,12 +259,33 @@ SaveResult RegistryStore::insert(const FieldValues& values)
         names << c.name;
         params << QStringLiteral(":p") + c.name;
     }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(m_table.table, names.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+}
+
+SaveResult RegistryStore::insert(const FieldValues& values)
+{
+    qsizetype failedAt = -1;
+    return insertAll({values}, &failedAt);
+}
+
+SaveResult RegistryStore::insertAll(const QList<FieldValues>& rows, qsizetype* failedAt,
+                                    const std::function<bool()>& each)
+{
+    *failedAt = -1;
     QSqlQuery q(m_db);
-    Sql::prepare(q, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(m_table.table, names.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
-    if (!bindColumns(q, values))
-        return SaveResult::NotANumber;
-    return run(q) ? SaveResult::Saved : SaveResult::Failed;
+    Sql::prepare(q, insertStatement());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        *failedAt = i;
+        if (!bindColumns(q, rows.at(i)))
+            return SaveResult::NotANumber;
+        if (!run(q))
+            return SaveResult::Failed;
+        if (each && !each())
+            return SaveResult::Failed;
+    }
+    *failedAt = -1;
+    return SaveResult::Saved;
 }
 
 SaveResult RegistryStore::update(const QString& oldKey, const FieldValues& values)

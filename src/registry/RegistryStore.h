@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -116,6 +117,10 @@ public:
     // Writes the table's columns from the values: insert, or update of the row whose key is oldKey.
     virtual SaveResult insert(const FieldValues& values);
     virtual SaveResult update(const QString& oldKey, const FieldValues& values);
+    // Inserts many rows inside the caller's transaction through one prepared statement, as insert() writes
+    // each. Stops at the first row not saved (its index in *failedAt) or when `each`, called after every
+    // row, says stop (false).
+    SaveResult insertAll(const QList<FieldValues>& rows, qsizetype* failedAt, const std::function<bool()>& each = {});
     // Deletes the row with this key; false on a database error.
     virtual bool remove(const QString& key);
 
@@ -131,6 +136,7 @@ protected:
     QString m_serverAwayText;
 
 private:
+    QString insertStatement() const;
     QString orderBy(const QString& column, bool descending = false, bool nullsFirst = false) const;
 
     QSqlDatabase& m_db;

@@ -7,11 +7,13 @@
 #include "app/MainWindow.h"
 #include "app/MenuState.h"
 #include "app/Passwords.h"
+#include "app/SchemaUpgrade.h"
 #include "app/Tpasswd_full.h"
 #include "common/Rights.h"
 #include "data/Connection.h"
 #include "data/Engine.h"
 #include "data/Log.h"
+#include "data/Schema.h"
 #include "registry/RegistryPattern.h"
 
 #include <QAbstractButton>
@@ -26,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -131,6 +134,20 @@ struct LoginFixture {
     };
 };
 
+// Turns a new database into one of an older version: version 1 as the first version made it, a later
+// one without the tables the versions after it added. False when that version cannot be made.
+bool makeVersion(TestDataFolder& f, int version)
+{
+    if (version == 1)
+        return makeVersionOne(f.db());
+    const QStringList keep = Schema::addedTableNames(version);
+    QSqlQuery q(f.db());
+    for (const QString& t : Schema::addedTableNames(Schema::latestVersion()))
+        if (!keep.contains(t) && !q.exec(QStringLiteral("DROP TABLE %1").arg(t)))
+            return false;
+    return q.exec(QStringLiteral("UPDATE schema_version SET version = %1").arg(version));
+}
+
 } // namespace
 
 class TestLogin final : public QObject {
@@ -149,6 +166,8 @@ private slots:
     void enterConfirmsTheDuty();
     void realMenuThroughMainWindow();
     void loginAfterTheDatabaseCameUp();
+    void olderFileOffersTheUpgrade_data();
+    void olderFileOffersTheUpgrade();
 };
 
 void TestLogin::menuByLevel_data()
@@ -507,6 +526,70 @@ void TestLogin::loginAfterTheDatabaseCameUp()
 }
 
 KORVANE_TEST_CLASS(TestLogin)
+void TestLogin::olderFileOffersTheUpgrade_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("answer"); // 1 yes, 0 no, -1 not asked
+    const int latest = Schema::latestVersion();
+    QTest::newRow("version 1, level 1, yes") << 1 << 1 << 1;
+    QTest::newRow("version 1, level 1, no") << 1 << 1 << 0;
+    QTest::newRow("version 1, level 2") << 1 << 2 << -1;
+    QTest::newRow("version 1, level 5") << 1 << 5 << -1;
+    for (int v = 2; v < latest; ++v) {
+        QTest::newRow(qPrintable(QStringLiteral("version %1, level 1, yes").arg(v))) << v << 1 << 1;
+        QTest::newRow(qPrintable(QStringLiteral("version %1, level 1, no").arg(v))) << v << 1 << 0;
+        QTest::newRow(qPrintable(QStringLiteral("version %1, level 2").arg(v))) << v << 2 << -1;
+    }
+    QTest::newRow("the newest version, level 1") << latest << 1 << -1;
+}
+
+void TestLogin::olderFileOffersTheUpgrade()
+{
+    QFETCH(int, version);
+    QFETCH(int, level);
+    QFETCH(int, answer);
+    const int latest = Schema::latestVersion();
+    LoginFixture x;
+    addAccount(x.f, "user", Passwords::hash("pw"), "ผู้ใช้", level, "002");
+    QVERIFY(makeVersion(x.f, version));
+    QCOMPARE(Schema::versionOf(x.f.db()), std::optional<int>(version));
+    const QStringList missing = Schema::addedTableNames(latest);
+    const auto tablesThere = [&] {
+        QStringList there;
+        for (const QString& t : missing)
+            if (Schema::hasTable(x.f.db(), t).value_or(false))
+                there << t;
+        return there;
+    };
+    const QStringList before = tablesThere();
+    if (answer == 1)
+        x.t.dialogs.answerYes();
+    else if (answer == 0)
+        x.t.dialogs.answerNo();
+
+    x.login("user", "pw");
+    QCOMPARE(x.t.session.UserLevel, level);
+    const QString asked = QStringLiteral("confirm: ") + SchemaUpgrade::question(version, latest);
+    QCOMPARE(x.t.dialogs.shown.contains(asked), answer >= 0);
+    QVERIFY(!x.t.dialogs.pendingAnswers());
+    const QStringList backups = QDir(x.t.session.AppPath + QStringLiteral("backup")).entryList(QDir::Files);
+    if (answer == 1) {
+        QCOMPARE(Schema::versionOf(x.f.db()), std::optional<int>(latest));
+        QCOMPARE(tablesThere(), missing);
+        QCOMPARE(x.t.dialogs.shown.constLast(), QStringLiteral("info: ปรับฐานข้อมูลเป็นรุ่น %1 เรียบร้อยแล้ว").arg(latest));
+        QVERIFY2(!backups.filter(QRegularExpression(QStringLiteral("^dat_korvane"))).isEmpty(),
+                 qPrintable(backups.join(QLatin1Char(' '))));
+    } else {
+        // Not asked, or No: the file is as it was, and no backup was taken for it.
+        QCOMPARE(Schema::versionOf(x.f.db()), std::optional<int>(version));
+        QCOMPARE(tablesThere(), before);
+        QCOMPARE(x.t.dialogs.shown.size(), answer == 0 ? 1 : 0);
+        QVERIFY2(backups.filter(QRegularExpression(QStringLiteral("^dat_korvane"))).isEmpty(),
+                 qPrintable(backups.join(QLatin1Char(' '))));
+    }
+}
+
 class TestAccounts final : public QObject {
     Q_OBJECT
 private slots:

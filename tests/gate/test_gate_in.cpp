@@ -5,6 +5,7 @@
 #include "data/Connection.h"
 #include "gate/GatePost.h"
 #include "gate/Tgate_in.h"
+#include "receivables/Arrears.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,7 @@ struct In {
     QString status() { return child<QLabel>(&w, "StatusLine")->text(); }
     GatePost::Cover cover() { return GatePost::coverOf(child<QLabel>(&w, "Shape1")); }
     QString coverText() { return child<QLabel>(&w, "CoverText")->text(); }
+    QString arrearsText() { return child<QLabel>(&w, "ArrearsText")->text(); }
     void pass() { QTest::mouseClick(button(&w, "btnPassIn"), Qt::LeftButton); }
     QWidget* focus()
     {
@@ -66,6 +68,8 @@ private slots:
     void residentByPlate();
     void residentByCardAndCover_data();
     void residentByCardAndCover();
+    void monthsOwedBesideTheCover_data();
+    void monthsOwedBesideTheCover();
     void widthWhateverTheCover();
     void noEndDateIsNoCover_data();
     void noEndDateIsNoCover();
@@ -160,6 +164,86 @@ void TestGateIn::residentByCardAndCover()
                                      .arg(card, first ? "กข 1234" : "ขค 5678", first ? "99/1" : "99/2",
                                           now.toString("yyyy-MM-dd HH:mm:ss"))});
     QCOMPARE(int(s.cover()), cover); // kept until the next card lookup
+}
+
+void TestGateIn::monthsOwedBesideTheCover_data()
+{
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QString>("owed2566"); // the months of 2566 whose amount is below zero
+    QTest::addColumn<QString>("owed2567");
+    QTest::addColumn<int>("suspendAfter"); // arrears.ini; 0: the housing estate's 3 months
+    QTest::addColumn<QString>("checkPublic");
+    QTest::addColumn<QString>("words");
+    // On 05/03/2567 a year generated whole owes its months from April on too: not owed yet.
+    const QString whole = "1 2 3 4 5 6 7 8 9 10 11 12";
+    QTest::newRow("across the year end, cover ended")
+        << "R00002"
+        << "11 12" << whole << 0 << "1" << QStringLiteral("ค้างชำระ 5 เดือน");
+    QTest::newRow("at the setting, cover still on") << "R00001"
+                                                    << "" << whole << 0 << "1" << QStringLiteral("ค้างชำระ 3 เดือน");
+    QTest::newRow("below the setting") << "R00002"
+                                       << ""
+                                       << "2 3" << 0 << "1" << QString();
+    QTest::newRow("below the office's own setting") << "R00002"
+                                                    << "11 12" << whole << 6 << "1" << QString();
+    QTest::newRow("past the office's own setting") << "R00002"
+                                                   << "11 12" << whole << 4 << "1" << QStringLiteral("ค้างชำระ 5 เดือน");
+    QTest::newRow("owes nothing") << "R00002"
+                                  << ""
+                                  << "" << 0 << "1" << QString();
+    QTest::newRow("no cover check") << "R00002"
+                                    << "11 12" << whole << 0 << "0" << QString();
+}
+
+void TestGateIn::monthsOwedBesideTheCover()
+{
+    QFETCH(QString, card);
+    QFETCH(QString, owed2566);
+    QFETCH(QString, owed2567);
+    QFETCH(int, suspendAfter);
+    QFETCH(QString, checkPublic);
+    QFETCH(QString, words);
+    GateFixture f;
+    f.t.session.CheckPublic = checkPublic;
+    f.t.session.Sound = "0";
+    const QString house = card == "R00001" ? "99/1" : "99/2";
+    for (const auto& [year, owed] : {std::pair{QStringLiteral("2566"), owed2566}, {QStringLiteral("2567"), owed2567}}) {
+        QStringList columns{"house_no", "period"};
+        QStringList values{"'" + house + "'", "'" + year + "'"};
+        for (int k = 1; k <= 12; ++k) {
+            const bool owes = owed.split(' ', Qt::SkipEmptyParts).contains(QString::number(k));
+            columns << QString("m%1_pay").arg(k) << QString("m%1_price").arg(k);
+            values << (owes ? "0" : "1") << (owes ? "-1000" : "1000");
+        }
+        f.folder.exec("INSERT INTO pay (" + columns.join(',') + ") VALUES (" + values.join(',') + ")");
+    }
+    // Another house's arrears are not this one's.
+    f.folder.exec("INSERT INTO pay (house_no, period, m1_price, m2_price, m3_price, m4_price) VALUES "
+                  "('99/10', '2567', -1, -1, -1, -1)");
+    if (suspendAfter > 0) {
+        Arrears::Settings s;
+        s.suspendAfter = suspendAfter;
+        QString error;
+        QVERIFY2(Arrears::save(f.t.session.AppPath, s, &error), qPrintable(error));
+    }
+    In s(f.ctx());
+    QVERIFY(showActive(&s.w));
+    settle();
+    const QSize hint = s.w.sizeHint();
+    typeInto(s.f("Edit7"), card);
+    pressEnter(s.f("Edit7"));
+    QCOMPARE(s.arrearsText(), words);
+    settle();
+    QCOMPARE(s.w.sizeHint().width(), hint.width()); // the window keeps its width
+    QCOMPARE(s.status(), QString(" ลูกบ้าน"));
+    // The pass goes on as ever; the next card shows its own house.
+    s.pass();
+    QCOMPARE(f.scalar("SELECT count(*) FROM in_out").toInt(), 1);
+    f.folder.exec("INSERT INTO vehicle (card_no, car_no, house_no, date_end) VALUES ('R00003', 'คง 1', '99/3', "
+                  "'2024-03-31')");
+    typeInto(s.f("Edit7"), "R00003");
+    pressEnter(s.f("Edit7"));
+    QVERIFY(s.arrearsText().isEmpty());
 }
 
 // The screen asks for one width whatever the cover text says, so that its window never changes size

@@ -66,6 +66,7 @@ private slots:
     void housesVehiclesAndRefusals();
     void secondImportChangesNothingAndUpdateWrites();
     void cp874CsvHouses();
+    void xlsHouses();
     void tenThousandHouses();
     void openingArrears();
     void staffAndSuppliers();
@@ -226,6 +227,36 @@ void TestRegisterImport::cp874CsvHouses()
     QCOMPARE(
         m_folder->scalar(QStringLiteral("SELECT date_end FROM vehicle WHERE car_no = 'กท 55'")).toString().left(10),
         QStringLiteral("2025-03-05"));
+}
+
+void TestRegisterImport::xlsHouses()
+{
+    // fixtures/register.xls (Excel 97-2003): Thai text, numbers, a date cell and a Thai text date.
+    const Run run = importFile(m_folder->db(), sourceDir() + QStringLiteral("/tests/import/fixtures/register.xls"),
+                               ImportKind::Houses);
+    QVERIFY2(run.written, qPrintable(run.error));
+    QCOMPARE(run.plan->refusedLines, QList<int>{5});
+    QVERIFY(reasonOf(*run.plan, 5).contains(QStringLiteral("ไม่ใช่ตัวเลข")));
+    QSqlQuery q(m_folder->db());
+    QVERIFY(q.exec(QStringLiteral("SELECT house_no, cust_name, cust_land, cust_tel FROM customer "
+                                  "WHERE house_no IN ('1/1', '1/2') ORDER BY house_no")));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(1).toString(), QStringLiteral("สมชาย ใจดี"));
+    QCOMPARE(q.value(2).toDouble(), 50.0);
+    QCOMPARE(q.value(3).toString(), QStringLiteral("0812345678"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(1).toString(), QStringLiteral("สมศรี \"มีสุข\""));
+    QCOMPARE(q.value(2).toDouble(), 62.5);
+    QCOMPARE(q.value(3).toString(), QStringLiteral("21234567"));
+    QVERIFY(q.exec(QStringLiteral("SELECT car_no, card_no, date_end FROM vehicle WHERE house_no IN ('1/1', '1/2') "
+                                  "ORDER BY house_no")));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("กข 1234"));
+    QCOMPARE(q.value(1).toString(), QStringLiteral("A0001"));
+    QCOMPARE(q.value(2).toString().left(10), QStringLiteral("2024-12-31"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("1กก 999"));
+    QCOMPARE(q.value(2).toString().left(10), QStringLiteral("2025-01-31"));
 }
 
 void TestRegisterImport::tenThousandHouses()

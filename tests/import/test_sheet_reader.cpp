@@ -1,4 +1,5 @@
 #include "ImportTestSupport.h"
+#include "TestData.h"
 #include "TestMain.h"
 #include "common/Cp874.h"
 #include "import/ImportValues.h"
@@ -12,6 +13,8 @@ class TestSheetReader final : public QObject {
 private slots:
     void xlsxWithMergedHeadingsEmptyRowsAndSerialDates();
     void xlsxSecondSheetAndDamagedFile();
+    void xlsThaiTextNumbersAndDates();
+    void xlsDamagedOrMissing();
     void csvEncodings_data();
     void csvEncodings();
     void csvQuotesAndSeparators();
@@ -73,6 +76,72 @@ void TestSheetReader::xlsxWithMergedHeadingsEmptyRowsAndSerialDates()
     QCOMPARE(m.value(QStringLiteral("cust_name"), -1), 1);
     QCOMPARE(m.value(QStringLiteral("cust_tel"), -1), 2);
     QCOMPARE(m.value(QStringLiteral("date_end"), -1), 3);
+}
+
+// An Excel 97-2003 workbook: fixtures/register.xls, made by fixtures/make_register_xls.py.
+void TestSheetReader::xlsThaiTextNumbersAndDates()
+{
+    const QString path = sourceDir() + QStringLiteral("/tests/import/fixtures/register.xls");
+    QString error;
+    QVERIFY(SheetReader::isWorkbook(path));
+    QCOMPARE(SheetReader::sheetNames(path, &error), (QStringList{QStringLiteral("ทะเบียน"), QStringLiteral("พนักงาน")}));
+    const std::optional<Sheet> sheet = SheetReader::readFile(path, 0, CsvEncoding::Automatic, &error);
+    QVERIFY2(sheet, qPrintable(error));
+    QCOMPARE(sheet->name, QStringLiteral("ทะเบียน"));
+    QCOMPARE(sheet->rows.size(), 4);
+    QCOMPARE(sheet->columnCount, 7);
+    QCOMPARE(texts(*sheet).at(0).at(2), QStringLiteral("พื้นที่ (ตร.ว.)"));
+    const SheetRow& first = sheet->rows.at(1);
+    QCOMPARE(first.line, 2);
+    QCOMPARE(first.cells.at(1).text, QStringLiteral("สมชาย ใจดี"));
+    QCOMPARE(first.cells.at(2).text, QStringLiteral("50"));
+    QVERIFY(first.cells.at(2).number);
+    QCOMPARE(first.cells.at(3).text, QStringLiteral("0812345678"));
+    QVERIFY(!first.cells.at(3).number);
+    // A date cell comes back as its serial number, marked a date, as from an .xlsx.
+    QCOMPARE(first.cells.at(6).text, QStringLiteral("45657"));
+    QVERIFY(first.cells.at(6).number && first.cells.at(6).dateStyle);
+    QCOMPARE(ImportValues::date(first.cells.at(6)), std::optional<QDate>(QDate(2024, 12, 31)));
+    const SheetRow& second = sheet->rows.at(2);
+    QCOMPARE(second.line, 4); // the empty line is passed over, the line numbers kept
+    QCOMPARE(second.cells.at(1).text, QStringLiteral("สมศรี \"มีสุข\""));
+    QCOMPARE(second.cells.at(2).text, QStringLiteral("62.5"));
+    QCOMPARE(second.cells.at(3).text, QStringLiteral("21234567"));
+    QVERIFY(!second.cells.at(3).dateStyle);
+    QCOMPARE(second.cells.at(6).text, QStringLiteral("31/01/2568"));
+    QCOMPARE(second.cells.size(), 7);
+    QCOMPARE(sheet->rows.at(3).cells.size(), 3); // no empty cells after the last one
+
+    const std::optional<Sheet> staff = SheetReader::readXls(path, 1, &error);
+    QVERIFY2(staff, qPrintable(error));
+    QCOMPARE(texts(*staff), (QList<QStringList>{{QStringLiteral("รหัสพนักงาน"), QStringLiteral("ชื่อพนักงาน")},
+                                                {QStringLiteral("101"), QStringLiteral("วิชัย รักงาน")}}));
+    QVERIFY(!SheetReader::readXls(path, 2, &error));
+    QVERIFY(error.contains(QStringLiteral("ไม่พบแผ่นงาน")));
+}
+
+void TestSheetReader::xlsDamagedOrMissing()
+{
+    QTemporaryDir dir;
+    QString error;
+    const QString missing = dir.filePath(QStringLiteral("none.xls"));
+    QVERIFY(!SheetReader::readFile(missing, 0, CsvEncoding::Automatic, &error));
+    QVERIFY(error.contains(missing));
+    // An .xlsx renamed .xls and a cut file are no Excel 97-2003 workbooks: a Thai message, no crash.
+    QFile whole(sourceDir() + QStringLiteral("/tests/import/fixtures/register.xls"));
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    for (const QByteArray& damaged : {QByteArray("PK\x03\x04 not a workbook"), bytes.left(bytes.size() / 2)}) {
+        const QString path = dir.filePath(QStringLiteral("damaged.xls"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(damaged);
+        f.close();
+        error.clear();
+        QVERIFY(!SheetReader::readFile(path, 0, CsvEncoding::Automatic, &error));
+        QVERIFY2(error.contains(QStringLiteral(".xls")), qPrintable(error));
+        QVERIFY(SheetReader::sheetNames(path, &error).isEmpty());
+    }
 }
 
 void TestSheetReader::xlsxSecondSheetAndDamagedFile()

@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "payments/BankStatement.h"
 #include "payments/TBankImport.h"
+#include "printing/Report.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -93,6 +94,26 @@ void TestBankImportScreen::checksPostsAndAssignsAStatement()
     QCOMPARE(t.dialogs.shown.constLast(), QStringLiteral("info: ออกใบเสร็จเลขที่ RCPT1000002 แล้ว"));
     QCOMPARE(w.GridReview->rowCount(), 0);
     QCOMPARE(Fixture::month(folder.db(), "15", "2567", 3), (QPair<int, double>(1, 1000.0)));
+
+    // The import's report, its CSV and its receipts (the one assigned from the review list too).
+    QVERIFY(w.ButtonReport->isEnabled());
+    QTest::mouseClick(w.ButtonReport, Qt::LeftButton);
+    QCOMPARE(t.desktop.previews.size(), 1);
+    QVERIFY(t.desktop.previews.constLast()->texts().contains(QStringLiteral("ออกใบเสร็จจากรายการรอตรวจ RCPT1000002")));
+    QTest::mouseClick(w.ButtonCsv, Qt::LeftButton);
+    QVERIFY(QFile::exists(t.session.AppPath + QStringLiteral("csv/bank_import.csv")));
+    QVERIFY(t.dialogs.shown.constLast().contains(QStringLiteral("bank_import.csv")));
+    folder.exec(QStringLiteral("UPDATE vantosys SET line5 = '1', line4 = '0'"));
+    QTest::mouseClick(w.ButtonReceipts, Qt::LeftButton);
+    QCOMPARE(t.desktop.previews.size(), 2);
+    QCOMPARE(t.desktop.previews.constLast()->pageCount(), 2);
+
+    // A screen opened later offers the last import; a level-3 user is refused.
+    TBankImport again(t.ctx);
+    QVERIFY(again.ButtonReport->isEnabled());
+    t.session.UserLevel = 3;
+    QTest::mouseClick(again.ButtonReport, Qt::LeftButton);
+    QCOMPARE(t.desktop.previews.size(), 2);
 }
 
 KORVANE_TEST_CLASS(TestBankImportScreen)

@@ -1,12 +1,20 @@
 #include "../documents/Fixture.h"
 #include "BankFileMaker.h"
+#include "CsvRead.h"
 #include "Fakes.h"
+#include "PdfText.h"
 #include "StatementMaker.h"
 #include "TestData.h"
 #include "TestMain.h"
+#include "common/Cp874.h"
 #include "common/ThaiQr.h"
 #include "data/Schema.h"
+#include "payments/ImportReport.h"
 #include "payments/PaymentImport.h"
+#include "printing/Report.h"
+#include "printing/ReportPainter.h"
+
+#include <QFile>
 
 #include <QSqlQuery>
 #include <QTest>
@@ -24,6 +32,7 @@ private slots:
     void statementRowsPostOrWait();
     void suggestsByAmountAndDate_data();
     void suggestsByAmountAndDate();
+    void reportsTheImportAndBatchesItsReceipts();
 };
 
 namespace {
@@ -365,6 +374,8 @@ void TestPaymentImport::suggestsByAmountAndDate_data()
         << qint64(300000) << QDate(2024, 3, 5) << "12" << QList<int>{1, 2, 3} << 1;
     QTest::newRow("one house, the note of the month before")
         << qint64(240000) << QDate(2024, 3, 5) << "99/10" << QList<int>{1, 2} << 1;
+    QTest::newRow("a January transfer, December's note of the year before")
+        << qint64(1000000) << QDate(2025, 1, 10) << "15" << QList<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12} << 1;
     QTest::newRow("two houses") << qint64(100000) << QDate(2024, 3, 5) << "" << QList<int>{} << 2;
     QTest::newRow("no house at that amount") << qint64(150000) << QDate(2024, 3, 5) << "" << QList<int>{} << 0;
     QTest::newRow("no house at that date") << qint64(300000) << QDate(2024, 1, 20) << "" << QList<int>{} << 0;
@@ -417,6 +428,85 @@ void TestPaymentImport::suggestsByAmountAndDate()
     QCOMPARE(review.size(), 1);
     QCOMPARE(review.at(0).house, house);
     QCOMPARE(review.at(0).months, months);
+}
+
+void TestPaymentImport::reportsTheImportAndBatchesItsReceipts()
+{
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    estate(f);
+    f.exec(QStringLiteral("UPDATE vantosys SET line5 = '1', line4 = '0'"));
+    Detail twelve{QStringLiteral("12"), ref(QStringLiteral("IV25670312")), 300000, QStringLiteral("TX01")};
+    Detail fifteen{QStringLiteral("15"), ref(QStringLiteral("IV25670215")), 200000, QStringLiteral("TX02")};
+    fifteen.payer = QStringLiteral("นางสาวมะลิ \"ดอกไม้\"");
+    Detail partial{QStringLiteral("14"), ref(QStringLiteral("IV25670314")), 100000, QStringLiteral("TX03")};
+    const QList<Detail> details{twelve, fifteen, partial, twelve};
+    std::optional<PaymentImport::Checked> c = checkFile(f, bytes(lines(details)));
+    QVERIFY(c);
+    FakeDialogs dialogs;
+    const PaymentImport::Result res = PaymentImport::post(f.db(), dialogs, *c, clerk());
+    QVERIFY2(res.done, qPrintable(res.error));
+    QCOMPARE(res.receipts, (QStringList{QStringLiteral("RCPT1000001"), QStringLiteral("RCPT1000002")}));
+    QCOMPARE(ImportReport::lastImport(f.db()), res.importId);
+
+    QString error;
+    const std::optional<ImportReport::Record> r = ImportReport::read(f.db(), res.importId, &error);
+    QVERIFY2(r, qPrintable(error));
+    QCOMPARE(r->receipts(), res.receipts);
+    QCOMPARE(r->details, 4);
+    QCOMPARE(r->duplicates, 1);
+    QCOMPARE(r->lines.size(), 3);
+
+    // The CSV: the import's figures, then one line per kept payment, in CP874 with quotes doubled.
+    const QString csv = f.path() + QStringLiteral("csv/bank_import.csv");
+    QVERIFY2(ImportReport::writeCsv(*r, csv, &error), qPrintable(error));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray raw = file.readAll();
+    QVERIFY(raw.endsWith("\r\n"));
+    const CsvText text = readCsvText(FromCp874(raw));
+    QVERIFY(text.ok);
+    QCOMPARE(text.rows.size(), 3 + 1 + 3); // the figures, the headings, three payments
+    QCOMPARE(text.rows.at(0).at(1), QStringLiteral("bank.txt"));
+    QCOMPARE(text.rows.at(0).at(3), r->hash);
+    QCOMPARE(text.rows.at(1).at(3), QStringLiteral("clerk"));
+    QCOMPARE(text.rows.at(2).mid(0, 11),
+             (QStringList{QStringLiteral("รายการในแฟ้ม"), "4", "9000.00", QStringLiteral("ออกใบเสร็จ"), "2", "5000.00",
+                          QStringLiteral("รอตรวจ"), "1", "1000.00", QStringLiteral("ซ้ำ"), "1"}));
+    QCOMPARE(text.rows.at(5).at(5), QStringLiteral("นางสาวมะลิ \"ดอกไม้\""));
+    QCOMPARE(text.rows.at(5).at(9), QStringLiteral("RCPT1000002"));
+    QCOMPARE(text.rows.at(6).at(10), QStringLiteral("รอตรวจ : ชำระน้อยกว่ายอดในใบแจ้งหนี้"));
+
+    // The printed report, read back from its PDF.
+    const std::shared_ptr<Report> report = ImportReport::layOut(*r, QDate(2024, 3, 6), &error);
+    QVERIFY2(report, qPrintable(error));
+    const QString pdf = f.path() + QStringLiteral("import.pdf");
+    QVERIFY2(ReportPdf::write(*report, pdf, &error), qPrintable(error));
+    // The hash on the laid-out page (pdftotext reads "ff" in it back as a ligature).
+    QVERIFY(report->texts().contains(QStringLiteral("รหัสแฟ้ม ") + r->hash));
+    for (const QString& w :
+         {QStringLiteral("รายงานการนำเข้าการชำระเงินจากธนาคาร"), QStringLiteral("แฟ้ม bank.txt (std)"),
+          QStringLiteral("นำเข้าโดย clerk"),
+          QStringLiteral("ออกใบเสร็จ 2 รายการ 5,000.00 บาท, รอตรวจ 1 รายการ 1,000.00 บาท"),
+          QStringLiteral("ซ้ำ 1 รายการ"), QStringLiteral("ใบเสร็จที่ออก"), QStringLiteral("ออกใบเสร็จแล้ว RCPT1000001"),
+          QStringLiteral("รายการรอตรวจ"), QStringLiteral("ชำระน้อยกว่ายอดในใบแจ้งหนี้"), QStringLiteral("นางสาวมะลิ")})
+        QVERIFY2(PdfText::contains(pdf, w), qPrintable(w + " in " + PdfText::read(pdf)));
+
+    // The receipts as one batch: each on its own page in the receipt layout, with its house and total.
+    const std::shared_ptr<Report> batch = ImportReport::receiptBatch(f.db(), f.path(), r->receipts(), &error);
+    QVERIFY2(batch, qPrintable(error));
+    QCOMPARE(batch->pageCount(), 2);
+    const QString receipts = f.path() + QStringLiteral("receipts.pdf");
+    QVERIFY2(ReportPdf::write(*batch, receipts, &error), qPrintable(error));
+    QVERIFY(PdfText::contains(receipts, QStringLiteral("3,000.00"), 1));
+    QVERIFY(!PdfText::contains(receipts, QStringLiteral("2,000.00"), 1));
+    QVERIFY(PdfText::contains(receipts, QStringLiteral("2,000.00"), 2));
+    QVERIFY2(PdfText::read(receipts, 1).contains(PdfText::normalize(QStringLiteral("RCPT-1-000001"))),
+             qPrintable(PdfText::read(receipts, 1)));
+    QVERIFY(PdfText::read(receipts, 2).contains(PdfText::normalize(QStringLiteral("RCPT-1-000002"))));
+    QVERIFY(!ImportReport::receiptBatch(f.db(), f.path(), {}, &error));
+    QVERIFY(!ImportReport::receiptBatch(f.db(), f.path(), {QStringLiteral("RCPT1000099")}, &error));
+    QVERIFY(error.contains(QStringLiteral("RCPT1000099")));
 }
 
 KORVANE_TEST_CLASS(TestPaymentImport)

@@ -1,4 +1,5 @@
 #include "ImportTestSupport.h"
+#include "TestData.h"
 #include "TestMain.h"
 #include "common/Cp874.h"
 #include "data/Connection.h"
@@ -114,6 +115,14 @@ void TestSetupRegister::newFolderTakesTheNamedSheet()
     QVERIFY(missing.code != 0);
     QVERIFY2(missing.err.contains(QStringLiteral("ไม่พบแผ่นงาน \"ไม่มี\"")), qPrintable(missing.err));
     QVERIFY(!QFile::exists(QDir(tmp.filePath("e")).filePath("dat_korvane20.abs")));
+
+    // An Excel 97-2003 workbook's sheet by its name: the staff of fixtures/register.xls.
+    const Run xls = setup(tmp, {tmp.filePath("x"), "--admin", "a", "--password", "pw", "--import-register",
+                                sourceDir() + "/tests/import/fixtures/register.xls", "--sheet", "พนักงาน"});
+    QVERIFY2(xls.code == 0, qPrintable(xls.err));
+    QCOMPARE(rows(QDir(tmp.filePath("x")).filePath("dat_korvane20.abs"),
+                  "SELECT sale_no, sale_name FROM sale WHERE sale_no = '101'"),
+             QStringList{"101|วิชัย รักงาน"});
 }
 
 void TestSetupRegister::refusedRowsWriteNothing()
