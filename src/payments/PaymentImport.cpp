@@ -103,7 +103,7 @@ struct Stored final {
     BankPayment payment;
 };
 
-bool insertPayment(QSqlQuery& q, qint64 importId, const CheckedRow& r, QString* error)
+bool insertPayment(QSqlDatabase& db, QSqlQuery& q, qint64 importId, const CheckedRow& r, QString* error)
 {
     const BankPayment& p = r.payment;
     q.bindValue(QStringLiteral(":imp"), importId);
@@ -659,7 +659,7 @@ Result post(QSqlDatabase& db, Dialogs& dialogs, const Checked& checked, const Re
                 continue;
             }
             inFile.insert(key);
-            if (!insertPayment(insert, id, r, &error)) {
+            if (!insertPayment(db, insert, id, r, &error)) {
                 res.error = QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ ");
                 return res;
             }
