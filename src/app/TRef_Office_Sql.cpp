@@ -5,6 +5,7 @@
 #include "common/PictureImport.h"
 #include "common/Rights.h"
 #include "common/ScreenTable.h"
+#include "common/WidgetBuild.h"
 #include "data/Schema.h"
 
 #include <QCloseEvent>
@@ -37,13 +38,6 @@ const FieldDef kFields[] = {
     {"of_email", "E-Mail", 0},
 };
 
-QPushButton* button(const char* name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
 } // namespace
 
 TRef_Office_Sql::TRef_Office_Sql(AppContext& context, QWidget* parent)
@@ -53,11 +47,11 @@ TRef_Office_Sql::TRef_Office_Sql(AppContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("สำนักงานหมู่บ้าน"));
 
     auto* toolbar = new QHBoxLayout;
-    ButtonEdit = button("ButtonEdit", QStringLiteral("แ&ก้ไข"), this);
-    ButtonRefresh = button("ButtonRefresh", QStringLiteral("Refresh"), this);
-    ButtonCancel = button("ButtonCancel", QStringLiteral("&ยกเลิก"), this);
-    ButtonSave = button("ButtonSave", QStringLiteral("&บันทึก"), this);
-    ButtonClose = button("ButtonClose", QStringLiteral("เลิก"), this);
+    ButtonEdit = WidgetBuild::button(this, QStringLiteral("ButtonEdit"), QStringLiteral("แ&ก้ไข"));
+    ButtonRefresh = WidgetBuild::button(this, QStringLiteral("ButtonRefresh"), QStringLiteral("Refresh"));
+    ButtonCancel = WidgetBuild::button(this, QStringLiteral("ButtonCancel"), QStringLiteral("&ยกเลิก"));
+    ButtonSave = WidgetBuild::button(this, QStringLiteral("ButtonSave"), QStringLiteral("&บันทึก"));
+    ButtonClose = WidgetBuild::button(this, QStringLiteral("ButtonClose"), QStringLiteral("เลิก"));
     for (QPushButton* b : {ButtonEdit, ButtonRefresh, ButtonCancel, ButtonSave, ButtonClose})
         toolbar->addWidget(b);
     // The record navigator of the one-row table: nothing to move to.
@@ -103,7 +97,7 @@ TRef_Office_Sql::TRef_Office_Sql(AppContext& context, QWidget* parent)
     ImageHelp->setObjectName(QStringLiteral("ImageHelp"));
     ImageHelp->setFixedSize(96, 96);
     ImageHelp->setAlignment(Qt::AlignCenter);
-    ButtonLogo = button("ButtonLogo", QStringLiteral("เลือกโลโก้ ..."), this);
+    ButtonLogo = WidgetBuild::button(this, QStringLiteral("ButtonLogo"), QStringLiteral("เลือกโลโก้ ..."));
     auto* side = new QVBoxLayout;
     side->addWidget(ImageLogo);
     side->addWidget(ButtonLogo);

@@ -5,6 +5,7 @@
 #include "common/NumberFormat.h"
 #include "common/Rights.h"
 #include "common/ScreenTable.h"
+#include "common/WidgetBuild.h"
 #include "receivables/Tarrears.h"
 
 #include <QButtonGroup>
@@ -71,13 +72,6 @@ const QString kPrefixIncomplete = QStringLiteral("ข้อมูลหมวด
 const QString kRestart = QStringLiteral("ต้องปิดโปรแกรมนี้ทั้งหมด  แล้วเปิดขึ้นมาใหม่   ข้อมูลถึงจะมีการเปลี่ยนแปลง ...");
 const QString kCounters = QStringLiteral("ต้องกำหนดเลขที่ใบสำคัญใหม่ที่ เมนู / เริ่ม-เลิก/กำหนดเลขที่ใบสำคัญ / ปรับปัจจุบัน ... ");
 
-QPushButton* button(const char* name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
 QLabel* fixedText(const QString& text, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
@@ -98,156 +92,17 @@ TRef_Sys_Sql::TRef_Sys_Sql(AppContext& context, QWidget* parent) : QWidget(paren
     setObjectName(QStringLiteral("TRef_Sys_Sql"));
     setWindowTitle(QStringLiteral("การตั้งค่าระบบ"));
 
-    const auto makeField = [this](const QString& column, int limit) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(column);
-        if (limit > 0)
-            e->setMaxLength(limit);
-        // Wide enough for what the field holds, with room for the frame.
-        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(qMax(limit, 4) + 2, QLatin1Char('W'))) / 2 + 24);
-        m_fields.insert(column, e);
-        return e;
-    };
-    const auto makeGroup = [this](const QString& column, const QString& title, const QStringList& options) {
-        auto* g = new SettingsOptionGroup(column, title, options, this);
-        keepReadableWhenDisabled(g);
-        m_groups.insert(column, g);
-        return g;
-    };
-    const QStringList noYes{QStringLiteral("ไม่"), QStringLiteral("ตรวจ")};
-
-    auto* toolbar = new QHBoxLayout;
-    ButtonEdit = button("ButtonEdit", QStringLiteral("แ&ก้ไข"), this);
-    ButtonRefresh = button("ButtonRefresh", QStringLiteral("Refresh"), this);
-    ButtonCancel = button("ButtonCancel", QStringLiteral("&ยกเลิก"), this);
-    ButtonSave = button("ButtonSave", QStringLiteral("บัน&ทึก"), this);
-    ButtonClose = button("ButtonClose", QStringLiteral("เ&ลิก"), this);
-    for (QPushButton* b : {ButtonEdit, ButtonRefresh, ButtonCancel, ButtonSave, ButtonClose})
-        toolbar->addWidget(b);
-    toolbar->addStretch();
-
-    // Document number prefixes; the VAT series keep theirs hidden and unchanged.
-    auto* prefixes = new QGroupBox(QStringLiteral("[ หมวดนำหน้าใบสำคัญ  ]"), this);
-    prefixes->setObjectName(QStringLiteral("GroupPrefix"));
-    auto* pg = new QGridLayout(prefixes);
-    QLineEdit* prefix1 = makeField(QStringLiteral("prefix1"), 4);
-    QLineEdit* prefix3 = makeField(QStringLiteral("prefix3"), 4);
-    // No entry limit on the hidden ones: a stored value of another length must reach the check whole.
-    makeField(QStringLiteral("prefix2"), 0)->hide();
-    makeField(QStringLiteral("prefix4"), 0)->hide();
-    pg->addWidget(new QLabel(QStringLiteral("ค่าสาธารณูปโภค - บริการ"), prefixes), 0, 0);
-    pg->addWidget(prefix1, 0, 1);
-    pg->addWidget(fixedText(QStringLiteral("-1-000001"), prefixes), 0, 2);
-    pg->addWidget(new QLabel(QStringLiteral("นำเข้า วัสดุ - ครุภัณฑ์"), prefixes), 1, 0);
-    pg->addWidget(prefix3, 1, 1);
-    pg->addWidget(fixedText(QStringLiteral("-3-000001"), prefixes), 1, 2);
-
-    auto* offsets = new QGroupBox(this);
-    offsets->setObjectName(QStringLiteral("GroupOffsets"));
-    auto* og = new QGridLayout(offsets);
-    QLineEdit* top = makeField(QStringLiteral("prn_top"), 12);
-    QLineEdit* left = makeField(QStringLiteral("prn_left"), 12);
-    EntryFields::makeNumberField(top, EntryMask::Money, QStringLiteral("ระยะพิมพ์กั้นบน"));
-    EntryFields::makeNumberField(left, EntryMask::Money, QStringLiteral("ระยะพิมพ์กั้นซ้าย"));
-    og->addWidget(new QLabel(QStringLiteral("ตั้งระยะพิมพ์กั้นบน  ( 0.00-50.00 )"), offsets), 0, 0);
-    og->addWidget(top, 0, 1);
-    og->addWidget(new QLabel(QStringLiteral("ตั้งระยะพิมพ์กั้นซ้าย ( 0.00-30.00 )"), offsets), 1, 0);
-    og->addWidget(left, 1, 1);
-
-    auto* ports = new QGroupBox(QStringLiteral("  ไม้เปิดอัตโนมัติ ต่อที่ COM PORT "), this);
-    ports->setObjectName(QStringLiteral("GroupComPort"));
-    auto* cg = new QGridLayout(ports);
-    QLineEdit* portIn = makeField(QStringLiteral("com_gate_in_1"), 1);
-    QLineEdit* portOut = makeField(QStringLiteral("com_gate_out_1"), 1);
-    cg->addWidget(new QLabel(QStringLiteral("ไม้เปิด เข้า (1 -  8)"), ports), 0, 0);
-    cg->addWidget(portIn, 0, 1);
-    cg->addWidget(new QLabel(QStringLiteral("ไม้เปิด ออก (1 -  8)"), ports), 1, 0);
-    cg->addWidget(portOut, 1, 1);
-
-    auto* documents = new QVBoxLayout;
-    documents->addWidget(prefixes);
-    documents->addWidget(makeGroup(QStringLiteral("line1"), QStringLiteral("  การพิมพ์ ใบสำคัญนำเข้า / ใบสำคัญจำหน่าย   "),
-                                   {QStringLiteral("ฟอร์ม"), QStringLiteral("กระดาษเปล่า")}));
-    documents->addWidget(makeGroup(QStringLiteral("view1"), QStringLiteral(" ใบสำคัญ "),
-                                   {QStringLiteral("ดูก่อนพิมพ์"), QStringLiteral("พิมพ์เลย"), QStringLiteral("ไม่ใช้งาน")}));
-    documents->addWidget(makeGroup(QStringLiteral("line4"), QStringLiteral("  โลโก้  "),
-                                   {QStringLiteral("ไม่มีโลโก้"), QStringLiteral("มีโลโก้")}));
-    documents->addWidget(makeGroup(QStringLiteral("hide_date"), QStringLiteral("  แสดงวันที่ในใบสำคัญ  "),
-                                   {QStringLiteral("ไม่แสดง"), QStringLiteral("แสดง")}));
-    documents->addStretch();
-
-    auto* layouts = new QVBoxLayout;
-    layouts->addWidget(
-        makeGroup(QStringLiteral("line5"), QStringLiteral(" รูปแบบใบสำคัญ  "),
-                  {QStringLiteral("1  กระดาษสั้น (รหัส) 8.5 * 5.5 นิ้ว"), QStringLiteral("2  กระดาษยาว (รหัส) 8.5 * 11 นิ้ว"),
-                   QStringLiteral("3  กระดาษสั้น (ลำดับ) 8.5 * 5.5 นิ้ว"), QStringLiteral("4  กระดาษยาว (ลำดับ) 8.5 * 11 นิ้ว"),
-                   QStringLiteral("5  ลูกค้าสั่งทำพิเศษ")}));
-    layouts->addWidget(offsets);
-    layouts->addStretch();
-
-    auto* gate = new QVBoxLayout;
-    gate->addWidget(makeGroup(QStringLiteral("check_public"), QStringLiteral(" ตรวจค่าสาธารณูปโภค ทุกครั้ง หรือไม่ "), noYes));
-    gate->addWidget(makeGroup(QStringLiteral("check_dub"), QStringLiteral(" ตรวจการอยู่ในพื้นที่ก่อนทุกครั้ง หรือไม่   "), noYes));
-    gate->addWidget(makeGroup(QStringLiteral("print_slip_in"), QStringLiteral("  พิมพ์ Slip ผ่านเข้า หรือไม่  "),
-                              {QStringLiteral("ไม่"), QStringLiteral("พิมพ์")}));
-    gate->addWidget(makeGroup(QStringLiteral("open_gate"), QStringLiteral("  เปิดไม้กั้นอัตโนมัติ หรือไม่ (กรุณาสอบถามก่อน)  "),
-                              {QStringLiteral("ไม่"), QStringLiteral("ใช้")}));
-    gate->addWidget(ports);
-    gate->addWidget(makeGroup(QStringLiteral("sound"), QStringLiteral("ใช้ระบบเสียง หรือไม่  "),
-                              {QStringLiteral("ไม่"), QStringLiteral("ใช้")}));
-    gate->addStretch();
-
-    // Kept invisible: loaded from the row and written back unchanged.
-    makeGroup(QStringLiteral("type_vat"), QStringLiteral("  รูปแบบภาษี  "),
-              {QStringLiteral("ไม่รวม (EXT VAT)"), QStringLiteral("รวมแล้ว (INC VAT)")})
-        ->hide();
-    makeGroup(QStringLiteral("have_vat"), QStringLiteral("  ระบบภาษี    "),
-              {QStringLiteral("เหมาจ่าย"), QStringLiteral("มูลค่าเพิ่ม")})
-        ->hide();
-    makeGroup(QStringLiteral("print_slip_out"), QStringLiteral(" *** พิมพ์ Slip ผ่านออก หรือไม่  "),
-              {QStringLiteral("ไม่"), QStringLiteral("พิมพ์")})
-        ->hide();
-    for (const char* shop : {"line6", "pos_chk_stk", "pos_print"})
-        makeGroup(QString::fromLatin1(shop), QString(), {})->hide();
-
-    // Thai QR payment on billing notes and receipts.
-    ThaiQrKind = new QGroupBox(QStringLiteral("  QR ชำระเงิน (Thai QR Payment)  "), this);
-    ThaiQrKind->setObjectName(QStringLiteral("ThaiQrKind"));
-    keepReadableWhenDisabled(ThaiQrKind);
-    auto* qg = new QGridLayout(ThaiQrKind);
-    m_qrKinds = new QButtonGroup(ThaiQrKind);
-    const QStringList qrKinds{QStringLiteral("พร้อมเพย์ (PromptPay)"), QStringLiteral("ชำระบิล (Bill Payment)")};
-    for (int i = 0; i < qrKinds.size(); ++i) {
-        auto* r = new QRadioButton(qrKinds.at(i), ThaiQrKind);
-        r->setObjectName(QStringLiteral("ThaiQrKind_") + QString::number(i));
-        m_qrKinds->addButton(r, i);
-        qg->addWidget(r, 0, i);
-    }
-    ThaiQrId = new QLineEdit(ThaiQrKind);
-    ThaiQrId->setObjectName(QStringLiteral("ThaiQrId"));
-    ThaiQrId->setMaxLength(20); // 15 digits with the blanks and hyphens people type
-    ThaiQrSuffix = new QLineEdit(ThaiQrKind);
-    ThaiQrSuffix->setObjectName(QStringLiteral("ThaiQrSuffix"));
-    ThaiQrSuffix->setMaxLength(2);
-    ThaiQrSuffix->setFixedWidth(ThaiQrSuffix->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 24);
-    qg->addWidget(new QLabel(QStringLiteral("หมายเลข (ว่าง = ไม่พิมพ์ QR)"), ThaiQrKind), 1, 0);
-    qg->addWidget(ThaiQrId, 1, 1);
-    qg->addWidget(new QLabel(QStringLiteral("Suffix (ชำระบิล)"), ThaiQrKind), 2, 0);
-    qg->addWidget(ThaiQrSuffix, 2, 1, Qt::AlignLeft);
-    auto* qrHint = new QLabel(QStringLiteral("พร้อมเพย์ : เบอร์มือถือ 10 หลัก / เลขประจำตัว 13 หลัก / e-Wallet 15 หลัก\n"
-                                             "ชำระบิล : เลขประจำตัวผู้เสียภาษี 13 หลัก + Suffix 2 หลัก"),
-                              ThaiQrKind);
-    qg->addWidget(qrHint, 3, 0, 1, 2);
-    layouts->insertWidget(layouts->count() - 1, ThaiQrKind);
-
-    // Late charges and reminder letters live in their own file; their dialog checks the level on save.
-    ArrearsSettings = new QPushButton(QStringLiteral("ค่าปรับชำระล่าช้า / หนังสือเตือน ..."), this);
-    ArrearsSettings->setObjectName(QStringLiteral("ArrearsSettings"));
-    connect(ArrearsSettings, &QPushButton::clicked, this, [this] {
-        TArrearsSettings dialog(m_ctx, this);
-        dialog.exec();
-    });
-    layouts->insertWidget(layouts->count() - 1, ArrearsSettings);
+    // Built in this order, which is also the order Tab follows.
+    QHBoxLayout* toolbar = buildToolbar();
+    QGroupBox* prefixes = buildPrefixes();
+    QGroupBox* offsets = buildOffsets();
+    QGroupBox* ports = buildPorts();
+    QVBoxLayout* documents = buildDocumentOptions(prefixes);
+    QVBoxLayout* layouts = buildLayoutOptions(offsets);
+    QVBoxLayout* gate = buildGateOptions(ports);
+    buildKeptOptions();
+    layouts->insertWidget(layouts->count() - 1, buildThaiQr());
+    layouts->insertWidget(layouts->count() - 1, buildArrearsButton());
 
     auto* body = new QHBoxLayout;
     body->addLayout(documents);
@@ -257,7 +112,11 @@ TRef_Sys_Sql::TRef_Sys_Sql(AppContext& context, QWidget* parent) : QWidget(paren
     main->addLayout(toolbar);
     main->addLayout(body);
 
-    new EnterOrder(this, {prefix1, prefix3, top, left, portIn, portOut}, ButtonSave);
+    new EnterOrder(this,
+                   {field(QStringLiteral("prefix1")), field(QStringLiteral("prefix3")),
+                    field(QStringLiteral("prn_top")), field(QStringLiteral("prn_left")),
+                    field(QStringLiteral("com_gate_in_1")), field(QStringLiteral("com_gate_out_1"))},
+                   ButtonSave);
     connect(ButtonEdit, &QPushButton::clicked, this, &TRef_Sys_Sql::edit);
     connect(ButtonRefresh, &QPushButton::clicked, this, [this] {
         // In the middle of an edit the reload would throw the typing away: asked first; Yes cancels it.
@@ -274,6 +133,190 @@ TRef_Sys_Sql::TRef_Sys_Sql(AppContext& context, QWidget* parent) : QWidget(paren
 
     m_conn.open(m_ctx.session.DatabaseFile);
     setMode(QStringLiteral("normal"));
+}
+
+QLineEdit* TRef_Sys_Sql::makeField(const QString& column, int limit)
+{
+    QLineEdit* e = WidgetBuild::edit(this, column, limit);
+    // Wide enough for what the field holds, with room for the frame.
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(qMax(limit, 4) + 2, QLatin1Char('W'))) / 2 + 24);
+    m_fields.insert(column, e);
+    return e;
+}
+
+SettingsOptionGroup* TRef_Sys_Sql::makeGroup(const QString& column, const QString& title, const QStringList& options)
+{
+    auto* g = new SettingsOptionGroup(column, title, options, this);
+    keepReadableWhenDisabled(g);
+    m_groups.insert(column, g);
+    return g;
+}
+
+QHBoxLayout* TRef_Sys_Sql::buildToolbar()
+{
+    auto* toolbar = new QHBoxLayout;
+    ButtonEdit = WidgetBuild::button(this, QStringLiteral("ButtonEdit"), QStringLiteral("แ&ก้ไข"));
+    ButtonRefresh = WidgetBuild::button(this, QStringLiteral("ButtonRefresh"), QStringLiteral("Refresh"));
+    ButtonCancel = WidgetBuild::button(this, QStringLiteral("ButtonCancel"), QStringLiteral("&ยกเลิก"));
+    ButtonSave = WidgetBuild::button(this, QStringLiteral("ButtonSave"), QStringLiteral("บัน&ทึก"));
+    ButtonClose = WidgetBuild::button(this, QStringLiteral("ButtonClose"), QStringLiteral("เ&ลิก"));
+    for (QPushButton* b : {ButtonEdit, ButtonRefresh, ButtonCancel, ButtonSave, ButtonClose})
+        toolbar->addWidget(b);
+    toolbar->addStretch();
+    return toolbar;
+}
+
+QGroupBox* TRef_Sys_Sql::buildPrefixes()
+{
+    // Document number prefixes; the VAT series keep theirs hidden and unchanged.
+    QGroupBox* prefixes =
+        WidgetBuild::group(this, QStringLiteral("GroupPrefix"), QStringLiteral("[ หมวดนำหน้าใบสำคัญ  ]"));
+    auto* pg = new QGridLayout(prefixes);
+    QLineEdit* prefix1 = makeField(QStringLiteral("prefix1"), 4);
+    QLineEdit* prefix3 = makeField(QStringLiteral("prefix3"), 4);
+    // No entry limit on the hidden ones: a stored value of another length must reach the check whole.
+    makeField(QStringLiteral("prefix2"), 0)->hide();
+    makeField(QStringLiteral("prefix4"), 0)->hide();
+    pg->addWidget(new QLabel(QStringLiteral("ค่าสาธารณูปโภค - บริการ"), prefixes), 0, 0);
+    pg->addWidget(prefix1, 0, 1);
+    pg->addWidget(fixedText(QStringLiteral("-1-000001"), prefixes), 0, 2);
+    pg->addWidget(new QLabel(QStringLiteral("นำเข้า วัสดุ - ครุภัณฑ์"), prefixes), 1, 0);
+    pg->addWidget(prefix3, 1, 1);
+    pg->addWidget(fixedText(QStringLiteral("-3-000001"), prefixes), 1, 2);
+    return prefixes;
+}
+
+QGroupBox* TRef_Sys_Sql::buildOffsets()
+{
+    QGroupBox* offsets = WidgetBuild::group(this, QStringLiteral("GroupOffsets"), QString());
+    auto* og = new QGridLayout(offsets);
+    QLineEdit* top = makeField(QStringLiteral("prn_top"), 12);
+    QLineEdit* left = makeField(QStringLiteral("prn_left"), 12);
+    EntryFields::makeNumberField(top, EntryMask::Money, QStringLiteral("ระยะพิมพ์กั้นบน"));
+    EntryFields::makeNumberField(left, EntryMask::Money, QStringLiteral("ระยะพิมพ์กั้นซ้าย"));
+    og->addWidget(new QLabel(QStringLiteral("ตั้งระยะพิมพ์กั้นบน  ( 0.00-50.00 )"), offsets), 0, 0);
+    og->addWidget(top, 0, 1);
+    og->addWidget(new QLabel(QStringLiteral("ตั้งระยะพิมพ์กั้นซ้าย ( 0.00-30.00 )"), offsets), 1, 0);
+    og->addWidget(left, 1, 1);
+    return offsets;
+}
+
+QGroupBox* TRef_Sys_Sql::buildPorts()
+{
+    QGroupBox* ports =
+        WidgetBuild::group(this, QStringLiteral("GroupComPort"), QStringLiteral("  ไม้เปิดอัตโนมัติ ต่อที่ COM PORT "));
+    auto* cg = new QGridLayout(ports);
+    QLineEdit* portIn = makeField(QStringLiteral("com_gate_in_1"), 1);
+    QLineEdit* portOut = makeField(QStringLiteral("com_gate_out_1"), 1);
+    cg->addWidget(new QLabel(QStringLiteral("ไม้เปิด เข้า (1 -  8)"), ports), 0, 0);
+    cg->addWidget(portIn, 0, 1);
+    cg->addWidget(new QLabel(QStringLiteral("ไม้เปิด ออก (1 -  8)"), ports), 1, 0);
+    cg->addWidget(portOut, 1, 1);
+    return ports;
+}
+
+QVBoxLayout* TRef_Sys_Sql::buildDocumentOptions(QGroupBox* prefixes)
+{
+    auto* documents = new QVBoxLayout;
+    documents->addWidget(prefixes);
+    documents->addWidget(makeGroup(QStringLiteral("line1"), QStringLiteral("  การพิมพ์ ใบสำคัญนำเข้า / ใบสำคัญจำหน่าย   "),
+                                   {QStringLiteral("ฟอร์ม"), QStringLiteral("กระดาษเปล่า")}));
+    documents->addWidget(makeGroup(QStringLiteral("view1"), QStringLiteral(" ใบสำคัญ "),
+                                   {QStringLiteral("ดูก่อนพิมพ์"), QStringLiteral("พิมพ์เลย"), QStringLiteral("ไม่ใช้งาน")}));
+    documents->addWidget(makeGroup(QStringLiteral("line4"), QStringLiteral("  โลโก้  "),
+                                   {QStringLiteral("ไม่มีโลโก้"), QStringLiteral("มีโลโก้")}));
+    documents->addWidget(makeGroup(QStringLiteral("hide_date"), QStringLiteral("  แสดงวันที่ในใบสำคัญ  "),
+                                   {QStringLiteral("ไม่แสดง"), QStringLiteral("แสดง")}));
+    documents->addStretch();
+    return documents;
+}
+
+QVBoxLayout* TRef_Sys_Sql::buildLayoutOptions(QGroupBox* offsets)
+{
+    auto* layouts = new QVBoxLayout;
+    layouts->addWidget(
+        makeGroup(QStringLiteral("line5"), QStringLiteral(" รูปแบบใบสำคัญ  "),
+                  {QStringLiteral("1  กระดาษสั้น (รหัส) 8.5 * 5.5 นิ้ว"), QStringLiteral("2  กระดาษยาว (รหัส) 8.5 * 11 นิ้ว"),
+                   QStringLiteral("3  กระดาษสั้น (ลำดับ) 8.5 * 5.5 นิ้ว"), QStringLiteral("4  กระดาษยาว (ลำดับ) 8.5 * 11 นิ้ว"),
+                   QStringLiteral("5  ลูกค้าสั่งทำพิเศษ")}));
+    layouts->addWidget(offsets);
+    layouts->addStretch();
+    return layouts;
+}
+
+QVBoxLayout* TRef_Sys_Sql::buildGateOptions(QGroupBox* ports)
+{
+    const QStringList noYes{QStringLiteral("ไม่"), QStringLiteral("ตรวจ")};
+    auto* gate = new QVBoxLayout;
+    gate->addWidget(makeGroup(QStringLiteral("check_public"), QStringLiteral(" ตรวจค่าสาธารณูปโภค ทุกครั้ง หรือไม่ "), noYes));
+    gate->addWidget(makeGroup(QStringLiteral("check_dub"), QStringLiteral(" ตรวจการอยู่ในพื้นที่ก่อนทุกครั้ง หรือไม่   "), noYes));
+    gate->addWidget(makeGroup(QStringLiteral("print_slip_in"), QStringLiteral("  พิมพ์ Slip ผ่านเข้า หรือไม่  "),
+                              {QStringLiteral("ไม่"), QStringLiteral("พิมพ์")}));
+    gate->addWidget(makeGroup(QStringLiteral("open_gate"), QStringLiteral("  เปิดไม้กั้นอัตโนมัติ หรือไม่ (กรุณาสอบถามก่อน)  "),
+                              {QStringLiteral("ไม่"), QStringLiteral("ใช้")}));
+    gate->addWidget(ports);
+    gate->addWidget(makeGroup(QStringLiteral("sound"), QStringLiteral("ใช้ระบบเสียง หรือไม่  "),
+                              {QStringLiteral("ไม่"), QStringLiteral("ใช้")}));
+    gate->addStretch();
+    return gate;
+}
+
+void TRef_Sys_Sql::buildKeptOptions()
+{
+    // Kept invisible: loaded from the row and written back unchanged.
+    makeGroup(QStringLiteral("type_vat"), QStringLiteral("  รูปแบบภาษี  "),
+              {QStringLiteral("ไม่รวม (EXT VAT)"), QStringLiteral("รวมแล้ว (INC VAT)")})
+        ->hide();
+    makeGroup(QStringLiteral("have_vat"), QStringLiteral("  ระบบภาษี    "),
+              {QStringLiteral("เหมาจ่าย"), QStringLiteral("มูลค่าเพิ่ม")})
+        ->hide();
+    makeGroup(QStringLiteral("print_slip_out"), QStringLiteral(" *** พิมพ์ Slip ผ่านออก หรือไม่  "),
+              {QStringLiteral("ไม่"), QStringLiteral("พิมพ์")})
+        ->hide();
+    for (const char* shop : {"line6", "pos_chk_stk", "pos_print"})
+        makeGroup(QString::fromLatin1(shop), QString(), {})->hide();
+}
+
+QGroupBox* TRef_Sys_Sql::buildThaiQr()
+{
+    // Thai QR payment on billing notes and receipts.
+    ThaiQrKind =
+        WidgetBuild::group(this, QStringLiteral("ThaiQrKind"), QStringLiteral("  QR ชำระเงิน (Thai QR Payment)  "));
+    keepReadableWhenDisabled(ThaiQrKind);
+    auto* qg = new QGridLayout(ThaiQrKind);
+    m_qrKinds = new QButtonGroup(ThaiQrKind);
+    const QStringList qrKinds{QStringLiteral("พร้อมเพย์ (PromptPay)"), QStringLiteral("ชำระบิล (Bill Payment)")};
+    for (int i = 0; i < qrKinds.size(); ++i) {
+        auto* r = new QRadioButton(qrKinds.at(i), ThaiQrKind);
+        r->setObjectName(QStringLiteral("ThaiQrKind_") + QString::number(i));
+        m_qrKinds->addButton(r, i);
+        qg->addWidget(r, 0, i);
+    }
+    ThaiQrId = WidgetBuild::edit(ThaiQrKind, QStringLiteral("ThaiQrId"),
+                                 20); // 15 digits with the blanks and hyphens people type
+    ThaiQrSuffix = WidgetBuild::edit(ThaiQrKind, QStringLiteral("ThaiQrSuffix"), 2);
+    ThaiQrSuffix->setFixedWidth(ThaiQrSuffix->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 24);
+    qg->addWidget(new QLabel(QStringLiteral("หมายเลข (ว่าง = ไม่พิมพ์ QR)"), ThaiQrKind), 1, 0);
+    qg->addWidget(ThaiQrId, 1, 1);
+    qg->addWidget(new QLabel(QStringLiteral("Suffix (ชำระบิล)"), ThaiQrKind), 2, 0);
+    qg->addWidget(ThaiQrSuffix, 2, 1, Qt::AlignLeft);
+    auto* qrHint = new QLabel(QStringLiteral("พร้อมเพย์ : เบอร์มือถือ 10 หลัก / เลขประจำตัว 13 หลัก / e-Wallet 15 หลัก\n"
+                                             "ชำระบิล : เลขประจำตัวผู้เสียภาษี 13 หลัก + Suffix 2 หลัก"),
+                              ThaiQrKind);
+    qg->addWidget(qrHint, 3, 0, 1, 2);
+    return ThaiQrKind;
+}
+
+QPushButton* TRef_Sys_Sql::buildArrearsButton()
+{
+    // Late charges and reminder letters live in their own file; their dialog checks the level on save.
+    ArrearsSettings =
+        WidgetBuild::button(this, QStringLiteral("ArrearsSettings"), QStringLiteral("ค่าปรับชำระล่าช้า / หนังสือเตือน ..."));
+    connect(ArrearsSettings, &QPushButton::clicked, this, [this] {
+        TArrearsSettings dialog(m_ctx, this);
+        dialog.exec();
+    });
+    return ArrearsSettings;
 }
 
 QGroupBox* TRef_Sys_Sql::group(const QString& column) const

@@ -10,6 +10,8 @@
 
 class QButtonGroup;
 class QGroupBox;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,6 +48,20 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The parts of the screen, built by the constructor in this order (which Tab follows).
+    QLineEdit* makeField(const QString& column, int limit);
+    SettingsOptionGroup* makeGroup(const QString& column, const QString& title, const QStringList& options);
+    QHBoxLayout* buildToolbar();
+    QGroupBox* buildPrefixes();
+    QGroupBox* buildOffsets();
+    QGroupBox* buildPorts();
+    QVBoxLayout* buildDocumentOptions(QGroupBox* prefixes);
+    QVBoxLayout* buildLayoutOptions(QGroupBox* offsets);
+    QVBoxLayout* buildGateOptions(QGroupBox* ports);
+    void buildKeptOptions();
+    QGroupBox* buildThaiQr();
+    QPushButton* buildArrearsButton();
+
     void activate();
     bool reload();
     void edit();

@@ -7,6 +7,7 @@
 #include "common/PanelRoom.h"
 #include "common/Rights.h"
 #include "common/ScreenTable.h"
+#include "common/WidgetBuild.h"
 #include "data/Log.h"
 
 #include <QButtonGroup>
@@ -36,28 +37,12 @@ const QString kWait = QStringLiteral("กรุณารอ %1 วินาท�
 const QString kSessionIncomplete = QStringLiteral("ยังอ่านการตั้งค่าของโปรแกรมจากฐานข้อมูลไม่ได้ จึงเข้าระบบไม่ได้\n"
                                                   "กรุณาปิดโปรแกรมแล้วเริ่มใหม่อีกครั้ง ...");
 
-QLineEdit* edit(const char* name, int maxLength, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
-}
-
 QLineEdit* passwordEdit(const char* name, QWidget* parent)
 {
-    QLineEdit* e = edit(name, 16, parent);
+    QLineEdit* e = WidgetBuild::edit(parent, QString::fromLatin1(name), 16);
     e->setEchoMode(QLineEdit::Password);
     e->setStyleSheet(QStringLiteral("lineedit-password-character: 120;")); // shown as "x"
     return e;
-}
-
-QPushButton* button(const char* name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
 }
 
 } // namespace
@@ -68,116 +53,10 @@ Tpasswd_full::Tpasswd_full(AppContext& context, MenuState& menu, QWidget* parent
     setObjectName(QStringLiteral("Tpasswd_full"));
     setWindowTitle(QStringLiteral(" รหัสผ่าน"));
 
-    // Login panel
-    auto* loginBox = new QGroupBox(this);
-    loginBox->setObjectName(QStringLiteral("PanelLogin"));
-    EditLoginName = edit("EditLoginName", 16, loginBox);
-    EditPassword = passwordEdit("EditPassword", loginBox);
-    ButtonLogin = button("ButtonLogin", QStringLiteral("Login"), loginBox);
-    ButtonOnDuty = button("ButtonOnDuty", QStringLiteral("เข้าที่ทำงาน"), loginBox);
-    ButtonOnDuty->setAutoDefault(true); // the cursor lands here after a login: Enter confirms the duty
-    ButtonLogout = button("ButtonLogout", QStringLiteral("Logout"), loginBox);
-    LabelGreeting = new QLabel(loginBox);
-    LabelGreeting->setObjectName(QStringLiteral("LabelGreeting"));
-    LabelStaff = new QLabel(loginBox);
-    LabelStaff->setObjectName(QStringLiteral("LabelStaff"));
-    LabelWait = new QLabel(loginBox);
-    LabelWait->setObjectName(QStringLiteral("LabelWait"));
-    LabelWait->hide();
-    auto* lg = new QGridLayout(loginBox);
-    lg->addWidget(new QLabel(QStringLiteral("Login Name"), loginBox), 0, 0);
-    lg->addWidget(EditLoginName, 0, 1, 1, 3);
-    lg->addWidget(new QLabel(QStringLiteral("Password"), loginBox), 1, 0);
-    lg->addWidget(EditPassword, 1, 1, 1, 3);
-    lg->addWidget(ButtonLogin, 2, 1);
-    lg->addWidget(ButtonOnDuty, 2, 2);
-    lg->addWidget(ButtonLogout, 2, 3);
-    lg->addWidget(LabelGreeting, 3, 0, 1, 4);
-    lg->addWidget(LabelStaff, 4, 0, 1, 4);
-    lg->addWidget(LabelWait, 5, 0, 1, 4);
-
-    // Account panel
-    PanelAccount = new QGroupBox(this);
-    PanelAccount->setObjectName(QStringLiteral("PanelAccount"));
-    GroupLevel = new QGroupBox(QStringLiteral("กลุ่ม/ระดับใช้งาน"), PanelAccount);
-    GroupLevel->setObjectName(QStringLiteral("GroupLevel"));
-    keepReadableWhenDisabled(GroupLevel);
-    m_levels = new QButtonGroup(this);
-    auto* levelGrid = new QGridLayout(GroupLevel);
-    for (int level = 1; level <= 5; ++level) {
-        auto* r = new QRadioButton(QString::number(level), GroupLevel);
-        r->setObjectName(QStringLiteral("RadioLevel%1").arg(level));
-        m_levels->addButton(r, level);
-        levelGrid->addWidget(r, level - 1, 0);
-        levelGrid->addWidget(new QLabel(MenuLevels::caption(level), GroupLevel), level - 1, 1);
-    }
-    EditStaffNo = edit("EditStaffNo", 10, PanelAccount);
-    EditStaffNo->setReadOnly(true);
-    ButtonFindStaff = button("ButtonFindStaff", QStringLiteral("ค้น"), PanelAccount);
-    EditStaffName = edit("EditStaffName", 0, PanelAccount);
-    EditStaffName->setReadOnly(true);
-    EditDisplayName = edit("EditDisplayName", 40, PanelAccount);
-    EditUserName = edit("EditUserName", 16, PanelAccount);
-    EditNewPassword = passwordEdit("EditNewPassword", PanelAccount);
-    EditNewPassword2 = passwordEdit("EditNewPassword2", PanelAccount);
-    ButtonPrior = button("ButtonPrior", QStringLiteral("<"), PanelAccount);
-    ButtonNext = button("ButtonNext", QStringLiteral(">"), PanelAccount);
-    ButtonAdd = button("ButtonAdd", QStringLiteral("เพิ่ม"), PanelAccount);
-    ButtonEdit = button("ButtonEdit", QStringLiteral("แก้ไข"), PanelAccount);
-    ButtonSave = button("ButtonSave", QStringLiteral("บันทึก"), PanelAccount);
-    ButtonCancel = button("ButtonCancel", QStringLiteral("ยกเลิก"), PanelAccount);
-    auto* ag = new QGridLayout(PanelAccount);
-    ag->addWidget(GroupLevel, 0, 0, 7, 1);
-    ag->addWidget(new QLabel(QStringLiteral("รหัสพนักงาน"), PanelAccount), 0, 1);
-    ag->addWidget(EditStaffNo, 0, 2);
-    ag->addWidget(ButtonFindStaff, 0, 3);
-    ag->addWidget(new QLabel(QStringLiteral("ชื่อพนักงาน"), PanelAccount), 1, 1);
-    ag->addWidget(EditStaffName, 1, 2, 1, 2);
-    ag->addWidget(new QLabel(QStringLiteral("ชื่อที่แสดง"), PanelAccount), 2, 1);
-    ag->addWidget(EditDisplayName, 2, 2, 1, 2);
-    ag->addWidget(new QLabel(QStringLiteral("User Name"), PanelAccount), 3, 1);
-    ag->addWidget(EditUserName, 3, 2, 1, 2);
-    ag->addWidget(new QLabel(QStringLiteral("Password"), PanelAccount), 4, 1);
-    ag->addWidget(EditNewPassword, 4, 2, 1, 2);
-    ag->addWidget(new QLabel(QStringLiteral("Password (อีกครั้ง)"), PanelAccount), 5, 1);
-    ag->addWidget(EditNewPassword2, 5, 2, 1, 2);
-    auto* bar = new QHBoxLayout;
-    for (QPushButton* b : {ButtonPrior, ButtonNext, ButtonAdd, ButtonEdit, ButtonSave, ButtonCancel})
-        bar->addWidget(b);
-    ag->addLayout(bar, 7, 0, 1, 4);
-
-    // Staff search panel
-    PanelStaff = new QGroupBox(this);
-    PanelStaff->setObjectName(QStringLiteral("PanelStaff"));
-    GridStaff = new QTableView(PanelStaff);
-    GridStaff->setObjectName(QStringLiteral("GridStaff"));
-    GridStaff->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridStaff->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridStaff->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridStaff->verticalHeader()->hide();
-    GridStaff->horizontalHeader()->setStretchLastSection(true);
-    GridStaff->setMinimumHeight(GridStaff->verticalHeader()->defaultSectionSize() * 10);
-    GridStaff->setMinimumWidth(320);
-    m_staffModel = new QSqlQueryModel(this);
-    GridStaff->setModel(m_staffModel);
-    auto* searchBy = new QGroupBox(QStringLiteral(" ค้นหาโดย "), PanelStaff);
-    searchBy->setObjectName(QStringLiteral("GroupSearchBy"));
-    RadioByCode = new QRadioButton(QStringLiteral("รหัส"), searchBy);
-    RadioByCode->setObjectName(QStringLiteral("RadioByCode"));
-    RadioByCode->setChecked(true);
-    RadioByName = new QRadioButton(QStringLiteral("ชื่อ"), searchBy);
-    RadioByName->setObjectName(QStringLiteral("RadioByName"));
-    auto* sb = new QHBoxLayout(searchBy);
-    sb->addWidget(RadioByCode);
-    sb->addWidget(RadioByName);
-    EditSearch = edit("EditSearch", 80, PanelStaff);
-    ButtonCloseStaff = button("ButtonCloseStaff", QStringLiteral("ปิด"), PanelStaff);
-    ButtonCloseStaff->setAutoDefault(true);
-    auto* sg = new QGridLayout(PanelStaff);
-    sg->addWidget(GridStaff, 0, 0, 1, 3);
-    sg->addWidget(searchBy, 1, 0);
-    sg->addWidget(EditSearch, 1, 1);
-    sg->addWidget(ButtonCloseStaff, 1, 2);
+    // Built in this order, which is also the order Tab follows.
+    QGroupBox* loginBox = buildLoginPanel();
+    buildAccountPanel();
+    buildStaffPanel();
 
     // The staff search opens beside the account panel, not below it: on a 768-pixel display there is no
     // room for it underneath.
@@ -221,6 +100,124 @@ Tpasswd_full::Tpasswd_full(AppContext& context, MenuState& menu, QWidget* parent
     setMode(QStringLiteral("normal"));
     setFocusProxy(EditLoginName);
     EditLoginName->setFocus();
+}
+
+QGroupBox* Tpasswd_full::buildLoginPanel()
+{
+    auto* loginBox = new QGroupBox(this);
+    loginBox->setObjectName(QStringLiteral("PanelLogin"));
+    EditLoginName = WidgetBuild::edit(loginBox, QStringLiteral("EditLoginName"), 16);
+    EditPassword = passwordEdit("EditPassword", loginBox);
+    ButtonLogin = WidgetBuild::button(loginBox, QStringLiteral("ButtonLogin"), QStringLiteral("Login"));
+    ButtonOnDuty = WidgetBuild::button(loginBox, QStringLiteral("ButtonOnDuty"), QStringLiteral("เข้าที่ทำงาน"));
+    ButtonOnDuty->setAutoDefault(true); // the cursor lands here after a login: Enter confirms the duty
+    ButtonLogout = WidgetBuild::button(loginBox, QStringLiteral("ButtonLogout"), QStringLiteral("Logout"));
+    LabelGreeting = new QLabel(loginBox);
+    LabelGreeting->setObjectName(QStringLiteral("LabelGreeting"));
+    LabelStaff = new QLabel(loginBox);
+    LabelStaff->setObjectName(QStringLiteral("LabelStaff"));
+    LabelWait = new QLabel(loginBox);
+    LabelWait->setObjectName(QStringLiteral("LabelWait"));
+    LabelWait->hide();
+    auto* lg = new QGridLayout(loginBox);
+    lg->addWidget(new QLabel(QStringLiteral("Login Name"), loginBox), 0, 0);
+    lg->addWidget(EditLoginName, 0, 1, 1, 3);
+    lg->addWidget(new QLabel(QStringLiteral("Password"), loginBox), 1, 0);
+    lg->addWidget(EditPassword, 1, 1, 1, 3);
+    lg->addWidget(ButtonLogin, 2, 1);
+    lg->addWidget(ButtonOnDuty, 2, 2);
+    lg->addWidget(ButtonLogout, 2, 3);
+    lg->addWidget(LabelGreeting, 3, 0, 1, 4);
+    lg->addWidget(LabelStaff, 4, 0, 1, 4);
+    lg->addWidget(LabelWait, 5, 0, 1, 4);
+    return loginBox;
+}
+
+void Tpasswd_full::buildAccountPanel()
+{
+    PanelAccount = new QGroupBox(this);
+    PanelAccount->setObjectName(QStringLiteral("PanelAccount"));
+    GroupLevel = new QGroupBox(QStringLiteral("กลุ่ม/ระดับใช้งาน"), PanelAccount);
+    GroupLevel->setObjectName(QStringLiteral("GroupLevel"));
+    keepReadableWhenDisabled(GroupLevel);
+    m_levels = new QButtonGroup(this);
+    auto* levelGrid = new QGridLayout(GroupLevel);
+    for (int level = 1; level <= 5; ++level) {
+        auto* r = new QRadioButton(QString::number(level), GroupLevel);
+        r->setObjectName(QStringLiteral("RadioLevel%1").arg(level));
+        m_levels->addButton(r, level);
+        levelGrid->addWidget(r, level - 1, 0);
+        levelGrid->addWidget(new QLabel(MenuLevels::caption(level), GroupLevel), level - 1, 1);
+    }
+    EditStaffNo = WidgetBuild::edit(PanelAccount, QStringLiteral("EditStaffNo"), 10);
+    EditStaffNo->setReadOnly(true);
+    ButtonFindStaff = WidgetBuild::button(PanelAccount, QStringLiteral("ButtonFindStaff"), QStringLiteral("ค้น"));
+    EditStaffName = WidgetBuild::edit(PanelAccount, QStringLiteral("EditStaffName"), 0);
+    EditStaffName->setReadOnly(true);
+    EditDisplayName = WidgetBuild::edit(PanelAccount, QStringLiteral("EditDisplayName"), 40);
+    EditUserName = WidgetBuild::edit(PanelAccount, QStringLiteral("EditUserName"), 16);
+    EditNewPassword = passwordEdit("EditNewPassword", PanelAccount);
+    EditNewPassword2 = passwordEdit("EditNewPassword2", PanelAccount);
+    ButtonPrior = WidgetBuild::button(PanelAccount, QStringLiteral("ButtonPrior"), QStringLiteral("<"));
+    ButtonNext = WidgetBuild::button(PanelAccount, QStringLiteral("ButtonNext"), QStringLiteral(">"));
+    ButtonAdd = WidgetBuild::button(PanelAccount, QStringLiteral("ButtonAdd"), QStringLiteral("เพิ่ม"));
+    ButtonEdit = WidgetBuild::button(PanelAccount, QStringLiteral("ButtonEdit"), QStringLiteral("แก้ไข"));
+    ButtonSave = WidgetBuild::button(PanelAccount, QStringLiteral("ButtonSave"), QStringLiteral("บันทึก"));
+    ButtonCancel = WidgetBuild::button(PanelAccount, QStringLiteral("ButtonCancel"), QStringLiteral("ยกเลิก"));
+    auto* ag = new QGridLayout(PanelAccount);
+    ag->addWidget(GroupLevel, 0, 0, 7, 1);
+    ag->addWidget(new QLabel(QStringLiteral("รหัสพนักงาน"), PanelAccount), 0, 1);
+    ag->addWidget(EditStaffNo, 0, 2);
+    ag->addWidget(ButtonFindStaff, 0, 3);
+    ag->addWidget(new QLabel(QStringLiteral("ชื่อพนักงาน"), PanelAccount), 1, 1);
+    ag->addWidget(EditStaffName, 1, 2, 1, 2);
+    ag->addWidget(new QLabel(QStringLiteral("ชื่อที่แสดง"), PanelAccount), 2, 1);
+    ag->addWidget(EditDisplayName, 2, 2, 1, 2);
+    ag->addWidget(new QLabel(QStringLiteral("User Name"), PanelAccount), 3, 1);
+    ag->addWidget(EditUserName, 3, 2, 1, 2);
+    ag->addWidget(new QLabel(QStringLiteral("Password"), PanelAccount), 4, 1);
+    ag->addWidget(EditNewPassword, 4, 2, 1, 2);
+    ag->addWidget(new QLabel(QStringLiteral("Password (อีกครั้ง)"), PanelAccount), 5, 1);
+    ag->addWidget(EditNewPassword2, 5, 2, 1, 2);
+    auto* bar = new QHBoxLayout;
+    for (QPushButton* b : {ButtonPrior, ButtonNext, ButtonAdd, ButtonEdit, ButtonSave, ButtonCancel})
+        bar->addWidget(b);
+    ag->addLayout(bar, 7, 0, 1, 4);
+}
+
+void Tpasswd_full::buildStaffPanel()
+{
+    PanelStaff = new QGroupBox(this);
+    PanelStaff->setObjectName(QStringLiteral("PanelStaff"));
+    GridStaff = new QTableView(PanelStaff);
+    GridStaff->setObjectName(QStringLiteral("GridStaff"));
+    GridStaff->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridStaff->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridStaff->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridStaff->verticalHeader()->hide();
+    GridStaff->horizontalHeader()->setStretchLastSection(true);
+    GridStaff->setMinimumHeight(GridStaff->verticalHeader()->defaultSectionSize() * 10);
+    GridStaff->setMinimumWidth(320);
+    m_staffModel = new QSqlQueryModel(this);
+    GridStaff->setModel(m_staffModel);
+    auto* searchBy = new QGroupBox(QStringLiteral(" ค้นหาโดย "), PanelStaff);
+    searchBy->setObjectName(QStringLiteral("GroupSearchBy"));
+    RadioByCode = new QRadioButton(QStringLiteral("รหัส"), searchBy);
+    RadioByCode->setObjectName(QStringLiteral("RadioByCode"));
+    RadioByCode->setChecked(true);
+    RadioByName = new QRadioButton(QStringLiteral("ชื่อ"), searchBy);
+    RadioByName->setObjectName(QStringLiteral("RadioByName"));
+    auto* sb = new QHBoxLayout(searchBy);
+    sb->addWidget(RadioByCode);
+    sb->addWidget(RadioByName);
+    EditSearch = WidgetBuild::edit(PanelStaff, QStringLiteral("EditSearch"), 80);
+    ButtonCloseStaff = WidgetBuild::button(PanelStaff, QStringLiteral("ButtonCloseStaff"), QStringLiteral("ปิด"));
+    ButtonCloseStaff->setAutoDefault(true);
+    auto* sg = new QGridLayout(PanelStaff);
+    sg->addWidget(GridStaff, 0, 0, 1, 3);
+    sg->addWidget(searchBy, 1, 0);
+    sg->addWidget(EditSearch, 1, 1);
+    sg->addWidget(ButtonCloseStaff, 1, 2);
 }
 
 Tpasswd_full::~Tpasswd_full()

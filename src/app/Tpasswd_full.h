@@ -74,6 +74,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The panels of the screen, built by the constructor in this order (which Tab follows).
+    QGroupBox* buildLoginPanel();
+    void buildAccountPanel();
+    void buildStaffPanel();
+
     void login();
     void onDuty();
     void logout();

@@ -133,6 +133,7 @@ void GridFilter::apply()
         m_paged->setFilter(text, fields);
     }
     updateNote();
+    emit applied();
 }
 
 void GridFilter::updateNote()

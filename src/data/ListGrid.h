@@ -47,6 +47,10 @@ public:
     // Narrows the grid to the box's text now (done by itself shortly after typing stops, and on Enter).
     void apply();
 
+signals:
+    // The grid shows the rows of the box's text (after apply()).
+    void applied();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -279,15 +279,27 @@ bool PagedQueryModel::load()
     return true;
 }
 
+QString PagedQueryModel::shownSql() const
+{
+    if (!outerOrdered())
+        return m_select + QStringLiteral(" order by ") + m_orderBy;
+    return (m_filterFields.isEmpty() ? QStringLiteral("select * from (") + m_select + QStringLiteral(") as __list")
+                                     : listSelect()) +
+           QStringLiteral(" order by ") + outerOrder();
+}
+
+bool PagedQueryModel::prepareShown(QSqlQuery& q) const
+{
+    if (!Sql::prepare(q, shownSql()))
+        return false;
+    bindList(q);
+    return true;
+}
+
 QString PagedQueryModel::pageSql(int page) const
 {
-    QString ordered = m_select + QStringLiteral(" order by ") + m_orderBy;
-    if (outerOrdered())
-        ordered =
-            (m_filterFields.isEmpty() ? QStringLiteral("select * from (") + m_select + QStringLiteral(") as __list")
-                                      : listSelect()) +
-            QStringLiteral(" order by ") + outerOrder();
-    return ordered + QStringLiteral(" limit %1 offset %2").arg(m_pageSize).arg(static_cast<qint64>(page) * m_pageSize);
+    return shownSql() +
+           QStringLiteral(" limit %1 offset %2").arg(m_pageSize).arg(static_cast<qint64>(page) * m_pageSize);
 }
 
 bool PagedQueryModel::readPage(int page, QList<QVariantList>* rows, QSqlRecord* record) const

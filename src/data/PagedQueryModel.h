@@ -60,6 +60,9 @@ public:
     // statement fails.
     bool setFilter(const QString& text, const QStringList& fields);
     const QString& filterText() const { return m_filterText; }
+    // Prepares and binds, on q, the whole list as the grid shows it (narrowed by the filter, in the chosen
+    // order): what an export or a report of the rows on screen reads. False when it cannot be prepared.
+    bool prepareShown(QSqlQuery& q) const;
 
     const QSqlError& lastError() const { return m_error; }
     const QString& orderBy() const { return m_orderBy; }
@@ -95,6 +98,8 @@ public:
     int pageReads() const { return m_pageReads; }
 
     // The statement of one page, as run (for EXPLAIN QUERY PLAN in the tests).
+    // The select of the shown list, ordered; pageSql() reads one page of it.
+    QString shownSql() const;
     QString pageSql(int page) const;
 
     static constexpr int kDefaultPageSize = 200;

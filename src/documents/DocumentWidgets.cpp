@@ -1,6 +1,7 @@
 #include "documents/DocumentWidgets.h"
 
 #include "common/NumberFormat.h"
+#include "common/WidgetBuild.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -56,17 +57,12 @@ QLabel* caption(const QString& text, QWidget* parent)
 
 QLineEdit* field(QWidget* parent, const QString& name, int maxLength)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
+    return WidgetBuild::edit(parent, name, maxLength);
 }
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& text)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
+    QPushButton* b = WidgetBuild::button(parent, name, text);
     b->setAutoDefault(false);
     return b;
 }

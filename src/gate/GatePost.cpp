@@ -1,5 +1,7 @@
 #include "gate/GatePost.h"
 
+#include "common/WidgetBuild.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,20 +24,16 @@ QFont large(int pointSize, bool bold)
 
 QLineEdit* field(QWidget* parent, const QString& objectName, int maxLength)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(objectName);
+    QLineEdit* e = WidgetBuild::edit(parent, objectName, maxLength);
     e->setFont(large(16, true));
     // The name and purpose boxes hold a full Thai name in the large face; the short codes need less.
     e->setMinimumWidth(maxLength >= 50 ? 460 : 300);
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
     return e;
 }
 
 QPushButton* button(QWidget* parent, const QString& objectName, const QString& caption)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(objectName);
+    QPushButton* b = WidgetBuild::button(parent, objectName, caption);
     b->setFont(large(15, true));
     b->setMinimumHeight(44);
     b->setAutoDefault(true);

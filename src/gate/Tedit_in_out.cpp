@@ -4,6 +4,7 @@
 #include "common/Paths.h"
 #include "common/Rights.h"
 #include "common/ScreenTable.h"
+#include "common/WidgetBuild.h"
 #include "data/LiveUpdates.h"
 #include "gate/GateTime.h"
 
@@ -29,8 +30,7 @@ namespace {
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
+    QPushButton* b = WidgetBuild::button(parent, name, caption);
     b->setAutoDefault(true);
     return b;
 }
@@ -48,6 +48,33 @@ Tedit_in_out::Tedit_in_out(AppContext& ctx, QWidget* parent)
         m_ctx.dialogs.error(m_conn.lastError());
     m_store = std::make_unique<GateLogStore>(m_conn.db());
 
+    // Built in this order, which is also the order Tab follows.
+    QGridLayout* grid = buildFields();
+    QHBoxLayout* tools = buildToolbar();
+    m_help = new QLabel(this);
+    m_help->setObjectName(QStringLiteral("HelpPicture"));
+    m_help->setFixedSize(120, 90);
+    buildSearchPanel();
+
+    auto* body = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addLayout(grid);
+    left->addStretch();
+    body->addLayout(left, 1);
+    body->addWidget(m_searchPanel, 1);
+    body->addWidget(m_help, 0, Qt::AlignTop);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(tools);
+    outer->addLayout(body, 1);
+
+    connectActions();
+    applyStates();
+    m_live = new LiveUpdates(m_ctx.session.DatabaseFile, {Live::passChannel()}, this);
+    connect(m_live, &LiveUpdates::changed, this, &Tedit_in_out::liveRefresh);
+}
+
+QGridLayout* Tedit_in_out::buildFields()
+{
     auto* grid = new QGridLayout;
     const auto line = [this](const QString& name, int max) {
         auto* e = new QLineEdit(this);
@@ -86,7 +113,11 @@ Tedit_in_out::Tedit_in_out(AppContext& ctx, QWidget* parent)
             grid->addWidget(new QLabel(std::get<2>(rows.at(i)), this), i, 2);
     }
     grid->setColumnStretch(1, 1);
+    return grid;
+}
 
+QHBoxLayout* Tedit_in_out::buildToolbar()
+{
     m_edit = makeButton(this, QStringLiteral("btnEdit"), QStringLiteral("แ&ก้ไข"));
     m_delete = makeButton(this, QStringLiteral("btnDelete"), QStringLiteral("ล&บ"));
     m_refresh = makeButton(this, QStringLiteral("btnRefresh"), QStringLiteral("Refresh"));
@@ -107,12 +138,12 @@ Tedit_in_out::Tedit_in_out(AppContext& ctx, QWidget* parent)
         m_nav << b;
     }
     tools->addStretch();
+    return tools;
+}
 
-    m_help = new QLabel(this);
-    m_help->setObjectName(QStringLiteral("HelpPicture"));
-    m_help->setFixedSize(120, 90);
-
-    // The search panel.
+// The search panel: the choice of key, the typed text and the rows found.
+void Tedit_in_out::buildSearchPanel()
+{
     m_searchPanel = new QWidget(this);
     m_searchPanel->setObjectName(QStringLiteral("SearchPanel"));
     auto* sp = new QVBoxLayout(m_searchPanel);
@@ -147,18 +178,10 @@ Tedit_in_out::Tedit_in_out(AppContext& ctx, QWidget* parent)
     sp->addWidget(m_back);
     m_searchPanel->hide();
     keepRoom(m_searchPanel);
+}
 
-    auto* body = new QHBoxLayout;
-    auto* left = new QVBoxLayout;
-    left->addLayout(grid);
-    left->addStretch();
-    body->addLayout(left, 1);
-    body->addWidget(m_searchPanel, 1);
-    body->addWidget(m_help, 0, Qt::AlignTop);
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(tools);
-    outer->addLayout(body, 1);
-
+void Tedit_in_out::connectActions()
+{
     connect(m_edit, &QPushButton::clicked, this, &Tedit_in_out::startEdit);
     connect(m_delete, &QPushButton::clicked, this, &Tedit_in_out::remove);
     connect(m_refresh, &QPushButton::clicked, this, &Tedit_in_out::refresh);
@@ -186,10 +209,6 @@ Tedit_in_out::Tedit_in_out(AppContext& ctx, QWidget* parent)
     connect(m_nav.at(3), &QPushButton::clicked, this, [this] { showRow(m_store->last()); });
     connect(m_searchGroup, &QButtonGroup::idClicked, this, &Tedit_in_out::searchChoice);
     connect(m_searchList, &QTableView::clicked, this, &Tedit_in_out::pickSearchRow);
-
-    applyStates();
-    m_live = new LiveUpdates(m_ctx.session.DatabaseFile, {Live::passChannel()}, this);
-    connect(m_live, &LiveUpdates::changed, this, &Tedit_in_out::liveRefresh);
 }
 
 void Tedit_in_out::showEvent(QShowEvent* event)

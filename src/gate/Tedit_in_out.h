@@ -10,6 +10,8 @@
 #include <optional>
 
 class QButtonGroup;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -43,6 +45,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The parts of the screen, built by the constructor in this order (which Tab follows).
+    QGridLayout* buildFields();
+    QHBoxLayout* buildToolbar();
+    void buildSearchPanel();
+    void connectActions();
+
     void applyStates();
     void searchChoice(int id);
     void searchEnter();

@@ -330,12 +330,9 @@ QString noteLinesSql()
     return QStringLiteral(" select * from bill_note1 where inv_no = :m_inv_no order by auto ");
 }
 
-std::shared_ptr<Report> listReport(QSqlDatabase& db, const Filter& f, QString* error)
+std::shared_ptr<Report> listReport(QSqlQuery& q, QString* error)
 {
     using namespace PrintoutSupport;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    prepare(q, f);
     if (!run(q, error))
         return nullptr;
     const ReportRowList rows(rowsOf(q));

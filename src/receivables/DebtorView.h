@@ -122,7 +122,8 @@ bool writeNote(QSqlDatabase& db, const BillingNote& note, QString* error,
 QString noteHeaderSql();
 QString noteLinesSql();
 
-// The list report "รายงานลูกหนี้" of the rows the filter chooses; nullptr with a Thai message in *error.
-std::shared_ptr<Report> listReport(QSqlDatabase& db, const Filter& f, QString* error);
+// The list report "รายงานลูกหนี้" of the rows q reads (prepared and bound: the screen gives the rows its
+// grid shows); nullptr with a Thai message in *error.
+std::shared_ptr<Report> listReport(QSqlQuery& q, QString* error);
 
 } // namespace DebtorView

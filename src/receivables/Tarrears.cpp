@@ -7,6 +7,7 @@
 #include "common/StatusReport.h"
 #include "common/ThaiDate.h"
 #include "common/WaitCursor.h"
+#include "common/WidgetBuild.h"
 #include "printing/ReportPicture.h"
 #include "receivables/DebtorTable.h"
 
@@ -28,13 +29,6 @@
 
 namespace {
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
-
 QString settingsLine(const Arrears::Settings& s)
 {
     return QStringLiteral("%1 : ค่าปรับร้อยละ %2 ต่อปี (ค้างเกิน 6 เดือน ร้อยละ %3) %4")
@@ -53,7 +47,7 @@ Tarrears::Tarrears(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ct
 
     LabelDate = new QLabel(this);
     LabelDate->setObjectName(QStringLiteral("LabelDate"));
-    Button1 = button(this, QStringLiteral("Button1"), QStringLiteral("ประมวลผล"));
+    Button1 = WidgetBuild::button(this, QStringLiteral("Button1"), QStringLiteral("ประมวลผล"));
     Grid = new QTableWidget(0, 9, this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setHorizontalHeaderLabels({QStringLiteral("กลุ่ม"), QStringLiteral("บ้านเลขที่"), QStringLiteral("เจ้าของ"),
@@ -65,22 +59,22 @@ Tarrears::Tarrears(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ct
     Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Grid->verticalHeader()->hide();
     Grid->horizontalHeader()->setStretchLastSection(true);
-    ButtonCsv = button(this, QStringLiteral("ButtonCsv"), QStringLiteral("Export to CSV"));
-    ButtonReport = button(this, QStringLiteral("ButtonReport"), QStringLiteral("รายงาน"));
+    ButtonCsv = WidgetBuild::button(this, QStringLiteral("ButtonCsv"), QStringLiteral("Export to CSV"));
+    ButtonReport = WidgetBuild::button(this, QStringLiteral("ButtonReport"), QStringLiteral("รายงาน"));
     LevelBox = new QComboBox(this);
     LevelBox->setObjectName(QStringLiteral("LevelBox"));
     LevelBox->addItems(
         {QStringLiteral("ตามลำดับ"), QStringLiteral("ครั้งที่ 1"), QStringLiteral("ครั้งที่ 2"), QStringLiteral("ครั้งสุดท้าย")});
-    ButtonRemind = button(this, QStringLiteral("ButtonRemind"), QStringLiteral("พิมพ์หนังสือแจ้งเตือน"));
+    ButtonRemind = WidgetBuild::button(this, QStringLiteral("ButtonRemind"), QStringLiteral("พิมพ์หนังสือแจ้งเตือน"));
     ButtonRemind->setEnabled(false);
     HouseBox = new QComboBox(this);
     HouseBox->setObjectName(QStringLiteral("HouseBox"));
     HouseBox->setEditable(true);
     if (m_conn.isOpen())
         HouseBox->addItems(DebtorTable::houseNumbers(m_conn.db()));
-    ButtonCert = button(this, QStringLiteral("ButtonCert"), QStringLiteral("หนังสือรับรองการปลอดหนี้"));
-    ButtonCopy = button(this, QStringLiteral("ButtonCopy"), QStringLiteral("พิมพ์สำเนา"));
-    Button2 = button(this, QStringLiteral("Button2"), QStringLiteral("เลิก"));
+    ButtonCert = WidgetBuild::button(this, QStringLiteral("ButtonCert"), QStringLiteral("หนังสือรับรองการปลอดหนี้"));
+    ButtonCopy = WidgetBuild::button(this, QStringLiteral("ButtonCopy"), QStringLiteral("พิมพ์สำเนา"));
+    Button2 = WidgetBuild::button(this, QStringLiteral("Button2"), QStringLiteral("เลิก"));
     ButtonCsv->setEnabled(false);
     ButtonReport->setEnabled(false);
 
@@ -328,8 +322,8 @@ TArrearsSettings::TArrearsSettings(AppContext& ctx, QWidget* parent) : QDialog(p
         grid->addWidget(new QLabel(captions.at(i), this), 4 + i, 0);
         grid->addWidget(e, 4 + i, 1);
     }
-    ButtonSave = button(this, QStringLiteral("ButtonSave"), QStringLiteral("บันทึก"));
-    ButtonCancel = button(this, QStringLiteral("ButtonCancel"), QStringLiteral("ยกเลิก"));
+    ButtonSave = WidgetBuild::button(this, QStringLiteral("ButtonSave"), QStringLiteral("บันทึก"));
+    ButtonCancel = WidgetBuild::button(this, QStringLiteral("ButtonCancel"), QStringLiteral("ยกเลิก"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ButtonSave);

@@ -7,6 +7,7 @@
 #include "common/Rights.h"
 #include "common/StatusReport.h"
 #include "common/WaitCursor.h"
+#include "common/WidgetBuild.h"
 #include "common/XlsxExport.h"
 #include "data/ListGrid.h"
 #include "data/LiveUpdates.h"
@@ -67,7 +68,7 @@ private:
     int m_firstMoney = 3;
 };
 
-// The billing note's two small grids (a few rows, read whole): money and quantities with the grid mask,
+// The billing note's two small grids (a few rows, read to their end when set): money and quantities with the grid mask,
 // aligned right, as the main grid shows them.
 class NoteGridModel final : public QSqlQueryModel {
 public:
@@ -86,13 +87,6 @@ public:
     }
 };
 
-QGroupBox* group(QWidget* parent, const QString& name, const QString& title)
-{
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(name);
-    return box;
-}
-
 QRadioButton* option(QGroupBox* box, const QString& name, const QString& text, QBoxLayout* layout)
 {
     auto* r = new QRadioButton(text, box);
@@ -103,8 +97,7 @@ QRadioButton* option(QGroupBox* box, const QString& name, const QString& text, Q
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& text)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
+    QPushButton* b = WidgetBuild::button(parent, name, text);
     b->setAutoDefault(true);
     b->setMinimumWidth(b->sizeHint().width() + 16);
     return b;
@@ -132,8 +125,67 @@ Tshow_pay::Tshow_pay(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(
     setWindowTitle(QStringLiteral("แสดงตารางลูกหนี้"));
     m_conn.open(ctx.session.DatabaseFile);
 
-    // Year
-    RadioGroup1 = group(this, QStringLiteral("RadioGroup1"), QStringLiteral(" กำหนดปี พ.ศ. "));
+    // Built in this order, which is also the order Tab follows.
+    buildYearBox();
+    buildHouseBox();
+    buildOrderBox();
+    buildPayBox();
+    buildButtons();
+    buildGrid();
+    buildDetailPanel();
+
+    auto* filters = new QHBoxLayout;
+    for (QGroupBox* g : {RadioGroup1, RadioGroup2, RadioGroup3, RadioGroup4})
+        filters->addWidget(g);
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(Button1, 0, 0);
+    buttons->addWidget(Button4, 0, 1);
+    buttons->addWidget(Button3, 1, 0);
+    buttons->addWidget(ButtonExcel, 1, 1);
+    buttons->addWidget(Button2, 0, 2);
+    buttons->addWidget(ProgressBar1, 2, 0, 1, 3);
+    filters->addLayout(buttons);
+    filters->addStretch();
+    auto* body = new QHBoxLayout;
+    body->addWidget(DBGrid1, 1);
+    body->addWidget(Panel2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    auto* captionRow = new QHBoxLayout;
+    captionRow->addWidget(SignCaption);
+    captionRow->addStretch();
+    captionRow->addWidget(Filter);
+    layout->addLayout(captionRow);
+    layout->addLayout(body, 1);
+
+    // Both "ทั้งหมด" options set, the year and house boxes off until their option is chosen.
+    YearAll->setChecked(true);
+    HouseAll->setChecked(true);
+    ComboBox1->setEnabled(false);
+    ComboBox2->setEnabled(false);
+    connect(YearOne, &QRadioButton::toggled, ComboBox1, &QWidget::setEnabled);
+    connect(HouseOne, &QRadioButton::toggled, ComboBox2, &QWidget::setEnabled);
+
+    connect(Button1, &QPushButton::clicked, this, &Tshow_pay::runQuery);
+    connect(Button3, &QPushButton::clicked, this, [this] { exportRows(false); });
+    connect(ButtonExcel, &QPushButton::clicked, this, [this] { exportRows(true); });
+    connect(Button4, &QPushButton::clicked, this, &Tshow_pay::listReport);
+    connect(Button2, &QPushButton::clicked, this, &Tshow_pay::closeScreen);
+    connect(Button5, &QPushButton::clicked, this, &Tshow_pay::billingNote);
+    connect(Button6, &QPushButton::clicked, Panel2, &QWidget::hide);
+    connect(Filter, &GridFilter::applied, this, &Tshow_pay::filterApplied);
+    connect(DBGrid1, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            showDetail(index.row());
+    });
+
+    m_live = new LiveUpdates(m_ctx.session.DatabaseFile, {Live::payChannel()}, this);
+    connect(m_live, &LiveUpdates::changed, this, &Tshow_pay::liveRefresh);
+}
+
+void Tshow_pay::buildYearBox()
+{
+    RadioGroup1 = WidgetBuild::group(this, QStringLiteral("RadioGroup1"), QStringLiteral(" กำหนดปี พ.ศ. "));
     auto* g1 = new QGridLayout(RadioGroup1);
     auto* g1r = new QHBoxLayout;
     YearAll = option(RadioGroup1, QStringLiteral("YearAll"), QStringLiteral("ทั้งหมด"), g1r);
@@ -154,9 +206,11 @@ Tshow_pay::Tshow_pay(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(
     g1->addLayout(g1r, 0, 0, 1, 2);
     g1->addWidget(yearLabel, 1, 0);
     g1->addWidget(ComboBox1, 1, 1);
+}
 
-    // House
-    RadioGroup2 = group(this, QStringLiteral("RadioGroup2"), QStringLiteral(" กำหนดบ้านเลขที่"));
+void Tshow_pay::buildHouseBox()
+{
+    RadioGroup2 = WidgetBuild::group(this, QStringLiteral("RadioGroup2"), QStringLiteral(" กำหนดบ้านเลขที่"));
     auto* g2 = new QGridLayout(RadioGroup2);
     auto* g2r = new QHBoxLayout;
     HouseAll = option(RadioGroup2, QStringLiteral("HouseAll"), QStringLiteral("ทั้งหมด"), g2r);
@@ -167,16 +221,20 @@ Tshow_pay::Tshow_pay(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(
     g2->addLayout(g2r, 0, 0, 1, 2);
     g2->addWidget(houseLabel, 1, 0);
     g2->addWidget(ComboBox2, 1, 1);
+}
 
-    // Order
-    RadioGroup3 = group(this, QStringLiteral("RadioGroup3"), QStringLiteral(" จัดเรียงโดย "));
+void Tshow_pay::buildOrderBox()
+{
+    RadioGroup3 = WidgetBuild::group(this, QStringLiteral("RadioGroup3"), QStringLiteral(" จัดเรียงโดย "));
     auto* g3 = new QVBoxLayout(RadioGroup3);
     OrderHouse = option(RadioGroup3, QStringLiteral("OrderHouse"), QStringLiteral("บ้านเลขที่"), g3);
     OrderYear = option(RadioGroup3, QStringLiteral("OrderYear"), QStringLiteral("ปี พ.ศ."), g3);
     OrderHouse->setChecked(true);
+}
 
-    // Payment state
-    RadioGroup4 = group(this, QStringLiteral("RadioGroup4"), QStringLiteral(" การชำระ   "));
+void Tshow_pay::buildPayBox()
+{
+    RadioGroup4 = WidgetBuild::group(this, QStringLiteral("RadioGroup4"), QStringLiteral(" การชำระ   "));
     auto* g4 = new QGridLayout(RadioGroup4);
     PayOwesAll = new QRadioButton(QStringLiteral("ค้างทั้งหมด"), RadioGroup4);
     PayOwesSome = new QRadioButton(QStringLiteral("ค้างบางเดือน"), RadioGroup4);
@@ -191,7 +249,10 @@ Tshow_pay::Tshow_pay(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(
     g4->addWidget(PayPaidAll, 0, 1);
     g4->addWidget(PayAll, 1, 1);
     PayOwesAll->setChecked(true);
+}
 
+void Tshow_pay::buildButtons()
+{
     Button1 = button(this, QStringLiteral("Button1"), QStringLiteral("ประมวลผล"));
     Button3 = button(this, QStringLiteral("Button3"), QStringLiteral("Export to CSV"));
     ButtonExcel = button(this, QStringLiteral("ButtonExcel"), QStringLiteral("Export to Excel"));
@@ -205,7 +266,10 @@ Tshow_pay::Tshow_pay(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(
     ProgressBar1->setMaximumWidth(160);
     ProgressBar1->hide();
     keepRoom(ProgressBar1);
+}
 
+void Tshow_pay::buildGrid()
+{
     SignCaption = new QLabel(QStringLiteral("<<<  เครื่องหมาย - = ค้างชำระ   >>>"), this);
     SignCaption->setObjectName(QStringLiteral("SignCaption"));
 
@@ -217,11 +281,13 @@ Tshow_pay::Tshow_pay(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->hide();
-    ListGrid::enableSorting(DBGrid1);
+    Filter = new GridFilter(DBGrid1, this);
     DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
     DBGrid1->setMinimumSize(860, 300);
+}
 
-    // Detail panel
+void Tshow_pay::buildDetailPanel()
+{
     Panel2 = new QFrame(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFrameShape(QFrame::StyledPanel);
@@ -275,49 +341,6 @@ Tshow_pay::Tshow_pay(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(
     panelLayout->addWidget(DBGrid3);
     Panel2->hide();
     keepRoom(Panel2);
-
-    auto* filters = new QHBoxLayout;
-    for (QGroupBox* g : {RadioGroup1, RadioGroup2, RadioGroup3, RadioGroup4})
-        filters->addWidget(g);
-    auto* buttons = new QGridLayout;
-    buttons->addWidget(Button1, 0, 0);
-    buttons->addWidget(Button4, 0, 1);
-    buttons->addWidget(Button3, 1, 0);
-    buttons->addWidget(ButtonExcel, 1, 1);
-    buttons->addWidget(Button2, 0, 2);
-    buttons->addWidget(ProgressBar1, 2, 0, 1, 3);
-    filters->addLayout(buttons);
-    filters->addStretch();
-    auto* body = new QHBoxLayout;
-    body->addWidget(DBGrid1, 1);
-    body->addWidget(Panel2);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(filters);
-    layout->addWidget(SignCaption);
-    layout->addLayout(body, 1);
-
-    // Both "ทั้งหมด" options set, the year and house boxes off until their option is chosen.
-    YearAll->setChecked(true);
-    HouseAll->setChecked(true);
-    ComboBox1->setEnabled(false);
-    ComboBox2->setEnabled(false);
-    connect(YearOne, &QRadioButton::toggled, ComboBox1, &QWidget::setEnabled);
-    connect(HouseOne, &QRadioButton::toggled, ComboBox2, &QWidget::setEnabled);
-
-    connect(Button1, &QPushButton::clicked, this, &Tshow_pay::runQuery);
-    connect(Button3, &QPushButton::clicked, this, [this] { exportRows(false); });
-    connect(ButtonExcel, &QPushButton::clicked, this, [this] { exportRows(true); });
-    connect(Button4, &QPushButton::clicked, this, &Tshow_pay::listReport);
-    connect(Button2, &QPushButton::clicked, this, &Tshow_pay::closeScreen);
-    connect(Button5, &QPushButton::clicked, this, &Tshow_pay::billingNote);
-    connect(Button6, &QPushButton::clicked, Panel2, &QWidget::hide);
-    connect(DBGrid1, &QTableView::clicked, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            showDetail(index.row());
-    });
-
-    m_live = new LiveUpdates(m_ctx.session.DatabaseFile, {Live::payChannel()}, this);
-    connect(m_live, &LiveUpdates::changed, this, &Tshow_pay::liveRefresh);
 }
 
 Tshow_pay::~Tshow_pay()
@@ -380,6 +403,7 @@ bool Tshow_pay::showRows(const DebtorView::Filter& f)
         m_model->setQuery(m_conn.db(), DebtorView::selectSql(f), DebtorView::orderSql(f), DebtorView::binds(f));
     m_lastFilter = f;
     m_queried = ok;
+    Filter->setListed(ok);
     const QSqlRecord r = m_model->record();
     for (int c = 0; c < r.count(); ++c)
         DBGrid1->setColumnHidden(c, r.fieldName(c).endsWith(QLatin1String("_pay")));
@@ -461,10 +485,27 @@ void Tshow_pay::showDetail(int row)
     }
     m_panelHouse = house;
     m_panelPeriod = period;
+    m_panelKey = m_model->rowKey(row);
     const DebtorView::Detail d = DebtorView::detail(*stored);
     m_detailTotal = d.total;
     Memo1->setPlainText(d.text);
     Panel2->show();
+}
+
+void Tshow_pay::filterApplied()
+{
+    const bool rows = m_queried && m_model->rowCount() > 0;
+    for (QPushButton* b : {Button3, ButtonExcel, Button4})
+        b->setEnabled(rows);
+    if (Panel2->isHidden() || m_panelKey.isEmpty() || m_model->rowOfKey(m_panelKey) >= 0)
+        return;
+    Panel2->hide();
+    DBGrid2->hide();
+    DBGrid3->hide();
+    m_panelHouse.clear();
+    m_panelPeriod.clear();
+    m_panelKey.clear();
+    m_detailTotal = 0;
 }
 
 void Tshow_pay::billingNote()
@@ -525,6 +566,9 @@ void Tshow_pay::billingNote()
         q.bindValue(QStringLiteral(":m_inv_no"), note.invNo);
         Sql::exec(q, nullptr, "billing note: show work tables");
         model->setQuery(std::move(q));
+        // Read whole (a few rows): an open statement would hold the shared file's lock.
+        while (model->canFetchMore())
+            model->fetchMore();
         const QSqlRecord rec = model->record();
         for (int c = 0; c < rec.count(); ++c)
             grid->setColumnHidden(c, !shownColumns.contains(rec.fieldName(c)));
@@ -544,7 +588,11 @@ void Tshow_pay::listReport()
         return;
     WaitCursor wait;
     QString error;
-    const std::shared_ptr<Report> report = DebtorView::listReport(m_conn.db(), m_lastFilter, &error);
+    // The rows the grid shows, narrowed by the filter box and in the order chosen.
+    QSqlQuery q(m_conn.db());
+    q.setForwardOnly(true);
+    m_model->prepareShown(q);
+    const std::shared_ptr<Report> report = DebtorView::listReport(q, &error);
     wait.end();
     if (!report) {
         m_ctx.dialogs.error(error);
@@ -559,12 +607,12 @@ void Tshow_pay::exportRows(bool excel)
         return;
     const QString path =
         dataFile(m_ctx.session.AppPath, excel ? QStringLiteral("csv/pay.xlsx") : QStringLiteral("csv/pay.csv"));
-    // Counted first: on the server a streaming query's rows are lost when another runs beside it.
-    const qint64 total = DebtorView::count(m_conn.db(), m_lastFilter);
+    // The rows the grid shows (narrowed by the filter box, in the order chosen), counted when it was read.
+    const qint64 total = m_model->rowCount();
     // Its own forward-only query: the rows stream to the file instead of being kept in memory.
     QSqlQuery q(m_conn.db());
     q.setForwardOnly(true);
-    DebtorView::prepare(q, m_lastFilter);
+    m_model->prepareShown(q);
     Sql::exec(q, nullptr, "debtor view: export");
     ProgressBar1->setRange(0, total > 0 ? static_cast<int>(std::min<qint64>(total, INT_MAX)) : 0);
     ProgressBar1->setValue(0);

@@ -22,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class QSqlQueryModel;
 class QTableView;
+class GridFilter;
 class LiveUpdates;
 
 // "แสดงตารางลูกหนี้": the debtor table by year, house and payment state, the owed months of one house,
@@ -57,6 +58,7 @@ public:
     QPushButton* Button2;       // "เลิก"
     QProgressBar* ProgressBar1; // rows written by the export
     QLabel* SignCaption;        // "<<<  เครื่องหมาย - = ค้างชำระ   >>>"
+    GridFilter* Filter;         // the filter box over DBGrid1: every action works on the rows it leaves
     QTableView* DBGrid1;        // the rows of the last query
     QFrame* Panel2;             // the detail panel
     QPlainTextEdit* Memo1;      // the detail text
@@ -83,6 +85,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The group boxes and parts of the screen, built by the constructor in this order (which Tab follows).
+    void buildYearBox();
+    void buildHouseBox();
+    void buildOrderBox();
+    void buildPayBox();
+    void buildButtons();
+    void buildGrid();
+    void buildDetailPanel();
+
     DebtorView::Filter filterFromControls() const;
     void runQuery();
     // Fills the grid with the rows of f; false when the statement failed (the grid is then empty).
@@ -91,6 +102,9 @@ private:
     // current row kept where it still is in the list.
     void liveRefresh();
     void showDetail(int row);
+    // The filter box left the panel's row out of the grid: the panel goes, so that no action works on
+    // a row the clerk no longer sees.
+    void filterApplied();
     void billingNote();
     void listReport();
     // The rows of the last query to csv/pay.csv, or to csv/pay.xlsx when excel.
@@ -105,6 +119,7 @@ private:
     DebtorView::Filter m_lastFilter;
     QString m_panelHouse; // the row last clicked, by key
     QString m_panelPeriod;
+    QVariantList m_panelKey; // the same row as the grid's model names it
     double m_detailTotal = 0;
     bool m_placed = false;
     bool m_queried = false;   // the grid shows the rows of m_lastFilter

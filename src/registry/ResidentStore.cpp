@@ -43,6 +43,9 @@ bool VehicleListModel::setHouse(const QString& houseNo)
     q.bindValue(QStringLiteral(":phouse_no"), houseNo.isEmpty() ? QVariant() : QVariant(houseNo));
     const bool ok = Sql::exec(q, nullptr, "vehicles of a house");
     setQuery(std::move(q));
+    // Read to its end now, however many vehicles: an open statement would hold the shared file's lock.
+    while (canFetchMore())
+        fetchMore();
     const QStringList headers{QStringLiteral("เลขที่บัตร"), QStringLiteral("เลขทะเบียน"), QStringLiteral("ประเภท"),
                               QStringLiteral("บ้านเลขที่"), QStringLiteral("ยี่ห้อ"),       QStringLiteral("รุ่น"),
                               QStringLiteral("สี"),       QStringLiteral("วันสิ้นสุด"),    QStringLiteral("สถานะ")};

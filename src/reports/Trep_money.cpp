@@ -10,6 +10,7 @@
 #include "common/StatusReport.h"
 #include "common/ThaiDate.h"
 #include "common/WaitCursor.h"
+#include "common/WidgetBuild.h"
 #include "common/XlsxExport.h"
 #include "data/ListGrid.h"
 #include "reports/MoneyReportLayout.h"
@@ -38,13 +39,6 @@ using MoneyReport::Side;
 
 namespace {
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
-
 QLabel* totalLabel(QWidget* parent, const QString& name)
 {
     auto* l = new QLabel(parent);
@@ -65,132 +59,19 @@ Trep_money::Trep_money(AppContext& ctx, Screen screen, QWidget* parent) : QWidge
     setAttribute(Qt::WA_DeleteOnClose);
     m_conn.open(ctx.session.DatabaseFile);
 
-    const QString today = FormatThaiDate(ctx.clock.today());
-    DateFrom = new QLineEdit(today, this);
-    DateFrom->setObjectName(QStringLiteral("DateFrom"));
-    DateTo = new QLineEdit(today, this);
-    DateTo->setObjectName(QStringLiteral("DateTo"));
-    for (QLineEdit* e : {DateFrom, DateTo}) {
-        e->setMaxLength(10);
-        e->setFixedWidth(134); // the date and the calendar button
-        EntryFields::DateField::attach(e, ctx.clock);
-    }
-
-    RadioGroup1 = nullptr;
-    RadioAll = nullptr;
-    RadioOne = nullptr;
-    Edit3 = nullptr;
-    if (screen != Screen::IncomeExpense) {
-        RadioGroup1 = new QGroupBox(screen == Screen::ByStaff ? QStringLiteral("  พนักงาน  ") : QString(), this);
-        RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-        RadioAll = new QRadioButton(QStringLiteral("ทั้งหมด"), RadioGroup1);
-        RadioAll->setObjectName(QStringLiteral("RadioAll"));
-        RadioOne = new QRadioButton(screen == Screen::ByStaff ? QStringLiteral("เฉพาะราย") : QStringLiteral("เฉพาะบ้าน"),
-                                    RadioGroup1);
-        RadioOne->setObjectName(QStringLiteral("RadioOne"));
-        RadioAll->setChecked(true);
-        Edit3 = new QLineEdit(RadioGroup1);
-        Edit3->setObjectName(QStringLiteral("Edit3"));
-        Edit3->setMaxLength(screen == Screen::ByStaff ? 50 : 15);
-        Edit3->setMinimumWidth(180);
-        Edit3->hide();
-        keepRoom(Edit3);
-        auto* g = new QHBoxLayout(RadioGroup1);
-        g->addWidget(RadioAll);
-        g->addWidget(RadioOne);
-        g->addWidget(Edit3);
-        connect(RadioAll, &QRadioButton::toggled, this, &Trep_money::choiceChanged);
-    }
-
-    BitBtnProcess = button(this, QStringLiteral("BitBtnProcess"), QStringLiteral("&ประมวลผล"));
-    BitBtnReport1 = button(this, QStringLiteral("BitBtnReport1"), QStringLiteral("รายงาน 1"));
-    BitBtnSummary1 = button(this, QStringLiteral("BitBtnSummary1"), QStringLiteral("รายงานสรุป 1"));
-    BitBtnReport2 = button(this, QStringLiteral("BitBtnReport2"), QStringLiteral("รายงาน 2"));
-    BitBtnSummary2 = button(this, QStringLiteral("BitBtnSummary2"), QStringLiteral("รายงานสรุป 2"));
-    BitBtnExport = button(this, QStringLiteral("BitBtnExport"), QStringLiteral("Export"));
-    BitBtnExcel = button(this, QStringLiteral("BitBtnExcel"), QStringLiteral("Export to Excel"));
-    BitBtnYear = nullptr;
-    if (screen == Screen::IncomeExpense)
-        BitBtnYear = button(this, QStringLiteral("BitBtnYear"), QStringLiteral("ภาพรวมประจำปี"));
-    BitBtnClose = button(this, QStringLiteral("BitBtnClose"), QStringLiteral("เ&ลิก"));
-    HelpPicture = button(this, QStringLiteral("HelpPicture"), QStringLiteral("วิธีใช้"));
-
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(24);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    m_model = new PagedQueryModel(this);
-    DBGrid1->setModel(m_model);
-    DBGrid1->setItemDelegate(new QStyledItemDelegate(DBGrid1));
-    Filter = new GridFilter(DBGrid1, this);
-
-    LabelTotal = totalLabel(this, QStringLiteral("LabelTotal"));
-    LabelDiscount = totalLabel(this, QStringLiteral("LabelDiscount"));
-    LabelAfterDiscount = totalLabel(this, QStringLiteral("LabelAfterDiscount"));
-    LabelNet = totalLabel(this, QStringLiteral("LabelNet"));
-    LabelFines = totalLabel(this, QStringLiteral("LabelFines"));
-    LabelTax = totalLabel(this, QStringLiteral("LabelTax"));
-    LabelShares = totalLabel(this, QStringLiteral("LabelShares"));
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("ตั้งแต่วันที่"), this));
-    top->addWidget(DateFrom);
-    top->addSpacing(12);
-    top->addWidget(new QLabel(QStringLiteral("ถึงวันที่"), this));
-    top->addWidget(DateTo);
-    if (RadioGroup1) {
-        top->addSpacing(12);
-        top->addWidget(RadioGroup1);
-    }
-    top->addStretch();
-    top->addWidget(HelpPicture);
-
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b :
-         {BitBtnProcess, BitBtnReport1, BitBtnSummary1, BitBtnReport2, BitBtnSummary2, BitBtnExport, BitBtnExcel}) {
-        keepRoom(b);
-        buttons->addWidget(b);
-    }
-    if (BitBtnYear)
-        buttons->addWidget(BitBtnYear);
-    buttons->addStretch();
-    buttons->addWidget(BitBtnClose);
-
-    auto* totalsBox = new QGridLayout;
-    int column = 0;
-    const auto addTotal = [&](const QString& caption, QLabel* value) {
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(QStringLiteral("Caption") + value->objectName());
-        l->setBuddy(value);
-        totalsBox->addWidget(l, 0, column);
-        totalsBox->addWidget(value, 1, column);
-        ++column;
-    };
-    if (screen == Screen::Shares) {
-        addTotal(QStringLiteral("รวมสุทธิ"), LabelNet);
-        addTotal(QStringLiteral("รวมจำนวนหุ้น"), LabelShares);
-        for (QLabel* l : {LabelTotal, LabelDiscount, LabelAfterDiscount, LabelFines, LabelTax})
-            l->hide();
-    } else {
-        addTotal(QStringLiteral("รวม"), LabelTotal);
-        addTotal(QStringLiteral("ส่วนลดรวม"), LabelDiscount);
-        addTotal(QStringLiteral("หลังหักส่วนลดรวม"), LabelAfterDiscount);
-        addTotal(QStringLiteral("รวมสุทธิ"), LabelNet);
-        addTotal(QStringLiteral("(ค่าปรับล่าช้า)"), LabelFines);
-        LabelTax->hide();
-        LabelShares->hide();
-    }
-    totalsBox->setColumnStretch(column, 1);
+    // Built in this order, which is also the order Tab follows.
+    buildDates();
+    buildChoiceBox();
+    buildButtons();
+    buildGrid();
+    buildTotalLabels();
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(buttons);
+    layout->addLayout(topRow());
+    layout->addLayout(buttonRow());
     layout->addWidget(Filter);
     layout->addWidget(DBGrid1, 1);
-    layout->addLayout(totalsBox);
+    layout->addLayout(totalsRow());
 
     DateFrom->installEventFilter(this);
     DateTo->installEventFilter(this);
@@ -215,6 +96,153 @@ Trep_money::Trep_money(AppContext& ctx, Screen screen, QWidget* parent) : QWidge
     connect(DBGrid1, &QTableView::clicked, this, &Trep_money::rowClicked);
     setButtons(false);
     showTotals();
+}
+
+void Trep_money::buildDates()
+{
+    const QString today = FormatThaiDate(m_ctx.clock.today());
+    DateFrom = new QLineEdit(today, this);
+    DateFrom->setObjectName(QStringLiteral("DateFrom"));
+    DateTo = new QLineEdit(today, this);
+    DateTo->setObjectName(QStringLiteral("DateTo"));
+    for (QLineEdit* e : {DateFrom, DateTo}) {
+        e->setMaxLength(10);
+        e->setFixedWidth(134); // the date and the calendar button
+        EntryFields::DateField::attach(e, m_ctx.clock);
+    }
+}
+
+void Trep_money::buildChoiceBox()
+{
+    RadioGroup1 = nullptr;
+    RadioAll = nullptr;
+    RadioOne = nullptr;
+    Edit3 = nullptr;
+    if (m_screen != Screen::IncomeExpense) {
+        RadioGroup1 = new QGroupBox(m_screen == Screen::ByStaff ? QStringLiteral("  พนักงาน  ") : QString(), this);
+        RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+        RadioAll = new QRadioButton(QStringLiteral("ทั้งหมด"), RadioGroup1);
+        RadioAll->setObjectName(QStringLiteral("RadioAll"));
+        RadioOne = new QRadioButton(
+            m_screen == Screen::ByStaff ? QStringLiteral("เฉพาะราย") : QStringLiteral("เฉพาะบ้าน"), RadioGroup1);
+        RadioOne->setObjectName(QStringLiteral("RadioOne"));
+        RadioAll->setChecked(true);
+        Edit3 = new QLineEdit(RadioGroup1);
+        Edit3->setObjectName(QStringLiteral("Edit3"));
+        Edit3->setMaxLength(m_screen == Screen::ByStaff ? 50 : 15);
+        Edit3->setMinimumWidth(180);
+        Edit3->hide();
+        keepRoom(Edit3);
+        auto* g = new QHBoxLayout(RadioGroup1);
+        g->addWidget(RadioAll);
+        g->addWidget(RadioOne);
+        g->addWidget(Edit3);
+        connect(RadioAll, &QRadioButton::toggled, this, &Trep_money::choiceChanged);
+    }
+}
+
+void Trep_money::buildButtons()
+{
+    BitBtnProcess = WidgetBuild::button(this, QStringLiteral("BitBtnProcess"), QStringLiteral("&ประมวลผล"));
+    BitBtnReport1 = WidgetBuild::button(this, QStringLiteral("BitBtnReport1"), QStringLiteral("รายงาน 1"));
+    BitBtnSummary1 = WidgetBuild::button(this, QStringLiteral("BitBtnSummary1"), QStringLiteral("รายงานสรุป 1"));
+    BitBtnReport2 = WidgetBuild::button(this, QStringLiteral("BitBtnReport2"), QStringLiteral("รายงาน 2"));
+    BitBtnSummary2 = WidgetBuild::button(this, QStringLiteral("BitBtnSummary2"), QStringLiteral("รายงานสรุป 2"));
+    BitBtnExport = WidgetBuild::button(this, QStringLiteral("BitBtnExport"), QStringLiteral("Export"));
+    BitBtnExcel = WidgetBuild::button(this, QStringLiteral("BitBtnExcel"), QStringLiteral("Export to Excel"));
+    BitBtnYear = nullptr;
+    if (m_screen == Screen::IncomeExpense)
+        BitBtnYear = WidgetBuild::button(this, QStringLiteral("BitBtnYear"), QStringLiteral("ภาพรวมประจำปี"));
+    BitBtnClose = WidgetBuild::button(this, QStringLiteral("BitBtnClose"), QStringLiteral("เ&ลิก"));
+    HelpPicture = WidgetBuild::button(this, QStringLiteral("HelpPicture"), QStringLiteral("วิธีใช้"));
+}
+
+void Trep_money::buildGrid()
+{
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(24);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    m_model = new PagedQueryModel(this);
+    DBGrid1->setModel(m_model);
+    DBGrid1->setItemDelegate(new QStyledItemDelegate(DBGrid1));
+    Filter = new GridFilter(DBGrid1, this);
+}
+
+void Trep_money::buildTotalLabels()
+{
+    LabelTotal = totalLabel(this, QStringLiteral("LabelTotal"));
+    LabelDiscount = totalLabel(this, QStringLiteral("LabelDiscount"));
+    LabelAfterDiscount = totalLabel(this, QStringLiteral("LabelAfterDiscount"));
+    LabelNet = totalLabel(this, QStringLiteral("LabelNet"));
+    LabelFines = totalLabel(this, QStringLiteral("LabelFines"));
+    LabelTax = totalLabel(this, QStringLiteral("LabelTax"));
+    LabelShares = totalLabel(this, QStringLiteral("LabelShares"));
+}
+
+QHBoxLayout* Trep_money::topRow()
+{
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("ตั้งแต่วันที่"), this));
+    top->addWidget(DateFrom);
+    top->addSpacing(12);
+    top->addWidget(new QLabel(QStringLiteral("ถึงวันที่"), this));
+    top->addWidget(DateTo);
+    if (RadioGroup1) {
+        top->addSpacing(12);
+        top->addWidget(RadioGroup1);
+    }
+    top->addStretch();
+    top->addWidget(HelpPicture);
+    return top;
+}
+
+QHBoxLayout* Trep_money::buttonRow()
+{
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b :
+         {BitBtnProcess, BitBtnReport1, BitBtnSummary1, BitBtnReport2, BitBtnSummary2, BitBtnExport, BitBtnExcel}) {
+        keepRoom(b);
+        buttons->addWidget(b);
+    }
+    if (BitBtnYear)
+        buttons->addWidget(BitBtnYear);
+    buttons->addStretch();
+    buttons->addWidget(BitBtnClose);
+    return buttons;
+}
+
+QGridLayout* Trep_money::totalsRow()
+{
+    auto* totalsBox = new QGridLayout;
+    int column = 0;
+    const auto addTotal = [&](const QString& caption, QLabel* value) {
+        auto* l = new QLabel(caption, this);
+        l->setObjectName(QStringLiteral("Caption") + value->objectName());
+        l->setBuddy(value);
+        totalsBox->addWidget(l, 0, column);
+        totalsBox->addWidget(value, 1, column);
+        ++column;
+    };
+    if (m_screen == Screen::Shares) {
+        addTotal(QStringLiteral("รวมสุทธิ"), LabelNet);
+        addTotal(QStringLiteral("รวมจำนวนหุ้น"), LabelShares);
+        for (QLabel* l : {LabelTotal, LabelDiscount, LabelAfterDiscount, LabelFines, LabelTax})
+            l->hide();
+    } else {
+        addTotal(QStringLiteral("รวม"), LabelTotal);
+        addTotal(QStringLiteral("ส่วนลดรวม"), LabelDiscount);
+        addTotal(QStringLiteral("หลังหักส่วนลดรวม"), LabelAfterDiscount);
+        addTotal(QStringLiteral("รวมสุทธิ"), LabelNet);
+        addTotal(QStringLiteral("(ค่าปรับล่าช้า)"), LabelFines);
+        LabelTax->hide();
+        LabelShares->hide();
+    }
+    totalsBox->setColumnStretch(column, 1);
+    return totalsBox;
 }
 
 Trep_money::~Trep_money()

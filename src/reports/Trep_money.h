@@ -10,7 +10,9 @@
 #include <optional>
 
 class GridFilter;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -64,6 +66,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The parts of the screen, built by the constructor in this order (which Tab follows), then laid out.
+    void buildDates();
+    void buildChoiceBox();
+    void buildButtons();
+    void buildGrid();
+    void buildTotalLabels();
+    QHBoxLayout* topRow();
+    QHBoxLayout* buttonRow();
+    QGridLayout* totalsRow();
+
     void firstShow();
     void process();
     void printReport(bool summary, bool landscape);

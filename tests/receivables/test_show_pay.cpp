@@ -10,6 +10,7 @@
 #include "common/NumberFormat.h"
 #include "common/Rights.h"
 #include "common/ThaiQr.h"
+#include "data/ListGrid.h"
 #include "data/PagedQueryModel.h"
 #include "data/Schema.h"
 #include "printing/ReceiptLayout.h"
@@ -182,6 +183,7 @@ private slots:
     void exportShowsProgress();
     void openGridLetsOthersSave();
     void listReport();
+    void filterBoxActsOnShownRows();
     void screenshot();
     void serverRestartUnderOpenScreen();
 };
@@ -916,6 +918,62 @@ void TestShowPay::listReport()
     QVERIFY(PdfText::contains(pdf, QStringLiteral("รายงานลูกหนี้")));
     QVERIFY(PdfText::contains(pdf, QStringLiteral("-9,000.00")));
     QVERIFY(PdfText::toPng(pdf, "Tshow_pay_list.png", 1, 60));
+}
+
+// With text in the filter box every action works on the rows the grid still shows: the row chosen, the
+// billing note, the export and the report; a row the filter hides takes its panel with it.
+void TestShowPay::filterBoxActsOnShownRows()
+{
+    Estate e;
+    e.t.clock.set(QDate(2024, 3, 5));
+    Tshow_pay s(e.t.ctx);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    query(s, s.PayAll);
+    QCOMPARE(gridKeys(s), QStringList({"12/2566", "12/2567", "13/2567", "14/2566", "14/2567", "15/2567"}));
+
+    // The panel of a row the filter then hides goes away: its note cannot be printed unseen.
+    clickRow(s, rowOf(s, "12", "2567"));
+    QVERIFY(s.Panel2->isVisible());
+    s.Filter->box()->setText("13");
+    s.Filter->apply();
+    QCOMPARE(gridKeys(s), QStringList{"13/2567"});
+    QVERIFY(s.Panel2->isHidden());
+    QCOMPARE(s.panelHouse(), QString());
+
+    // The first row on screen is house 13: its note is the one written.
+    clickRow(s, 0);
+    QCOMPARE(s.panelHouse(), QStringLiteral("13"));
+    s.ComboBox3->setCurrentIndex(1);
+    QTest::mouseClick(s.Button5, Qt::LeftButton);
+    QCOMPARE(e.t.dialogs.shown, QStringList());
+    QSqlQuery h(e.f.db());
+    QVERIFY(h.exec("SELECT house_no FROM bill_note"));
+    QVERIFY(h.next());
+    QCOMPARE(h.value(0).toString(), QStringLiteral("13"));
+    QVERIFY(!h.next());
+
+    // The export and the report hold the shown row only.
+    QTest::mouseClick(s.Button3, Qt::LeftButton);
+    QFile file(e.f.path() + "csv/pay.csv");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.size(), 3); // the head, one row, the empty end
+    QVERIFY(lines.at(1).startsWith("'13','2567'"));
+    const qsizetype previews = e.t.desktop.previews.size(); // the billing note's own
+    QTest::mouseClick(s.Button4, Qt::LeftButton);
+    QCOMPARE(e.t.desktop.previews.size(), previews + 1);
+    const QStringList texts = e.t.desktop.previews.last()->pages.first().texts();
+    QCOMPARE(texts.count("13"), 1);
+    QVERIFY(!texts.contains("12") && !texts.contains("14"));
+
+    // Nothing left: "ไม่พบข้อมูล" over the grid and nothing to export.
+    s.Filter->box()->setText("ไม่มีบ้านนี้");
+    s.Filter->apply();
+    QCOMPARE(s.gridModel()->rowCount(), 0);
+    QVERIFY(s.Filter->emptyNote()->isVisible());
+    QCOMPARE(s.Filter->emptyNote()->text(), QStringLiteral("ไม่พบข้อมูล"));
+    QVERIFY(!s.Button3->isEnabled() && !s.ButtonExcel->isEnabled() && !s.Button4->isEnabled());
 }
 
 void TestShowPay::screenshot()

@@ -1,5 +1,6 @@
 #include "EngineTest.h"
 #include "RegistryTestSupport.h"
+#include "SecondWriter.h"
 #include "TestMain.h"
 #include "data/Connection.h"
 #include "registry/PictureFiles.h"
@@ -261,6 +262,21 @@ void TestResidents::vehicleListModel()
     QCOMPARE(model.index(0, 7).data().toString(), QString());
     model.setHouse("");
     QCOMPARE(model.rowCount(), 0);
+
+    // More vehicles than a first fetch holds: all are read at once, and the open list holds no lock
+    // that would stop another workstation's save.
+    QSqlQuery q(e.folder.db());
+    q.prepare("INSERT INTO vehicle (card_no, house_no) VALUES (?, '10/2')");
+    for (int i = 0; i < 300; ++i) {
+        q.addBindValue(QString::number(100000 + i));
+        QVERIFY(q.exec());
+    }
+    // (Without the tester: QSqlQueryModel itself fetches its second batch inside its reset.)
+    VehicleListModel many(e.folder.db());
+    many.setHouse("10/2");
+    QCOMPARE(many.rowCount(), 301);
+    QString error;
+    QVERIFY2(commitFromSecondConnection(e.folder.databaseFile(), &error), qPrintable(error));
 }
 
 void TestResidents::sharesOfAHouseWithAnApostrophe()
