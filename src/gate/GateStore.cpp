@@ -8,52 +8,13 @@
 #include "data/Transaction.h"
 #include "gate/GateTime.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QSqlQuery>
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
 
 namespace {
 
 QString text(const QSqlQuery& q, const char* column)
 {
     return q.value(QString::fromLatin1(column)).toString();
-}
-
-// What tells one file from another at the same path: device and inode where there are such, else the
-// file's birth time; withTime adds the last change, for a file that may be edited in place. Empty when
-// the file is not there.
-QByteArray statIdentity(const QString& file, bool withTime)
-{
-#ifdef Q_OS_UNIX
-    struct stat st {};
-    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
-        return {};
-    QByteArray id = QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
-    if (withTime)
-        id +=
-            ':' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_mtim.tv_nsec));
-    return id;
-#else
-    const QFileInfo info(file);
-    if (!info.exists())
-        return {};
-    QByteArray id = info.birthTime().toString(Qt::ISODateWithMs).toUtf8();
-    if (withTime)
-        id += ' ' + info.lastModified().toString(Qt::ISODateWithMs).toUtf8();
-    return id;
-#endif
-}
-
-// The database's identity, checked before every step: on a server the folder's connection file stands
-// for it (replaced or edited, it may name another server), one stat either way.
-QByteArray identityOf(const QString& file)
-{
-    const QByteArray server = statIdentity(QFileInfo(file).absoluteDir().filePath(Engine::serverFileName()), true);
-    return server.isEmpty() ? statIdentity(file, false) : QByteArray("server:") + server;
 }
 
 bool run(QSqlQuery& q, QString* error, const char* purpose)
@@ -196,7 +157,7 @@ QSqlQuery& GateStore::statement(const QString& sql)
 
 Connection* GateStore::connection(QString* error)
 {
-    const QByteArray identity = identityOf(m_file);
+    const QByteArray identity = Connection::identityOf(m_file);
     if (m_conn && !Sql::inWrite(m_conn->db()))
         m_stale.clear();
     if (m_conn && m_conn->isOpen() && !identity.isEmpty() && identity == m_identity)
@@ -208,7 +169,7 @@ Connection* GateStore::connection(QString* error)
             *error = conn->lastError();
         return nullptr;
     }
-    m_identity = identityOf(m_file);
+    m_identity = Connection::identityOf(m_file);
     m_conn = std::move(conn);
     return m_conn.get();
 }

@@ -111,5 +111,5 @@ private:
     QHash<QString, QSqlQuery> m_statements; // prepared on m_conn, finished after every step
     int m_session = 0;                      // Sql::sessionOf(m_conn) they were prepared in
     QList<QSqlQuery> m_stale;               // prepared in an earlier session, to be dropped
-    QByteArray m_identity;                  // what identifies the file the connection has open
+    QByteArray m_identity;                  // Connection::identityOf the file when the connection opened it
 };

@@ -7,6 +7,7 @@
 #include "data/Connection.h"
 #include "data/Engine.h"
 #include "data/Schema.h"
+#include "data/Sql.h"
 #include "data/Transaction.h"
 
 #include <QCryptographicHash>
@@ -28,6 +29,7 @@ private slots:
     void damagedBackupRefused();
     void killedMidway_data();
     void killedMidway();
+    void otherWorkstationsTold();
 };
 
 namespace {
@@ -320,6 +322,69 @@ void TestRestore::killedMidway()
     }
     QCOMPARE(tableFigures(f.db()).constFirst().section(QLatin1Char(' '), 1, 1), QStringLiteral("41.0000"));
     dropRestored(f);
+}
+
+// Workstations that had the database open when it was restored elsewhere: their next write, in a
+// transaction or a single statement, is refused with the message and goes into the restored database
+// when tried again, never into the one moved aside.
+void TestRestore::otherWorkstationsTold()
+{
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    fill(f, 1, 20);
+    const QString backup = backupOf(f);
+    QVERIFY(!backup.isEmpty());
+    fill(f, 300, 5);
+    Connection office(f.databaseFile());
+    Connection gate(f.databaseFile());
+    QVERIFY(office.isOpen() && gate.isOpen());
+
+    const Run r = setup({QStringLiteral("--restore"), backup, f.path()});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+
+    {
+        Transaction tx(office.db());
+        QVERIFY(!tx.isActive());
+        QCOMPARE(Connection::refusal(office.db(), QStringLiteral("usual")), Connection::replacedMessage(true));
+    }
+    {
+        Transaction tx(office.db());
+        QVERIFY2(tx.isActive(), qPrintable(tx.lastError()));
+        QSqlQuery q(office.db());
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO customer (cust_no, house_no) VALUES ('W1', 'W1')")));
+        QVERIFY(tx.commit());
+    }
+    QSqlQuery single(gate.db());
+    QString error;
+    QVERIFY(!Sql::exec(single, QStringLiteral("INSERT INTO customer (cust_no, house_no) VALUES ('W2', 'W2')"), &error));
+    QCOMPARE(error, Connection::replacedMessage(true));
+    QSqlQuery again(gate.db());
+    QVERIFY2(Sql::exec(again, QStringLiteral("INSERT INTO customer (cust_no, house_no) VALUES ('W3', 'W3')"), &error),
+             qPrintable(error));
+
+    Connection restored(f.databaseFile());
+    QSqlQuery q(restored.db());
+    QVERIFY(q.exec(QStringLiteral("SELECT cust_no FROM customer WHERE cust_no LIKE 'W%' ORDER BY 1")));
+    QStringList written;
+    while (q.next())
+        written << q.value(0).toString();
+    QCOMPARE(written, (QStringList{QStringLiteral("W1"), QStringLiteral("W3")}));
+    q = QSqlQuery();
+    restored.close();
+    // The database moved aside got none of them.
+    if (f.serverDatabase().isEmpty()) {
+        Connection old(f.databaseFile() + QStringLiteral(".old"));
+        QSqlQuery o(old.db());
+        QVERIFY(o.exec(QStringLiteral("SELECT count(*) FROM customer WHERE cust_no LIKE 'W%'")) && o.next());
+        QCOMPARE(o.value(0).toInt(), 0);
+    } else {
+        QSqlQuery o(f.db());
+        QVERIFY(o.exec(QStringLiteral("SELECT count(*) FROM customer WHERE cust_no LIKE 'W%'")) && o.next());
+        QCOMPARE(o.value(0).toInt(), 0);
+        office.close();
+        gate.close();
+        dropRestored(f);
+    }
 }
 
 KORVANE_TEST_CLASS(TestRestore)
