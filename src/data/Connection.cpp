@@ -232,7 +232,12 @@ QByteArray Connection::identityOf(const QString& databaseFile)
 bool Connection::stillSameDatabase(const QSqlDatabase& db)
 {
     const std::optional<std::pair<QString, QByteArray>> opened = Sql::identityOf(db);
-    if (!opened || identityOf(opened->first) == opened->second)
+    if (!opened)
+        return true;
+    // A file or connection file that cannot be found now (its folder away for a moment) tells nothing:
+    // the write then fails or goes through as it would have.
+    const QByteArray now = identityOf(opened->first);
+    if (now.isEmpty() || now == opened->second)
         return true;
     qCWarning(lcDb).noquote() << "the database" << opened->first << "was replaced since this connection opened it";
     return false;
@@ -243,10 +248,12 @@ bool Connection::reopenReplaced(const QSqlDatabase& db)
     const std::optional<std::pair<QString, QByteArray>> opened = Sql::identityOf(db);
     if (!opened)
         return false;
+    const QByteArray now = identityOf(opened->first);
+    if (now.isEmpty())
+        return false;
     QSqlDatabase again = db;
     Sql::forgetStatements(again.connectionName());
     again.close();
-    const QByteArray now = identityOf(opened->first);
     if (Engine::isServer(again)) {
         const Engine::ServerSetting setting = Engine::readServerFile(Engine::serverFileFor(opened->first));
         if (!setting.error.isEmpty())
@@ -254,8 +261,8 @@ bool Connection::reopenReplaced(const QSqlDatabase& db)
         again.setConnectOptions(serverOptions(setting.conninfo));
     }
     QSqlQuery q(again);
-    const bool reopened = !now.isEmpty() && again.open() &&
-                          (Engine::isServer(again) ? startServerSession(q) : startFileSession(again, q));
+    const bool reopened =
+        again.open() && (Engine::isServer(again) ? startServerSession(q) : startFileSession(again, q));
     if (!reopened) {
         qCWarning(lcDb).noquote() << "opening the replaced database" << opened->first
                                   << "failed:" << again.lastError().text();

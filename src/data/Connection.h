@@ -92,7 +92,8 @@ public:
     static QByteArray identityOf(const QString& databaseFile);
     // False when the database db was opened on has been replaced since (a backup put back at another
     // workstation moved the file aside, or switched the connection file to a new server database): a
-    // write would then go into the old one. True for a connection opened on a server string alone.
+    // write would then go into the old one. True for a connection opened on a server string alone, and
+    // while neither the file nor the connection file can be found.
     static bool stillSameDatabase(const QSqlDatabase& db);
     // Opens db again in place on what its file names now; true when that worked.
     static bool reopenReplaced(const QSqlDatabase& db);
