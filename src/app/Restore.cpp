@@ -6,11 +6,11 @@
 #include "data/Connection.h"
 #include "data/Engine.h"
 #include "data/Log.h"
+#include "data/ReadOnlyFile.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
 
-#include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,11 +19,14 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
-#include <QUrl>
 
 #include <cmath>
 #include <filesystem>
 #include <optional>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace Restore {
 
@@ -85,37 +88,6 @@ QString temporaryFor(const QString& databaseFile)
             c = QLatin1Char('-');
     return QStringLiteral("%1.restore.%2.%3.tmp").arg(databaseFile, host).arg(QCoreApplication::applicationPid());
 }
-
-// A snapshot opened for reading only, under a connection name of its own, removed again when it goes.
-class ReadOnlyFile final {
-public:
-    explicit ReadOnlyFile(const QString& file)
-    {
-        static QAtomicInt counter;
-        m_name = QStringLiteral("korvane-restore-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        m_db.setDatabaseName(QStringLiteral("file:") +
-                             QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(file).absoluteFilePath(), "/")) +
-                             QStringLiteral("?mode=ro"));
-        m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-        m_open = m_db.open();
-    }
-    ~ReadOnlyFile()
-    {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-    bool isOpen() const { return m_open; }
-    QSqlDatabase& db() { return m_db; }
-
-private:
-    QString m_name;
-    QSqlDatabase m_db;
-    bool m_open = false;
-};
 
 // The rows of a pg_restore script's COPY blocks counted and summed, as figuresOf reads a database.
 class DumpReader final {
@@ -277,6 +249,19 @@ bool renameFile(const QString& from, const QString& to, QString* why)
     return !ec;
 }
 
+// The copy's bytes on the disk before it takes the database's name: a power cut after the rename cannot
+// leave an empty file there.
+bool syncFile(const QString& file)
+{
+#ifdef Q_OS_UNIX
+    QFile f(file);
+    return f.open(QIODevice::ReadWrite) && ::fsync(f.handle()) == 0;
+#else
+    QFile f(file);
+    return f.open(QIODevice::ReadWrite) && f.flush();
+#endif
+}
+
 void runFile(const QString& backupFile, const QString& databaseFile, const Candidate& backup,
              const std::function<void(Step)>& progress, Outcome* out)
 {
@@ -290,6 +275,8 @@ void runFile(const QString& backupFile, const QString& databaseFile, const Candi
                       unchanged());
         return;
     }
+    if (!syncFile(temp))
+        qCWarning(lcDb).noquote() << "flushing the restored copy" << temp << "failed";
     progress(Step::CheckingCopy);
     const Candidate copy = inspectSnapshot(temp);
     const QStringList differ = copy.whole ? copy.figures.differences(backup.figures) : QStringList();
@@ -312,18 +299,24 @@ void runFile(const QString& backupFile, const QString& databaseFile, const Candi
             turn.emplace(current.db());
             if (!turn->isActive()) {
                 const QSqlError e = Sql::lastFailure(current.db());
-                if (Engine::isBusy(e) || turn->lastError().contains(QLatin1String("writers ahead"))) {
+                const int code = e.nativeErrorCode().size() < 5 ? e.nativeErrorCode().toInt() & 0xff : -1;
+                // A damaged file (SQLITE_CORRUPT, SQLITE_NOTADB) refuses the write lock too: it is what is
+                // being replaced. Anything else (the writers ahead, a lock held too long, the account
+                // lowered) stops the restore.
+                if (code != 11 && code != 26) {
+                    const QString why = !e.isValid() || Engine::isBusy(e)
+                                            ? Connection::fileInUseMessage(databaseFile)
+                                            : Connection::refusal(current.db(), turn->lastError());
                     turn.reset();
                     current.close();
                     QFile::remove(temp);
-                    fail(out, Connection::fileInUseMessage(databaseFile) + unchanged());
+                    fail(out, why + unchanged());
                     return;
                 }
-                // A damaged file refuses the write lock too: it is what is being replaced.
                 qCWarning(lcDb).noquote() << "restoring over a file that takes no write lock:" << turn->lastError();
                 turn.reset();
             }
-        } else if (current.lastError().contains(QLatin1String("กำลังถูกใช้งาน"))) {
+        } else if (current.lastError().startsWith(Connection::fileInUseMessage(databaseFile))) {
             QFile::remove(temp);
             fail(out, current.lastError() + unchanged());
             return;
