@@ -30,6 +30,7 @@ private slots:
     void killedMidway_data();
     void killedMidway();
     void otherWorkstationsTold();
+    void restoreOverDamagedFile();
 };
 
 namespace {
@@ -385,6 +386,29 @@ void TestRestore::otherWorkstationsTold()
         gate.close();
         dropRestored(f);
     }
+}
+
+// What a restore is for: the database in use no longer opens (cut short by a failing disk). The backup
+// comes back and the damaged file is kept beside it as it was.
+void TestRestore::restoreOverDamagedFile()
+{
+    SKIP_ON_SERVER("a damaged database file");
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    fill(f, 1, 40);
+    const QStringList backedUp = tableFigures(f.db());
+    const QString backup = backupOf(f);
+    QVERIFY(!backup.isEmpty());
+    const QByteArray whole = Rel::fileBytes(f.databaseFile());
+    writeBytes(f.databaseFile(), whole.left(whole.size() / 3));
+    const QByteArray damaged = Rel::fileBytes(f.databaseFile());
+    QVERIFY(Rel::quickCheck(f.databaseFile()) != QStringLiteral("ok"));
+
+    const Run r = setup({QStringLiteral("--restore"), backup, f.path()});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(figuresOfFile(f.databaseFile()), backedUp);
+    QCOMPARE(Rel::quickCheck(f.databaseFile()), QStringLiteral("ok"));
+    QCOMPARE(Rel::fileBytes(f.databaseFile() + QStringLiteral(".old")), damaged);
 }
 
 KORVANE_TEST_CLASS(TestRestore)
