@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/Engine.h"
+#include "data/ReadOnlyFile.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
@@ -11,7 +12,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 
 #include <cmath>
 #include <optional>
@@ -25,38 +25,6 @@ bool fail(QString* error, const QString& text)
         *error = text;
     return false;
 }
-
-// The source file opened for reading only, straight on the file: a connection file beside it (the
-// folder being moved to the server) must not send this connection to the server.
-class SourceFile final {
-public:
-    explicit SourceFile(const QString& file)
-        : m_name(QStringLiteral("korvane-import-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        // Workstations may still be writing: wait for their lock as the program does.
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-        db.setDatabaseName(file);
-        m_open = db.open();
-        m_db = db;
-    }
-    ~SourceFile()
-    {
-        m_db.rollback();
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    SourceFile(const SourceFile&) = delete;
-    SourceFile& operator=(const SourceFile&) = delete;
-    bool isOpen() const { return m_open; }
-    QSqlDatabase& db() { return m_db; }
-
-private:
-    QString m_name;
-    QSqlDatabase m_db;
-    bool m_open = false;
-};
 
 // A value of the file as the server's column takes it; the file stores any value in any column.
 struct Converted {
@@ -291,7 +259,9 @@ bool run(const QString& databaseFile, const QString& conninfo, QString* error,
     const QString shown = QDir::toNativeSeparators(databaseFile);
     if (!QFileInfo(databaseFile).isFile())
         return fail(error, QStringLiteral("ไม่พบแฟ้มฐานข้อมูล %1").arg(shown));
-    SourceFile source(databaseFile);
+    // Straight on the file: a connection file beside it (the folder being moved to the server) must not
+    // send this connection to the server.
+    ReadOnlyFile source(databaseFile);
     if (!source.isOpen())
         return fail(error, QStringLiteral("เปิดแฟ้มฐานข้อมูล %1 ไม่ได้").arg(shown));
     // One read transaction for the whole copy: what is copied and what is checked is the same file state.

@@ -3,6 +3,7 @@
 #include "ServerImport.h"
 
 #include "app/Passwords.h"
+#include "app/Restore.h"
 #include "app/StartUp.h"
 #include "common/Paths.h"
 #include "data/Connection.h"
@@ -166,16 +167,6 @@ bool writeHelpFiles(const QString& workingFolder, QString* error)
 
 namespace {
 
-// A free name beside the database for the old one that --force replaces.
-QString asideName(const QString& dbFile)
-{
-    for (int i = 1;; ++i) {
-        const QString name = dbFile + (i == 1 ? QStringLiteral(".old") : QStringLiteral(".old%1").arg(i));
-        if (!QFileInfo::exists(name))
-            return name;
-    }
-}
-
 // The first level-1 account and the staff row it points to.
 bool addFirstAccount(QSqlDatabase& db, const Options& o, QString* error)
 {
@@ -286,7 +277,7 @@ bool run(const Options& o, QString* error, QString* oldDatabase)
     }
     // Only now that the new database is complete does the old one move aside, under a name of its own.
     if (QFileInfo::exists(dbFile)) {
-        const QString aside = asideName(dbFile);
+        const QString aside = Restore::asideName(dbFile);
         if (!QFile::rename(dbFile, aside)) {
             QFile::remove(temp);
             return fail(error, QStringLiteral("ย้ายฐานข้อมูลเดิม %1 ไม่ได้").arg(dbFile));

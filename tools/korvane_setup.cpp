@@ -1,11 +1,13 @@
 // korvane-setup: prepares a data folder (database, subfolders, pictures, sounds, first account) and,
 // when asked, a sample estate and the working folder's app_path.txt and help files; or puts the database
 // on an empty PostgreSQL server database, new or copied from a database file (--server, --import); and
-// reads the office's register spreadsheet into it (--import-register).
+// reads the office's register spreadsheet into it (--import-register); or brings an exit backup back
+// (--restore).
 #include "DemoEstate.h"
 #include "SetupFolder.h"
 #include "SetupImport.h"
 
+#include "app/Restore.h"
 #include "common/Paths.h"
 #include "data/Connection.h"
 #include "data/Engine.h"
@@ -125,14 +127,40 @@ int main(int argc, char* argv[])
                                     QStringLiteral("write the file's values over stored rows that differ"));
     const QCommandLineOption skipRefused(QStringLiteral("skip-refused"),
                                          QStringLiteral("import the rows that pass even when some are refused"));
-    parser.addOptions({admin, password, adminName, workdir, force, demo, houses, vehicles, passes, seed, today, server,
-                       import, importRegister, sheet, encoding, kind, update, skipRefused});
+    const QCommandLineOption restore(
+        QStringLiteral("restore"),
+        QStringLiteral("bring this exit backup (backup/dat_korvane20NN.abs, or .dump on a server) back as the "
+                       "folder's database: it is checked first, and the database in use is moved aside to .old "
+                       "(on a server the backup goes into a new database and the connection file is switched)"),
+        QStringLiteral("backup"));
+    parser.addOptions({admin,    password, adminName, workdir, force,       demo,   houses,
+                       vehicles, passes,   seed,      today,   server,      import, importRegister,
+                       sheet,    encoding, kind,      update,  skipRefused, restore});
     parser.process(app);
+    if (parser.isSet(restore)) {
+        if (parser.positionalArguments().size() != 1 || parser.isSet(import) || parser.isSet(demo) ||
+            parser.isSet(server) || parser.isSet(importRegister) || parser.isSet(force)) {
+            err << "usage: korvane-setup --restore BACKUP DIR\n";
+            return 2;
+        }
+        const QString dbFile = QDir(parser.positionalArguments().constFirst()).filePath(databaseFileName());
+        QTextStream out(stdout);
+        const Restore::Outcome done =
+            Restore::run(QFileInfo(parser.value(restore)).absoluteFilePath(), QFileInfo(dbFile).absoluteFilePath(),
+                         [&out](Restore::Step step) { out << Restore::stepText(step) << Qt::endl; });
+        if (!done.ok) {
+            err << done.error << '\n';
+            return 1;
+        }
+        out << Restore::doneMessage(done) << Qt::endl;
+        return 0;
+    }
     if (parser.positionalArguments().size() != 1) {
         err << "usage: korvane-setup DIR --admin NAME [--password PW] [--workdir FOLDER] [--demo ...]\n"
                "       korvane-setup DIR --server CONNECTION --admin NAME [--password PW] [--demo ...]\n"
                "       korvane-setup DIR [--server CONNECTION] --import FILE\n"
-               "       korvane-setup DIR [--admin NAME ...] --import-register FILE [--sheet NAME] [--kind KIND] ...\n";
+               "       korvane-setup DIR [--admin NAME ...] --import-register FILE [--sheet NAME] [--kind KIND] ...\n"
+               "       korvane-setup --restore BACKUP DIR\n";
         return 2;
     }
     const bool importing = parser.isSet(import);

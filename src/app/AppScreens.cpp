@@ -8,6 +8,7 @@
 #include "app/TRef_Database.h"
 #include "app/TRef_Office_Sql.h"
 #include "app/TRef_Sys_Sql.h"
+#include "app/TRestore.h"
 #include "app/Tdata_tools.h"
 #include "app/Tpasswd_full.h"
 #include "data/Log.h"
@@ -34,6 +35,7 @@ ScreenTable allScreens(MenuState& menu, const QString& workingFolder)
                                                                  false});
     table.insert(QStringLiteral("mdatatools"),
                  ScreenEntry{[workingFolder](AppContext& ctx) { return new Tdata_tools(ctx, workingFolder); }, false});
+    table.insert(QStringLiteral("mrestore"), ScreenEntry{[](AppContext& ctx) { return new TRestore(ctx); }, false});
     table.insert(QStringLiteral("mlan"), ScreenEntry{[](AppContext& ctx) { return new TLan(ctx); }, false});
     addRegistryScreens(table, workingFolder);
     addDocumentsScreens(table, workingFolder);

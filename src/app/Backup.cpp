@@ -256,57 +256,6 @@ bool renameIntoPlace(const QString& temp, const QString& target, const QString& 
     return fail(error, QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 ได้").arg(target));
 }
 
-// Runs a PostgreSQL client program with its arguments as a list (no shell): true when it ended with
-// 0; its output in *out, its messages (logged) in *why. A workstation killed meanwhile takes it along.
-bool runTool(const QString& program, const QStringList& arguments, QByteArray* out, QString* why)
-{
-    QProcess p;
-    p.setProgram(program);
-    p.setArguments(arguments);
-    p.setStandardInputFile(QProcess::nullDevice());
-#ifdef Q_OS_LINUX
-    // A workstation killed before the child set its death signal is found gone by getppid(): the child
-    // then ends at once instead of writing a dump that no one will check or remove.
-    const pid_t parent = ::getpid();
-    p.setChildProcessModifier([parent] {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent)
-            ::_exit(1);
-    });
-#endif
-    p.start();
-    constexpr int kLimitMs = 30 * 60 * 1000;
-    if (!p.waitForStarted() || !p.waitForFinished(kLimitMs)) {
-        p.kill();
-        p.waitForFinished();
-        *why = p.errorString();
-        qCWarning(lcDb).noquote() << QFileInfo(program).fileName() << "did not finish:" << *why;
-        return false;
-    }
-    if (out)
-        *out = p.readAllStandardOutput();
-    const QString messages = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-        return true;
-    qCWarning(lcDb).noquote() << QFileInfo(program).fileName() << "failed:" << messages;
-    *why = messages.section(QLatin1Char('\n'), 0, 0);
-    if (why->isEmpty())
-        *why = QStringLiteral("exit %1").arg(p.exitCode());
-    return false;
-}
-
-// The tables whose rows a custom-format dump holds, read from pg_restore --list.
-QStringList dumpedTables(const QByteArray& listing)
-{
-    static const QRegularExpression row(QStringLiteral(R"(^\d+;\s+\d+\s+\d+\s+TABLE DATA\s+\S+\s+(\S+)\s)"),
-                                        QRegularExpression::MultilineOption);
-    QStringList names;
-    auto it = row.globalMatch(QString::fromUtf8(listing));
-    while (it.hasNext())
-        names << it.next().captured(1);
-    return names;
-}
-
 // The exit backup of a server database: pg_dump into the temporary file, pg_restore --list reads it
 // and finds every table's rows, and a full read of it succeeds.
 bool dumpServer(const QString& databaseFile, const QString& temp, QString* error,
@@ -347,11 +296,7 @@ bool dumpServer(const QString& databaseFile, const QString& temp, QString* error
     QByteArray listing;
     bool ok = runTool(restore, {QStringLiteral("--list"), temp}, &listing, &why);
     if (ok) {
-        const QStringList found = dumpedTables(listing);
-        QStringList missing;
-        for (const Schema::Table& t : Schema::tables())
-            if (!found.contains(t.name))
-                missing << t.name;
+        const QStringList missing = tablesMissingFrom(listing);
         if (!missing.isEmpty()) {
             ok = false;
             why = QStringLiteral("ไม่มีตาราง %1").arg(missing.join(QStringLiteral(", ")));
@@ -459,6 +404,85 @@ QString serverTool(const QString& name)
         }
     }
     return best;
+}
+
+bool runTool(const QString& program, const QStringList& arguments, QByteArray* out, QString* why,
+             const std::function<void(const QByteArray& line)>& onLine)
+{
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(arguments);
+    p.setStandardInputFile(QProcess::nullDevice());
+#ifdef Q_OS_LINUX
+    // A workstation killed before the child set its death signal is found gone by getppid(): the child
+    // then ends at once instead of writing a dump that no one will check or remove.
+    const pid_t parent = ::getpid();
+    p.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(1);
+    });
+#endif
+    p.start();
+    constexpr int kLimitMs = 30 * 60 * 1000;
+    QElapsedTimer running;
+    running.start();
+    bool ended = p.waitForStarted();
+    if (ended && onLine) {
+        // The output is handed on line by line as it comes: a full read of a large dump never sits whole
+        // in memory.
+        p.setReadChannel(QProcess::StandardOutput);
+        while (p.state() != QProcess::NotRunning && running.elapsed() < kLimitMs) {
+            p.waitForReadyRead(200);
+            while (p.canReadLine())
+                onLine(p.readLine());
+        }
+        ended = p.state() == QProcess::NotRunning || p.waitForFinished(0);
+        while (p.canReadLine())
+            onLine(p.readLine());
+        if (p.bytesAvailable() > 0)
+            onLine(p.readAll());
+    } else if (ended) {
+        ended = p.waitForFinished(kLimitMs);
+    }
+    if (!ended) {
+        p.kill();
+        p.waitForFinished();
+        *why = p.errorString();
+        qCWarning(lcDb).noquote() << QFileInfo(program).fileName() << "did not finish:" << *why;
+        return false;
+    }
+    if (out)
+        *out = p.readAllStandardOutput();
+    const QString messages = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+        return true;
+    qCWarning(lcDb).noquote() << QFileInfo(program).fileName() << "failed:" << messages;
+    *why = messages.section(QLatin1Char('\n'), 0, 0);
+    if (why->isEmpty())
+        *why = QStringLiteral("exit %1").arg(p.exitCode());
+    return false;
+}
+
+QStringList dumpedTables(const QByteArray& listing)
+{
+    static const QRegularExpression row(QStringLiteral(R"(^\d+;\s+\d+\s+\d+\s+TABLE DATA\s+\S+\s+(\S+)\s)"),
+                                        QRegularExpression::MultilineOption);
+    QStringList names;
+    auto it = row.globalMatch(QString::fromUtf8(listing));
+    while (it.hasNext())
+        names << it.next().captured(1);
+    return names;
+}
+
+QStringList tablesMissingFrom(const QByteArray& listing)
+{
+    const QStringList found = dumpedTables(listing);
+    QStringList missing;
+    for (const Schema::Table& t : Schema::tables())
+        if (!found.contains(t.name))
+            missing << t.name;
+    return missing;
 }
 
 QString lockFileName(const QString& appPath)

@@ -18,6 +18,15 @@ QString fileNameFor(const QString& databaseFile, const QString& appPath, int day
 // The PostgreSQL client program name (pg_dump, pg_restore) on this machine: on the PATH or in
 // /usr/lib/postgresql/<version>/bin (the newest); empty when it is not installed.
 QString serverTool(const QString& name);
+// Runs a PostgreSQL client program with its arguments as a list (no shell): true when it ended with 0;
+// its output in *out (or, with onLine, each line of it handed on as it comes), its messages (logged) in
+// *why. A workstation killed meanwhile takes it along.
+bool runTool(const QString& program, const QStringList& arguments, QByteArray* out, QString* why,
+             const std::function<void(const QByteArray& line)>& onLine = {});
+// The tables whose rows a custom-format dump holds, read from pg_restore --list's output.
+QStringList dumpedTables(const QByteArray& listing);
+// This program's tables whose rows the listing lacks (all of them for another program's dump).
+QStringList tablesMissingFrom(const QByteArray& listing);
 
 // How long take() waits for another workstation's backup of the same folder before it gives up.
 constexpr int kLockWaitMs = 15000;

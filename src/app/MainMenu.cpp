@@ -8,6 +8,7 @@ const QList<MainMenuDef>& mainMenuDefinition()
          {{QStringLiteral("mlogin"), QStringLiteral("Login / Logout")},
           {QStringLiteral("N4"), QStringLiteral("ภาพรวมของระบบ")},
           {QStringLiteral("mdatatools"), QStringLiteral("ตรวจสอบ/แก้ไข ฐานข้อมูล")},
+          {QStringLiteral("mrestore"), QStringLiteral("กู้คืนฐานข้อมูลจากแฟ้มสำรอง")},
           {QStringLiteral("mimport_register"), QStringLiteral("นำเข้าทะเบียน")},
           {QStringLiteral("mCheck_Head"), QStringLiteral("ตรวจสอบรหัสใบสำคัญ")},
           {QStringLiteral("mchoose_database"), QStringLiteral("เลือกฐานข้อมูล")},
@@ -66,12 +67,20 @@ QStringList loggedOutEnabled()
 
 QStringList loggedOutDisabled()
 {
-    return {QStringLiteral("mCheck_Head"), QStringLiteral("mchoose_database"),
-            QStringLiteral("mlan"),        QStringLiteral("mimport_register"),
-            QStringLiteral("mback"),       QStringLiteral("min_stock"),
-            QStringLiteral("mout_stock"),  QStringLiteral("mprint_card"),
-            QStringLiteral("mfront"),      QStringLiteral("min"),
-            QStringLiteral("mout"),        QStringLiteral("medit_in_out"),
-            QStringLiteral("mrep_in_out"), QStringLiteral("mref"),
+    return {QStringLiteral("mCheck_Head"),
+            QStringLiteral("mchoose_database"),
+            QStringLiteral("mrestore"),
+            QStringLiteral("mlan"),
+            QStringLiteral("mimport_register"),
+            QStringLiteral("mback"),
+            QStringLiteral("min_stock"),
+            QStringLiteral("mout_stock"),
+            QStringLiteral("mprint_card"),
+            QStringLiteral("mfront"),
+            QStringLiteral("min"),
+            QStringLiteral("mout"),
+            QStringLiteral("medit_in_out"),
+            QStringLiteral("mrep_in_out"),
+            QStringLiteral("mref"),
             QStringLiteral("mreport")};
 }

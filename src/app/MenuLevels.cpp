@@ -25,6 +25,7 @@ const QList<Row>& table()
         //   item                levels 012345
         row("mCheck_Head",      "011100"),
         row("mchoose_database", "010000"),
+        row("mrestore",         "010000"),
         row("mlan",             "011100"),
         row("mimport_register", "011100"),
         row("mback",            "011110"),

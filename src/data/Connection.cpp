@@ -91,6 +91,31 @@ bool onlyReadOnlyAnswers(const QString& options)
     QSqlDatabase::removeDatabase(name);
     return readOnly;
 }
+
+// Qt passes the options to libpq as they are; a server that does not answer gives up in 10 seconds.
+QString serverOptions(const QString& conninfo)
+{
+    QString options = conninfo;
+    if (!options.contains(QLatin1String("connect_timeout")))
+        options += QStringLiteral(" connect_timeout=10");
+    if (!options.contains(QLatin1String("application_name")))
+        options += QStringLiteral(" application_name=korvane");
+    // A server or network that dies under an open connection is noticed within about a minute (TCP
+    // keepalives and an unacknowledged-send limit) instead of the system's quarter of an hour; a Unix
+    // socket ignores both.
+    if (!options.contains(QLatin1String("keepalives")))
+        options += QStringLiteral(" keepalives=1 keepalives_idle=30 keepalives_interval=10 keepalives_count=3");
+    if (!options.contains(QLatin1String("tcp_user_timeout")))
+        options += QStringLiteral(" tcp_user_timeout=60000");
+    return options;
+}
+
+// The file's pragmas and functions, set on every open of it.
+bool startFileSession(const QSqlDatabase& db, QSqlQuery& q)
+{
+    return addFileFunctions(db) && q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) &&
+           q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+}
 } // namespace
 
 bool Connection::open(const QString& databaseFile)
@@ -178,19 +203,7 @@ bool Connection::openServer(const QString& conninfo, const QString& databaseFile
         close();
         return false;
     }
-    // Qt passes the options to libpq as they are; a server that does not answer gives up in 10 seconds.
-    QString options = setting.conninfo;
-    if (!options.contains(QLatin1String("connect_timeout")))
-        options += QStringLiteral(" connect_timeout=10");
-    if (!options.contains(QLatin1String("application_name")))
-        options += QStringLiteral(" application_name=korvane");
-    // A server or network that dies under an open connection is noticed within about a minute (TCP
-    // keepalives and an unacknowledged-send limit) instead of the system's quarter of an hour; a Unix
-    // socket ignores both.
-    if (!options.contains(QLatin1String("keepalives")))
-        options += QStringLiteral(" keepalives=1 keepalives_idle=30 keepalives_interval=10 keepalives_count=3");
-    if (!options.contains(QLatin1String("tcp_user_timeout")))
-        options += QStringLiteral(" tcp_user_timeout=60000");
+    const QString options = serverOptions(setting.conninfo);
     m_db.setConnectOptions(options);
     const QString where = Engine::describe(setting.conninfo);
     if (!m_db.open()) {
@@ -211,6 +224,9 @@ bool Connection::openServer(const QString& conninfo, const QString& databaseFile
     }
     m_server = where;
     Sql::track(m_db);
+    // Opened on what the folder's connection file names: a later switch of that file is noticed.
+    if (!databaseFile.isEmpty() && identityOf(databaseFile) == QByteArray("server:") + setting.conninfo.toUtf8())
+        Sql::setIdentity(m_db, databaseFile, identityOf(databaseFile));
     return true;
 }
 
@@ -273,7 +289,79 @@ bool Connection::openWith(const QString& databaseFile, bool create)
         return false;
     }
     Sql::track(m_db);
+    Sql::setIdentity(m_db, databaseFile, identityOf(databaseFile));
     return true;
+}
+
+QByteArray Connection::identityOf(const QString& databaseFile)
+{
+    const QString serverFile = Engine::serverFileFor(databaseFile);
+    if (!serverFile.isEmpty()) {
+        const Engine::ServerSetting setting = Engine::readServerFile(serverFile);
+        return setting.error.isEmpty() ? QByteArray("server:") + setting.conninfo.toUtf8() : QByteArray();
+    }
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(databaseFile).constData(), &st) != 0)
+        return {};
+    return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
+#else
+    const QFileInfo info(databaseFile);
+    return info.exists() ? info.birthTime().toString(Qt::ISODateWithMs).toUtf8() : QByteArray();
+#endif
+}
+
+bool Connection::stillSameDatabase(const QSqlDatabase& db)
+{
+    const std::optional<std::pair<QString, QByteArray>> opened = Sql::identityOf(db);
+    if (!opened)
+        return true;
+    // A file or connection file that cannot be found now (its folder away for a moment) tells nothing:
+    // the write then fails or goes through as it would have.
+    const QByteArray now = identityOf(opened->first);
+    if (now.isEmpty() || now == opened->second)
+        return true;
+    qCWarning(lcDb).noquote() << "the database" << opened->first << "was replaced since this connection opened it";
+    return false;
+}
+
+bool Connection::reopenReplaced(const QSqlDatabase& db)
+{
+    const std::optional<std::pair<QString, QByteArray>> opened = Sql::identityOf(db);
+    if (!opened)
+        return false;
+    const QByteArray now = identityOf(opened->first);
+    if (now.isEmpty())
+        return false;
+    QSqlDatabase again = db;
+    Sql::forgetStatements(again.connectionName());
+    again.close();
+    if (Engine::isServer(again)) {
+        const Engine::ServerSetting setting = Engine::readServerFile(Engine::serverFileFor(opened->first));
+        if (!setting.error.isEmpty())
+            return false;
+        again.setConnectOptions(serverOptions(setting.conninfo));
+    }
+    QSqlQuery q(again);
+    const bool reopened =
+        again.open() && (Engine::isServer(again) ? startServerSession(q) : startFileSession(again, q));
+    if (!reopened) {
+        qCWarning(lcDb).noquote() << "opening the replaced database" << opened->first
+                                  << "failed:" << again.lastError().text();
+        return false;
+    }
+    Sql::setIdentity(again, opened->first, now);
+    Sql::noteReopened(again);
+    qCInfo(lcDb).noquote() << "opened the database" << opened->first << "again after it was replaced";
+    return true;
+}
+
+QString Connection::replacedMessage(bool reopened)
+{
+    const QString changed = QStringLiteral("ฐานข้อมูลถูกเปลี่ยนแล้ว (มีการกู้คืนฐานข้อมูลจากแฟ้มสำรองที่เครื่องอื่น) "
+                                           "รายการนี้ยังไม่ได้บันทึก\n");
+    return changed + (reopened ? QStringLiteral("เปิดฐานข้อมูลใหม่แล้ว กรุณาตรวจสอบข้อมูลบนหน้าจอ แล้วบันทึกอีกครั้ง ...")
+                               : QStringLiteral("เปิดฐานข้อมูลใหม่ไม่ได้ กรุณาปิดโปรแกรมแล้วเปิดใหม่อีกครั้ง ..."));
 }
 
 void Connection::close()

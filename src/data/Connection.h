@@ -97,6 +97,20 @@ public:
     // What a lookup or read that failed because the server cannot be reached shows (instead of "not found").
     static QString serverAwayMessage();
 
+    // What tells one database from another at the same name: on the file its device and inode (its birth
+    // time where there are none), on a server the connection string of the folder's connection file.
+    // Empty when there is neither. Kept at open, and checked before every write (stillSameDatabase).
+    static QByteArray identityOf(const QString& databaseFile);
+    // False when the database db was opened on has been replaced since (a backup put back at another
+    // workstation moved the file aside, or switched the connection file to a new server database): a
+    // write would then go into the old one. True for a connection opened on a server string alone, and
+    // while neither the file nor the connection file can be found.
+    static bool stillSameDatabase(const QSqlDatabase& db);
+    // Opens db again in place on what its file names now; true when that worked.
+    static bool reopenReplaced(const QSqlDatabase& db);
+    // What a write refused for a replaced database shows (reopened: whether the new one is open now).
+    static QString replacedMessage(bool reopened);
+
     // Opens a fresh file for korvane-setup and the tests: the one place that may create it.
     static bool createFile(const QString& databaseFile, QString* error);
 

@@ -23,7 +23,9 @@ struct Tracked {
     QSqlError lastFailure;
     bool inWrite = false;
     int session = 0;
-    int lostReads = 0; // statements that failed for a lost server connection and did not run again
+    int lostReads = 0;   // statements that failed for a lost server connection and did not run again
+    QString file;        // the database file the connection was opened on
+    QByteArray identity; // Connection::identityOf(file) when it was opened
 };
 
 struct Registry {
@@ -55,7 +57,25 @@ bool isRead(const QString& sql)
 void track(const QSqlDatabase& db)
 {
     QMutexLocker lock(&registry().mutex);
-    registry().byDriver[db.driver()] = Tracked{db.connectionName(), QSqlError(), false, 0, 0};
+    registry().byDriver[db.driver()] = Tracked{db.connectionName(), QSqlError(), false, 0, 0, QString(), QByteArray()};
+}
+
+void setIdentity(const QSqlDatabase& db, const QString& file, const QByteArray& identity)
+{
+    QMutexLocker lock(&registry().mutex);
+    if (auto it = registry().byDriver.find(db.driver()); it != registry().byDriver.end()) {
+        it->second.file = file;
+        it->second.identity = identity;
+    }
+}
+
+std::optional<std::pair<QString, QByteArray>> identityOf(const QSqlDatabase& db)
+{
+    QMutexLocker lock(&registry().mutex);
+    const auto it = registry().byDriver.find(db.driver());
+    if (it == registry().byDriver.end() || it->second.identity.isEmpty())
+        return std::nullopt;
+    return std::make_pair(it->second.file, it->second.identity);
 }
 
 void noteReopened(const QSqlDatabase& db)
@@ -129,8 +149,6 @@ QString accountRefusalOr(const QSqlDatabase& db, const QString& usual)
 
 bool singleWriteAllowed(QSqlQuery& q, const QString* sql, QString* error)
 {
-    if (!Rights::SessionAccount::inForce())
-        return true;
     const QString s = (sql ? *sql : q.lastQuery()).trimmed().left(8).toLower();
     const bool write = s.startsWith(QLatin1String("insert")) || s.startsWith(QLatin1String("update")) ||
                        s.startsWith(QLatin1String("delete")) || s.startsWith(QLatin1String("replace"));
@@ -140,8 +158,13 @@ bool singleWriteAllowed(QSqlQuery& q, const QString* sql, QString* error)
     if (!db.isValid() || inWrite(db))
         return true; // a transaction's start has checked it; an untracked connection is not a screen's
     QString refusal;
-    if (Transaction::accountStillAllows(db, &refusal))
-        return true;
+    // The database put back from a backup at another workstation: this write would go into the old one.
+    if (!Connection::stillSameDatabase(db)) {
+        refusal = Connection::replacedMessage(Connection::reopenReplaced(db));
+    } else {
+        if (!Rights::SessionAccount::inForce() || Transaction::accountStillAllows(db, &refusal))
+            return true;
+    }
     noteRefusal(db, refusal);
     if (error)
         *error = refusal;

@@ -7,6 +7,9 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <optional>
+#include <utility>
+
 // Running statements with the engine's error handed back as text, the way every store reports it. A
 // failure is also logged in the korvane.db category with the statement's text (never its bound values)
 // and its purpose.
@@ -25,6 +28,10 @@ void untrack(const QSqlDatabase& db);
 // before (kept by a store of its own) are gone from the server.
 void noteReopened(const QSqlDatabase& db);
 int sessionOf(const QSqlDatabase& db);
+// The file a tracked connection was opened on and what identified its database then
+// (Connection::identityOf); nullopt for a connection that has none (opened on a server string alone).
+void setIdentity(const QSqlDatabase& db, const QString& file, const QByteArray& identity);
+std::optional<std::pair<QString, QByteArray>> identityOf(const QSqlDatabase& db);
 // Set by Transaction while a write transaction is open on db (its start also forgets the last failure).
 void setInWrite(const QSqlDatabase& db, bool inWrite);
 bool inWrite(const QSqlDatabase& db);
@@ -37,9 +44,10 @@ void noteRefusal(const QSqlDatabase& db, const QString& message);
 QString accountRefusalCode();
 // The refusal's text when db's last failure was that refusal, else usual.
 QString accountRefusalOr(const QSqlDatabase& db, const QString& usual);
-// A single write statement (insert, update, delete) outside a write transaction, while somebody is
-// logged in: whether the account still allows it (Transaction::accountStillAllows). sql: the text of a
-// statement of fixed text, else q's own.
+// A single write statement (insert, update, delete) outside a write transaction: refused (the connection
+// then reopened) when the database was replaced since it was opened (Connection::stillSameDatabase), and
+// while somebody is logged in, whether the account still allows it (Transaction::accountStillAllows).
+// sql: the text of a statement of fixed text, else q's own.
 bool singleWriteAllowed(QSqlQuery& q, const QString* sql, QString* error);
 // When q failed because the server connection was lost, outside a write transaction, and is a read:
 // reopens the connection and runs q once more (sql: the text of a statement of fixed text). True when

@@ -50,7 +50,8 @@ void Transaction::begin(const QStringList& statements, const QString& key)
         return;
     }
     if (start(statements, key)) {
-        checkAccount();
+        if (checkDatabase())
+            checkAccount();
         return;
     }
     // A server connection lost before this write (the server restarted while the screen stood open):
@@ -60,7 +61,8 @@ void Transaction::begin(const QStringList& statements, const QString& key)
         if (Connection::reconnectIfLost(m_db).value_or(false)) {
             Sql::setInWrite(m_db, true);
             if (start(statements, key)) {
-                checkAccount();
+                if (checkDatabase())
+                    checkAccount();
                 return;
             }
         }
@@ -93,6 +95,18 @@ bool Transaction::start(const QStringList& statements, const QString& key)
         m_active = true;
     }
     return true;
+}
+
+bool Transaction::checkDatabase()
+{
+    // Asked with the write lock held: on the file a restore elsewhere replaces the database only while it
+    // holds that lock, so a file found the same here stays so until this write ends.
+    if (Connection::stillSameDatabase(m_db))
+        return true;
+    rollback();
+    m_error = Connection::replacedMessage(Connection::reopenReplaced(m_db));
+    Sql::noteRefusal(m_db, m_error);
+    return false;
 }
 
 void Transaction::checkAccount()

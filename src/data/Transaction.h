@@ -12,7 +12,9 @@
 // since the last use) reconnects and starts once more. While somebody is logged in, the start also reads
 // the account's level (accountStillAllows): a write of an account lowered or removed at another
 // workstation does not start. On the file the writer first waits for its turn among the file's writers
-// (WriterQueue) and keeps it until COMMIT or ROLLBACK.
+// (WriterQueue) and keeps it until COMMIT or ROLLBACK. A write on a database that was replaced since the
+// connection opened it (a backup put back at another workstation) does not start: the connection opens
+// the new one, and Connection::refusal(db, ...) says so.
 class Transaction final {
 public:
     explicit Transaction(QSqlDatabase& db);
@@ -41,6 +43,9 @@ public:
 private:
     void begin(const QStringList& statements, const QString& key);
     bool start(const QStringList& statements, const QString& key);
+    // False (the write rolled back, the connection opened again and the refusal noted) when the database
+    // was replaced since the connection opened it.
+    bool checkDatabase();
     void checkAccount();
     // The write has ended: its turn and the connection's in-write mark go.
     void end();

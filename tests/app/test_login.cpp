@@ -43,10 +43,11 @@ class FakeMenu final : public MenuState {
 public:
     explicit FakeMenu(bool initial)
     {
-        for (const char* n : {"mlogin",        "mdatatools",   "mabout",      "mCheck_Head", "mchoose_database",
-                              "mlan",          "mback",        "min_stock",   "mout_stock",  "mprint_card",
-                              "mmgen_pay_all", "mmadd_pay",    "mmshow_pay",  "mfront",      "min",
-                              "mout",          "medit_in_out", "mrep_in_out", "mref",        "mreport"})
+        for (const char* n :
+             {"mlogin",     "mdatatools", "mabout",     "mCheck_Head", "mchoose_database", "mlan",
+              "mback",      "min_stock",  "mout_stock", "mprint_card", "mmgen_pay_all",    "mmadd_pay",
+              "mmshow_pay", "mfront",     "min",        "mout",        "medit_in_out",     "mrep_in_out",
+              "mref",       "mreport",    "mrestore"})
             state.insert(QString::fromLatin1(n), initial);
     }
     void setItemEnabled(const QString& name, bool enabled) override
@@ -177,10 +178,26 @@ void TestLogin::menuByLevel_data()
     QTest::addColumn<int>("level");
     QTest::addColumn<QStringList>("on");
     // The level table: every item not named in "on" of its row is off, except the "unchanged" cells.
-    const QStringList level1{
-        "mimport_register", "mCheck_Head",   "mchoose_database", "mlan",         "mback",   "min_stock", "mout_stock",
-        "mprint_card",      "mmgen_pay_all", "mmadd_pay",        "mfront",       "min",     "mout",      "medit_in_out",
-        "mrep_in_out",      "mref",          "mreport",          "mbank_import", "marrears"};
+    const QStringList level1{"mimport_register",
+                             "mCheck_Head",
+                             "mchoose_database",
+                             "mlan",
+                             "mback",
+                             "min_stock",
+                             "mout_stock",
+                             "mprint_card",
+                             "mmgen_pay_all",
+                             "mmadd_pay",
+                             "mfront",
+                             "min",
+                             "mout",
+                             "medit_in_out",
+                             "mrep_in_out",
+                             "mref",
+                             "mreport",
+                             "mbank_import",
+                             "marrears",
+                             "mrestore"};
     // The record of changes to money is level 1's alone.
     QTest::newRow("1 Admin") << QVariant(1) << true << 1 << level1 + QStringList{"mchange_log"};
     QTest::newRow("2 manager") << QVariant(2) << true << 2

@@ -22,7 +22,11 @@
 //   rel_worker generate FILE FIRST_YEAR COUNT estate-wide debtor years generated and deleted again
 //   rel_worker backup FILE APPPATH DAY COUNT  exit backups of the day: ok, busy (another has the
 //                                            backup folder's lock) or failed, with the message
+//   rel_worker restore FILE BACKUP STEP      restores BACKUP over FILE; on reaching step STEP (its number)
+//                                            prints "at STEP" and waits for a line on stdin (the test kills
+//                                            it there); then "ok" or "failed" with the message
 #include "app/Backup.h"
+#include "app/Restore.h"
 #include "common/Seams.h"
 #include "data/Connection.h"
 #include "data/Engine.h"
@@ -379,6 +383,21 @@ int backupLoop(const QString& file, const QString& appPath, int day, int count)
     return 0;
 }
 
+int restoreOnce(const QString& file, const QString& backup, int stopAt)
+{
+    say(QStringLiteral("ready"));
+    const Restore::Outcome out = Restore::run(backup, file, [stopAt](Restore::Step step) {
+        if (int(step) != stopAt)
+            return;
+        say(QStringLiteral("at %1").arg(stopAt));
+        char line[16];
+        if (!std::fgets(line, sizeof line, stdin))
+            return;
+    });
+    say(out.ok ? QStringLiteral("ok") : QStringLiteral("failed ") + out.error);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -392,6 +411,8 @@ int main(int argc, char** argv)
     const QString mode = a.at(1);
     if (mode == QLatin1String("backup") && a.size() == 6)
         return backupLoop(a.at(2), a.at(3), a.at(4).toInt(), a.at(5).toInt());
+    if (mode == QLatin1String("restore") && a.size() == 5)
+        return restoreOnce(a.at(2), a.at(3), a.at(4).toInt());
     Connection conn(a.at(2));
     if (!conn.isOpen()) {
         std::fprintf(stderr, "%s\n", qPrintable(conn.lastError()));
