@@ -211,6 +211,7 @@ struct Key {
     QString table;
     QString columns;
     bool unique;
+    int version = 2; // of an added key: the schema version that added it
 };
 
 QList<Key> keys()
@@ -264,8 +265,8 @@ QList<Key> addedKeys()
         {QStringLiteral("no_debt_cert"), QStringLiteral("cert_no"), true},
         // The letters sent to a house.
         {QStringLiteral("arrears_reminder"), QStringLiteral("house_no"), false},
-        // The change record of a period, found by its time (the level-1 report).
-        {QStringLiteral("change_log"), QStringLiteral("at"), false},
+        // Version 3: the change record of a period, found by its time (the level-1 report).
+        {QStringLiteral("change_log"), QStringLiteral("at"), false, 3},
     };
 }
 
@@ -517,6 +518,8 @@ int latestVersion()
     int latest = 1;
     for (const AddedTable& a : added())
         latest = std::max(latest, a.version);
+    for (const Key& k : addedKeys())
+        latest = std::max(latest, k.version);
     return latest;
 }
 

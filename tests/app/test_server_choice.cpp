@@ -10,6 +10,7 @@
 #include "common/ScreenTable.h"
 #include "data/Connection.h"
 #include "data/Engine.h"
+#include "data/Schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -340,12 +341,12 @@ void TestServerChoice::startUpOnAServerFolder()
     QVERIFY(where);
     if (testOnServer()) {
         const QString server = Engine::describe(testServerConninfo(f.serverDatabase()));
-        QCOMPARE(where->text(),
-                 QStringLiteral("หมู่บ้านทดสอบ   —   ฐานข้อมูล: ") + server + QStringLiteral("   —   ฐานข้อมูลรุ่น 2"));
+        QCOMPARE(where->text(), QStringLiteral("หมู่บ้านทดสอบ   —   ฐานข้อมูล: ") + server +
+                                    QStringLiteral("   —   ฐานข้อมูลรุ่น %1").arg(Schema::latestVersion()));
         QVERIFY(server.startsWith(f.serverDatabase() + " @ /"));
     } else {
         QCOMPARE(where->text(), QStringLiteral("หมู่บ้านทดสอบ   —   ") + QDir::toNativeSeparators(f.databaseFile()) +
-                                    QStringLiteral("   —   ฐานข้อมูลรุ่น 2"));
+                                    QStringLiteral("   —   ฐานข้อมูลรุ่น %1").arg(Schema::latestVersion()));
     }
     QCOMPARE(ServerChoice::databaseLabel(f.databaseFile()), where->text().section(QStringLiteral("   —   "), 1, 1));
 

@@ -13,6 +13,7 @@ private slots:
     void newFileIsNewest();
     void upgradeAddsOnlyAndRunsOnce();
     void upgradeIsAllOrNothing();
+    void versionTwoGetsTheNewerIndexes();
 };
 
 namespace {
@@ -119,6 +120,23 @@ void TestSchemaVersion::upgradeIsAllOrNothing()
     QCOMPARE(Schema::versionOf(f.db()), std::optional<int>(1));
     QCOMPARE(Schema::hasTable(f.db(), "bank_payment"), std::optional<bool>(false));
     QVERIFY(!indexesOf(f.db(), "invoice1").contains("invoice1_ix_inv_no_date_beg"));
+}
+
+// A file of version 2 (its tables all there) still gets the indexes a later version added.
+void TestSchemaVersion::versionTwoGetsTheNewerIndexes()
+{
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    QVERIFY(Schema::latestVersion() >= 3);
+    QVERIFY(indexesOf(f.db(), "change_log").contains("change_log_ix_at"));
+    f.exec("DROP INDEX change_log_ix_at");
+    f.exec("UPDATE schema_version SET version = 2");
+    const QStringList rowsBefore = baseRows(f.db());
+    QString error;
+    QCOMPARE(Schema::upgrade(f.db(), &error), Schema::UpgradeResult::Upgraded);
+    QCOMPARE(Schema::versionOf(f.db()), std::optional<int>(Schema::latestVersion()));
+    QVERIFY(indexesOf(f.db(), "change_log").contains("change_log_ix_at"));
+    QCOMPARE(baseRows(f.db()), rowsBefore);
 }
 
 KORVANE_TEST_CLASS(TestSchemaVersion)
