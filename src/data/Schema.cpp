@@ -264,6 +264,9 @@ QList<Key> addedKeys()
         {QStringLiteral("no_debt_cert"), QStringLiteral("cert_no"), true},
         // The letters sent to a house.
         {QStringLiteral("arrears_reminder"), QStringLiteral("house_no"), false},
+        // A document's lines in their order, so that the income and expense reports need not sort them.
+        {QStringLiteral("invoice1"), QStringLiteral("inv_no, auto"), false},
+        {QStringLiteral("order1"), QStringLiteral("inv_no, auto"), false},
     };
 }
 

@@ -31,11 +31,16 @@ QString kindDigit(Side side)
     return side == Side::Income ? QStringLiteral("1") : QStringLiteral("3");
 }
 
-// The period and kind of the header h; the date expression is the one the header's index is built on.
+// The period and kind of the header `alias`; the date expression is the one the header's index is built on.
+QString periodOf(const QString& alias)
+{
+    return SortableDate::sql(alias + QStringLiteral(".inv_date")) +
+           QStringLiteral(" between :m_from and :m_to and substr(%1.inv_no, 5, 1) = :m_kind ").arg(alias);
+}
+
 QString periodWhere()
 {
-    return QStringLiteral(" where ") + SortableDate::sql(QStringLiteral("h.inv_date")) +
-           QStringLiteral(" between :m_from and :m_to and substr(h.inv_no, 5, 1) = :m_kind ");
+    return QStringLiteral(" where ") + periodOf(QStringLiteral("h"));
 }
 
 QString shareLine(const QString& alias)
@@ -135,6 +140,12 @@ QString linesSelectSql(const Filter& filter)
     if (filter.screen == Screen::Shares)
         sql += QStringLiteral(" left join customer c on c.house_no = h.house_no ");
     sql += periodWhere();
+    // The period's document numbers, as a sorted list read from the date index: the headers are then
+    // walked by number and their lines by (inv_no, auto), so the lines come in the report's order without
+    // sorting them.
+    if (filter.screen != Screen::Shares)
+        sql += QStringLiteral(" and h.inv_no in (select s.inv_no from %1 s where %2) ")
+                   .arg(headerTable(filter.side), periodOf(QStringLiteral("s")));
     if (filter.screen == Screen::ByStaff && filter.onePerson)
         sql += QStringLiteral(" and h.sale_name = :m_sale_name ");
     if (filter.screen == Screen::Shares) {
