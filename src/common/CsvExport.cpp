@@ -73,10 +73,9 @@ struct ResultPosition : QSqlResult {
     }
 };
 
-// The SQLite statement behind a forward-only query of the QSQLITE driver that stands on its first row, or
-// null when the rows have to be read through QtSql (another driver, a scrollable query's cache, a
-// precision policy that turns reals into integers).
-sqlite3_stmt* sqliteStatement(const QSqlQuery& query)
+} // namespace
+
+sqlite3_stmt* sqliteStatementOf(const QSqlQuery& query)
 {
     const QSqlResult* result = query.result();
     if (!result || !query.isForwardOnly() || query.at() != 0)
@@ -89,6 +88,14 @@ sqlite3_stmt* sqliteStatement(const QSqlQuery& query)
         return nullptr;
     return *static_cast<sqlite3_stmt* const*>(handle.constData());
 }
+
+void markStatementRowsRead(const QSqlQuery& query, sqlite3_stmt* statement)
+{
+    sqlite3_reset(statement);
+    ResultPosition::setAfterLast(query.result());
+}
+
+namespace {
 
 // Appends the field in column `i` of the statement's current row as csvFieldText and appendLine write it
 // for the value QtSql would read: text and blobs as UTF-8 text, integers in decimal, reals in general
@@ -257,7 +264,7 @@ bool ExportQueryCsv(QSqlQuery& query, const QString& path, Dialogs& dialogs, Csv
     bool written = true;
     bool failed = false;
     appendLine(line, buffer, fields, &counts.replaced, &converted);
-    if (sqlite3_stmt* stmt = sqliteStatement(query)) {
+    if (sqlite3_stmt* stmt = sqliteStatementOf(query)) {
         // SQLite: the current and the following rows are read from the engine's statement, UTF-8 straight
         // to the code page, without a QString and a QVariant for every field.
         int step = SQLITE_ROW;
@@ -285,8 +292,7 @@ bool ExportQueryCsv(QSqlQuery& query, const QString& path, Dialogs& dialogs, Csv
             step = sqlite3_step(stmt);
         }
         failed = step != SQLITE_ROW && step != SQLITE_DONE;
-        sqlite3_reset(stmt);
-        ResultPosition::setAfterLast(query.result());
+        markStatementRowsRead(query, stmt);
     } else {
         do {
             for (int i = 0; i < columns; ++i)

@@ -194,9 +194,9 @@ void TestMoneyReport::linesInDocumentOrder()
         &error);
     QVERIFY(r);
     QStringList seen;
-    for (const QVariantHash& row : r->rows)
-        seen << row.value(QStringLiteral("inv_no")).toString() + QLatin1Char(':') +
-                    row.value(QStringLiteral("pro_no")).toString();
+    for (qsizetype i = 0; i < r->rows.size(); ++i)
+        seen << r->rows[i].value(QStringLiteral("inv_no")).toString() + QLatin1Char(':') +
+                    r->rows[i].value(QStringLiteral("pro_no")).toString();
     QCOMPARE(seen, (QStringList{"RCPT1000000:01", "RCPT1000001:01", "RCPT1000001:05", "RCPT1000001:05",
                                 "RCPT1000001:07", "RCPT1000002:999", "RCPT1000002:888", "RCPT1000003:888"}));
     // Every row carries its document's sums.
@@ -453,8 +453,8 @@ void TestMoneyReport::printouts()
         for (const PlacedItem& i : p.items)
             docFooters += i.name == QStringLiteral("DocTotal") ? 1 : 0;
     QSet<QString> docs;
-    for (const QVariantHash& r : data->rows)
-        docs.insert(r.value(QStringLiteral("inv_no")).toString());
+    for (qsizetype i = 0; i < data->rows.size(); ++i)
+        docs.insert(data->rows[i].value(QStringLiteral("inv_no")).toString());
     QCOMPARE(docFooters, docs.size());
 
     QTemporaryDir dir;
