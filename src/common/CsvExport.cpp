@@ -139,6 +139,35 @@ bool appendStatementField(QByteArray& buffer, sqlite3_stmt* stmt, int i, qsizety
     return ok;
 }
 
+// Writes UTF-8 text made only of ASCII and the Thai block in CP874 at `dst` (room for 2 * n bytes) in one
+// pass, with the quote doubled and CR and LF as blanks: the same bytes as appendStatementField and
+// doubleCsvQuotes. Returns the end of what it wrote, or null for any other text.
+char* plainField(char* dst, const unsigned char* s, qsizetype n, char quote)
+{
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            if (c == static_cast<unsigned char>(quote))
+                *dst++ = quote;
+            *dst++ = c == '\r' || c == '\n' ? ' ' : static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        if (c != 0xE0 || i + 2 >= n)
+            return nullptr;
+        const unsigned char c1 = s[i + 1];
+        const unsigned char c2 = s[i + 2];
+        if (c1 == 0xB8 && ((c2 >= 0x81 && c2 <= 0xBA) || c2 == 0xBF))
+            *dst++ = static_cast<char>(c2 + 0x20);
+        else if (c1 == 0xB9 && c2 >= 0x80 && c2 <= 0x9B)
+            *dst++ = static_cast<char>(c2 + 0x60);
+        else
+            return nullptr;
+        i += 3;
+    }
+    return dst;
+}
+
 } // namespace
 
 QString csvQuoted(QStringView text, char16_t quote)
@@ -270,13 +299,31 @@ bool ExportQueryCsv(QSqlQuery& query, const QString& path, Dialogs& dialogs, Csv
         int step = SQLITE_ROW;
         while (step == SQLITE_ROW) {
             for (int i = 0; i < columns; ++i) {
-                if (i > 0)
-                    buffer += ',';
-                buffer += '\'';
+                // Texts of ASCII and Thai and integers are written in place, in room made once a field.
+                const int type = sqlite3_column_type(stmt, i);
+                const unsigned char* text = type == SQLITE_TEXT ? sqlite3_column_text(stmt, i) : nullptr;
+                const qsizetype bytes = text ? sqlite3_column_bytes(stmt, i) : 0;
                 const qsizetype start = buffer.size();
+                buffer.resize(start + std::max<qsizetype>(2 * bytes, 24) + 3);
+                char* dst = buffer.data() + start;
+                if (i > 0)
+                    *dst++ = ',';
+                *dst++ = '\'';
+                char* end = nullptr;
+                if (text)
+                    end = plainField(dst, text, bytes, '\'');
+                else if (type == SQLITE_INTEGER)
+                    end = std::to_chars(dst, dst + 24, qint64(sqlite3_column_int64(stmt, i))).ptr;
+                if (end) {
+                    *end++ = '\'';
+                    buffer.truncate(end - buffer.constData());
+                    continue;
+                }
+                buffer.truncate(dst - buffer.constData());
+                const qsizetype at = buffer.size();
                 if (!appendStatementField(buffer, stmt, i, &counts.replaced))
                     converted = false;
-                doubleCsvQuotes(buffer, start, '\'');
+                doubleCsvQuotes(buffer, at, '\'');
                 buffer += '\'';
             }
             buffer += "\r\n";
