@@ -455,8 +455,8 @@ int rowP3(const QStringList& args)
         });
     Measure::row(QStringLiteral("P3"),
                  QStringLiteral("income report of a month (%L1 lines listed) over %L2 lines").arg(listed).arg(lines),
-                 Measure::ms(pair.program), Measure::ms(pair.floor), pair.ratio(), QStringLiteral("no full scan, ≤ 2×"),
-                 pair.ratio() <= 2 && scans == 0,
+                 Measure::ms(pair.program), Measure::ms(pair.floor), pair.ratio(),
+                 QStringLiteral("no full scan, ≤ 1.5×"), pair.ratio() <= 1.5 && scans == 0,
                  QStringLiteral("MoneyReport::load (rows and totals); plan: %1; median of %2")
                      .arg(plan.join(QStringLiteral("; ")))
                      .arg(runs));
