@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -296,37 +297,51 @@ bool ExportQueryCsv(QSqlQuery& query, const QString& path, Dialogs& dialogs, Csv
     if (sqlite3_stmt* stmt = sqliteStatementOf(query)) {
         // SQLite: the current and the following rows are read from the engine's statement, UTF-8 straight
         // to the code page, without a QString and a QVariant for every field.
+        std::vector<int> types(columns);
+        std::vector<const unsigned char*> texts(columns);
+        std::vector<qsizetype> sizes(columns);
         int step = SQLITE_ROW;
         while (step == SQLITE_ROW) {
+            // Texts of ASCII and Thai and integers are written in place, in room made once a row.
+            qsizetype room = 2;
             for (int i = 0; i < columns; ++i) {
-                // Texts of ASCII and Thai and integers are written in place, in room made once a field.
-                const int type = sqlite3_column_type(stmt, i);
-                const unsigned char* text = type == SQLITE_TEXT ? sqlite3_column_text(stmt, i) : nullptr;
-                const qsizetype bytes = text ? sqlite3_column_bytes(stmt, i) : 0;
-                const qsizetype start = buffer.size();
-                buffer.resize(start + std::max<qsizetype>(2 * bytes, 24) + 3);
-                char* dst = buffer.data() + start;
+                types[i] = sqlite3_column_type(stmt, i);
+                texts[i] = types[i] == SQLITE_TEXT ? sqlite3_column_text(stmt, i) : nullptr;
+                sizes[i] = texts[i] ? sqlite3_column_bytes(stmt, i) : 0;
+                room += std::max<qsizetype>(2 * sizes[i], 24) + 3;
+            }
+            qsizetype start = buffer.size();
+            buffer.resize(start + room);
+            char* dst = buffer.data() + start;
+            for (int i = 0; i < columns; ++i) {
+                room -= std::max<qsizetype>(2 * sizes[i], 24) + 3;
                 if (i > 0)
                     *dst++ = ',';
                 *dst++ = '\'';
                 char* end = nullptr;
-                if (text)
-                    end = plainField(dst, text, bytes, '\'');
-                else if (type == SQLITE_INTEGER)
+                if (texts[i])
+                    end = plainField(dst, texts[i], sizes[i], '\'');
+                else if (types[i] == SQLITE_INTEGER)
                     end = std::to_chars(dst, dst + 24, qint64(sqlite3_column_int64(stmt, i))).ptr;
                 if (end) {
                     *end++ = '\'';
-                    buffer.truncate(end - buffer.constData());
+                    dst = end;
                     continue;
                 }
+                // Any other value as appendStatementField writes it, then room again for the rest.
                 buffer.truncate(dst - buffer.constData());
                 const qsizetype at = buffer.size();
                 if (!appendStatementField(buffer, stmt, i, &counts.replaced))
                     converted = false;
                 doubleCsvQuotes(buffer, at, '\'');
                 buffer += '\'';
+                start = buffer.size();
+                buffer.resize(start + room);
+                dst = buffer.data() + start;
             }
-            buffer += "\r\n";
+            *dst++ = '\r';
+            *dst++ = '\n';
+            buffer.truncate(dst - buffer.constData());
             ++counts.rows;
             if (buffer.size() >= kFlushBytes) {
                 written = written && file.write(buffer) == buffer.size();
