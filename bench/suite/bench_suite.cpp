@@ -44,6 +44,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
@@ -473,8 +474,8 @@ int rowP3(const QStringList& args)
         });
     Measure::row(QStringLiteral("P3"),
                  QStringLiteral("income report of a month (%L1 lines listed) over %L2 lines").arg(listed).arg(lines),
-                 Measure::ms(pair.program), Measure::ms(pair.floor), pair.ratio(), QStringLiteral("no full scan, ≤ 2×"),
-                 pair.ratio() <= 2 && scans == 0,
+                 Measure::ms(pair.program), Measure::ms(pair.floor), pair.ratio(),
+                 QStringLiteral("no full scan, ≤ 1.5×"), pair.ratio() <= 1.5 && scans == 0,
                  QStringLiteral("MoneyReport::load (rows and totals); plan: %1; median of %2")
                      .arg(plan.join(QStringLiteral("; ")))
                      .arg(runs));
@@ -548,68 +549,27 @@ int rowP4(const QStringList& args)
 }
 
 // ---------------------------------------------------------------------------------------------------
-// P5: start-up to the logged-out menu against a bare Qt main window with the same menus, each a fresh
-// process that quits once its window is shown.
+// P5: start-up to the logged-out menu (bench_start_app, linked as the program is) against a bare Qt
+// program linked with QtWidgets only (bench_bare_window) with the same menus, an MDI area and a status
+// bar, each a fresh process that quits once its window is shown and painted.
 
-int childApp(const QStringList& args)
+// The shared objects `program` loads, plugins included: those whose initialisers the dynamic loader
+// runs (LD_DEBUG=files).
+int loadedObjects(const QString& program, const QStringList& args)
 {
-    const QString workingFolder = arg(args, 0);
-    const QString menusOut = arg(args, 1);
-    QApplication::setApplicationName(MainWindow::applicationTitle());
-    AppSession session;
-    AppDialogs dialogs;
-    AppDesktop desktop;
-    SystemClock clock;
-    AppSerialPorts ports(workingFolder);
-    AppContext context{session, dialogs, desktop, clock, ports};
-    MainWindow mainWindow(context, workingFolder);
-    mainWindow.setScreens(allScreens(mainWindow, workingFolder));
-    dialogs.setParent(&mainWindow);
-    desktop.setMdiArea(mainWindow.mdiArea());
-    mainWindow.showMaximized();
-    if (!mainWindow.startUp())
-        die(QStringLiteral("start-up failed"));
-    QCoreApplication::processEvents();
-    mainWindow.repaint();
-    if (!menusOut.isEmpty()) {
-        // The menus as the bare window will build them: one line a menu, its items after tabs.
-        QFile f(menusOut);
-        if (!f.open(QIODevice::WriteOnly))
-            die(menusOut);
-        for (QAction* m : mainWindow.menuBar()->actions()) {
-            QStringList line{m->text()};
-            if (m->menu())
-                for (QAction* a : m->menu()->actions())
-                    line << (a->isSeparator() ? QString() : a->text());
-            f.write(line.join(QLatin1Char('\t')).toUtf8() + '\n');
-        }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    child.setProcessEnvironment(env);
+    child.start(program, args);
+    child.waitForFinished(60000);
+    QSet<QByteArray> objects;
+    for (const QByteArray& line : child.readAllStandardError().split('\n')) {
+        const qsizetype at = line.indexOf("calling init: ");
+        if (at >= 0)
+            objects.insert(line.mid(at + 14).trimmed());
     }
-    return 0;
-}
-
-int childBareWindow(const QStringList& args)
-{
-    QFile f(arg(args, 0));
-    if (!f.open(QIODevice::ReadOnly))
-        die(QStringLiteral("no menus file"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Korvane"));
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.isEmpty())
-            continue;
-        const QStringList parts = QString::fromUtf8(line).split(QLatin1Char('\t'));
-        QMenu* m = w.menuBar()->addMenu(parts.first());
-        for (int i = 1; i < parts.size(); ++i) {
-            if (parts.at(i).isEmpty())
-                m->addSeparator();
-            else
-                m->addAction(parts.at(i));
-        }
-    }
-    w.showMaximized();
-    QCoreApplication::processEvents();
-    w.repaint();
-    return 0;
+    return int(objects.size());
 }
 
 int rowP5(const QStringList& args)
@@ -618,28 +578,29 @@ int rowP5(const QStringList& args)
     const int runs = arg(args, 1, QStringLiteral("9")).toInt();
     QTemporaryDir tmp;
     const QString menus = tmp.filePath(QStringLiteral("menus.txt"));
-    auto run = [&](const QStringList& a) {
+    const QString dir = QCoreApplication::applicationDirPath();
+    const QString app = dir + QStringLiteral("/bench_start_app"), bare = dir + QStringLiteral("/bench_bare_window");
+    auto run = [&](const QString& program, const QStringList& a) {
         QProcess child;
         QElapsedTimer t;
         t.start();
-        child.start(QCoreApplication::applicationFilePath(), a);
+        child.start(program, a);
         if (!child.waitForFinished(60000) || child.exitCode() != 0)
-            die(QStringLiteral("%1: %2").arg(a.first(), QString::fromLocal8Bit(child.readAllStandardError())));
+            die(QStringLiteral("%1: %2").arg(program, QString::fromLocal8Bit(child.readAllStandardError())));
         return Measure::msSince(t);
     };
-    run({QStringLiteral("p5-app"), workingFolder, menus}); // also writes the menus for the bare window
+    run(app, {workingFolder, menus}); // also writes the menus for the bare window
+    const int appObjects = loadedObjects(app, {workingFolder}), bareObjects = loadedObjects(bare, {menus});
     const Measure::Pair pair = Measure::alternate(
-        runs,
-        [&] {
-            return run({QStringLiteral("p5-app"), workingFolder});
-        },
-        [&] {
-            return run({QStringLiteral("p5-bare"), menus});
-        });
-    Measure::row(
-        QStringLiteral("P5"), QStringLiteral("start-up to the logged-out menu"), Measure::ms(pair.program),
-        Measure::ms(pair.floor), pair.ratio(), QStringLiteral("≤ 1.3×"), pair.ratio() <= 1.3,
-        QStringLiteral("fresh processes of one binary, start to window shown and painted, median of %1").arg(runs));
+        runs, [&] { return run(app, {workingFolder}); }, [&] { return run(bare, {menus}); });
+    Measure::row(QStringLiteral("P5"), QStringLiteral("start-up to the logged-out menu"), Measure::ms(pair.program),
+                 Measure::ms(pair.floor), pair.ratio(), QStringLiteral("≤ 1.3× a bare binary"), pair.ratio() <= 1.3,
+                 QStringLiteral("fresh processes, start to window shown and painted: the program's start linked as "
+                                "the program (%1 objects loaded) against a bare QtWidgets program with the same "
+                                "menus and an MDI area (%2 objects); median of %3")
+                     .arg(appObjects)
+                     .arg(bareObjects)
+                     .arg(runs));
     return 0;
 }
 
@@ -744,7 +705,20 @@ int rowP6(const QStringList& args)
 }
 
 // ---------------------------------------------------------------------------------------------------
-// P7: a million-row CSV export against sqlite3 -csv on the same query.
+// P7: a million-row CSV export against a plain C program (bench_csv_floor) writing the same CP874 bytes
+// from the same query; the two files are compared byte for byte.
+
+// True when the two files hold the same bytes.
+bool sameBytes(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd())
+        if (fa.read(1 << 20) != fb.read(1 << 20))
+            return false;
+    return true;
+}
 
 int rowP7(const QStringList& args)
 {
@@ -760,6 +734,8 @@ int rowP7(const QStringList& args)
                             .arg(rows);
     QTemporaryDir tmp;
     const QString out = tmp.filePath(QStringLiteral("export.csv"));
+    const QString floorOut = tmp.filePath(QStringLiteral("floor.csv"));
+    const QString floorProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_csv_floor");
     qint64 grown = 0;
     const Measure::Pair pair = Measure::alternate(
         runs,
@@ -783,17 +759,21 @@ int rowP7(const QStringList& args)
             QElapsedTimer t;
             t.start();
             QProcess p;
-            p.setStandardOutputFile(out);
-            p.start(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), file, sql});
+            p.start(floorProgram, {file, sql, floorOut});
             if (!p.waitForFinished(300000) || p.exitCode() != 0)
-                die(QStringLiteral("sqlite3 -csv failed"));
+                die(QStringLiteral("bench_csv_floor failed: %1").arg(QString::fromLocal8Bit(p.readAllStandardError())));
             return Measure::msSince(t);
         });
+    const bool same = sameBytes(out, floorOut);
+    if (!same)
+        die(QStringLiteral("the export and bench_csv_floor wrote different bytes"));
     Measure::row(QStringLiteral("P7"), QStringLiteral("CSV export of %L1 gate-log rows").arg(rows),
                  Measure::ms(pair.program), Measure::ms(pair.floor), pair.ratio(),
-                 QStringLiteral("≤ 1.2×, flat memory"), pair.ratio() <= 1.2 && grown < 64 * 1024,
-                 QStringLiteral("peak memory grew %1 MiB during the export; sqlite3 -csv as a process; median of %2")
+                 QStringLiteral("≤ 1.0×, flat memory"), pair.ratio() <= 1.0 && grown < 64 * 1024,
+                 QStringLiteral("peak memory grew %1 MiB during the export; floor: bench_csv_floor (C, SQLite C API) "
+                                "as a process, the same %2 bytes; median of %3")
                      .arg(double(grown) / 1024, 0, 'f', 1)
+                     .arg(QFileInfo(out).size())
                      .arg(runs));
     return 0;
 }
@@ -979,10 +959,6 @@ int main(int argc, char** argv)
         return childOpen(args, sinceMain);
     if (row == QLatin1String("p5"))
         return rowP5(args);
-    if (row == QLatin1String("p5-app"))
-        return childApp(args);
-    if (row == QLatin1String("p5-bare"))
-        return childBareWindow(args);
     if (row == QLatin1String("p6"))
         return rowP6(args);
     if (row == QLatin1String("p7"))

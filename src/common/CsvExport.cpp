@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -73,10 +74,9 @@ struct ResultPosition : QSqlResult {
     }
 };
 
-// The SQLite statement behind a forward-only query of the QSQLITE driver that stands on its first row, or
-// null when the rows have to be read through QtSql (another driver, a scrollable query's cache, a
-// precision policy that turns reals into integers).
-sqlite3_stmt* sqliteStatement(const QSqlQuery& query)
+} // namespace
+
+sqlite3_stmt* sqliteStatementOf(const QSqlQuery& query)
 {
     const QSqlResult* result = query.result();
     if (!result || !query.isForwardOnly() || query.at() != 0)
@@ -89,6 +89,14 @@ sqlite3_stmt* sqliteStatement(const QSqlQuery& query)
         return nullptr;
     return *static_cast<sqlite3_stmt* const*>(handle.constData());
 }
+
+void markStatementRowsRead(const QSqlQuery& query, sqlite3_stmt* statement)
+{
+    sqlite3_reset(statement);
+    ResultPosition::setAfterLast(query.result());
+}
+
+namespace {
 
 // Appends the field in column `i` of the statement's current row as csvFieldText and appendLine write it
 // for the value QtSql would read: text and blobs as UTF-8 text, integers in decimal, reals in general
@@ -130,6 +138,35 @@ bool appendStatementField(QByteArray& buffer, sqlite3_stmt* stmt, int i, qsizety
             *p = ' ';
     }
     return ok;
+}
+
+// Writes UTF-8 text made only of ASCII and the Thai block in CP874 at `dst` (room for 2 * n bytes) in one
+// pass, with the quote doubled and CR and LF as blanks: the same bytes as appendStatementField and
+// doubleCsvQuotes. Returns the end of what it wrote, or null for any other text.
+char* plainField(char* dst, const unsigned char* s, qsizetype n, char quote)
+{
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            if (c == static_cast<unsigned char>(quote))
+                *dst++ = quote;
+            *dst++ = c == '\r' || c == '\n' ? ' ' : static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        if (c != 0xE0 || i + 2 >= n)
+            return nullptr;
+        const unsigned char c1 = s[i + 1];
+        const unsigned char c2 = s[i + 2];
+        if (c1 == 0xB8 && ((c2 >= 0x81 && c2 <= 0xBA) || c2 == 0xBF))
+            *dst++ = static_cast<char>(c2 + 0x20);
+        else if (c1 == 0xB9 && c2 >= 0x80 && c2 <= 0x9B)
+            *dst++ = static_cast<char>(c2 + 0x60);
+        else
+            return nullptr;
+        i += 3;
+    }
+    return dst;
 }
 
 } // namespace
@@ -257,22 +294,54 @@ bool ExportQueryCsv(QSqlQuery& query, const QString& path, Dialogs& dialogs, Csv
     bool written = true;
     bool failed = false;
     appendLine(line, buffer, fields, &counts.replaced, &converted);
-    if (sqlite3_stmt* stmt = sqliteStatement(query)) {
+    if (sqlite3_stmt* stmt = sqliteStatementOf(query)) {
         // SQLite: the current and the following rows are read from the engine's statement, UTF-8 straight
         // to the code page, without a QString and a QVariant for every field.
+        std::vector<int> types(columns);
+        std::vector<const unsigned char*> texts(columns);
+        std::vector<qsizetype> sizes(columns);
         int step = SQLITE_ROW;
         while (step == SQLITE_ROW) {
+            // Texts of ASCII and Thai and integers are written in place, in room made once a row.
+            qsizetype room = 2;
             for (int i = 0; i < columns; ++i) {
+                types[i] = sqlite3_column_type(stmt, i);
+                texts[i] = types[i] == SQLITE_TEXT ? sqlite3_column_text(stmt, i) : nullptr;
+                sizes[i] = texts[i] ? sqlite3_column_bytes(stmt, i) : 0;
+                room += std::max<qsizetype>(2 * sizes[i], 24) + 3;
+            }
+            qsizetype start = buffer.size();
+            buffer.resize(start + room);
+            char* dst = buffer.data() + start;
+            for (int i = 0; i < columns; ++i) {
+                room -= std::max<qsizetype>(2 * sizes[i], 24) + 3;
                 if (i > 0)
-                    buffer += ',';
-                buffer += '\'';
-                const qsizetype start = buffer.size();
+                    *dst++ = ',';
+                *dst++ = '\'';
+                char* end = nullptr;
+                if (texts[i])
+                    end = plainField(dst, texts[i], sizes[i], '\'');
+                else if (types[i] == SQLITE_INTEGER)
+                    end = std::to_chars(dst, dst + 24, qint64(sqlite3_column_int64(stmt, i))).ptr;
+                if (end) {
+                    *end++ = '\'';
+                    dst = end;
+                    continue;
+                }
+                // Any other value as appendStatementField writes it, then room again for the rest.
+                buffer.truncate(dst - buffer.constData());
+                const qsizetype at = buffer.size();
                 if (!appendStatementField(buffer, stmt, i, &counts.replaced))
                     converted = false;
-                doubleCsvQuotes(buffer, start, '\'');
+                doubleCsvQuotes(buffer, at, '\'');
                 buffer += '\'';
+                start = buffer.size();
+                buffer.resize(start + room);
+                dst = buffer.data() + start;
             }
-            buffer += "\r\n";
+            *dst++ = '\r';
+            *dst++ = '\n';
+            buffer.truncate(dst - buffer.constData());
             ++counts.rows;
             if (buffer.size() >= kFlushBytes) {
                 written = written && file.write(buffer) == buffer.size();
@@ -285,8 +354,7 @@ bool ExportQueryCsv(QSqlQuery& query, const QString& path, Dialogs& dialogs, Csv
             step = sqlite3_step(stmt);
         }
         failed = step != SQLITE_ROW && step != SQLITE_DONE;
-        sqlite3_reset(stmt);
-        ResultPosition::setAfterLast(query.result());
+        markStatementRowsRead(query, stmt);
     } else {
         do {
             for (int i = 0; i < columns; ++i)

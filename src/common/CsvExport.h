@@ -7,6 +7,7 @@
 class Dialogs;
 class QSqlQuery;
 class QVariant;
+struct sqlite3_stmt;
 
 // Messages of ExportQueryCsv ("Save  " + path + " OK..." on success).
 inline const QString kMsgCsvNoData = QStringLiteral("No Data...");
@@ -39,6 +40,14 @@ QString csvFieldText(const QVariant& value);
 // and a forward-only query that was read already runs again. False when there is no row, after showing
 // kMsgCsvNoData (info), or when the query fails, after showing kMsgCsvNotSaved (error).
 bool moveToFirstExportRow(QSqlQuery& query, Dialogs& dialogs);
+
+// The SQLite statement behind a forward-only query of the QSQLITE driver that stands on its first row,
+// for reading that row and the following ones straight from the engine (sqlite3_step), without QtSql's
+// copy of every value; null when the rows have to be read through QtSql (another driver, a scrollable
+// query's cache, a precision policy that turns reals into integers). After the statement was stepped to
+// its end, markStatementRowsRead resets it and marks the query as read to its end.
+sqlite3_stmt* sqliteStatementOf(const QSqlQuery& query);
+void markStatementRowsRead(const QSqlQuery& query, sqlite3_stmt* statement);
 
 // Writes the rows of an executed query to `path` in CP874, each line ended by CR LF: first the field
 // names, then one line per row, every field in single quotes, separated by commas; a single quote inside a text is

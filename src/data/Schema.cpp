@@ -267,6 +267,10 @@ QList<Key> addedKeys()
         {QStringLiteral("arrears_reminder"), QStringLiteral("house_no"), false},
         // Version 3: the change record of a period, found by its time (the level-1 report).
         {QStringLiteral("change_log"), QStringLiteral("at"), false, 3},
+        // Version 3: a document's lines in their order, so that the income and expense reports need not
+        // sort them.
+        {QStringLiteral("invoice1"), QStringLiteral("inv_no, auto"), false, 3},
+        {QStringLiteral("order1"), QStringLiteral("inv_no, auto"), false, 3},
     };
 }
 

@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QMap>
 
+#include <qpdf/Pl_Flate.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -682,6 +683,9 @@ QByteArray fix(const QByteArray& pdf, QString* error)
             out.append(content, at, std::string::npos);
             page.getObjectHandle().replaceKey("/Contents", QPDFObjectHandle::newStream(&doc, out));
         }
+        // The rewritten page streams at zlib's fastest level: the compression of every page was a good
+        // part of the report's time, for a file a little larger.
+        Pl_Flate::setCompressionLevel(1);
         QPDFWriter writer(doc);
         writer.setOutputMemory();
         writer.setCompressStreams(true);

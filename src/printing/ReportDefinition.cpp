@@ -356,8 +356,11 @@ private:
                 p.text = textOf(item, ctx);
                 if (item.wrap)
                     wrapToFit(p, item.minimumPointSize);
-                else if (item.shrinkToFit)
-                    shrinkToFit(p);
+                else if (item.shrinkToFit && shrinkToFit(p) && !p.wordWrap &&
+                         ThaiFonts::lineHeightMm(p.font) <= p.rectMm.height() + 1e-9)
+                    // One line that fits its box in both directions is drawn without a clip: the clip
+                    // would cut nothing, and every clip is a path written into the page.
+                    p.clip = false;
                 if (item.system == SystemValue::PageCount)
                     m_pending.append({pageNumber() - 1, static_cast<int>(page.items.size()), item.text, item.mask});
                 break;
@@ -418,17 +421,20 @@ private:
 
     // Sets a text that does not fit its box smaller. A single line keeps its baseline where the full size
     // puts it, so that it stands in line with the captions beside it.
-    static void shrinkToFit(PlacedItem& p)
+    // True when the text fits its box at the size it is set at.
+    static bool shrinkToFit(PlacedItem& p)
     {
         const ReportFont own = p.font;
-        p.font.pointSize = fittingSize(p);
+        bool fits = false;
+        p.font.pointSize = fittingSize(p, &fits);
         if (p.wordWrap || p.font.pointSize >= own.pointSize)
-            return;
+            return fits;
         const Qt::Alignment vertical = p.alignment & Qt::AlignVertical_Mask;
         if (vertical == Qt::AlignBottom)
             p.rectMm.setBottom(p.rectMm.bottom() - (ThaiFonts::descentMm(own) - ThaiFonts::descentMm(p.font)));
         else if (vertical == 0 || vertical == Qt::AlignTop)
             p.rectMm.setTop(p.rectMm.top() + ThaiFonts::ascentMm(own) - ThaiFonts::ascentMm(p.font));
+        return fits;
     }
 
     // Breaks a text that does not fit on one line into the lines its box holds: at its own size when they
@@ -471,9 +477,11 @@ private:
     }
 
     // The largest size, from the item's own down to 60 % of it, at which its text fits its box.
-    static double fittingSize(const PlacedItem& p)
+    // The size the text is set at; *fits tells whether it fits the box at that size.
+    static double fittingSize(const PlacedItem& p, bool* fitsBox)
     {
         const double own = p.font.pointSize;
+        *fitsBox = p.text.isEmpty();
         if (p.text.isEmpty() || p.rectMm.width() <= 0)
             return own;
         const auto fits = [&p](double size) {
@@ -483,20 +491,22 @@ private:
             const qsizetype lines = ReportPainter::wrapLines(f, p.text, p.rectMm.width()).size();
             return lines * ThaiFonts::lineHeightMm(f) <= p.rectMm.height() + 1e-9;
         };
-        if (fits(own))
+        if (fits(own)) {
+            *fitsBox = true;
             return own;
+        }
         const double smallest = own * 0.6;
         if (!p.wordWrap) {
             // Widths grow in proportion to the size: one step, then down until it fits.
             double size = std::max(smallest, own * p.rectMm.width() / ThaiFonts::textWidthMm(p.font, p.text));
-            while (size > smallest && !fits(size))
+            while (size > smallest && !(*fitsBox = fits(size)))
                 size = std::max(smallest, size * 0.98);
             return size;
         }
         double size = own;
         do
             size = std::max(smallest, size * 0.95);
-        while (size > smallest && !fits(size));
+        while (size > smallest && !(*fitsBox = fits(size)));
         return size;
     }
 

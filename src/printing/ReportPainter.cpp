@@ -38,14 +38,32 @@ struct Mapper {
     }
 };
 
-void paintText(QPainter& painter, const PlacedItem& item, const Mapper& m)
+// The painter's font for a report font, made again only when the font changes from the text before.
+class FontInUse {
+public:
+    void set(QPainter& painter, const ReportFont& f, double dpi)
+    {
+        if (m_set && f.family == m_font.family && f.pointSize == m_font.pointSize && f.bold == m_font.bold &&
+            f.italic == m_font.italic && f.underline == m_font.underline)
+            return;
+        m_font = f;
+        m_set = true;
+        painter.setFont(ThaiFonts::font(f, dpi, painter.device()->logicalDpiY()));
+    }
+
+private:
+    ReportFont m_font;
+    bool m_set = false;
+};
+
+void paintText(QPainter& painter, const PlacedItem& item, const Mapper& m, FontInUse& font)
 {
     const QRectF r = m.rect(item.rectMm);
     if (item.background.isValid())
         painter.fillRect(r, item.background);
     if (item.text.isEmpty())
         return;
-    painter.setFont(ThaiFonts::font(item.font, m.dpi, painter.device()->logicalDpiY()));
+    font.set(painter, item.font, m.dpi);
     painter.setPen(item.color);
     int flags = static_cast<int>(item.alignment);
     if (item.wordWrap)
@@ -78,13 +96,14 @@ void paintPicture(QPainter& painter, const PlacedItem& item, const Mapper& m)
 void paintPage(QPainter& painter, const ReportPage& page, double dpi, QPointF shiftMm)
 {
     const Mapper m{dpi, shiftMm};
+    FontInUse font;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     for (const PlacedItem& item : page.items) {
         switch (item.kind) {
         case ItemKind::Text:
-            paintText(painter, item, m);
+            paintText(painter, item, m, font);
             break;
         case ItemKind::Rule:
             painter.fillRect(m.line(item.rectMm), item.color);

@@ -6,9 +6,12 @@
 #include "data/Sql.h"
 
 #include <QSaveFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -31,11 +34,16 @@ QString kindDigit(Side side)
     return side == Side::Income ? QStringLiteral("1") : QStringLiteral("3");
 }
 
-// The period and kind of the header h; the date expression is the one the header's index is built on.
+// The period and kind of the header `alias`; the date expression is the one the header's index is built on.
+QString periodOf(const QString& alias)
+{
+    return SortableDate::sql(alias + QStringLiteral(".inv_date")) +
+           QStringLiteral(" between :m_from and :m_to and substr(%1.inv_no, 5, 1) = :m_kind ").arg(alias);
+}
+
 QString periodWhere()
 {
-    return QStringLiteral(" where ") + SortableDate::sql(QStringLiteral("h.inv_date")) +
-           QStringLiteral(" between :m_from and :m_to and substr(h.inv_no, 5, 1) = :m_kind ");
+    return QStringLiteral(" where ") + periodOf(QStringLiteral("h"));
 }
 
 QString shareLine(const QString& alias)
@@ -135,6 +143,12 @@ QString linesSelectSql(const Filter& filter)
     if (filter.screen == Screen::Shares)
         sql += QStringLiteral(" left join customer c on c.house_no = h.house_no ");
     sql += periodWhere();
+    // The period's document numbers, as a sorted list read from the date index: the headers are then
+    // walked by number and their lines by (inv_no, auto), so the lines come in the report's order without
+    // sorting them.
+    if (filter.screen != Screen::Shares)
+        sql += QStringLiteral(" and h.inv_no in (select s.inv_no from %1 s where %2) ")
+                   .arg(headerTable(filter.side), periodOf(QStringLiteral("s")));
     if (filter.screen == Screen::ByStaff && filter.onePerson)
         sql += QStringLiteral(" and h.sale_name = :m_sale_name ");
     if (filter.screen == Screen::Shares) {
@@ -220,19 +234,40 @@ struct Columns {
     }
 };
 
-void addLine(Totals& t, const QSqlQuery& q, const Columns& c, Side side)
+// Adds one line, its values read by position through `at`.
+template <typename At> void addLine(Totals& t, const At& at, const Columns& c, Side side)
 {
-    const double net = q.value(c.net).toDouble();
-    const QString code = q.value(c.code).toString();
+    const double net = at(c.net).toDouble();
+    const QString code = at(c.code).toString();
+    const double qty = at(c.qty).toDouble();
     ++t.lines;
     t.sumNet += net;
-    t.sumTax += q.value(c.tax).toDouble();
-    t.sumQty += q.value(c.qty).toDouble();
-    t.sumAmount += q.value(c.amount).toDouble();
+    t.sumTax += at(c.tax).toDouble();
+    t.sumQty += qty;
+    t.sumAmount += at(c.amount).toDouble();
     if (side == Side::Income && code.startsWith(QStringLiteral("999")))
         t.fines += net;
     if (code.startsWith(QStringLiteral("888")))
-        t.shares += q.value(c.qty).toDouble();
+        t.shares += qty;
+}
+
+// A value of the statement's current row as the QSQLITE driver reads it.
+QVariant statementValue(sqlite3_stmt* stmt, int i)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(
+            QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                          sqlite3_column_bytes(stmt, i)));
+    }
 }
 
 // Walks the lines; keep is called with every row when given.
@@ -245,7 +280,8 @@ std::optional<Totals> walk(QSqlDatabase& db, const Filter& filter, QString* erro
     Totals t;
     const Columns columns(q.record());
     while (q.next()) {
-        addLine(t, q, columns, filter.side);
+        addLine(
+            t, [&q](int i) { return q.value(i); }, columns, filter.side);
         if (keep)
             keep(q);
     }
@@ -256,55 +292,96 @@ std::optional<Totals> walk(QSqlDatabase& db, const Filter& filter, QString* erro
 
 } // namespace
 
+QVariant Rows::value(int row, const QString& field) const
+{
+    const auto it = m_column.constFind(field);
+    if (it == m_column.cend() || row < 0 || row >= count())
+        return {};
+    return m_values.at(qsizetype(row) * m_width + *it);
+}
+
+void Rows::setFields(const QStringList& fields)
+{
+    m_column.clear();
+    m_values.clear();
+    for (const QString& f : fields)
+        m_column.insert(f, int(m_column.size()));
+    for (const char* f : {"grp_qty", "grp_amount", "grp_net"})
+        m_column.insert(QString::fromLatin1(f), int(m_column.size()));
+    m_width = int(m_column.size());
+}
+
+QVariant* Rows::appendRow()
+{
+    m_values.resize(m_values.size() + m_width);
+    return m_values.data() + m_values.size() - m_width;
+}
+
 std::optional<Result> load(QSqlDatabase& db, const Filter& filter, QString* error)
 {
-    Result r;
-    QStringList fields;
-    int docColumn = -1, qtyColumn = -1, amountColumn = -1, netColumn = -1;
-    // The document of each row and its figures, for the sums below without reading the rows back.
-    struct Figures {
-        QString doc;
-        double qty, amount, net;
-    };
-    QList<Figures> figures;
-    const std::optional<Totals> t = walk(db, filter, error, [&](const QSqlQuery& q) {
-        if (fields.isEmpty()) {
-            const QSqlRecord rec = q.record();
-            for (int i = 0; i < rec.count(); ++i)
-                fields << rec.fieldName(i);
-            docColumn = rec.indexOf(QStringLiteral("inv_no"));
-            qtyColumn = rec.indexOf(QStringLiteral("pro_qty"));
-            amountColumn = rec.indexOf(QStringLiteral("amount"));
-            netColumn = rec.indexOf(QStringLiteral("total_1"));
-        }
-        QVariantHash row;
-        row.reserve(fields.size() + 3);
-        for (int i = 0; i < fields.size(); ++i)
-            row.insert(fields[i], q.value(i));
-        figures.append({row.value(fields[docColumn]).toString(), q.value(qtyColumn).toDouble(),
-                        q.value(amountColumn).toDouble(), q.value(netColumn).toDouble()});
-        r.rows.append(std::move(row));
-    });
-    if (!t)
+    QSqlQuery q(db);
+    if (!runLines(q, filter, error))
         return std::nullopt;
-    r.totals = *t;
+    Result r;
+    const QSqlRecord rec = q.record();
+    const int columns = rec.count();
+    QStringList fields;
+    for (int i = 0; i < columns; ++i)
+        fields << rec.fieldName(i);
+    r.rows.setFields(fields);
+    const Columns c(rec);
+    const int docColumn = rec.indexOf(QStringLiteral("inv_no"));
+    // On the file the rows are read from the engine's statement, each value made once into the row.
+    if (q.next()) {
+        sqlite3_stmt* stmt = sqliteStatementOf(q);
+        int step = SQLITE_ROW;
+        do {
+            QVariant* cells = r.rows.appendRow();
+            if (stmt) {
+                for (int i = 0; i < columns; ++i)
+                    cells[i] = statementValue(stmt, i);
+            } else {
+                for (int i = 0; i < columns; ++i)
+                    cells[i] = q.value(i);
+            }
+            addLine(
+                r.totals, [cells](int i) { return cells[i]; }, c, filter.side);
+        } while (stmt ? (step = sqlite3_step(stmt)) == SQLITE_ROW : q.next());
+        if (stmt) {
+            markStatementRowsRead(q, stmt);
+            if (step != SQLITE_DONE) {
+                if (error)
+                    *error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt)));
+                return std::nullopt;
+            }
+        }
+    }
+    if (q.lastError().isValid()) {
+        if (error)
+            *error = q.lastError().text();
+        return std::nullopt;
+    }
+    if (!readDiscount(db, filter, &r.totals.discount, error))
+        return std::nullopt;
     // Each row carries its document's sums, for the band after the document.
-    const QString grpQty = QStringLiteral("grp_qty"), grpAmount = QStringLiteral("grp_amount"),
-                  grpNet = QStringLiteral("grp_net");
-    for (qsizetype first = 0; first < r.rows.size();) {
+    const qsizetype lines = r.rows.size();
+    for (qsizetype first = 0; first < lines;) {
         qsizetype end = first;
         double qty = 0, amount = 0, net = 0;
-        const QString& doc = figures[first].doc;
-        while (end < r.rows.size() && figures[end].doc == doc) {
-            qty += figures[end].qty;
-            amount += figures[end].amount;
-            net += figures[end].net;
-            ++end;
+        const QString doc = r.rows.row(first)[docColumn].toString();
+        for (; end < lines; ++end) {
+            const QVariant* cells = r.rows.row(end);
+            if (end > first && cells[docColumn].toString() != doc)
+                break;
+            qty += cells[c.qty].toDouble();
+            amount += cells[c.amount].toDouble();
+            net += cells[c.net].toDouble();
         }
         for (qsizetype i = first; i < end; ++i) {
-            r.rows[i].insert(grpQty, qty);
-            r.rows[i].insert(grpAmount, amount);
-            r.rows[i].insert(grpNet, net);
+            QVariant* cells = r.rows.row(i);
+            cells[columns] = qty;
+            cells[columns + 1] = amount;
+            cells[columns + 2] = net;
         }
         first = end;
     }

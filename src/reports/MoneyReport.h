@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/ReportDefinition.h"
+
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
@@ -72,10 +74,47 @@ struct Totals {
     double net() const { return afterDiscount(); }             // "รวมสุทธิ"
 };
 
-// The lines of the period as rows for the printouts, each with its document's sums (grp_qty,
-// grp_amount, grp_net), and the period totals.
+// The lines of the period for the printouts: every column of linesSql and the document's sums
+// (grp_qty, grp_amount, grp_net) of each line, held as one run of values a line under one table of
+// field names rather than a hash a line.
+class Rows final : public ReportRows {
+public:
+    // One line as the tests and screens read it.
+    class Row {
+    public:
+        QVariant value(const QString& field) const { return m_rows->value(m_row, field); }
+
+    private:
+        friend class Rows;
+        Row(const Rows* rows, int row) : m_rows(rows), m_row(row) {}
+        const Rows* m_rows;
+        int m_row;
+    };
+
+    int count() const override { return m_width == 0 ? 0 : int(m_values.size() / m_width); }
+    QVariant value(int row, const QString& field) const override;
+    qsizetype size() const { return count(); }
+    bool isEmpty() const { return count() == 0; }
+    Row operator[](qsizetype row) const { return Row(this, int(row)); }
+    Row first() const { return Row(this, 0); }
+
+    // The statement's field names; the group sums follow them.
+    void setFields(const QStringList& fields);
+    int width() const { return m_width; }
+    // A new line's values, width() of them, to fill.
+    QVariant* appendRow();
+    QVariant* row(qsizetype row) { return m_values.data() + row * m_width; }
+
+private:
+    QHash<QString, int> m_column;
+    int m_width = 0;
+    QList<QVariant> m_values;
+};
+
+// The lines of the period as rows for the printouts, each with its document's sums, and the period
+// totals.
 struct Result {
-    QList<QVariantHash> rows;
+    Rows rows;
     Totals totals;
 };
 std::optional<Result> load(QSqlDatabase& db, const Filter& filter, QString* error);

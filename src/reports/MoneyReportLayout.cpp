@@ -188,6 +188,5 @@ std::shared_ptr<Report> layOutMoneyReport(const MoneyLayoutChoice& s, const Mone
                                             SystemValue::PageNumber, body, QStringLiteral("หน้า "),
                                             Qt::AlignRight | Qt::AlignTop);
 
-    const ReportRowList rows(data.rows);
-    return def.layOut(rows, error);
+    return def.layOut(data.rows, error);
 }

@@ -227,6 +227,7 @@ private slots:
         fitted(QStringLiteral("Narrow"), natural * 0.8);
         fitted(QStringLiteral("TooNarrow"), natural * 0.3);
         fitted(QStringLiteral("Wrapped"), natural * 0.55, true, 2.2 * ThaiFonts::lineHeightMm(font) * 0.85);
+        fitted(QStringLiteral("Low"), natural + 1, false, ThaiFonts::lineHeightMm(font) * 0.5);
         band.items << ReportItem::label(QStringLiteral("Plain"), QRectF(0, 0, natural * 0.5, 7), text, font);
         const std::shared_ptr<Report> r = def.layOut(nullptr);
         QVERIFY(r);
@@ -242,6 +243,14 @@ private slots:
         const qsizetype lines = ReportPainter::wrapLines(wrapped->font, text, wrapped->rectMm.width()).size();
         QVERIFY(lines * ThaiFonts::lineHeightMm(wrapped->font) <= wrapped->rectMm.height());
         QCOMPARE(narrow->text, text);
+        // Only a line that fits its box is drawn without a clip; one that does not even at 60 %, one too
+        // low for its line, a wrapped one and one never measured keep theirs.
+        QVERIFY(!p.find(QStringLiteral("Wide"))->clip);
+        QVERIFY(!narrow->clip);
+        QVERIFY(p.find(QStringLiteral("TooNarrow"))->clip);
+        QVERIFY(p.find(QStringLiteral("Low"))->clip);
+        QVERIFY(wrapped->clip);
+        QVERIFY(p.find(QStringLiteral("Plain"))->clip);
     }
 
     void offsetShiftsEveryItem()

@@ -194,9 +194,9 @@ void TestMoneyReport::linesInDocumentOrder()
         &error);
     QVERIFY(r);
     QStringList seen;
-    for (const QVariantHash& row : r->rows)
-        seen << row.value(QStringLiteral("inv_no")).toString() + QLatin1Char(':') +
-                    row.value(QStringLiteral("pro_no")).toString();
+    for (qsizetype i = 0; i < r->rows.size(); ++i)
+        seen << r->rows[i].value(QStringLiteral("inv_no")).toString() + QLatin1Char(':') +
+                    r->rows[i].value(QStringLiteral("pro_no")).toString();
     QCOMPARE(seen, (QStringList{"RCPT1000000:01", "RCPT1000001:01", "RCPT1000001:05", "RCPT1000001:05",
                                 "RCPT1000001:07", "RCPT1000002:999", "RCPT1000002:888", "RCPT1000003:888"}));
     // Every row carries its document's sums.
@@ -263,12 +263,19 @@ void TestMoneyReport::usesDateIndex()
     f.staffName = QStringLiteral("สมหญิง");
     f.houseNo = QStringLiteral("10/1");
     for (const QString& sql : {MoneyReport::linesSql(f), MoneyReport::discountSql(f)}) {
+        // The lines outside the share screen take the period's numbers from the date index (s) and walk
+        // the documents by number, so that no sort of the lines is needed.
+        const bool byNumber = screen != Screen::Shares && sql == MoneyReport::linesSql(f);
+        const QString dated = byNumber ? QStringLiteral("s") : QStringLiteral("h");
         QSqlQuery q(o.f.db());
         if (testOnServer()) {
             QVERIFY(q.prepare(sql));
             MoneyReport::bind(q, f);
             const QString plan = serverPlan(o.f.db(), sql, q);
-            QVERIFY2(plan.contains(QStringLiteral(" %1_ix_inv_date on %1 h").arg(header)), qPrintable(plan));
+            // The server's planner may read the period through either copy of the header.
+            QVERIFY2(plan.contains(QStringLiteral(" %1_ix_inv_date on %1 %2").arg(header, dated)) ||
+                         plan.contains(QStringLiteral(" %1_ix_inv_date on %1 h").arg(header)),
+                     qPrintable(plan));
             static const QRegularExpression fullScan(QStringLiteral("Seq Scan on \\w+ [hls]\\b"));
             QVERIFY2(!fullScan.match(plan).hasMatch(), qPrintable(plan));
             continue;
@@ -280,7 +287,10 @@ void TestMoneyReport::usesDateIndex()
         while (q.next())
             plan << q.value(QStringLiteral("detail")).toString();
         const QString text = plan.join(QStringLiteral(" | "));
-        QVERIFY2(text.contains(QStringLiteral("SEARCH h USING INDEX %1_ix_inv_date").arg(header)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("SEARCH %1 USING INDEX %2_ix_inv_date").arg(dated, header)),
+                 qPrintable(text));
+        if (byNumber)
+            QVERIFY2(!text.contains(QStringLiteral("TEMP B-TREE")), qPrintable(text));
         // No full scan of a header or line table (h, l, and s in the share check); the register may be
         // scanned when it is smaller than its index.
         for (const QString& step : plan)
@@ -443,8 +453,8 @@ void TestMoneyReport::printouts()
         for (const PlacedItem& i : p.items)
             docFooters += i.name == QStringLiteral("DocTotal") ? 1 : 0;
     QSet<QString> docs;
-    for (const QVariantHash& r : data->rows)
-        docs.insert(r.value(QStringLiteral("inv_no")).toString());
+    for (qsizetype i = 0; i < data->rows.size(); ++i)
+        docs.insert(data->rows[i].value(QStringLiteral("inv_no")).toString());
     QCOMPARE(docFooters, docs.size());
 
     QTemporaryDir dir;
