@@ -5,7 +5,8 @@ add_library(korvane_cfg INTERFACE)
 if(MSVC)
   target_compile_options(korvane_cfg INTERFACE /W4 /utf-8 $<$<BOOL:${KORVANE_WERROR}>:/WX>)
 else()
-  target_compile_options(korvane_cfg INTERFACE -Wall -Wextra -Wshadow -Woverloaded-virtual
+  # -Woverloaded-virtual is C++'s alone: the one C program (a benchmark's floor) takes the rest.
+  target_compile_options(korvane_cfg INTERFACE -Wall -Wextra -Wshadow $<$<COMPILE_LANGUAGE:CXX>:-Woverloaded-virtual>
                                                $<$<BOOL:${KORVANE_WERROR}>:-Werror>)
 endif()
 # No QByteArray turned silently into char* or QString, no connect to a lambda without a context object
