@@ -78,6 +78,8 @@ TBankImport::TBankImport(AppContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("TBankImport"));
     setWindowTitle(QStringLiteral("นำเข้าการชำระเงินจากธนาคาร"));
+    // Room for the grids' columns and the whole captions of the buttons under them.
+    setMinimumWidth(900);
     const auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
