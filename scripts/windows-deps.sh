@@ -186,6 +186,19 @@ cmake_step() { # name source-dir cmake-options...
   finish_step "$name"
 }
 
+write_pc() { # name description version libs: a pkg-config file for a library built without one
+  cat >"$PREFIX/lib/pkgconfig/$1.pc" <<EOF
+prefix=$PREFIX
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+Name: $1
+Description: $2
+Version: $3
+Libs: -L\${libdir} $4
+Cflags: -I\${includedir}
+EOF
+}
+
 build_zlib() {
   done_step zlib && return 0
   local dir
@@ -201,16 +214,7 @@ build_zlib() {
   $CC -shared -o "$PREFIX/bin/zlib1.dll" "$BUILD"/zlib/*.o -Wl,--out-implib,"$PREFIX/lib/libz.dll.a"
   $TRIPLE-strip --strip-unneeded "$PREFIX/bin/zlib1.dll"
   cp "$dir/zlib.h" "$dir/zconf.h" "$PREFIX/include/"
-  cat >"$PREFIX/lib/pkgconfig/zlib.pc" <<EOF
-prefix=$PREFIX
-libdir=\${prefix}/lib
-includedir=\${prefix}/include
-Name: zlib
-Description: zlib compression library
-Version: 1.2.13
-Libs: -L\${libdir} -lz
-Cflags: -I\${includedir}
-EOF
+  write_pc zlib "zlib compression library" 1.2.13 -lz
   finish_step zlib
 }
 
@@ -230,16 +234,7 @@ build_sqlite() {
   cp "$BUILD/sqlite3/sqlite3.h" "$dir/src/sqlite3ext.h" "$PREFIX/include/"
   local version
   version=$(sed -n 's/^#define SQLITE_VERSION *"\(.*\)"/\1/p' "$BUILD/sqlite3/sqlite3.h")
-  cat >"$PREFIX/lib/pkgconfig/sqlite3.pc" <<EOF
-prefix=$PREFIX
-libdir=\${prefix}/lib
-includedir=\${prefix}/include
-Name: SQLite
-Description: SQL database engine
-Version: $version
-Libs: -L\${libdir} -lsqlite3
-Cflags: -I\${includedir}
-EOF
+  write_pc sqlite3 "SQL database engine" "$version" -lsqlite3
   finish_step sqlite3
 }
 
@@ -294,7 +289,7 @@ cmake_step libjpeg-turbo "$(source_dir libjpeg-turbo)" -DWITH_SIMD=OFF -DENABLE_
 autotools_step libsodium "$(source_dir libsodium)" --disable-static
 cmake_step zint "$(source_dir zint)" -DZINT_USE_QT=OFF -DZINT_USE_PNG=OFF -DZINT_FRONTEND=OFF
 cmake_step libxlsxwriter "$(source_dir libxlsxwriter)" -DZLIB_ROOT="$PREFIX"
-STEP_TARGET=libqpdf STEP_COMPONENTS="lib dev" STEP_EMPTY_DIR=qpdf/extra-dlls cmake_step qpdf "$(source_dir qpdf)" -DREQUIRE_CRYPTO_NATIVE=ON -DUSE_IMPLICIT_CRYPTO=OFF -DBUILD_STATIC_LIBS=OFF \
+STEP_TARGET=libqpdf STEP_COMPONENTS="lib dev Unspecified" STEP_EMPTY_DIR=qpdf/extra-dlls cmake_step qpdf "$(source_dir qpdf)" -DREQUIRE_CRYPTO_NATIVE=ON -DUSE_IMPLICIT_CRYPTO=OFF -DBUILD_STATIC_LIBS=OFF \
   -DBUILD_DOC=OFF -DZLIB_ROOT="$PREFIX" -DJPEG_ROOT="$PREFIX" -DCMAKE_CXX_FLAGS="-include cstdint"
 psql=OFF
 if build_libpq; then
@@ -306,6 +301,10 @@ qt_module qtbase qt6-base "${QT_OPTIONS[@]}" -DFEATURE_sql_psql=$psql -DPostgreS
 qt_module qtserialport qt6-serialport
 qt_module qtcharts qt6-charts
 
+# The compiler's own runtime DLLs, which every program and DLL of the prefix loads.
+for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+  cp "$($TRIPLE-g++-posix -print-file-name=$dll)" "$PREFIX/bin/"
+done
 touch "$PREFIX/.stamps/complete"
 ELAPSED=$(( $(date +%s) - START ))
 log "prefix ready in ${ELAPSED} s: $PREFIX ($(du -sh "$PREFIX" | cut -f1))"
