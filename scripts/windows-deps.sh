@@ -17,6 +17,7 @@
 # Usage: scripts/windows-deps.sh [--print-prefix | --ready-only]
 #   --print-prefix: installs nothing; prints the ready prefix's path, or fails when there is none.
 #   --ready-only: installs the packages and unpacks a ready archive, but never builds (CI).
+#   --name: prints the prefix's name for these sources and options.
 # Qt Multimedia is not built: the program only plays two WAV files at the gate, which the Windows build
 # does with the system's PlaySound, and Qt Multimedia 6.4 would need Qt ShaderTools built as well.
 set -euo pipefail
@@ -42,9 +43,11 @@ SQLITE_CFLAGS="-O2 -fno-strict-aliasing -DSQLITE_SECURE_DELETE -DSQLITE_ENABLE_C
   -DSQLITE_ENABLE_JSON1 -DSQLITE_LIKE_DOESNT_MATCH_BLOBS -DSQLITE_THREADSAFE=1 -DSQLITE_USE_URI=1
   -DSQLITE_MAX_SCHEMA_RETRY=25 -DSQLITE_ENABLE_PREUPDATE_HOOK -DSQLITE_ENABLE_SESSION
   -DSQLITE_ENABLE_STMTVTAB -DSQLITE_MAX_VARIABLE_NUMBER=250000"
+# Debian's qtbase leaves out the Wintab header (its licence), so Qt goes without tablet events; Qt 6.4
+# builds its DirectWrite font engine only together with Direct2D, which therefore stays on.
 QT_OPTIONS=(-DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
   -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_dbus=OFF -DFEATURE_icu=OFF -DFEATURE_openssl=OFF
-  -DFEATURE_direct2d=OFF -DFEATURE_sql_odbc=OFF -DFEATURE_sql_mysql=OFF -DFEATURE_sql_ibase=OFF
+  -DFEATURE_tabletevent=OFF -DFEATURE_sql_odbc=OFF -DFEATURE_sql_mysql=OFF -DFEATURE_sql_ibase=OFF
   -DFEATURE_sql_oci=OFF -DFEATURE_sql_db2=OFF -DFEATURE_sql_sqlite=ON -DFEATURE_system_sqlite=ON
   -DFEATURE_system_zlib=ON -DFEATURE_system_jpeg=ON -DFEATURE_androiddeployqt=OFF)
 OPTIONS_TEXT="shared release stripped|$SQLITE_CFLAGS|${QT_OPTIONS[*]}|jpeg:nosimd|qpdf:native-crypto,cstdint|pq:nossl"
@@ -92,6 +95,7 @@ HASH=$( { source_versions; echo "$OPTIONS_TEXT"; $TRIPLE-g++-posix --version | h
 NAME=korvane-win64-$HASH
 PREFIX=$CACHE/$NAME
 ARCHIVE=$CACHE/$NAME.tar.xz
+[ "${1:-}" = "--name" ] && { echo "$NAME"; exit 0; }
 
 # A ready prefix: unpacked, or packed, in the shared folder or the cache.
 find_ready() {
