@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Cross-builds, from Debian's own source packages, the libraries the Windows build of Korvane links:
-# zlib, SQLite, libjpeg-turbo, libsodium, zint, libxlsxwriter, qpdf, libpq (client library only) and
+# zlib, SQLite, libjpeg-turbo, libsodium, zint, libxlsxwriter, qpdf, libzip, libpq (client library only) and
 # Qt 6 (qtbase with the Windows platform plugin and the sqlite/psql drivers, qtserialport, qtcharts),
 # with x86_64-w64-mingw32-g++-posix, into one prefix named after a hash of the source versions and
 # the options below. A prefix (or its archive) already in ../shared/windows-sdk/ or in the cache is
@@ -30,7 +30,7 @@ TRIPLE=x86_64-w64-mingw32
 TOOLCHAIN=$REPO/cmake/mingw-w64-x86_64.cmake
 
 SOURCES=(zlib sqlite3 libjpeg-turbo libsodium zint libxlsxwriter qpdf postgresql-15 qt6-base qt6-serialport
-  qt6-charts)
+  qt6-charts libzip)
 HOST_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev cmake ninja-build
   ccache pkg-config autoconf automake libtool tcl perl python3 xz-utils qt6-base-dev qt6-base-dev-tools bison flex wine64 wine nsis xvfb
   xauth)
@@ -50,7 +50,7 @@ QT_OPTIONS=(-DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF 
   -DFEATURE_tabletevent=OFF -DFEATURE_sql_odbc=OFF -DFEATURE_sql_mysql=OFF -DFEATURE_sql_ibase=OFF
   -DFEATURE_sql_oci=OFF -DFEATURE_sql_db2=OFF -DFEATURE_sql_sqlite=ON -DFEATURE_system_sqlite=ON
   -DFEATURE_system_zlib=ON -DFEATURE_system_jpeg=ON -DFEATURE_androiddeployqt=OFF)
-OPTIONS_TEXT="shared release stripped|$SQLITE_CFLAGS|${QT_OPTIONS[*]}|jpeg:nosimd|qpdf:native-crypto,cstdint|pq:nossl"
+OPTIONS_TEXT="shared release stripped|zip:zlib-only|$SQLITE_CFLAGS|${QT_OPTIONS[*]}|jpeg:nosimd|qpdf:native-crypto,cstdint|pq:nossl"
 
 log() { printf '[windows-deps %s] %s\n' "$(date +%H:%M:%S)" "$*"; }
 
@@ -295,6 +295,10 @@ cmake_step zint "$(source_dir zint)" -DZINT_USE_QT=OFF -DZINT_USE_PNG=OFF -DZINT
 cmake_step libxlsxwriter "$(source_dir libxlsxwriter)" -DZLIB_ROOT="$PREFIX"
 STEP_TARGET=libqpdf STEP_COMPONENTS="lib dev Unspecified" STEP_EMPTY_DIR=qpdf/extra-dlls cmake_step qpdf "$(source_dir qpdf)" -DREQUIRE_CRYPTO_NATIVE=ON -DUSE_IMPLICIT_CRYPTO=OFF -DBUILD_STATIC_LIBS=OFF \
   -DBUILD_DOC=OFF -DZLIB_ROOT="$PREFIX" -DJPEG_ROOT="$PREFIX" -DCMAKE_CXX_FLAGS="-include cstdint"
+# libzip reads the office's .xlsx registers: zlib only, Windows' own crypto.
+cmake_step libzip "$(source_dir libzip)" -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DENABLE_OPENSSL=OFF \
+  -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF \
+  -DZLIB_ROOT="$PREFIX"
 psql=OFF
 if build_libpq; then
   psql=ON
