@@ -18,8 +18,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #ifdef Q_OS_WIN
-#include <mmsystem.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <mmsystem.h>
 #else
 #include <QSoundEffect>
 #endif
