@@ -1,4 +1,4 @@
-// pdftotext.exe, pdffonts.exe, pdftoppm.exe, pdfinfo.exe and zbarimg.exe for the tests of the Windows
+// pdftotext.exe, pdffonts.exe, pdftoppm.exe, pdfinfo.exe, zbarimg.exe and iconv.exe for the tests of the Windows
 // build under Wine: each runs the build machine's program of its own name (/usr/bin/NAME) with every
 // argument that is a Windows path (C:\..., Z:\...) turned into the Unix path Wine maps it to, and hands
 // on its output and exit code. Wine can start a Unix program but cannot wait for it, so the program
@@ -118,11 +118,26 @@ int main()
     const std::wstring out = std::wstring(base) + L".out";
     const std::wstring err = std::wstring(base) + L".err";
     const std::wstring rc = std::wstring(base) + L".rc";
+    const std::wstring in = std::wstring(base) + L".in";
+    // iconv reads what the test writes to it (the others are given files and never get an end of input).
+    const bool readsInput = _wcsicmp(name.c_str(), L"iconv") == 0;
+    if (readsInput) {
+        const HANDLE file = CreateFileW(in.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        char buffer[65536];
+        DWORD got = 0;
+        while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, sizeof buffer, &got, nullptr) && got > 0) {
+            DWORD put = 0;
+            WriteFile(file, buffer, got, &put, nullptr);
+        }
+        CloseHandle(file);
+    }
 
     std::string script = shellQuoted("/usr/bin/" + utf8(name));
     for (int i = 1; i < argc; ++i)
         script += " " + shellQuoted(unixPath(argv[i]));
     const std::string rcUnix = unixPath(rc);
+    if (readsInput)
+        script += " <" + shellQuoted(unixPath(in));
     script += " >" + shellQuoted(unixPath(out)) + " 2>" + shellQuoted(unixPath(err)) + "; echo $? >" +
               shellQuoted(rcUnix + ".part") + "; mv " + shellQuoted(rcUnix + ".part") + " " + shellQuoted(rcUnix);
 
@@ -150,6 +165,7 @@ int main()
     pass(out, STD_OUTPUT_HANDLE);
     pass(err, STD_ERROR_HANDLE);
     DeleteFileW(rc.c_str());
+    DeleteFileW(in.c_str());
     DeleteFileW(base);
     return code;
 }
