@@ -1,3 +1,5 @@
+# Run from the install script, which sets no policies: IN_LIST and the rest as the project has them.
+cmake_policy(VERSION 3.25)
 # korvane_windows_runtime(objdump files dirs list out): the DLLs that `files` (programs and plugins) load,
 # directly or through one another, found by name (as Windows does, ignoring case) in `dirs`; DLLs found
 # nowhere there are Windows' own and are left out. Writes the list, one path a line, to `list`.
