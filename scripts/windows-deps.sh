@@ -50,7 +50,7 @@ QT_OPTIONS=(-DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF 
   -DFEATURE_tabletevent=OFF -DFEATURE_sql_odbc=OFF -DFEATURE_sql_mysql=OFF -DFEATURE_sql_ibase=OFF
   -DFEATURE_sql_oci=OFF -DFEATURE_sql_db2=OFF -DFEATURE_sql_sqlite=ON -DFEATURE_system_sqlite=ON
   -DFEATURE_system_zlib=ON -DFEATURE_system_jpeg=ON -DFEATURE_androiddeployqt=OFF)
-OPTIONS_TEXT="shared release stripped|zip:zlib-only|$SQLITE_CFLAGS|${QT_OPTIONS[*]}|jpeg:nosimd|qpdf:native-crypto,cstdint|pq:nossl"
+OPTIONS_TEXT="shared release stripped|qwindowswindow:no-dynamicgl|zip:zlib-only|$SQLITE_CFLAGS|${QT_OPTIONS[*]}|jpeg:nosimd|qpdf:native-crypto,cstdint|pq:nossl"
 
 log() { printf '[windows-deps %s] %s\n' "$(date +%H:%M:%S)" "$*"; }
 
@@ -305,6 +305,10 @@ if build_libpq; then
 else
   log "libpq did not build: the Windows build goes without the PostgreSQL driver"
 fi
+# Qt 6.4's Windows plugin asks the dynamic-OpenGL loader even when OpenGL is off: there it is left out.
+qtbase_src=$(source_dir qt6-base)
+sed -i '2296s/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' \
+  "$qtbase_src/src/plugins/platforms/windows/qwindowswindow.cpp"
 qt_module qtbase qt6-base "${QT_OPTIONS[@]}" -DFEATURE_sql_psql=$psql -DPostgreSQL_ROOT="$PREFIX"
 qt_module qtserialport qt6-serialport
 qt_module qtcharts qt6-charts
