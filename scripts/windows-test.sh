@@ -4,6 +4,10 @@
 # expected bytes and PDF text as on Linux), then korvane-setup.exe makes a sample data folder and
 # korvane.exe is started on it under Xvfb until its main window is up; with --installer, the installer
 # installs silently and uninstalls again. Wine keeps its own prefix in the cache.
+# State: the build runs; under Wine 30 of 41 test classes pass (the others differ on Windows: CSV line
+# ends, a Thai-named workbook, registry settings, read-only files, names with "?"), korvane.exe starts
+# and logs on the sample folder but the window check below has not yet seen its window, and the
+# installer step has not been reached.
 # Usage: scripts/windows-test.sh [--installer] [ctest arguments...]
 set -euo pipefail
 REPO=$(cd "$(dirname "$0")/.." && pwd)
