@@ -76,6 +76,11 @@ endfunction()
 # the tests of logic libraries, built without Qt Widgets (a widget include there fails to compile).
 function(korvane_test name)
   cmake_parse_arguments(ARG "LOGIC" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  # The Windows build runs the logic tests and the printouts' (the report engine to PDF) under Wine; the
+  # screens' tests stay with the Linux build, where the pseudo-terminals and chattr they use exist.
+  if(WIN32 AND NOT ARG_LOGIC AND NOT name IN_LIST KORVANE_WINDOWS_TESTS)
+    return()
+  endif()
   if(ARG_LOGIC)
     if(ARG_LIBS MATCHES "_ui|Widgets|PrintSupport")
       message(FATAL_ERROR "${name} tests logic and may not link screens or Qt Widgets")
@@ -111,6 +116,12 @@ function(korvane_test name)
     set(_home ${CMAKE_CURRENT_BINARY_DIR}/${name}.home/${_class})
     file(MAKE_DIRECTORY ${_home} ${_home}/run)
     set(_env "QT_QPA_PLATFORM=offscreen;HOME=${_home};XDG_RUNTIME_DIR=${_home}/run;XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;KORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    if(WIN32 AND CMAKE_CROSSCOMPILING)
+      # Under Wine: the prefix's DLLs and Qt plugins, and Wine's own messages left out.
+      # The PDF and barcode tools come through tests/support/WineTool.cpp.
+      list(APPEND _env "WINEPATH=Z:${KORVANE_WIN_PREFIX}/bin\\;Z:${CMAKE_BINARY_DIR}/wine-tools"
+           "QT_PLUGIN_PATH=Z:${KORVANE_WIN_PREFIX}/plugins" "WINEDEBUG=-all")
+    endif()
     add_test(NAME ${name}.${_class} COMMAND ${name} -class ${_class})
     set_tests_properties(${name}.${_class} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS ${name} ENVIRONMENT "${_env}")
     # The same class again on the test cluster of PostgreSQL: every test data folder then points at a

@@ -22,6 +22,8 @@
 #ifdef Q_OS_UNIX
 #include <termios.h>
 #include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <windows.h>
 #endif
 
 namespace {
@@ -38,6 +40,14 @@ QString promptLine(const QString& prompt, bool secret)
         quiet.c_lflag &= ~tcflag_t(ECHO);
         tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
+#elif defined(Q_OS_WIN)
+    // A console's echo is switched off for a password, as the terminal's is on Unix.
+    out << prompt << Qt::flush;
+    const HANDLE console = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD old = 0;
+    const bool tty = secret && GetConsoleMode(console, &old) != 0;
+    if (tty)
+        SetConsoleMode(console, old & ~DWORD(ENABLE_ECHO_INPUT));
 #else
     out << prompt << Qt::flush;
     Q_UNUSED(secret);
@@ -47,6 +57,11 @@ QString promptLine(const QString& prompt, bool secret)
 #ifdef Q_OS_UNIX
     if (tty) {
         tcsetattr(STDIN_FILENO, TCSANOW, &old);
+        out << Qt::endl;
+    }
+#elif defined(Q_OS_WIN)
+    if (tty) {
+        SetConsoleMode(console, old);
         out << Qt::endl;
     }
 #endif

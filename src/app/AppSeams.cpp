@@ -17,7 +17,13 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#ifdef Q_OS_WIN
+#include <windows.h>
+// After windows.h, whose types it uses.
+#include <mmsystem.h>
+#else
 #include <QSoundEffect>
+#endif
 #include <QStyle>
 #include <QUrl>
 #include <QtEndian>
@@ -161,7 +167,9 @@ bool AppDialogs::printSetup(QPrinter& printer, int pages)
 
 AppDesktop::~AppDesktop()
 {
+#ifndef Q_OS_WIN
     qDeleteAll(m_sounds);
+#endif
 }
 
 bool AppDesktop::openFile(const QString& path)
@@ -176,6 +184,13 @@ bool AppDesktop::playSound(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly) || !isPlayableWav(f))
         return false;
+#ifdef Q_OS_WIN
+    // The system plays the file by itself, without Qt Multimedia; a new sound stops the one before.
+    f.close();
+    const QString native = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    return PlaySoundW(reinterpret_cast<const wchar_t*>(native.utf16()), nullptr,
+                      SND_FILENAME | SND_ASYNC | SND_NODEFAULT) != FALSE;
+#else
     QSoundEffect*& effect = m_sounds[path];
     if (!effect) {
         effect = new QSoundEffect;
@@ -185,6 +200,7 @@ bool AppDesktop::playSound(const QString& path)
         return false;
     effect->play();
     return true;
+#endif
 }
 
 void AppDesktop::preview(std::shared_ptr<const Report> report)

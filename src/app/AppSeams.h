@@ -51,7 +51,9 @@ public:
 private:
     QPointer<QMdiArea> m_area;
     Dialogs* m_dialogs = nullptr;
+#ifndef Q_OS_WIN
     QHash<QString, QSoundEffect*> m_sounds; // loaded once per file, reused for every pass
+#endif
 };
 
 class SystemClock final : public Clock {

@@ -37,6 +37,9 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace Backup {
 
@@ -71,6 +74,14 @@ bool processRuns(qint64 pid)
 {
 #ifdef Q_OS_UNIX
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+#elif defined(Q_OS_WIN)
+    // A process id that names no process cannot be opened ("invalid parameter").
+    const HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (!h)
+        return GetLastError() != ERROR_INVALID_PARAMETER;
+    const bool runs = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+    CloseHandle(h);
+    return runs;
 #else
     Q_UNUSED(pid);
     return true;

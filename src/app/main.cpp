@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "app/Translation.h"
 #include "data/Log.h"
+#include "printing/ThaiFonts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,6 +33,10 @@ int main(int argc, char* argv[])
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     QApplication::setApplicationName(MainWindow::applicationTitle());
+#ifdef Q_OS_WIN
+    // The installer puts the TLWG fonts the printouts are measured with in fonts\ beside the program.
+    ThaiFonts::addFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+#endif
     Translation::installThai(app);
     // The desktop entry's name and the installed icon, for the task bar and the window list.
     QGuiApplication::setDesktopFileName(QStringLiteral("th.korvane.Korvane"));

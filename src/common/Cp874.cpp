@@ -4,37 +4,48 @@
 
 #ifdef Q_OS_WIN
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include <utility>
 
-// Windows has no iconv: Qt's "windows-874" codec (Qt's name "CP874" is the IBM-874 table, never use it).
-// Bytes are kept only when they read back as the same text, one byte per character; otherwise the
-// text is converted character by character and one the code page lacks becomes "?".
+namespace {
+
+// The byte of one character in the Windows-874 table, or 0 when the code page lacks it. Windows has no
+// iconv and Qt without ICU knows no code pages, so the table is written out: the same as glibc's CP874.
+char byteOf(char32_t u)
+{
+    if (u < 0x80)
+        return static_cast<char>(u);
+    if ((u >= 0x0E01 && u <= 0x0E3A) || (u >= 0x0E3F && u <= 0x0E5B))
+        return static_cast<char>(u - 0x0E00 + 0xA0);
+    // 0x80..0xA0: the euro sign, the ellipsis, the typographic quotes and dashes, the no-break space.
+    static constexpr std::pair<char32_t, unsigned char> kOthers[] = {
+        {0x20AC, 0x80}, {0x2026, 0x85}, {0x2018, 0x91}, {0x2019, 0x92}, {0x201C, 0x93},
+        {0x201D, 0x94}, {0x2022, 0x95}, {0x2013, 0x96}, {0x2014, 0x97}, {0x00A0, 0xA0}};
+    for (const auto& [unicode, byte] : kOthers)
+        if (u == unicode)
+            return static_cast<char>(byte);
+    return 0;
+}
+
+} // namespace
+
+// Every character (a surrogate pair is one) becomes its byte, or "?" when the code page lacks it.
 bool AppendCp874(QByteArray& out, QStringView text, qsizetype* replaced)
 {
-    QStringEncoder encoder("windows-874", QStringConverter::Flag::Stateless);
-    QStringDecoder decoder("windows-874", QStringConverter::Flag::Stateless);
-    if (!encoder.isValid() || !decoder.isValid())
-        return false;
-    const auto exact = [&](QStringView part, QByteArray* bytes) {
-        *bytes = encoder.encode(part);
-        return bytes->size() == part.size() && QString(decoder.decode(*bytes)) == part;
-    };
-    QByteArray bytes;
-    if (exact(text, &bytes)) {
-        out += bytes;
-        return true;
-    }
     qsizetype count = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-        if (exact(text.mid(i, n), &bytes)) {
-            out += bytes;
-        } else {
+    out.reserve(out.size() + text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t u = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            u = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        const char b = byteOf(u);
+        if (b == 0 && u != 0) {
             out += '?';
             ++count;
+        } else {
+            out += b;
         }
-        i += n;
     }
     if (replaced)
         *replaced += count;

@@ -282,7 +282,12 @@ Outcome take(const QSqlDatabase& db, Place* place)
     const char* name = h ? sqlite3_db_filename(h, "main") : nullptr;
     if (!name || !*name)
         return Outcome::NotQueued;
+#ifdef Q_OS_WIN
+    // SQLite names its files in UTF-8; decodeName would read the ANSI code page here.
+    FileQueue* q = queueFor(lockFilePath(QString::fromUtf8(name)));
+#else
     FileQueue* q = queueFor(lockFilePath(QFile::decodeName(name)));
+#endif
     if (!q)
         return Outcome::NotQueued;
 

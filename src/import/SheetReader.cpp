@@ -137,7 +137,12 @@ using Zip = std::unique_ptr<zip_t, ZipCloser>;
 Zip openZip(const QString& path)
 {
     int err = 0;
+#ifdef Q_OS_WIN
+    // libzip takes UTF-8 names on Windows, not the ANSI code page.
+    return Zip(zip_open(path.toUtf8().constData(), ZIP_RDONLY, &err));
+#else
     return Zip(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err));
+#endif
 }
 
 // A member of the archive read whole; nullopt when it is not there or cannot be read.

@@ -1,5 +1,6 @@
 #include "printing/TPrnCustCard.h"
 
+#include "common/Cp874.h"
 #include "common/Paths.h"
 #include "printing/PrintoutSupport.h"
 
@@ -25,11 +26,8 @@ QString TPrnCustCard::loadSlogan(const QString& appPath)
         line.remove(0, 3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(line);
-    if (utf8.hasError()) {
-        QStringDecoder thai("windows-874", QStringDecoder::Flag::Stateless);
-        if (thai.isValid())
-            text = thai.decode(line);
-    }
+    if (utf8.hasError())
+        text = FromCp874(line);
     return text.trimmed().left(200);
 }
 

@@ -1,5 +1,6 @@
 #include "printing/ThaiFonts.h"
 
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
@@ -143,6 +144,17 @@ double descentMm(const ReportFont& f)
 bool isInstalled(const QString& family)
 {
     return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+}
+
+int addFonts(const QString& folder)
+{
+    int added = 0;
+    const QDir dir(folder);
+    for (const QString& name :
+         dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name))
+        if (QFontDatabase::addApplicationFont(dir.filePath(name)) >= 0)
+            ++added;
+    return added;
 }
 
 } // namespace ThaiFonts

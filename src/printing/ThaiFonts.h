@@ -39,5 +39,8 @@ double ascentMm(const ReportFont& font);
 double descentMm(const ReportFont& font);
 // True when the family is installed; fontconfig would otherwise substitute another one silently.
 bool isInstalled(const QString& family);
+// Adds the font files (*.ttf, *.otf) of a folder for this process: the TLWG fonts that the Windows
+// installer puts beside the program, since Windows has none of them. Returns how many were added.
+int addFonts(const QString& folder);
 
 } // namespace ThaiFonts
