@@ -10,7 +10,9 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#ifdef KORVANE_HAVE_FREEXL
 #include <freexl.h>
+#endif
 #include <zip.h>
 
 #include <memory>
@@ -23,6 +25,7 @@ const QString kMsgCannotOpen = QStringLiteral("ไม่สามารถเป
 const QString kMsgNotXls = QStringLiteral("ไม่สามารถอ่านแฟ้ม Excel นี้ได้ (แฟ้มเสียหายหรือไม่ใช่ .xls)");
 const QString kMsgXlsProtected = QStringLiteral("แฟ้ม Excel นี้ตั้งรหัสผ่านไว้ กรุณาเอารหัสผ่านออกหรือบันทึกเป็น .xlsx ก่อน");
 
+#ifdef KORVANE_HAVE_FREEXL
 // An open .xls workbook, closed when it goes.
 class XlsFile final {
 public:
@@ -127,6 +130,10 @@ SheetCell xlsCell(const FreeXL_CellValue& v)
     }
     return c;
 }
+#else
+const QString kMsgNoXlsReader =
+    QStringLiteral("เครื่องนี้อ่านแฟ้ม Excel 97-2003 (.xls) ไม่ได้ กรุณาบันทึกแฟ้มเป็น .xlsx หรือ CSV แล้วนำเข้าใหม่");
+#endif
 
 // An open zip archive, closed when it goes.
 struct ZipCloser {
@@ -595,6 +602,7 @@ std::optional<Sheet> readCsv(const QString& path, CsvEncoding encoding, QString*
     return sheet;
 }
 
+#ifdef KORVANE_HAVE_FREEXL
 QStringList xlsSheetNames(const QString& path, QString* error)
 {
     const XlsFile xls(path);
@@ -651,6 +659,21 @@ std::optional<Sheet> readXls(const QString& path, int sheetIndex, QString* error
     }
     return sheet;
 }
+
+#else
+// Built without libfreexl (the Windows build): an .xls file gets its own message.
+QStringList xlsSheetNames(const QString&, QString* error)
+{
+    *error = kMsgNoXlsReader;
+    return {};
+}
+
+std::optional<Sheet> readXls(const QString&, int, QString* error)
+{
+    *error = kMsgNoXlsReader;
+    return std::nullopt;
+}
+#endif
 
 bool isWorkbook(const QString& path)
 {
