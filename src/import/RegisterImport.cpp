@@ -4,7 +4,9 @@
 #include "common/NumberFormat.h"
 #include "common/ThaiDate.h"
 #include "data/ChangeLog.h"
+#include "data/Connection.h"
 #include "data/LiveUpdates.h"
+#include "data/Prepared.h"
 #include "data/Sql.h"
 #include "data/StoredDate.h"
 #include "data/Transaction.h"
@@ -18,6 +20,8 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 #include <cmath>
 
@@ -753,6 +757,58 @@ void bindVehicle(QSqlQuery& q, const ImportVehicle& v)
         q.bindValue(QStringLiteral(":p") + c, nonNull(v.values.value(c)));
 }
 
+// The vehicles' insert on the file, through the engine's own statement bound by position (QtSql's binding
+// by name costs about as much as the insert itself): the same values and types as the QtSql insert binds.
+class VehicleInsertOnFile final {
+public:
+    explicit VehicleInsertOnFile(QSqlDatabase& db)
+        : m_db(db), m_on(Connection::handleOf(db) != nullptr),
+          m_insert(db, m_on ? QStringLiteral("INSERT INTO vehicle (card_no, car_no, car_type, house_no, brand, model, "
+                                             "color, status, date_end) VALUES (?, ?, ?, ?, ?, ?, ?, '', ?)")
+                            : QString())
+    {
+    }
+    bool isOn() const { return m_on; }
+
+    bool write(const ImportVehicle& v, const QString& cardNo, QString* error)
+    {
+        sqlite3_stmt* stmt = m_insert.get();
+        if (!stmt) {
+            *error = Sql::engineFailure(m_db, "import: vehicle insert");
+            return false;
+        }
+        static const std::array<QString, 6> kColumns{QStringLiteral("car_no"),   QStringLiteral("car_type"),
+                                                     QStringLiteral("house_no"), QStringLiteral("brand"),
+                                                     QStringLiteral("model"),    QStringLiteral("color")};
+        bindText(stmt, 0, cardNo);
+        for (int i = 0; i < int(kColumns.size()); ++i)
+            bindText(stmt, i + 1, nonNull(v.values.value(kColumns.at(i))));
+        if (v.dateEnd.isValid())
+            bindText(stmt, 7, v.dateEnd.toString(Qt::ISODate));
+        else
+            sqlite3_bind_null(stmt, 8);
+        const int done = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        if (done != SQLITE_DONE) {
+            *error = Sql::engineFailure(m_db, "import: vehicle insert");
+            return false;
+        }
+        return true;
+    }
+
+private:
+    void bindText(sqlite3_stmt* stmt, int index, const QString& text)
+    {
+        m_texts[index] = Sql::withoutNul(text).toUtf8();
+        sqlite3_bind_text(stmt, index + 1, m_texts.at(index).constData(), int(m_texts.at(index).size()), SQLITE_STATIC);
+    }
+
+    QSqlDatabase& m_db;
+    bool m_on;
+    Sql::FileStatement m_insert;
+    std::array<QByteArray, 8> m_texts;
+};
+
 } // namespace
 
 bool RegisterImport::write(const ImportPlan& plan, QString* error, const ImportProgress& progress)
@@ -822,6 +878,7 @@ bool RegisterImport::write(const ImportPlan& plan, QString* error, const ImportP
         insert.prepare(QStringLiteral(
             "INSERT INTO vehicle (card_no, car_no, car_type, house_no, brand, model, color, status, date_end) "
             "VALUES (:pcard_no, :pcar_no, :pcar_type, :phouse_no, :pbrand, :pmodel, :pcolor, :pstatus, :pdate_end)"));
+        VehicleInsertOnFile fileInsert(m_db);
         QSqlQuery update(m_db);
         update.prepare(QStringLiteral("UPDATE vehicle SET car_no = :pcar_no, car_type = :pcar_type, brand = :pbrand, "
                                       "model = :pmodel, color = :pcolor WHERE card_no = :pocard_no"));
@@ -833,7 +890,10 @@ bool RegisterImport::write(const ImportPlan& plan, QString* error, const ImportP
             const QVariant dateEnd = v.dateEnd.isValid() ? QVariant(v.dateEnd.toString(Qt::ISODate))
                                                          : QVariant(QMetaType::fromType<QString>());
             coverChanged = coverChanged || v.dateEnd.isValid();
-            if (v.action == RecordAction::Insert) {
+            if (v.action == RecordAction::Insert && fileInsert.isOn()) {
+                if (!fileInsert.write(v, v.cardNo.isEmpty() ? cards.next() : v.cardNo, &m_error))
+                    return fail({});
+            } else if (v.action == RecordAction::Insert) {
                 bindVehicle(insert, v);
                 insert.bindValue(QStringLiteral(":pcard_no"), v.cardNo.isEmpty() ? cards.next() : v.cardNo);
                 insert.bindValue(QStringLiteral(":phouse_no"), v.values.value(QStringLiteral("house_no")));
