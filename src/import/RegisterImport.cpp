@@ -458,6 +458,8 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
         QString key;
         ReadRow row;
         bool houseRow; // the first row of its key (a later one only adds a vehicle or arrears)
+        QString card;  // the card and the house's plate as duplicates compare them
+        QString plate;
     };
     QList<Pending> pending;
     const int first = header.row + 1;
@@ -472,6 +474,11 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
         }
         ReadRow row = readRow(sheet.rows.at(i), ctx);
         const QString key = row[at.key].text;
+        // The card and plate as duplicates compare them, made once for the row.
+        const bool houses = kind == ImportKind::Houses;
+        const QString card = houses ? ImportValues::comparable(row[at.cardNo].text) : QString();
+        const QString plate =
+            houses ? key + QLatin1Char('\n') + ImportValues::comparable(row[at.carNo].text) : QString();
         bool houseRow = true;
         if (!key.isEmpty() && keyLine.contains(key)) {
             // A later row of a house may add a vehicle or a year of arrears; any house value it gives
@@ -504,12 +511,10 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
                 if (!row[at.carNo].present)
                     row.refusals << ctx.refusal(row.line, QStringLiteral("car_no"), QString(),
                                                 QStringLiteral("มีข้อมูลพาหนะแต่ไม่มีทะเบียนรถ"));
-                const QString card = ImportValues::comparable(row[at.cardNo].text);
                 if (!card.isEmpty() && cardLine.contains(card))
                     row.refusals << ctx.refusal(
                         row.line, QStringLiteral("card_no"), row[at.cardNo].text,
                         QStringLiteral("เลขที่บัตรซ้ำกับบรรทัด %1 ของแฟ้ม (ไม่นับตัวพิมพ์เล็ก-ใหญ่)").arg(cardLine.value(card)));
-                const QString plate = key + QLatin1Char('\n') + ImportValues::comparable(row[at.carNo].text);
                 if (row[at.carNo].present && plateLine.contains(plate))
                     row.refusals << ctx.refusal(
                         row.line, QStringLiteral("car_no"), row[at.carNo].text,
@@ -553,20 +558,18 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
             continue;
         }
         if (kind == ImportKind::Houses) {
-            const QString card = ImportValues::comparable(row[at.cardNo].text);
             if (!card.isEmpty())
                 cardLine.insert(card, row.line);
             if (row[at.carNo].present)
-                plateLine.insert(key + QLatin1Char('\n') + ImportValues::comparable(row[at.carNo].text), row.line);
+                plateLine.insert(plate, row.line);
             if (row[at.arrearsYear].present)
                 arrearsLine.insert(key + QLatin1Char('\n') + row[at.arrearsYear].text, row.line);
         }
-        pending.append(Pending{row.line, key, std::move(row), houseRow});
+        pending.append(Pending{row.line, key, std::move(row), houseRow, card, plate});
     }
 
     // Against the database: each record, vehicle and year of arrears.
     const FieldValues newRow = newRowValues(kind);
-    QHash<QString, double> landOf; // the land a house will have, for its arrears
     QHash<QString, qsizetype> recordOf;
     for (const Pending& p : pending) {
         if (progress && plan.records.size() % 500 == 0 &&
@@ -596,7 +599,6 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
             }
             rec.values = values;
             if (refused.isEmpty()) {
-                landOf.insert(p.key, ParseNumber(values.value(QStringLiteral("cust_land"))).value_or(0));
                 recordOf.insert(p.key, plan.records.size());
                 plan.records.append(rec);
             }
@@ -609,8 +611,8 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
             veh.line = p.line;
             veh.cardNo = p.row[at.cardNo].text;
             veh.dateEnd = p.row[at.dateEnd].date;
-            const QString card = ImportValues::comparable(veh.cardNo);
-            const QString plate = p.key + QLatin1Char('\n') + ImportValues::comparable(p.row[at.carNo].text);
+            const QString& card = p.card;
+            const QString& plate = p.plate;
             qsizetype storedIndex = -1;
             if (!card.isEmpty() && vehicleByCard.contains(card)) {
                 storedIndex = vehicleByCard.value(card);
@@ -666,7 +668,9 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
             a.line = p.line;
             a.houseNo = p.key;
             a.period = p.row[at.arrearsYear].text;
-            a.land = landOf.value(p.key);
+            // The land the house will have.
+            a.land = ParseNumber(plan.records.at(recordOf.value(p.key)).values.value(QStringLiteral("cust_land")))
+                         .value_or(0);
             a.perUnit = rate;
             const double fee = RoundMoney(a.land * rate);
             const bool currentYear = a.period.toInt() == today.year() + 543;

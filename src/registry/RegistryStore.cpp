@@ -18,6 +18,9 @@ QString plainNumber(double value)
         return {};
     if (value == 0)
         return QStringLiteral("0"); // also for -0
+    // A whole number below 10^15 is the same text as %.15g gives, without the float conversion's cost.
+    if (std::abs(value) < 1e15 && value == std::trunc(value))
+        return QString::number(static_cast<qint64>(value));
     return QString::number(value, 'g', 15);
 }
 
