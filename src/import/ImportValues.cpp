@@ -1,5 +1,7 @@
 #include "import/ImportValues.h"
 
+#include "common/NumberFormat.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -83,6 +85,9 @@ namespace ImportValues {
 
 std::optional<double> number(const QString& text)
 {
+    // The most common number text, at less cost.
+    if (const std::optional<double> whole = PlainDigits(text))
+        return whole;
     QString t = asciiDigits(text.trimmed());
     if (t.endsWith(QStringLiteral("บาท")))
         t.chop(3);
@@ -217,6 +222,18 @@ QString plateProblem(const QString& plate)
 
 QString comparable(const QString& text)
 {
+    // Most texts are compared as they stand: no lower-case ASCII letter, no blank but single spaces between
+    // words.
+    bool asItStands = true;
+    for (qsizetype i = 0; i < text.size() && asItStands; ++i) {
+        const QChar c = text.at(i);
+        if (c == u' ')
+            asItStands = i > 0 && i + 1 < text.size() && text.at(i + 1) != u' ';
+        else
+            asItStands = !(c.unicode() >= u'a' && c.unicode() <= u'z') && !c.isSpace();
+    }
+    if (asItStands)
+        return text;
     QString out = text.simplified();
     for (QChar& c : out)
         if (c.unicode() < 0x80)

@@ -448,11 +448,15 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
 
     // Row by row: the values, then the duplicates inside the file.
     QHash<int, QList<Refusal>> refusalsByLine;
-    QHash<QString, int> keyLine;            // key -> its first line
-    QHash<QString, QList<Value>> keyValues; // key -> its first row's values (shared, not copied)
-    QHash<QString, int> cardLine;           // comparable card -> line
-    QHash<QString, int> plateLine;          // house + comparable plate -> line
-    QHash<QString, int> arrearsLine;        // house + year -> line
+    struct FirstRow {
+        int line = 0;
+        QList<Value> values; // shared with the row, not copied
+    };
+    QHash<QString, FirstRow> firstOf; // key -> its first row
+    const auto lineOf = [&firstOf](const QString& key) { return firstOf.value(key).line; };
+    QHash<QString, int> cardLine;    // comparable card -> line
+    QHash<QString, int> plateLine;   // house + comparable plate -> line
+    QHash<QString, int> arrearsLine; // house + year -> line
     struct Pending {
         int line;
         QString key;
@@ -465,6 +469,13 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
     const int first = header.row + 1;
     const int total = static_cast<int>(sheet.rows.size()) - first;
     plan.rowsRead = std::max(total, 0);
+    // Sized for the file once instead of growing row by row.
+    firstOf.reserve(plan.rowsRead);
+    pending.reserve(plan.rowsRead);
+    if (kind == ImportKind::Houses) {
+        cardLine.reserve(plan.rowsRead);
+        plateLine.reserve(plan.rowsRead);
+    }
     const QString keyId = table.key;
     const QString keyCaption = ImportFields::field(kind, keyId)->caption;
     for (int i = first; i < sheet.rows.size(); ++i) {
@@ -480,20 +491,19 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
         const QString plate =
             houses ? key + QLatin1Char('\n') + ImportValues::comparable(row[at.carNo].text) : QString();
         bool houseRow = true;
-        if (!key.isEmpty() && keyLine.contains(key)) {
+        const auto firstRow = key.isEmpty() ? firstOf.cend() : firstOf.constFind(key);
+        if (firstRow != firstOf.cend()) {
             // A later row of a house may add a vehicle or a year of arrears; any house value it gives
             // must be the first row's.
             bool sameHouse = kind == ImportKind::Houses;
             if (sameHouse) {
-                const QList<Value>& firstRow = *keyValues.constFind(key);
                 for (const int place : at.house)
-                    if (row[place].present && row[place].text != firstRow.at(place).text)
+                    if (row[place].present && row[place].text != firstRow->values.at(place).text)
                         sameHouse = false;
             }
             if (!sameHouse)
                 row.refusals << ctx.refusal(
-                    row.line, keyId, key,
-                    QStringLiteral("%1ซ้ำกับบรรทัด %2 ของแฟ้ม").arg(keyCaption).arg(keyLine.value(key)));
+                    row.line, keyId, key, QStringLiteral("%1ซ้ำกับบรรทัด %2 ของแฟ้ม").arg(keyCaption).arg(firstRow->line));
             houseRow = false;
         }
         // A required field is asked of the row that brings the record (the key of every row).
@@ -504,9 +514,9 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
                 row.refusals << ctx.refusal(row.line, f.id, QString(), QStringLiteral("ไม่มีข้อมูล %1").arg(f.caption));
         }
         if (kind == ImportKind::Houses) {
-            if (!houseRow && refusalsByLine.contains(keyLine.value(key)))
+            if (!houseRow && refusalsByLine.contains(lineOf(key)))
                 row.refusals << ctx.refusal(row.line, keyId, key,
-                                            QStringLiteral("บ้านเลขที่นี้ไม่ผ่านการตรวจสอบที่บรรทัด %1").arg(keyLine.value(key)));
+                                            QStringLiteral("บ้านเลขที่นี้ไม่ผ่านการตรวจสอบที่บรรทัด %1").arg(lineOf(key)));
             if (row.any(at.vehicle)) {
                 if (!row[at.carNo].present)
                     row.refusals << ctx.refusal(row.line, QStringLiteral("car_no"), QString(),
@@ -550,8 +560,7 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
             }
         }
         if (!key.isEmpty() && houseRow) {
-            keyLine.insert(key, row.line);
-            keyValues.insert(key, row.values);
+            firstOf.insert(key, FirstRow{row.line, row.values});
         }
         if (!row.refusals.isEmpty()) {
             refusalsByLine.insert(row.line, row.refusals);
@@ -571,6 +580,7 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
     // Against the database: each record, vehicle and year of arrears.
     const FieldValues newRow = newRowValues(kind);
     QHash<QString, qsizetype> recordOf;
+    recordOf.reserve(pending.size());
     for (const Pending& p : pending) {
         if (progress && plan.records.size() % 500 == 0 &&
             !progress(total + static_cast<int>(plan.records.size()), total * 2)) {
@@ -604,7 +614,7 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
             }
         } else if (!recordOf.contains(p.key)) {
             refused << ctx.refusal(p.line, keyId, p.key,
-                                   QStringLiteral("บ้านเลขที่นี้ไม่ผ่านการตรวจสอบที่บรรทัด %1").arg(keyLine.value(p.key)));
+                                   QStringLiteral("บ้านเลขที่นี้ไม่ผ่านการตรวจสอบที่บรรทัด %1").arg(lineOf(p.key)));
         }
         if (kind == ImportKind::Houses && refused.isEmpty() && p.row[at.carNo].present) {
             ImportVehicle veh;
@@ -628,6 +638,7 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
                                            QStringLiteral("รถทะเบียนนี้ของบ้านนี้มีบัตรเลขที่ %1 ในฐานข้อมูลแล้ว").arg(storedCard));
             }
             FieldValues values;
+            values.reserve(8);
             if (storedIndex >= 0) {
                 const QSqlRecord& r = storedVehicles.at(storedIndex);
                 for (const QString& c : {QStringLiteral("car_no"), QStringLiteral("car_type"), QStringLiteral("brand"),
@@ -852,7 +863,7 @@ public:
         for (int i = 0; i < int(kColumns.size()); ++i)
             bindText(stmt, i + 1, nonNull(v.values.value(kColumns.at(i))));
         if (v.dateEnd.isValid())
-            bindText(stmt, 7, v.dateEnd.toString(Qt::ISODate));
+            bindDate(stmt, 7, v.dateEnd);
         else
             sqlite3_bind_null(stmt, 8);
         const int done = sqlite3_step(stmt);
@@ -867,7 +878,33 @@ public:
 private:
     void bindText(sqlite3_stmt* stmt, int index, const QString& text)
     {
-        m_texts[index] = Sql::withoutNul(text).toUtf8();
+        bindUtf8(stmt, index, Sql::withoutNul(text).toUtf8());
+    }
+    // The date's ISO text ("yyyy-MM-dd", as QDate::toString gives it), put together digit by digit.
+    void bindDate(sqlite3_stmt* stmt, int index, const QDate& date)
+    {
+        const int y = date.year();
+        if (y < 1 || y > 9999) {
+            bindText(stmt, index, date.toString(Qt::ISODate));
+            return;
+        }
+        const int m = date.month();
+        const int d = date.day();
+        const char text[10] = {char('0' + y / 1000),
+                               char('0' + y / 100 % 10),
+                               char('0' + y / 10 % 10),
+                               char('0' + y % 10),
+                               '-',
+                               char('0' + m / 10),
+                               char('0' + m % 10),
+                               '-',
+                               char('0' + d / 10),
+                               char('0' + d % 10)};
+        bindUtf8(stmt, index, QByteArray(text, 10));
+    }
+    void bindUtf8(sqlite3_stmt* stmt, int index, const QByteArray& utf8)
+    {
+        m_texts[index] = utf8;
         sqlite3_bind_text(stmt, index + 1, m_texts.at(index).constData(), int(m_texts.at(index).size()), SQLITE_STATIC);
     }
 
@@ -955,13 +992,17 @@ bool RegisterImport::write(const ImportPlan& plan, QString* error, const ImportP
         for (const ImportVehicle& v : plan.vehicles) {
             if (v.action == RecordAction::Unchanged)
                 continue;
-            const QVariant dateEnd = v.dateEnd.isValid() ? QVariant(v.dateEnd.toString(Qt::ISODate))
-                                                         : QVariant(QMetaType::fromType<QString>());
             coverChanged = coverChanged || v.dateEnd.isValid();
             if (v.action == RecordAction::Insert && fileInsert.isOn()) {
                 if (!fileInsert.write(v, v.cardNo.isEmpty() ? cards.next() : v.cardNo, &m_error))
                     return fail({});
-            } else if (v.action == RecordAction::Insert) {
+                if (!step())
+                    return fail({});
+                continue;
+            }
+            const QVariant dateEnd = v.dateEnd.isValid() ? QVariant(v.dateEnd.toString(Qt::ISODate))
+                                                         : QVariant(QMetaType::fromType<QString>());
+            if (v.action == RecordAction::Insert) {
                 bindVehicle(insert, v);
                 insert.bindValue(QStringLiteral(":pcard_no"), v.cardNo.isEmpty() ? cards.next() : v.cardNo);
                 insert.bindValue(QStringLiteral(":phouse_no"), v.values.value(QStringLiteral("house_no")));
