@@ -838,10 +838,11 @@ void bindVehicle(QSqlQuery& q, const ImportVehicle& v)
 
 // The vehicles' insert on the file, through the engine's own statement bound by position (QtSql's binding
 // by name costs about as much as the insert itself): the same values and types as the QtSql insert binds.
+// Inside the import's write transaction only, whose start checked the account and the file.
 class VehicleInsertOnFile final {
 public:
     explicit VehicleInsertOnFile(QSqlDatabase& db)
-        : m_db(db), m_on(Connection::handleOf(db) != nullptr),
+        : m_db(db), m_on(Sql::inWrite(db) && Connection::handleOf(db) != nullptr),
           m_insert(db, m_on ? QStringLiteral("INSERT INTO vehicle (card_no, car_no, car_type, house_no, brand, model, "
                                              "color, status, date_end) VALUES (?, ?, ?, ?, ?, ?, ?, '', ?)")
                             : QString())

@@ -287,7 +287,9 @@ SaveResult RegistryStore::insertAll(const QList<FieldValues>& rows, qsizetype* f
                                     const std::function<bool()>& each)
 {
     *failedAt = -1;
-    if (Connection::handleOf(m_db))
+    // Inside a write transaction only: its start checked the account and the file, which a single
+    // write through Sql::exec checks itself.
+    if (Sql::inWrite(m_db) && Connection::handleOf(m_db))
         return insertAllOnFile(rows, failedAt, each);
     QSqlQuery q(m_db);
     Sql::prepare(q, insertStatement(false));

@@ -2,6 +2,7 @@
 #include "TestData.h"
 #include "TestMain.h"
 #include "common/Cp874.h"
+#include "data/Connection.h"
 #include "registry/ResidentStore.h"
 
 #include <QFile>
@@ -75,6 +76,7 @@ private slots:
     void staffAndSuppliers();
     void refusalsExportedAsCsv();
     void storedAsTheRegistryStoresThem();
+    void singleInsertOnAReplacedFileRefused();
 
 private:
     std::unique_ptr<TestDataFolder> m_folder;
@@ -487,6 +489,29 @@ void TestRegisterImport::storedAsTheRegistryStoresThem()
                                          "QString:|QString:2024-12-31"),
                           QStringLiteral("QString:000002|QString:ขค 22|QString:|QString:2/1|QString:|QString:|QString:|"
                                          "QString:|NULL")}));
+}
+
+// The registry's single insert, outside a transaction, is refused when the file was put back under the
+// open connection (a restore at another workstation), as every single write is: the engine's own insert
+// of the import runs only inside its transaction, whose start checks that.
+void TestRegisterImport::singleInsertOnAReplacedFileRefused()
+{
+    if (testOnServer())
+        QSKIP("the file's own statements only");
+    const QString file = m_folder->databaseFile();
+    Connection office(file);
+    QVERIFY(office.isOpen());
+    QVERIFY(QFile::copy(file, file + QStringLiteral(".copy")));
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QFile::rename(file + QStringLiteral(".copy"), file));
+    ResidentStore store(office.db());
+    FieldValues house{{QStringLiteral("house_no"), QStringLiteral("3/1")},
+                      {QStringLiteral("cust_name"), QStringLiteral("ใหม่")}};
+    for (const RegistryColumn& c : ResidentStore::definition().columns)
+        if (c.kind != RegistryColumn::Kind::Text)
+            house.insert(c.name, QStringLiteral("0"));
+    QCOMPARE(store.insert(house), SaveResult::Failed);
+    QVERIFY2(store.lastError().contains(QStringLiteral("ฐานข้อมูลถูกเปลี่ยนแล้ว")), qPrintable(store.lastError()));
 }
 
 #include "test_register_import.moc"
