@@ -1380,7 +1380,7 @@ Sheet registerSheet(int houses, int vehicles)
     s.rows << SheetRow{1, cells({QStringLiteral("บ้านเลขที่"), QStringLiteral("ชื่อเจ้าของ"), QStringLiteral("พื้นที่ (ตร.ว.)"),
                                  QStringLiteral("โทรศัพท์"), QStringLiteral("ทะเบียนรถ"), QStringLiteral("วันสิ้นสุด")})};
     const auto house = [](int h) { return QStringLiteral("%1/%2").arg(1 + h / 500).arg(1 + h % 500); };
-    const auto plate = [](int v) {
+    const auto plate = [](int v) -> QString {
         static const QStringList letters{QStringLiteral("กข"), QStringLiteral("ขค"), QStringLiteral("คง"),
                                          QStringLiteral("งจ"), QStringLiteral("จฉ"), QStringLiteral("ฉช")};
         return letters.at(v % letters.size()) + QStringLiteral(" ") + QString::number(1000 + v / letters.size());

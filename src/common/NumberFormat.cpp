@@ -243,8 +243,23 @@ QString FormatMask(const QString& numberText, const QString& mask, bool* ok)
     return d ? format(*d, mask) : QString();
 }
 
+std::optional<double> PlainDigits(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 15)
+        return std::nullopt;
+    qint64 whole = 0;
+    for (const QChar c : text) {
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return std::nullopt;
+        whole = whole * 10 + (c.unicode() - u'0');
+    }
+    return static_cast<double>(whole);
+}
+
 std::optional<double> ParseNumber(const QString& text)
 {
+    if (const std::optional<double> whole = PlainDigits(text))
+        return whole;
     QLocale c = QLocale::c();
     c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;

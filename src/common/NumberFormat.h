@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -45,6 +46,10 @@ QString FormatMask(double value, const QString& mask);
 // rounded exactly, without going through binary floating point. Empty text and *ok = false when the
 // text is not a number.
 QString FormatMask(const QString& numberText, const QString& mask, bool* ok);
+
+// A text of one to fifteen ASCII digits as its whole number (exact in a double); nullopt for any other
+// text. The quick way for the most common number text, read as ParseNumber reads it.
+std::optional<double> PlainDigits(QStringView text);
 
 // Reads a number typed by a user or stored as text: blanks around it are ignored, a dot is the decimal
 // separator, a sign and an exponent are allowed, grouping commas are not. nullopt when it is not a

@@ -76,6 +76,21 @@ QDate parseReporting(const QString& text, Dialogs* dialogs)
 
 QString dateText(int day, int month, int buddhistYear)
 {
+    // The usual day, month and year are written digit by digit: QString::arg costs more than the rest
+    // of an import's date check.
+    if (day >= 0 && day <= 99 && month >= 0 && month <= 99 && buddhistYear >= 0 && buddhistYear <= 9999) {
+        const char16_t text[10] = {char16_t(u'0' + day / 10),
+                                   char16_t(u'0' + day % 10),
+                                   u'/',
+                                   char16_t(u'0' + month / 10),
+                                   char16_t(u'0' + month % 10),
+                                   u'/',
+                                   char16_t(u'0' + buddhistYear / 1000),
+                                   char16_t(u'0' + buddhistYear / 100 % 10),
+                                   char16_t(u'0' + buddhistYear / 10 % 10),
+                                   char16_t(u'0' + buddhistYear % 10)};
+        return QString(reinterpret_cast<const QChar*>(text), 10);
+    }
     return QStringLiteral("%1/%2/%3")
         .arg(day, 2, 10, QChar(u'0'))
         .arg(month, 2, 10, QChar(u'0'))

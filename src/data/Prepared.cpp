@@ -1,6 +1,7 @@
 #include "data/Prepared.h"
 
 #include "data/Connection.h"
+#include "data/Log.h"
 #include "data/Sql.h"
 
 #include <QMutex>
@@ -144,6 +145,14 @@ FileStatement::~FileStatement()
     }
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
+}
+
+QString engineFailure(const QSqlDatabase& db, const char* purpose)
+{
+    sqlite3* h = Connection::handleOf(db);
+    const QString text = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("no database handle");
+    qCWarning(lcDb).noquote() << purpose << "failed:" << text;
+    return text;
 }
 
 void forgetStatements(const QString& connectionName)

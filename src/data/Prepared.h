@@ -59,6 +59,10 @@ private:
     bool m_own = false;
 };
 
+// The file engine's text of db's last failure, logged with the purpose like every failed statement (the
+// engine's message names no bound value).
+QString engineFailure(const QSqlDatabase& db, const char* purpose);
+
 // Drops the statements kept for a connection; before it is closed or opened again.
 void forgetStatements(const QString& connectionName);
 

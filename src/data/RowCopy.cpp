@@ -2,7 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/Engine.h"
-#include "data/Log.h"
+#include "data/Prepared.h"
 #include "data/Sql.h"
 
 #include <QSqlError>
@@ -45,14 +45,6 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
-// The engine's text of the last failure, logged like every failed statement.
-QString engineError(sqlite3* engine, const char* purpose)
-{
-    const QString text = QString::fromUtf8(sqlite3_errmsg(engine));
-    qCWarning(lcDb).noquote() << purpose << "failed:" << text;
-    return text;
-}
-
 class FileRow final : public SourceRow {
 public:
     explicit FileRow(sqlite3_stmt* stmt) : m_stmt(stmt) {}
@@ -73,7 +65,7 @@ bool copyOnFile(QSqlDatabase& db, const QString& select, const QString& insertHe
     EngineStatement source(engine, select.toUtf8());
     EngineStatement insert(engine, rowsSql(insertHead, columns, 1).toUtf8());
     if (!source.isValid() || !insert.isValid()) {
-        *error = engineError(engine, "preparing a copy of rows");
+        *error = Sql::engineFailure(db, "preparing a copy of rows");
         return false;
     }
     const FileRow row(source.get());
@@ -85,7 +77,7 @@ bool copyOnFile(QSqlDatabase& db, const QString& select, const QString& insertHe
         if (step == SQLITE_DONE)
             break;
         if (step != SQLITE_ROW) {
-            *error = engineError(engine, "reading the rows to copy");
+            *error = Sql::engineFailure(db, "reading the rows to copy");
             return false;
         }
         fill(row, values);
@@ -110,7 +102,7 @@ bool copyOnFile(QSqlDatabase& db, const QString& select, const QString& insertHe
         const int written = sqlite3_step(ins);
         sqlite3_reset(ins);
         if (written != SQLITE_DONE) {
-            *error = engineError(engine, "writing a copied row");
+            *error = Sql::engineFailure(db, "writing a copied row");
             return false;
         }
         ++*done;

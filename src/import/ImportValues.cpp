@@ -1,5 +1,7 @@
 #include "import/ImportValues.h"
 
+#include "common/NumberFormat.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -50,19 +52,49 @@ std::optional<QDate> fromSerial(double serial)
     return QDate(1899, 12, 30).addDays(days < 61 ? days + 1 : days);
 }
 
+// The common "d/m/yyyy" of ASCII digits, read as the day-month-year expression of date() reads it; nullopt
+// for any other text (date() then tries its expressions).
+std::optional<QDate> plainDate(const QString& t)
+{
+    int parts[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int part = 0;
+    for (const QChar c : t) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9') {
+            parts[part] = parts[part] * 10 + (u - u'0');
+            if (++digits[part] > 4)
+                return std::nullopt;
+        } else if (u == u'/' && part < 2) {
+            ++part;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (part != 2 || digits[0] < 1 || digits[0] > 2 || digits[1] < 1 || digits[1] > 2 || digits[2] != 4)
+        return std::nullopt;
+    const QDate out(christianYear(parts[2], false), parts[1], parts[0]);
+    if (!out.isValid())
+        return std::nullopt;
+    return out;
+}
+
 } // namespace
 
 namespace ImportValues {
 
 std::optional<double> number(const QString& text)
 {
+    // The most common number text, at less cost.
+    if (const std::optional<double> whole = PlainDigits(text))
+        return whole;
     QString t = asciiDigits(text.trimmed());
     if (t.endsWith(QStringLiteral("บาท")))
         t.chop(3);
     t = t.trimmed();
     // Grouping commas only between digit groups of three: "1,250.50".
     static const QRegularExpression grouped(QStringLiteral("^[-+]?\\d{1,3}(,\\d{3})+(\\.\\d*)?$"));
-    if (grouped.match(t).hasMatch())
+    if (t.contains(QLatin1Char(',')) && grouped.match(t).hasMatch())
         t.remove(QLatin1Char(','));
     if (t.isEmpty())
         return std::nullopt;
@@ -83,6 +115,8 @@ std::optional<QDate> date(const SheetCell& cell)
         const double v = t.toDouble(&ok);
         return ok ? fromSerial(v) : std::nullopt;
     }
+    if (const std::optional<QDate> plain = plainDate(t))
+        return plain;
     static const QRegularExpression serial(QStringLiteral("^\\d{1,6}(\\.\\d+)?$"));
     if (serial.match(t).hasMatch())
         return fromSerial(t.toDouble());
@@ -188,6 +222,18 @@ QString plateProblem(const QString& plate)
 
 QString comparable(const QString& text)
 {
+    // Most texts are compared as they stand: no lower-case ASCII letter, no blank but single spaces between
+    // words.
+    bool asItStands = true;
+    for (qsizetype i = 0; i < text.size() && asItStands; ++i) {
+        const QChar c = text.at(i);
+        if (c == u' ')
+            asItStands = i > 0 && i + 1 < text.size() && text.at(i + 1) != u' ';
+        else
+            asItStands = !(c.unicode() >= u'a' && c.unicode() <= u'z') && !c.isSpace();
+    }
+    if (asItStands)
+        return text;
     QString out = text.simplified();
     for (QChar& c : out)
         if (c.unicode() < 0x80)

@@ -4,7 +4,9 @@
 #include "common/NumberFormat.h"
 #include "common/ThaiDate.h"
 #include "data/ChangeLog.h"
+#include "data/Connection.h"
 #include "data/LiveUpdates.h"
+#include "data/Prepared.h"
 #include "data/Sql.h"
 #include "data/StoredDate.h"
 #include "data/Transaction.h"
@@ -18,6 +20,8 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 #include <cmath>
 
@@ -120,31 +124,92 @@ Value convert(const SheetRow& row, int column, const ImportField& f)
     return v;
 }
 
-// One data row read under the mapping: every mapped field's value and the refusals it earns.
+// One data row read under the mapping: every field's value by its place in ImportFields::fields(kind)
+// (an unmapped field's is empty), and the refusals it earns.
 struct ReadRow {
     int line = 0;
-    QHash<QString, Value> values;
+    QList<Value> values;
     QList<Refusal> refusals;
 
-    const Value& operator[](const QString& id) const
+    // The value of the field at that place; an empty one for -1 (a field the kind does not have).
+    const Value& operator[](int at) const
     {
         static const Value none;
-        const auto it = values.constFind(id);
-        return it == values.cend() ? none : *it;
+        return at < 0 ? none : values.at(at);
     }
-    bool any(const QStringList& ids) const
+    bool any(const QList<int>& places) const
     {
-        for (const QString& id : ids)
-            if ((*this)[id].present)
+        for (const int at : places)
+            if ((*this)[at].present)
                 return true;
         return false;
     }
+};
+
+// The places of the fields the checks name, resolved once for a whole file: each row's values are then
+// read by position, not looked up by name.
+struct Places {
+    explicit Places(ImportKind kind)
+    {
+        const QList<ImportField>& all = ImportFields::fields(kind);
+        const auto of = [&all](const QString& id) {
+            for (qsizetype i = 0; i < all.size(); ++i)
+                if (all.at(i).id == id)
+                    return int(i);
+            return -1;
+        };
+        const auto each = [&of](const QStringList& ids) {
+            QList<int> out;
+            for (const QString& id : ids)
+                if (of(id) >= 0)
+                    out << of(id);
+            return out;
+        };
+        key = of(RegisterImport::registryTable(kind).key);
+        cardNo = of(QStringLiteral("card_no"));
+        carNo = of(QStringLiteral("car_no"));
+        dateEnd = of(QStringLiteral("date_end"));
+        arrearsYear = of(QStringLiteral("arrears_year"));
+        arrearsCount = of(QStringLiteral("arrears_count"));
+        arrearsMonths = of(QStringLiteral("arrears_months"));
+        arrearsAmount = of(QStringLiteral("arrears_amount"));
+        house = each(kHouseColumns);
+        vehicle = each(kVehicleColumns);
+        arrears = each(kArrearsColumns);
+        for (const QString& c : {QStringLiteral("car_no"), QStringLiteral("car_type"), QStringLiteral("brand"),
+                                 QStringLiteral("model"), QStringLiteral("color")})
+            vehicleValues << std::pair{of(c), c};
+        for (const RegistryColumn& c : RegisterImport::registryTable(kind).columns)
+            if (of(c.name) >= 0)
+                tableValues << std::pair{of(c.name), c.name};
+    }
+    int key = -1;
+    int cardNo = -1;
+    int carNo = -1;
+    int dateEnd = -1;
+    int arrearsYear = -1;
+    int arrearsCount = -1;
+    int arrearsMonths = -1;
+    int arrearsAmount = -1;
+    QList<int> house;   // the house's own values, which a later row of the house must repeat or leave out
+    QList<int> vehicle; // a row with any of these brings a vehicle
+    QList<int> arrears; // a row with any of these brings a year of arrears
+    QList<std::pair<int, QString>> vehicleValues; // place -> vehicle column a vehicle row writes
+    QList<std::pair<int, QString>> tableValues;   // place -> registry column a record writes
 };
 
 struct Context {
     const ImportFields::Header& header;
     const ImportFields::Mapping& mapping;
     ImportKind kind;
+    QList<int> columns; // the file column of each field, by place (-1: none)
+
+    Context(const ImportFields::Header& h, const ImportFields::Mapping& m, ImportKind k)
+        : header(h), mapping(m), kind(k)
+    {
+        for (const ImportField& f : ImportFields::fields(kind))
+            columns << mapping.value(f.id, -1);
+    }
 
     Refusal refusal(int line, const QString& id, const QString& value, const QString& reason) const
     {
@@ -159,8 +224,11 @@ ReadRow readRow(const SheetRow& row, const Context& ctx)
 {
     ReadRow out;
     out.line = row.line;
-    for (const ImportField& f : ImportFields::fields(ctx.kind)) {
-        const int column = ctx.mapping.value(f.id, -1);
+    const QList<ImportField>& all = ImportFields::fields(ctx.kind);
+    out.values.resize(all.size());
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const ImportField& f = all.at(i);
+        const int column = ctx.columns.at(i);
         if (column < 0 && !f.required)
             continue;
         Value v = convert(row, column, f);
@@ -168,7 +236,7 @@ ReadRow readRow(const SheetRow& row, const Context& ctx)
             out.refusals << ctx.refusal(
                 row.line, f.id, column >= 0 && column < row.cells.size() ? row.cells.at(column).text : QString(),
                 v.problem);
-        out.values.insert(f.id, v);
+        out.values[i] = std::move(v);
     }
     return out;
 }
@@ -325,7 +393,8 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
 {
     ImportPlan plan;
     plan.kind = kind;
-    const Context ctx{header, mapping, kind};
+    const Context ctx(header, mapping, kind);
+    const Places at(kind);
     const RegistryTable table = RegisterImport::registryTable(kind);
     QSet<QString> mapped;
     for (auto it = mapping.cbegin(); it != mapping.cend(); ++it)
@@ -379,21 +448,34 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
 
     // Row by row: the values, then the duplicates inside the file.
     QHash<int, QList<Refusal>> refusalsByLine;
-    QHash<QString, int> keyLine;                     // key -> its first line
-    QHash<QString, QHash<QString, Value>> keyValues; // key -> its first row's values (shared, not copied)
-    QHash<QString, int> cardLine;                    // comparable card -> line
-    QHash<QString, int> plateLine;                   // house + comparable plate -> line
-    QHash<QString, int> arrearsLine;                 // house + year -> line
+    struct FirstRow {
+        int line = 0;
+        QList<Value> values; // shared with the row, not copied
+    };
+    QHash<QString, FirstRow> firstOf; // key -> its first row
+    const auto lineOf = [&firstOf](const QString& key) { return firstOf.value(key).line; };
+    QHash<QString, int> cardLine;    // comparable card -> line
+    QHash<QString, int> plateLine;   // house + comparable plate -> line
+    QHash<QString, int> arrearsLine; // house + year -> line
     struct Pending {
         int line;
         QString key;
         ReadRow row;
         bool houseRow; // the first row of its key (a later one only adds a vehicle or arrears)
+        QString card;  // the card and the house's plate as duplicates compare them
+        QString plate;
     };
     QList<Pending> pending;
     const int first = header.row + 1;
     const int total = static_cast<int>(sheet.rows.size()) - first;
     plan.rowsRead = std::max(total, 0);
+    // Sized for the file once instead of growing row by row.
+    firstOf.reserve(plan.rowsRead);
+    pending.reserve(plan.rowsRead);
+    if (kind == ImportKind::Houses) {
+        cardLine.reserve(plan.rowsRead);
+        plateLine.reserve(plan.rowsRead);
+    }
     const QString keyId = table.key;
     const QString keyCaption = ImportFields::field(kind, keyId)->caption;
     for (int i = first; i < sheet.rows.size(); ++i) {
@@ -402,56 +484,62 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
             return std::nullopt;
         }
         ReadRow row = readRow(sheet.rows.at(i), ctx);
-        const QString key = row[keyId].text;
+        const QString key = row[at.key].text;
+        // The card and plate as duplicates compare them, made once for the row.
+        const bool houses = kind == ImportKind::Houses;
+        const QString card = houses ? ImportValues::comparable(row[at.cardNo].text) : QString();
+        const QString plate =
+            houses ? key + QLatin1Char('\n') + ImportValues::comparable(row[at.carNo].text) : QString();
         bool houseRow = true;
-        if (!key.isEmpty() && keyLine.contains(key)) {
+        const auto firstRow = key.isEmpty() ? firstOf.cend() : firstOf.constFind(key);
+        if (firstRow != firstOf.cend()) {
             // A later row of a house may add a vehicle or a year of arrears; any house value it gives
             // must be the first row's.
             bool sameHouse = kind == ImportKind::Houses;
-            if (sameHouse)
-                for (const QString& c : kHouseColumns)
-                    if (row[c].present && row[c].text != keyValues.value(key).value(c).text)
+            if (sameHouse) {
+                for (const int place : at.house)
+                    if (row[place].present && row[place].text != firstRow->values.at(place).text)
                         sameHouse = false;
+            }
             if (!sameHouse)
                 row.refusals << ctx.refusal(
-                    row.line, keyId, key,
-                    QStringLiteral("%1ซ้ำกับบรรทัด %2 ของแฟ้ม").arg(keyCaption).arg(keyLine.value(key)));
+                    row.line, keyId, key, QStringLiteral("%1ซ้ำกับบรรทัด %2 ของแฟ้ม").arg(keyCaption).arg(firstRow->line));
             houseRow = false;
         }
         // A required field is asked of the row that brings the record (the key of every row).
-        for (const ImportField& f : ImportFields::fields(kind))
-            if (f.required && (houseRow || f.id == keyId) && !row[f.id].present && row[f.id].problem.isEmpty())
+        const QList<ImportField>& fields = ImportFields::fields(kind);
+        for (int place = 0; place < int(fields.size()); ++place) {
+            const ImportField& f = fields.at(place);
+            if (f.required && (houseRow || place == at.key) && !row[place].present && row[place].problem.isEmpty())
                 row.refusals << ctx.refusal(row.line, f.id, QString(), QStringLiteral("ไม่มีข้อมูล %1").arg(f.caption));
+        }
         if (kind == ImportKind::Houses) {
-            if (!houseRow && refusalsByLine.contains(keyLine.value(key)))
+            if (!houseRow && refusalsByLine.contains(lineOf(key)))
                 row.refusals << ctx.refusal(row.line, keyId, key,
-                                            QStringLiteral("บ้านเลขที่นี้ไม่ผ่านการตรวจสอบที่บรรทัด %1").arg(keyLine.value(key)));
-            if (row.any(kVehicleColumns)) {
-                if (!row[QStringLiteral("car_no")].present)
+                                            QStringLiteral("บ้านเลขที่นี้ไม่ผ่านการตรวจสอบที่บรรทัด %1").arg(lineOf(key)));
+            if (row.any(at.vehicle)) {
+                if (!row[at.carNo].present)
                     row.refusals << ctx.refusal(row.line, QStringLiteral("car_no"), QString(),
                                                 QStringLiteral("มีข้อมูลพาหนะแต่ไม่มีทะเบียนรถ"));
-                const QString card = ImportValues::comparable(row[QStringLiteral("card_no")].text);
                 if (!card.isEmpty() && cardLine.contains(card))
                     row.refusals << ctx.refusal(
-                        row.line, QStringLiteral("card_no"), row[QStringLiteral("card_no")].text,
+                        row.line, QStringLiteral("card_no"), row[at.cardNo].text,
                         QStringLiteral("เลขที่บัตรซ้ำกับบรรทัด %1 ของแฟ้ม (ไม่นับตัวพิมพ์เล็ก-ใหญ่)").arg(cardLine.value(card)));
-                const QString plate =
-                    key + QLatin1Char('\n') + ImportValues::comparable(row[QStringLiteral("car_no")].text);
-                if (row[QStringLiteral("car_no")].present && plateLine.contains(plate))
+                if (row[at.carNo].present && plateLine.contains(plate))
                     row.refusals << ctx.refusal(
-                        row.line, QStringLiteral("car_no"), row[QStringLiteral("car_no")].text,
+                        row.line, QStringLiteral("car_no"), row[at.carNo].text,
                         QStringLiteral("ทะเบียนรถซ้ำกับบรรทัด %1 ของบ้านเดียวกัน").arg(plateLine.value(plate)));
             }
-            if (row.any(kArrearsColumns)) {
-                const Value& year = row[QStringLiteral("arrears_year")];
+            if (row.any(at.arrears)) {
+                const Value& year = row[at.arrearsYear];
                 if (!year.present && year.problem.isEmpty())
                     row.refusals << ctx.refusal(row.line, QStringLiteral("arrears_year"), QString(),
                                                 QStringLiteral("มียอดค้างชำระแต่ไม่มีปีที่ค้าง"));
                 else if (year.problem.isEmpty() && year.text.toInt() > today.year() + 543)
                     row.refusals << ctx.refusal(row.line, QStringLiteral("arrears_year"), year.text,
                                                 QStringLiteral("ปีที่ค้างชำระเป็นปีข้างหน้า"));
-                const Value& count = row[QStringLiteral("arrears_count")];
-                const Value& months = row[QStringLiteral("arrears_months")];
+                const Value& count = row[at.arrearsCount];
+                const Value& months = row[at.arrearsMonths];
                 if (!count.present && !months.present)
                     row.refusals << ctx.refusal(row.line, QStringLiteral("arrears_count"), QString(),
                                                 QStringLiteral("ไม่มีจำนวนเดือนหรือเดือนที่ค้างชำระ"));
@@ -472,32 +560,27 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
             }
         }
         if (!key.isEmpty() && houseRow) {
-            keyLine.insert(key, row.line);
-            keyValues.insert(key, row.values);
+            firstOf.insert(key, FirstRow{row.line, row.values});
         }
         if (!row.refusals.isEmpty()) {
             refusalsByLine.insert(row.line, row.refusals);
             continue;
         }
         if (kind == ImportKind::Houses) {
-            const QString card = ImportValues::comparable(row[QStringLiteral("card_no")].text);
             if (!card.isEmpty())
                 cardLine.insert(card, row.line);
-            if (row[QStringLiteral("car_no")].present)
-                plateLine.insert(key + QLatin1Char('\n') + ImportValues::comparable(row[QStringLiteral("car_no")].text),
-                                 row.line);
-            if (row[QStringLiteral("arrears_year")].present)
-                arrearsLine.insert(key + QLatin1Char('\n') + row[QStringLiteral("arrears_year")].text, row.line);
+            if (row[at.carNo].present)
+                plateLine.insert(plate, row.line);
+            if (row[at.arrearsYear].present)
+                arrearsLine.insert(key + QLatin1Char('\n') + row[at.arrearsYear].text, row.line);
         }
-        pending.append(Pending{row.line, key, std::move(row), houseRow});
+        pending.append(Pending{row.line, key, std::move(row), houseRow, card, plate});
     }
 
     // Against the database: each record, vehicle and year of arrears.
-    QSet<QString> tableColumns;
-    for (const RegistryColumn& c : table.columns)
-        tableColumns.insert(c.name);
-    QHash<QString, double> landOf; // the land a house will have, for its arrears
+    const FieldValues newRow = newRowValues(kind);
     QHash<QString, qsizetype> recordOf;
+    recordOf.reserve(pending.size());
     for (const Pending& p : pending) {
         if (progress && plan.records.size() % 500 == 0 &&
             !progress(total + static_cast<int>(plan.records.size()), total * 2)) {
@@ -510,10 +593,10 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
             rec.line = p.line;
             rec.key = p.key;
             const auto found = stored.constFind(p.key);
-            FieldValues values = found != stored.cend() ? *found : newRowValues(kind);
-            for (auto it = p.row.values.cbegin(); it != p.row.values.cend(); ++it)
-                if (it->present && tableColumns.contains(it.key()))
-                    values.insert(it.key(), it->text);
+            FieldValues values = found != stored.cend() ? *found : newRow;
+            for (const auto& [place, column] : at.tableValues)
+                if (p.row[place].present)
+                    values.insert(column, p.row[place].text);
             values.insert(keyId, p.key);
             if (found == stored.cend()) {
                 rec.action = RecordAction::Insert;
@@ -526,22 +609,20 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
             }
             rec.values = values;
             if (refused.isEmpty()) {
-                landOf.insert(p.key, ParseNumber(values.value(QStringLiteral("cust_land"))).value_or(0));
                 recordOf.insert(p.key, plan.records.size());
                 plan.records.append(rec);
             }
         } else if (!recordOf.contains(p.key)) {
             refused << ctx.refusal(p.line, keyId, p.key,
-                                   QStringLiteral("บ้านเลขที่นี้ไม่ผ่านการตรวจสอบที่บรรทัด %1").arg(keyLine.value(p.key)));
+                                   QStringLiteral("บ้านเลขที่นี้ไม่ผ่านการตรวจสอบที่บรรทัด %1").arg(lineOf(p.key)));
         }
-        if (kind == ImportKind::Houses && refused.isEmpty() && p.row[QStringLiteral("car_no")].present) {
+        if (kind == ImportKind::Houses && refused.isEmpty() && p.row[at.carNo].present) {
             ImportVehicle veh;
             veh.line = p.line;
-            veh.cardNo = p.row[QStringLiteral("card_no")].text;
-            veh.dateEnd = p.row[QStringLiteral("date_end")].date;
-            const QString card = ImportValues::comparable(veh.cardNo);
-            const QString plate =
-                p.key + QLatin1Char('\n') + ImportValues::comparable(p.row[QStringLiteral("car_no")].text);
+            veh.cardNo = p.row[at.cardNo].text;
+            veh.dateEnd = p.row[at.dateEnd].date;
+            const QString& card = p.card;
+            const QString& plate = p.plate;
             qsizetype storedIndex = -1;
             if (!card.isEmpty() && vehicleByCard.contains(card)) {
                 storedIndex = vehicleByCard.value(card);
@@ -553,10 +634,11 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
                 storedIndex = vehicleByPlate.value(plate);
                 const QString storedCard = storedVehicles.at(storedIndex).value(QStringLiteral("card_no")).toString();
                 if (!card.isEmpty())
-                    refused << ctx.refusal(p.line, QStringLiteral("car_no"), p.row[QStringLiteral("car_no")].text,
+                    refused << ctx.refusal(p.line, QStringLiteral("car_no"), p.row[at.carNo].text,
                                            QStringLiteral("รถทะเบียนนี้ของบ้านนี้มีบัตรเลขที่ %1 ในฐานข้อมูลแล้ว").arg(storedCard));
             }
             FieldValues values;
+            values.reserve(8);
             if (storedIndex >= 0) {
                 const QSqlRecord& r = storedVehicles.at(storedIndex);
                 for (const QString& c : {QStringLiteral("car_no"), QStringLiteral("car_type"), QStringLiteral("brand"),
@@ -565,12 +647,11 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
                 veh.oldCardNo = r.value(QStringLiteral("card_no")).toString();
             }
             bool changed = storedIndex < 0;
-            for (const QString& c : {QStringLiteral("car_no"), QStringLiteral("car_type"), QStringLiteral("brand"),
-                                     QStringLiteral("model"), QStringLiteral("color")})
-                if (p.row[c].present) {
-                    if (!sameText(values.value(c), p.row[c].text))
+            for (const auto& [place, column] : at.vehicleValues)
+                if (p.row[place].present) {
+                    if (!sameText(values.value(column), p.row[place].text))
                         changed = true;
-                    values.insert(c, p.row[c].text);
+                    values.insert(column, p.row[place].text);
                 }
             values.insert(QStringLiteral("house_no"), p.key);
             if (storedIndex >= 0) {
@@ -588,23 +669,25 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
             else if (existing == ExistingRows::Update)
                 veh.action = RecordAction::Update;
             else if (refused.isEmpty())
-                refused << ctx.refusal(p.line, QStringLiteral("car_no"), p.row[QStringLiteral("car_no")].text,
+                refused << ctx.refusal(p.line, QStringLiteral("car_no"), p.row[at.carNo].text,
                                        reasonExisting(QStringLiteral("พาหนะ")));
             if (refused.isEmpty())
                 plan.vehicles.append(veh);
         }
-        if (kind == ImportKind::Houses && refused.isEmpty() && p.row[QStringLiteral("arrears_year")].present) {
+        if (kind == ImportKind::Houses && refused.isEmpty() && p.row[at.arrearsYear].present) {
             ImportArrears a;
             a.line = p.line;
             a.houseNo = p.key;
-            a.period = p.row[QStringLiteral("arrears_year")].text;
-            a.land = landOf.value(p.key);
+            a.period = p.row[at.arrearsYear].text;
+            // The land the house will have.
+            a.land = ParseNumber(plan.records.at(recordOf.value(p.key)).values.value(QStringLiteral("cust_land")))
+                         .value_or(0);
             a.perUnit = rate;
             const double fee = RoundMoney(a.land * rate);
             const bool currentYear = a.period.toInt() == today.year() + 543;
-            QList<int> owed = p.row[QStringLiteral("arrears_months")].months;
+            QList<int> owed = p.row[at.arrearsMonths].months;
             if (owed.isEmpty()) {
-                const int n = static_cast<int>(p.row[QStringLiteral("arrears_count")].number);
+                const int n = static_cast<int>(p.row[at.arrearsCount].number);
                 // "owes N months": the N months just before the program's start (the current month in
                 // the current year, January of the next year otherwise).
                 const int end = currentYear ? today.month() - 1 : 12;
@@ -612,8 +695,8 @@ std::optional<ImportPlan> RegisterImport::check(const Sheet& sheet, const Import
                     owed << m;
             }
             std::array<double, 12> owedAmount{};
-            if (p.row[QStringLiteral("arrears_amount")].present) {
-                const double amount = RoundMoney(p.row[QStringLiteral("arrears_amount")].number);
+            if (p.row[at.arrearsAmount].present) {
+                const double amount = RoundMoney(p.row[at.arrearsAmount].number);
                 const double part = RoundMoney(amount / owed.size());
                 for (qsizetype i = 0; i < owed.size(); ++i)
                     owedAmount[owed.at(i) - 1] =
@@ -753,6 +836,85 @@ void bindVehicle(QSqlQuery& q, const ImportVehicle& v)
         q.bindValue(QStringLiteral(":p") + c, nonNull(v.values.value(c)));
 }
 
+// The vehicles' insert on the file, through the engine's own statement bound by position (QtSql's binding
+// by name costs about as much as the insert itself): the same values and types as the QtSql insert binds.
+// Inside the import's write transaction only, whose start checked the account and the file.
+class VehicleInsertOnFile final {
+public:
+    explicit VehicleInsertOnFile(QSqlDatabase& db)
+        : m_db(db), m_on(Sql::inWrite(db) && Connection::handleOf(db) != nullptr),
+          m_insert(db, m_on ? QStringLiteral("INSERT INTO vehicle (card_no, car_no, car_type, house_no, brand, model, "
+                                             "color, status, date_end) VALUES (?, ?, ?, ?, ?, ?, ?, '', ?)")
+                            : QString())
+    {
+    }
+    bool isOn() const { return m_on; }
+
+    bool write(const ImportVehicle& v, const QString& cardNo, QString* error)
+    {
+        sqlite3_stmt* stmt = m_insert.get();
+        if (!stmt) {
+            *error = Sql::engineFailure(m_db, "import: vehicle insert");
+            return false;
+        }
+        static const std::array<QString, 6> kColumns{QStringLiteral("car_no"),   QStringLiteral("car_type"),
+                                                     QStringLiteral("house_no"), QStringLiteral("brand"),
+                                                     QStringLiteral("model"),    QStringLiteral("color")};
+        bindText(stmt, 0, cardNo);
+        for (int i = 0; i < int(kColumns.size()); ++i)
+            bindText(stmt, i + 1, nonNull(v.values.value(kColumns.at(i))));
+        if (v.dateEnd.isValid())
+            bindDate(stmt, 7, v.dateEnd);
+        else
+            sqlite3_bind_null(stmt, 8);
+        const int done = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        if (done != SQLITE_DONE) {
+            *error = Sql::engineFailure(m_db, "import: vehicle insert");
+            return false;
+        }
+        return true;
+    }
+
+private:
+    void bindText(sqlite3_stmt* stmt, int index, const QString& text)
+    {
+        bindUtf8(stmt, index, Sql::withoutNul(text).toUtf8());
+    }
+    // The date's ISO text ("yyyy-MM-dd", as QDate::toString gives it), put together digit by digit.
+    void bindDate(sqlite3_stmt* stmt, int index, const QDate& date)
+    {
+        const int y = date.year();
+        if (y < 1 || y > 9999) {
+            bindText(stmt, index, date.toString(Qt::ISODate));
+            return;
+        }
+        const int m = date.month();
+        const int d = date.day();
+        const char text[10] = {char('0' + y / 1000),
+                               char('0' + y / 100 % 10),
+                               char('0' + y / 10 % 10),
+                               char('0' + y % 10),
+                               '-',
+                               char('0' + m / 10),
+                               char('0' + m % 10),
+                               '-',
+                               char('0' + d / 10),
+                               char('0' + d % 10)};
+        bindUtf8(stmt, index, QByteArray(text, 10));
+    }
+    void bindUtf8(sqlite3_stmt* stmt, int index, const QByteArray& utf8)
+    {
+        m_texts[index] = utf8;
+        sqlite3_bind_text(stmt, index + 1, m_texts.at(index).constData(), int(m_texts.at(index).size()), SQLITE_STATIC);
+    }
+
+    QSqlDatabase& m_db;
+    bool m_on;
+    Sql::FileStatement m_insert;
+    std::array<QByteArray, 8> m_texts;
+};
+
 } // namespace
 
 bool RegisterImport::write(const ImportPlan& plan, QString* error, const ImportProgress& progress)
@@ -822,6 +984,7 @@ bool RegisterImport::write(const ImportPlan& plan, QString* error, const ImportP
         insert.prepare(QStringLiteral(
             "INSERT INTO vehicle (card_no, car_no, car_type, house_no, brand, model, color, status, date_end) "
             "VALUES (:pcard_no, :pcar_no, :pcar_type, :phouse_no, :pbrand, :pmodel, :pcolor, :pstatus, :pdate_end)"));
+        VehicleInsertOnFile fileInsert(m_db);
         QSqlQuery update(m_db);
         update.prepare(QStringLiteral("UPDATE vehicle SET car_no = :pcar_no, car_type = :pcar_type, brand = :pbrand, "
                                       "model = :pmodel, color = :pcolor WHERE card_no = :pocard_no"));
@@ -830,9 +993,16 @@ bool RegisterImport::write(const ImportPlan& plan, QString* error, const ImportP
         for (const ImportVehicle& v : plan.vehicles) {
             if (v.action == RecordAction::Unchanged)
                 continue;
+            coverChanged = coverChanged || v.dateEnd.isValid();
+            if (v.action == RecordAction::Insert && fileInsert.isOn()) {
+                if (!fileInsert.write(v, v.cardNo.isEmpty() ? cards.next() : v.cardNo, &m_error))
+                    return fail({});
+                if (!step())
+                    return fail({});
+                continue;
+            }
             const QVariant dateEnd = v.dateEnd.isValid() ? QVariant(v.dateEnd.toString(Qt::ISODate))
                                                          : QVariant(QMetaType::fromType<QString>());
-            coverChanged = coverChanged || v.dateEnd.isValid();
             if (v.action == RecordAction::Insert) {
                 bindVehicle(insert, v);
                 insert.bindValue(QStringLiteral(":pcard_no"), v.cardNo.isEmpty() ? cards.next() : v.cardNo);

@@ -1,10 +1,14 @@
 #include "registry/RegistryStore.h"
 
 #include "common/NumberFormat.h"
+#include "data/Connection.h"
+#include "data/Prepared.h"
 #include "data/Sql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 #include <cmath>
 
@@ -14,6 +18,9 @@ QString plainNumber(double value)
         return {};
     if (value == 0)
         return QStringLiteral("0"); // also for -0
+    // A whole number below 10^15 is the same text as %.15g gives, without the float conversion's cost.
+    if (std::abs(value) < 1e15 && value == std::trunc(value))
+        return QString::number(static_cast<qint64>(value));
     return QString::number(value, 'g', 15);
 }
 
@@ -225,39 +232,46 @@ int RegistryStore::rowOf(const QString& column, const QString& key)
     return q.value(0).toInt();
 }
 
+std::optional<RegistryStore::Written> RegistryStore::written(const RegistryColumn& column, const FieldValues& values)
+{
+    const QString text = values.value(column.name, QStringLiteral(""));
+    switch (column.kind) {
+    case RegistryColumn::Kind::Text:
+        return Written{nonNull(text), 0, false};
+    case RegistryColumn::Kind::Number:
+    case RegistryColumn::Kind::NumberOrZero:
+        break;
+    }
+    if (column.kind == RegistryColumn::Kind::NumberOrZero && text.trimmed().isEmpty())
+        return Written{{}, 0.0, true};
+    const std::optional<double> n = ParseNumber(text);
+    if (!n)
+        return std::nullopt;
+    return Written{{}, *n, true};
+}
+
 bool RegistryStore::bindColumns(QSqlQuery& query, const FieldValues& values) const
 {
     for (const RegistryColumn& c : m_table.columns) {
-        const QString text = values.value(c.name, QStringLiteral(""));
+        const std::optional<Written> w = written(c, values);
+        if (!w)
+            return false;
         const QString param = QStringLiteral(":p") + c.name;
-        switch (c.kind) {
-        case RegistryColumn::Kind::Text:
-            query.bindValue(param, nonNull(text));
-            break;
-        case RegistryColumn::Kind::Number:
-        case RegistryColumn::Kind::NumberOrZero: {
-            if (c.kind == RegistryColumn::Kind::NumberOrZero && text.trimmed().isEmpty()) {
-                query.bindValue(param, 0.0);
-                break;
-            }
-            const std::optional<double> n = ParseNumber(text);
-            if (!n)
-                return false;
-            query.bindValue(param, *n);
-            break;
-        }
-        }
+        if (w->isNumber)
+            query.bindValue(param, w->number);
+        else
+            query.bindValue(param, w->text);
     }
     return true;
 }
 
-QString RegistryStore::insertStatement() const
+QString RegistryStore::insertStatement(bool byPosition) const
 {
     QStringList names;
     QStringList params;
     for (const RegistryColumn& c : m_table.columns) {
         names << c.name;
-        params << QStringLiteral(":p") + c.name;
+        params << (byPosition ? QStringLiteral("?") : QStringLiteral(":p") + c.name);
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
         .arg(m_table.table, names.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
@@ -273,14 +287,59 @@ SaveResult RegistryStore::insertAll(const QList<FieldValues>& rows, qsizetype* f
                                     const std::function<bool()>& each)
 {
     *failedAt = -1;
+    // Inside a write transaction only: its start checked the account and the file, which a single
+    // write through Sql::exec checks itself.
+    if (Sql::inWrite(m_db) && Connection::handleOf(m_db))
+        return insertAllOnFile(rows, failedAt, each);
     QSqlQuery q(m_db);
-    Sql::prepare(q, insertStatement());
+    Sql::prepare(q, insertStatement(false));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         *failedAt = i;
         if (!bindColumns(q, rows.at(i)))
             return SaveResult::NotANumber;
         if (!run(q))
             return SaveResult::Failed;
+        if (each && !each())
+            return SaveResult::Failed;
+    }
+    *failedAt = -1;
+    return SaveResult::Saved;
+}
+
+// On the file the rows go through the engine's own statement bound by position: QtSql's binding by name
+// costs about as much as the inserts themselves. The same values and types as bindColumns binds.
+SaveResult RegistryStore::insertAllOnFile(const QList<FieldValues>& rows, qsizetype* failedAt,
+                                          const std::function<bool()>& each)
+{
+    const Sql::FileStatement insert(m_db, insertStatement(true));
+    sqlite3_stmt* stmt = insert.get();
+    if (!stmt) {
+        m_error = Sql::engineFailure(m_db, "registry insert");
+        return SaveResult::Failed;
+    }
+    const qsizetype width = m_table.columns.size();
+    QList<QByteArray> texts(width);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        *failedAt = i;
+        for (qsizetype k = 0; k < width; ++k) {
+            const std::optional<Written> w = written(m_table.columns.at(k), rows.at(i));
+            if (!w) {
+                sqlite3_reset(stmt);
+                return SaveResult::NotANumber;
+            }
+            if (w->isNumber) {
+                sqlite3_bind_double(stmt, int(k) + 1, w->number);
+            } else {
+                texts[k] = Sql::withoutNul(w->text).toUtf8();
+                sqlite3_bind_text(stmt, int(k) + 1, texts.at(k).constData(), int(texts.at(k).size()), SQLITE_STATIC);
+            }
+        }
+        const int done = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        if (done != SQLITE_DONE) {
+            m_error = Sql::engineFailure(m_db, "registry insert");
+            return SaveResult::Failed;
+        }
         if (each && !each())
             return SaveResult::Failed;
     }

@@ -128,6 +128,14 @@ protected:
     // Binds ":p" + column for every column of the table from the values; false when a number does not
     // parse.
     bool bindColumns(QSqlQuery& query, const FieldValues& values) const;
+    // A column's value as an insert or update writes it: the text of a text column (never NULL), the number
+    // of a number column; nullopt when a number does not parse.
+    struct Written {
+        QString text;
+        double number = 0;
+        bool isNumber = false;
+    };
+    static std::optional<Written> written(const RegistryColumn& column, const FieldValues& values);
     bool run(QSqlQuery& query);
     std::optional<QString> firstString(QSqlQuery& query);
 
@@ -136,7 +144,8 @@ protected:
     QString m_serverAwayText;
 
 private:
-    QString insertStatement() const;
+    QString insertStatement(bool byPosition) const;
+    SaveResult insertAllOnFile(const QList<FieldValues>& rows, qsizetype* failedAt, const std::function<bool()>& each);
     QString orderBy(const QString& column, bool descending = false, bool nullsFirst = false) const;
 
     QSqlDatabase& m_db;

@@ -196,6 +196,11 @@ void TestNumberFormat::parse_data()
     QTest::newRow("nan") << "nan" << false << 0.0;
     QTest::newRow("infinity") << "inf" << false << 0.0;
     QTest::newRow("overflow") << "1e999" << false << 0.0;
+    QTest::newRow("digits only") << "40" << true << 40.0;
+    QTest::newRow("leading zeros") << "007" << true << 7.0;
+    QTest::newRow("fifteen digits") << "999999999999999" << true << 999999999999999.0;
+    QTest::newRow("sixteen digits") << "1234567890123456" << true << 1234567890123456.0;
+    QTest::newRow("thai digits") << "๔๐" << false << 0.0;
 }
 
 void TestNumberFormat::parse()

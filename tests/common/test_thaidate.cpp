@@ -40,6 +40,9 @@ void TestThaiDate::format_data()
     QTest::newRow("day after zero date") << QDate(1899, 12, 31) << "31/12/2442";
     QTest::newRow("zero date") << ZeroDate() << kEmptyDateText;
     QTest::newRow("null date") << QDate() << kEmptyDateText;
+    QTest::newRow("first year of the era") << QDate(-542, 1, 1) << "01/01/0001";
+    QTest::newRow("last year of four digits") << QDate(9456, 12, 31) << "31/12/9999";
+    QTest::newRow("five-digit year") << QDate(9457, 1, 1) << kEmptyDateText;
 }
 
 void TestThaiDate::format()

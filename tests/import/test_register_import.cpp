@@ -2,10 +2,14 @@
 #include "TestData.h"
 #include "TestMain.h"
 #include "common/Cp874.h"
+#include "data/Connection.h"
+#include "registry/ResidentStore.h"
 
 #include <QFile>
 #include <QSettings>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,6 +75,8 @@ private slots:
     void openingArrears();
     void staffAndSuppliers();
     void refusalsExportedAsCsv();
+    void storedAsTheRegistryStoresThem();
+    void singleInsertOnAReplacedFileRefused();
 
 private:
     std::unique_ptr<TestDataFolder> m_folder;
@@ -418,4 +424,94 @@ void TestRegisterImport::refusalsExportedAsCsv()
 }
 
 KORVANE_TEST_CLASS(TestRegisterImport)
+// Every column of an imported house and vehicle, value and type (`quote`), as the registry's own save
+// writes them: numbers as numbers, texts never NULL and without a NUL character, no cover date as NULL.
+void TestRegisterImport::storedAsTheRegistryStoresThem()
+{
+    Sheet sheet;
+    const auto cells = [](const QStringList& texts) {
+        QList<SheetCell> out;
+        for (const QString& t : texts)
+            out << SheetCell{t, false, false};
+        return out;
+    };
+    sheet.rows << SheetRow{1,
+                           cells({QStringLiteral("บ้านเลขที่"), QStringLiteral("ชื่อเจ้าของ"), QStringLiteral("พื้นที่ (ตร.ว.)"),
+                                  QStringLiteral("ทะเบียนรถ"), QStringLiteral("วันสิ้นสุด")})};
+    sheet.rows << SheetRow{2, cells({QStringLiteral("2/1"), QStringLiteral("นาย") + QChar(0) + QStringLiteral("ไก่"),
+                                     QStringLiteral("45.5"), QStringLiteral("กข 11"), QStringLiteral("31/12/2567")})};
+    sheet.rows << SheetRow{3, cells({QStringLiteral("2/1"), QString(), QString(), QStringLiteral("ขค 22"), QString()})};
+    sheet.columnCount = 5;
+    const ImportFields::Header header = ImportFields::findHeader(sheet, ImportKind::Houses);
+    const ImportFields::Mapping mapping = ImportFields::guessMapping(header, ImportKind::Houses);
+    QSqlDatabase& db = m_folder->db();
+    RegisterImport import(db);
+    QString error;
+    const std::optional<ImportPlan> plan =
+        import.check(sheet, header, ImportKind::Houses, mapping, ExistingRows::Keep, QDate(2025, 3, 15), &error);
+    QVERIFY2(plan && plan->refusals.isEmpty(), qPrintable(error));
+    QVERIFY2(import.write(*plan, &error), qPrintable(error + import.lastError()));
+
+    // Each value with its type as read back (the file keeps a type per value, not per column).
+    const auto rows = [&db](const QString& sql) {
+        QStringList out;
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            return QStringList{q.lastError().text()};
+        while (q.next()) {
+            QStringList line;
+            for (int i = 0; i < q.record().count(); ++i) {
+                const QVariant v = q.value(i);
+                line << (v.isNull() ? QStringLiteral("NULL")
+                                    : QString::fromLatin1(v.metaType().name()) + QLatin1Char(':') + v.toString());
+            }
+            out << line.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    QStringList columns;
+    for (const RegistryColumn& c : ResidentStore::definition().columns)
+        columns << c.name;
+    const QString house =
+        QStringLiteral("SELECT %1 FROM customer WHERE house_no = '2/1'").arg(columns.join(QStringLiteral(", ")));
+    const QStringList imported = rows(house);
+    QCOMPARE(imported.size(), 1);
+    QVERIFY2(imported.constFirst().contains(QStringLiteral("QString:นายไก่|")), qPrintable(imported.constFirst()));
+    QVERIFY2(imported.constFirst().contains(QStringLiteral("double:45.5|")), qPrintable(imported.constFirst()));
+    // The registry's save of the same values (through its own update) leaves the row as it is.
+    ResidentStore store(db);
+    QCOMPARE(store.update(QStringLiteral("2/1"), plan->records.constFirst().values), SaveResult::Saved);
+    QCOMPARE(rows(house), imported);
+
+    QCOMPARE(rows(QStringLiteral("SELECT card_no, car_no, car_type, house_no, brand, model, color, status, "
+                                 "substr(date_end, 1, 10) FROM vehicle WHERE house_no = '2/1' ORDER BY card_no")),
+             (QStringList{QStringLiteral("QString:000001|QString:กข 11|QString:|QString:2/1|QString:|QString:|QString:|"
+                                         "QString:|QString:2024-12-31"),
+                          QStringLiteral("QString:000002|QString:ขค 22|QString:|QString:2/1|QString:|QString:|QString:|"
+                                         "QString:|NULL")}));
+}
+
+// The registry's single insert, outside a transaction, is refused when the file was put back under the
+// open connection (a restore at another workstation), as every single write is: the engine's own insert
+// of the import runs only inside its transaction, whose start checks that.
+void TestRegisterImport::singleInsertOnAReplacedFileRefused()
+{
+    if (testOnServer())
+        QSKIP("the file's own statements only");
+    const QString file = m_folder->databaseFile();
+    Connection office(file);
+    QVERIFY(office.isOpen());
+    QVERIFY(QFile::copy(file, file + QStringLiteral(".copy")));
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QFile::rename(file + QStringLiteral(".copy"), file));
+    ResidentStore store(office.db());
+    FieldValues house{{QStringLiteral("house_no"), QStringLiteral("3/1")},
+                      {QStringLiteral("cust_name"), QStringLiteral("ใหม่")}};
+    for (const RegistryColumn& c : ResidentStore::definition().columns)
+        if (c.kind != RegistryColumn::Kind::Text)
+            house.insert(c.name, QStringLiteral("0"));
+    QCOMPARE(store.insert(house), SaveResult::Failed);
+    QVERIFY2(store.lastError().contains(QStringLiteral("ฐานข้อมูลถูกเปลี่ยนแล้ว")), qPrintable(store.lastError()));
+}
+
 #include "test_register_import.moc"

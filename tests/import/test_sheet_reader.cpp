@@ -231,6 +231,12 @@ void TestSheetReader::dates_data()
     QTest::newRow("serial as text") << QStringLiteral("45657") << false << QDate(2024, 12, 31);
     QTest::newRow("no such day") << QStringLiteral("31/02/2567") << false << QDate();
     QTest::newRow("words") << QStringLiteral("สิ้นปี") << false << QDate();
+    QTest::newRow("single digits") << QStringLiteral("5/3/2567") << false << QDate(2024, 3, 5);
+    QTest::newRow("blanks around the slashes") << QStringLiteral("31 / 12 / 2567") << false << QDate(2024, 12, 31);
+    QTest::newRow("three-digit day") << QStringLiteral("031/12/2567") << false << QDate();
+    QTest::newRow("five-digit year") << QStringLiteral("31/12/25670") << false << QDate();
+    QTest::newRow("no month") << QStringLiteral("31//2567") << false << QDate();
+    QTest::newRow("gregorian 2400") << QStringLiteral("1/1/2400") << false << QDate(2400, 1, 1);
 }
 
 void TestSheetReader::dates()

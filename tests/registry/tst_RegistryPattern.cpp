@@ -158,6 +158,8 @@ private slots:
     void pickerHandsOverAndResetsTheFlag();
     void cancelledPickHandsNothingOver();
     void emptyTable();
+    void plainNumbers_data();
+    void plainNumbers();
 };
 
 void TestRegistryPattern::opensOnFirstRowInNormalMode()
@@ -910,6 +912,29 @@ void TestRegistryPattern::emptyTable()
     typeInto(h.screen->qty, "0");
     QTest::mouseClick(h.b("btnSave"), Qt::LeftButton);
     QCOMPARE(h.key(), QString("FIRST"));
+}
+
+// A stored number as the entry field shows it: the text of %.15g, whole numbers read at less cost.
+void TestRegistryPattern::plainNumbers_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("whole") << 40.0 << "40";
+    QTest::newRow("negative whole") << -12000.0 << "-12000";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("half") << 62.5 << "62.5";
+    QTest::newRow("fifteen digits") << 999999999999999.0 << "999999999999999";
+    QTest::newRow("sixteen digits") << 1e15 << "1e+15";
+    QTest::newRow("above the digits") << 1234567890123456789.0 << "1.23456789012346e+18";
+    QTest::newRow("tenth") << 0.1 << "0.1";
+}
+
+void TestRegistryPattern::plainNumbers()
+{
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(plainNumber(value), expected);
+    QCOMPARE(plainNumber(value), value == 0 ? QStringLiteral("0") : QString::number(value, 'g', 15));
 }
 
 KORVANE_TEST_CLASS(TestRegistryPattern)
