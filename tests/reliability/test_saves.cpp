@@ -100,8 +100,10 @@ void TestConcurrentSaves::manyWorkstationsTakeTheirTurns()
         for (int y = 0; y <= saves / 12; ++y)
             Fixture::payRow(f.db(), house, QString::number(2500 + y), 50, 20);
     }
-    // On the file each workstation's lock wait is far shorter than the others keep the file (50 ms; the
-    // program's own 5 s in a long run), past which SQLite's busy wait alone refuses.
+    // On the file each workstation's wait for its turn to write is far shorter than the others keep the
+    // file (50 ms; the program's own 5 s in a long run), past which SQLite's busy wait alone refuses. Its
+    // reads and commits keep the program's 5 s: they wait on another's commit or read, which only a
+    // loaded machine makes long.
     const QString lockMs = testOnServer() ? QStringLiteral("0") : QString::number(Rel::count("QUEUE_LOCK_MS", 50));
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int w = 0; w < workers; ++w) {
