@@ -161,10 +161,13 @@ void TestConcurrentSaves::saveWaitingPastTheTimeout_data()
 {
     QTest::addColumn<bool>("otherWrites"); // the other workstation holds the write lock, else a read
     QTest::addColumn<bool>("feeLine");     // the save is a common-fee line, else a new header
-    QTest::newRow("header behind a reader") << false << false;
-    QTest::newRow("header behind a writer") << true << false;
-    QTest::newRow("fee line behind a reader") << false << true;
-    QTest::newRow("fee line behind a writer") << true << true;
+    QTest::addColumn<bool>("committing");  // the other's lock keeps out readers too, as a commit does
+    QTest::newRow("header behind a reader") << false << false << false;
+    QTest::newRow("header behind a writer") << true << false << false;
+    QTest::newRow("fee line behind a reader") << false << true << false;
+    QTest::newRow("fee line behind a writer") << true << true << false;
+    // The fee line's first read, of the house's debtor year, fails: the lock is said, not a missing year.
+    QTest::newRow("fee line behind a commit") << true << true << true;
 }
 
 // The other workstation holds the file past the busy timeout: the save tells the user with the lock
@@ -173,8 +176,9 @@ void TestConcurrentSaves::saveWaitingPastTheTimeout()
 {
     QFETCH(bool, otherWrites);
     QFETCH(bool, feeLine);
-    if (!otherWrites)
-        SKIP_ON_SERVER("a reader holds the file's lock; the server's readers keep no writer waiting");
+    QFETCH(bool, committing);
+    if (!otherWrites || committing)
+        SKIP_ON_SERVER("the file's lock; the server's readers and writers keep no reader waiting");
     TestDataFolder f;
     QVERIFY(f.isValid());
     Fixture::counter(f.db(), QStringLiteral("que_inv_n"), QStringLiteral("RCPT1000007"));
@@ -186,16 +190,17 @@ void TestConcurrentSaves::saveWaitingPastTheTimeout()
 
     Connection other(f.databaseFile());
     QVERIFY(other.isOpen());
+    FakeDialogs dialogs;
+    CommonFee::Confirm r = feeConfirm(f.db(), {3});
     QSqlQuery hold(other.db());
-    if (otherWrites) {
+    if (committing) {
+        QVERIFY(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    } else if (otherWrites) {
         QVERIFY(beginWrite(other.db()));
     } else {
         QVERIFY(hold.exec(QStringLiteral("BEGIN")));
         QVERIFY(hold.exec(QStringLiteral("SELECT count(*) FROM invoice")) && hold.next());
     }
-
-    FakeDialogs dialogs;
-    CommonFee::Confirm r = feeConfirm(f.db(), {3});
     DocumentHeader h;
     h.inv_type = QStringLiteral("1");
     h.inv_date = QStringLiteral("05/03/2567");
