@@ -43,16 +43,6 @@
 
 namespace Backup {
 
-namespace {
-// A lock whose owner ended on another machine is taken over after this long, and only when that owner no
-// longer holds the file open (its native lock, or on Windows its open handle, refuses the removal).
-constexpr int kStaleLockMs = 60 * 1000;
-// How old a lock file without its owner's name must be before it is taken for a leftover.
-constexpr int kNamelessLockMs = 5 * 1000;
-// A temporary file of another machine not written for this long is a leftover of a backup cut short.
-constexpr qint64 kLeftoverSecs = 3600;
-
-// This machine's name as it goes into a file name: ASCII letters, digits and '-' only.
 QString hostTag()
 {
     QString host = QSysInfo::machineHostName();
@@ -62,14 +52,6 @@ QString hostTag()
     return host.isEmpty() ? QStringLiteral("host") : host;
 }
 
-// The temporary file of this workstation's backup: the day's name with this machine and process, so that
-// two workstations never write the same file and a leftover tells whose it was.
-QString temporaryFor(const QString& target)
-{
-    return QStringLiteral("%1.%2.%3.tmp").arg(target, hostTag()).arg(QCoreApplication::applicationPid());
-}
-
-// Whether a process of this machine still runs (true when it cannot be told).
 bool processRuns(qint64 pid)
 {
 #ifdef Q_OS_UNIX
@@ -86,6 +68,22 @@ bool processRuns(qint64 pid)
     Q_UNUSED(pid);
     return true;
 #endif
+}
+
+namespace {
+// A lock whose owner ended on another machine is taken over after this long, and only when that owner no
+// longer holds the file open (its native lock, or on Windows its open handle, refuses the removal).
+constexpr int kStaleLockMs = 60 * 1000;
+// How old a lock file without its owner's name must be before it is taken for a leftover.
+constexpr int kNamelessLockMs = 5 * 1000;
+// A temporary file of another machine not written for this long is a leftover of a backup cut short.
+constexpr qint64 kLeftoverSecs = 3600;
+
+// The temporary file of this workstation's backup: the day's name with this machine and process, so that
+// two workstations never write the same file and a leftover tells whose it was.
+QString temporaryFor(const QString& target)
+{
+    return QStringLiteral("%1.%2.%3.tmp").arg(target, hostTag()).arg(QCoreApplication::applicationPid());
 }
 
 // A backup cut short (the program killed, the power gone) leaves its temporary file and the journal

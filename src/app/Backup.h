@@ -28,6 +28,11 @@ QStringList dumpedTables(const QByteArray& listing);
 // This program's tables whose rows the listing lacks (all of them for another program's dump).
 QStringList tablesMissingFrom(const QByteArray& listing);
 
+// This machine's name as it goes into a file name: ASCII letters, digits and '-' only.
+QString hostTag();
+// Whether a process of this machine still runs (true when it cannot be told).
+bool processRuns(qint64 pid);
+
 // How long take() waits for another workstation's backup of the same folder before it gives up.
 constexpr int kLockWaitMs = 15000;
 // The lock file of a backup folder: held by the one workstation writing a backup there.

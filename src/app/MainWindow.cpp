@@ -59,6 +59,8 @@ MainWindow::MainWindow(AppContext& context, const QString& workingFolder, QWidge
     SessionEvents* events = m_ctx.session.events.get();
     connect(events, &SessionEvents::dataFolderChanged, this, &MainWindow::dataFolderChanged);
     connect(events, &SessionEvents::officeChanged, this, &MainWindow::showWhere);
+    // A restore at another workstation: the status bar names the database now in use.
+    Connection::whenReopenedReplaced(this, [this] { showWhere(); });
     connect(events, &SessionEvents::userChanged, this, &MainWindow::showUser);
     connect(m_ctx.session.account.get(), &Rights::SessionAccount::loweredElsewhere, this, &MainWindow::accountLowered);
     // After the login has finished: a new folder's first steps.

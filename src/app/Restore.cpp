@@ -18,7 +18,6 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSysInfo>
 
 #include <cmath>
 #include <filesystem>
@@ -79,14 +78,86 @@ QString unchanged()
     return QStringLiteral("\nฐานข้อมูลที่ใช้งานอยู่ยังไม่ถูกเปลี่ยนแปลง ...");
 }
 
-// This machine and process, so that two workstations never write the same temporary file.
+// This machine and process, so that two workstations never write the same temporary file and a leftover
+// tells whose it was.
 QString temporaryFor(const QString& databaseFile)
 {
-    QString host = QSysInfo::machineHostName();
-    for (QChar& c : host)
-        if (c.unicode() > 127 || !(c.isLetterOrNumber() || c == QLatin1Char('-')))
-            c = QLatin1Char('-');
-    return QStringLiteral("%1.restore.%2.%3.tmp").arg(databaseFile, host).arg(QCoreApplication::applicationPid());
+    return QStringLiteral("%1.restore.%2.%3.tmp")
+        .arg(databaseFile, Backup::hostTag())
+        .arg(QCoreApplication::applicationPid());
+}
+
+// A restore's own mark on the new server database while it is being filled, cleared once the connection
+// file names it: a database still marked by a process that has ended is a leftover of a restore cut short.
+QString restoreMark()
+{
+    return QStringLiteral("korvane restore %1 %2").arg(Backup::hostTag()).arg(QCoreApplication::applicationPid());
+}
+
+// Whether a leftover's owner, a process of this machine (host, pid), has ended: this process's own count
+// as ended, since one process runs one restore at a time. Another machine's are left alone, unless old.
+bool ownerEnded(const QString& host, qint64 pid)
+{
+    return host == Backup::hostTag() && (pid == QCoreApplication::applicationPid() || !Backup::processRuns(pid));
+}
+
+// A file not written for this long is a leftover even when its owner (another machine's) cannot be told.
+constexpr qint64 kLeftoverSecs = 3600;
+
+QStringList removeFileLeftovers(const QString& databaseFile)
+{
+    QStringList removed;
+    const QFileInfo db(databaseFile);
+    static const QRegularExpression owner(
+        QStringLiteral(R"(\.restore\.([A-Za-z0-9-]+)\.(\d+)\.tmp(?:-journal|-wal|-shm)?$)"));
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-kLeftoverSecs);
+    const QFileInfoList left =
+        QDir(db.absolutePath()).entryInfoList({db.fileName() + QStringLiteral(".restore.*.tmp*")}, QDir::Files);
+    for (const QFileInfo& f : left) {
+        const QRegularExpressionMatch m = owner.match(f.fileName());
+        if (!m.hasMatch())
+            continue;
+        const bool cutShort =
+            f.lastModified().toUTC() < before || ownerEnded(m.captured(1), m.captured(2).toLongLong());
+        if (cutShort && QFile::remove(f.absoluteFilePath())) {
+            qCInfo(lcDb).noquote() << "removed the leftover of a restore cut short:" << f.fileName();
+            removed << f.absoluteFilePath();
+        }
+    }
+    return removed;
+}
+
+QStringList removeServerLeftovers(const QString& databaseFile)
+{
+    QStringList removed;
+    Connection current;
+    if (!current.open(databaseFile))
+        return removed;
+    QSqlQuery q(current.db());
+    if (!Sql::exec(q,
+                   QStringLiteral("select d.datname, shobj_description(d.oid, 'pg_database') from pg_database d "
+                                  "where d.datname <> current_database() "
+                                  "and shobj_description(d.oid, 'pg_database') like 'korvane restore %'"),
+                   nullptr, "the databases of restores cut short"))
+        return removed;
+    static const QRegularExpression mark(QStringLiteral(R"(^korvane restore ([A-Za-z0-9-]+) (\d+)$)"));
+    static const QRegularExpression name(QStringLiteral(R"(^[A-Za-z0-9_]+_r[0-9]{14}$)"));
+    QStringList gone;
+    while (q.next()) {
+        const QString database = q.value(0).toString();
+        const QRegularExpressionMatch m = mark.match(q.value(1).toString());
+        if (name.match(database).hasMatch() && m.hasMatch() && ownerEnded(m.captured(1), m.captured(2).toLongLong()))
+            gone << database;
+    }
+    q.finish();
+    for (const QString& database : std::as_const(gone)) {
+        if (Sql::exec(q, QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(database), nullptr,
+                      "removing the database of a restore cut short")) {
+            qCInfo(lcDb).noquote() << "removed the database of a restore cut short:" << database;
+            removed << database;
+        }
+    }
+    return removed;
 }
 
 // The rows of a pg_restore script's COPY blocks counted and summed, as figuresOf reads a database.
@@ -418,6 +489,15 @@ void runServer(const QString& backupFile, const QString& databaseFile, const Can
             return;
         }
     }
+    // Marked as this restore's until the connection file names it (removeLeftovers).
+    {
+        Connection admin;
+        if (admin.openServer(setting.conninfo, databaseFile)) {
+            QSqlQuery q(admin.db());
+            Sql::exec(q, QStringLiteral("COMMENT ON DATABASE \"%1\" IS '%2'").arg(database, restoreMark()), nullptr,
+                      "marking the restore's database");
+        }
+    }
     const QString conninfo = withDatabase(setting.conninfo, database);
     // What a failed step made is taken away again; the database in use was not touched.
     const auto dropNew = [&]() {
@@ -466,6 +546,15 @@ void runServer(const QString& backupFile, const QString& databaseFile, const Can
         dropNew();
         fail(out, QStringLiteral("บันทึกแฟ้มการเชื่อมต่อ %1 ไม่ได้ (%2)").arg(serverFile, why) + unchanged());
         return;
+    }
+    {
+        // The database is the one in use now: no longer a leftover should this process end.
+        Connection restored;
+        if (restored.openServer(conninfo, databaseFile)) {
+            QSqlQuery q(restored.db());
+            Sql::exec(q, QStringLiteral("COMMENT ON DATABASE \"%1\" IS NULL").arg(database), nullptr,
+                      "unmarking the restored database");
+        }
     }
     out->restoredDatabase = database;
     out->ok = true;
@@ -604,6 +693,7 @@ Outcome run(const QString& backupFile, const QString& databaseFile, const std::f
                        unchanged());
         return out;
     }
+    removeLeftovers(databaseFile);
     step(Step::Checking);
     const Candidate backup = inspect(backupFile);
     if (!backup.whole) {
@@ -619,6 +709,12 @@ Outcome run(const QString& backupFile, const QString& databaseFile, const std::f
     else
         qCWarning(lcDb).noquote() << "the restore of" << backupFile << "was refused:" << out.error;
     return out;
+}
+
+QStringList removeLeftovers(const QString& databaseFile)
+{
+    return Engine::serverFileFor(databaseFile).isEmpty() ? removeFileLeftovers(databaseFile)
+                                                         : removeServerLeftovers(databaseFile);
 }
 
 QString firstQuestion(const Candidate& backup)

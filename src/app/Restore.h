@@ -76,6 +76,13 @@ struct Outcome {
 // the calling thread).
 Outcome run(const QString& backupFile, const QString& databaseFile, const std::function<void(Step)>& progress = {});
 
+// Takes away what a restore cut short (the program killed, the power gone) left, before it misleads or
+// fills the disk: beside the file its copy "<file>.restore.<host>.<pid>.tmp"; on a server the new
+// database "<db>_r<stamp>" still marked as being filled. Only those whose process on this machine has
+// ended (a file of another machine once nothing has written it for an hour); never the database in use.
+// Returns the files or databases removed. run() calls it first.
+QStringList removeLeftovers(const QString& databaseFile);
+
 // A free name beside a file for keeping it when it is replaced: file + ".old", else ".old2", ...
 QString asideName(const QString& file);
 

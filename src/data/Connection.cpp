@@ -10,12 +10,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 
 #include <sqlite3.h>
+
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -325,6 +330,29 @@ bool Connection::stillSameDatabase(const QSqlDatabase& db)
     return false;
 }
 
+namespace {
+struct ReopenWatcher {
+    QPointer<QObject> context;
+    std::function<void()> f;
+};
+QMutex g_watchersLock;
+std::vector<ReopenWatcher> g_watchers;
+
+void tellReopened()
+{
+    const QMutexLocker locker(&g_watchersLock);
+    std::erase_if(g_watchers, [](const ReopenWatcher& w) { return w.context.isNull(); });
+    for (const ReopenWatcher& w : g_watchers)
+        QMetaObject::invokeMethod(w.context.data(), w.f, Qt::QueuedConnection);
+}
+} // namespace
+
+void Connection::whenReopenedReplaced(QObject* context, std::function<void()> f)
+{
+    const QMutexLocker locker(&g_watchersLock);
+    g_watchers.push_back({QPointer<QObject>(context), std::move(f)});
+}
+
 bool Connection::reopenReplaced(const QSqlDatabase& db)
 {
     const std::optional<std::pair<QString, QByteArray>> opened = Sql::identityOf(db);
@@ -353,6 +381,7 @@ bool Connection::reopenReplaced(const QSqlDatabase& db)
     Sql::setIdentity(again, opened->first, now);
     Sql::noteReopened(again);
     qCInfo(lcDb).noquote() << "opened the database" << opened->first << "again after it was replaced";
+    tellReopened();
     return true;
 }
 

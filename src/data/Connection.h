@@ -3,7 +3,10 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <optional>
+
+class QObject;
 
 struct sqlite3;
 
@@ -108,6 +111,9 @@ public:
     static bool stillSameDatabase(const QSqlDatabase& db);
     // Opens db again in place on what its file names now; true when that worked.
     static bool reopenReplaced(const QSqlDatabase& db);
+    // Runs f on context's thread each time reopenReplaced has opened a replaced database again, for as
+    // long as context lives: what shows or listens on the database follows it at once.
+    static void whenReopenedReplaced(QObject* context, std::function<void()> f);
     // What a write refused for a replaced database shows (reopened: whether the new one is open now).
     static QString replacedMessage(bool reopened);
 

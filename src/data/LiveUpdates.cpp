@@ -45,6 +45,8 @@ LiveUpdates::LiveUpdates(const QString& databaseFile, const QStringList& channel
     m_check->setInterval(checkInterval);
     connect(m_check, &QTimer::timeout, this, &LiveUpdates::checkConnection);
     m_check->start();
+    // A screen's connection found the database replaced (a restore): the listening follows at once.
+    Connection::whenReopenedReplaced(this, [this] { checkConnection(); });
 }
 
 LiveUpdates::~LiveUpdates()
@@ -83,10 +85,16 @@ bool LiveUpdates::checkConnection()
     if (!m_check)
         return false;
     if (m_conn && m_listening) {
-        QSqlQuery q(m_conn->db());
-        if (q.exec(QStringLiteral("select 1")))
-            return true;
-        qCWarning(lcDb).noquote() << "live updates: the listening connection was lost:" << q.lastError().text();
+        // A restore at another workstation switched the connection file to a new database: the old one
+        // hears no more changes, so the listening moves to the new one.
+        if (!Connection::stillSameDatabase(m_conn->db())) {
+            qCInfo(lcDb).noquote() << "live updates: the database was replaced; listening on the new one";
+        } else {
+            QSqlQuery q(m_conn->db());
+            if (q.exec(QStringLiteral("select 1")))
+                return true;
+            qCWarning(lcDb).noquote() << "live updates: the listening connection was lost:" << q.lastError().text();
+        }
     }
     if (!listen())
         return false;

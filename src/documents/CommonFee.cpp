@@ -4,6 +4,7 @@
 #include "common/Rights.h"
 #include "common/ThaiDate.h"
 #include "data/ChangeLog.h"
+#include "data/Connection.h"
 #include "data/DocumentKind.h"
 #include "data/LiveUpdates.h"
 #include "data/Prepared.h"
@@ -82,14 +83,21 @@ LineMonth monthOf(const QString& dateBeg)
     return {month, yyyy.toInt()};
 }
 
-bool hasDebtorRow(QSqlDatabase& db, const QString& houseNo, const QString& year)
+std::optional<bool> debtorRowThere(QSqlDatabase& db, const QString& houseNo, const QString& year)
 {
     Sql::Prepared kept(db,
                        QStringLiteral(" select house_no from pay where house_no =:m_house_no and period =:m_period "));
     QSqlQuery& q = *kept;
     q.bindValue(QStringLiteral(":m_house_no"), houseNo);
     q.bindValue(QStringLiteral(":m_period"), year);
-    return Sql::exec(q, nullptr, "common fee read") && q.next();
+    if (!Sql::exec(q, nullptr, "common fee read"))
+        return std::nullopt;
+    return q.next();
+}
+
+bool hasDebtorRow(QSqlDatabase& db, const QString& houseNo, const QString& year)
+{
+    return debtorRowThere(db, houseNo, year).value_or(false);
 }
 
 std::optional<bool> monthPaid(QSqlDatabase& db, const QString& houseNo, const LineMonth& m, qint64 exceptLine)
@@ -215,7 +223,15 @@ ConfirmResult confirm(QSqlDatabase& db, Dialogs& dialogs, const Confirm& r)
     }
     // An edited line keeps its own month and year.
     const QString year = editing ? monthOf(r.editing->date_beg).yearText() : r.year.trimmed();
-    if (!isYear(year) || !hasDebtorRow(db, r.houseNo, year)) {
+    // This read runs before the save takes its turn among the writers: when it fails (another
+    // workstation's commit held the file past the busy wait) the lock is said, not a missing year.
+    const std::optional<bool> there = isYear(year) ? debtorRowThere(db, r.houseNo, year) : false;
+    if (!there) {
+        dialogs.info(Connection::refusal(db, DocumentMessages::lock()));
+        out.failed = true;
+        return out;
+    }
+    if (!*there) {
         dialogs.info(DocumentMessages::noDebtorRow());
         out.refused = true;
         return out;

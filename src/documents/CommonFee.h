@@ -59,6 +59,8 @@ LineMonth monthOf(const QString& dateBeg);
 
 // " select house_no from pay " for the house and year; false also when the read fails.
 bool hasDebtorRow(QSqlDatabase& db, const QString& houseNo, const QString& year);
+// The same read, nullopt when it fails (the file locked past the busy wait, the server away).
+std::optional<bool> debtorRowThere(QSqlDatabase& db, const QString& houseNo, const QString& year);
 
 // Is the month already paid: any "01" line of an invoice document of the house whose date_beg falls in
 // month mm of year Y. exceptLine leaves out the line being edited. nullopt when the read fails.

@@ -10,7 +10,9 @@
 //   rel_worker receipts FILE HOUSE COUNT LOCK_MS
 //                                            fee receipts as the fee screen saves them: a numbered header,
 //                                            then its line of the house's first open month. LOCK_MS > 0
-//                                            sets the file's busy timeout. Starts at the line "go"; prints
+//                                            is the writer's wait for its turn (BEGIN IMMEDIATE); every other
+//                                            lock wait (a read, a commit) keeps the program's 5 s, as a
+//                                            machine under load needs. Starts at the line "go"; prints
 //                                            "saved NUMBER MS" (the longest of its two waits) or "refused
 //                                            header|line NUMBER", then "done"
 //   rel_worker failover FILE HOUSE CARD_PREFIX
@@ -43,6 +45,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QThread>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
@@ -199,6 +203,34 @@ int postLoop(Connection& conn, const QString& house, int count)
     return 0;
 }
 
+// The busy handler of the receipts loop. Only the writer's wait for its turn is cut short: a read or a
+// commit waits on another workstation's commit or read, which takes long only when the machine is loaded,
+// and no order among writers mends that. So the short wait shows the writers' queue alone.
+struct TurnWait {
+    sqlite3* handle = nullptr;
+    int turnMs = 0;
+};
+
+bool waitingForTurn(sqlite3* handle)
+{
+    for (sqlite3_stmt* s = sqlite3_next_stmt(handle, nullptr); s; s = sqlite3_next_stmt(handle, s)) {
+        if (sqlite3_stmt_busy(s) && qstrnicmp(sqlite3_sql(s), "BEGIN IMMEDIATE", 15) == 0)
+            return true;
+    }
+    return false;
+}
+
+int busyWait(void* arg, int tries)
+{
+    const auto* w = static_cast<const TurnWait*>(arg);
+    // Steps of 5 ms: tries counts them from the first refusal of this statement.
+    const int limitMs = waitingForTurn(w->handle) ? w->turnMs : 5000;
+    if (tries * 5 >= limitMs)
+        return 0;
+    sqlite3_sleep(5);
+    return 1;
+}
+
 int receiptLoop(Connection& conn, const QString& house, int count, int lockMs)
 {
     NoDialogs dialogs;
@@ -208,8 +240,9 @@ int receiptLoop(Connection& conn, const QString& house, int count, int lockMs)
         say(QStringLiteral("no fee product"));
         return 3;
     }
-    if (lockMs > 0)
-        QSqlQuery(db).exec(Engine::lockWaitSql(db, lockMs));
+    TurnWait turnWait{Connection::handleOf(db), lockMs};
+    if (lockMs > 0 && turnWait.handle)
+        sqlite3_busy_handler(turnWait.handle, busyWait, &turnWait);
     say(QStringLiteral("ready"));
     char line[16];
     if (!std::fgets(line, sizeof line, stdin))

@@ -11,9 +11,11 @@
 #include "documents/DocumentMessages.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -24,13 +26,16 @@
 #include <memory>
 #include <vector>
 
-// A primary server and its synchronous streaming standby: workstations save receipts and gate passes,
-// the primary dies and the standby is made the primary. Every workstation goes on on the new primary by
-// itself, nothing reported saved is lost, no number is used twice, and the live updates come back.
+// Workstations save receipts and gate passes while the server fails under them: a primary dies and its
+// synchronous streaming standby is made the primary; workstations' sessions are ended mid-posting again
+// and again; the server is stopped and started. Every workstation goes on by itself, nothing reported
+// saved is lost, no number is used twice, and (on the failover) the live updates come back.
 class TestFailover final : public QObject {
     Q_OBJECT
 private slots:
     void standbyTakesOver();
+    void backendsKilledMidPosting();
+    void serverRestartsUnderSaves();
 };
 
 namespace {
@@ -152,6 +157,117 @@ void readReports(const QByteArray& lines, Reports* r, bool afterPromote)
     }
 }
 
+// Houses F/0 ... with forty years of open months each, the counter and the fee rate.
+void prepareHouses(TestDataFolder& f, int workers)
+{
+    Fixture::counter(f.db(), QStringLiteral("que_inv_n"), QStringLiteral("RCPT1000000"));
+    Fixture::feeRate(f.db(), 20);
+    for (int w = 0; w < workers; ++w) {
+        const QString house = QStringLiteral("F/%1").arg(w);
+        Fixture::house(f.db(), house, 50);
+        for (int y = 0; y < 40; ++y)
+            Fixture::payRow(f.db(), house, QString::number(2500 + y), 50, 20);
+    }
+}
+
+// Workstations saving in turn (rel_worker failover) on f's database, each on house F/n, from start()
+// until stop().
+class Workstations final {
+public:
+    bool start(TestDataFolder& f, int workers)
+    {
+        for (int w = 0; w < workers; ++w) {
+            m_procs.push_back(Rel::startWorker({QStringLiteral("failover"), f.databaseFile(),
+                                                QStringLiteral("F/%1").arg(w), QStringLiteral("C%1").arg(w)}));
+            if (!Rel::waitForLine(*m_procs.back(), "ready"))
+                return false;
+        }
+        m_out.resize(m_procs.size());
+        for (auto& p : m_procs) {
+            p->write("go\n");
+            if (!p->waitForBytesWritten(10000))
+                return false;
+        }
+        return true;
+    }
+    // Waits until every workstation has reported at least `more` further saves.
+    bool eachSaves(int more, int timeoutMs = 60000)
+    {
+        std::vector<qsizetype> from;
+        for (size_t w = 0; w < m_procs.size(); ++w)
+            from.push_back(read(w).count("saved "));
+        QElapsedTimer t;
+        t.start();
+        for (size_t w = 0; w < m_procs.size(); ++w)
+            while (read(w).count("saved ") < from[w] + more) {
+                if (t.elapsed() > timeoutMs)
+                    return false;
+                QTest::qWait(50);
+            }
+        return true;
+    }
+    bool stop(Reports* r)
+    {
+        bool ok = true;
+        for (auto& p : m_procs)
+            ok = Rel::stopWorker(*p) && ok;
+        for (size_t w = 0; w < m_procs.size(); ++w)
+            readReports(read(w), r, false);
+        return ok;
+    }
+
+private:
+    const QByteArray& read(size_t w) { return m_out[w] += m_procs[w]->readAllStandardOutput(); }
+    std::vector<std::unique_ptr<QProcess>> m_procs;
+    std::vector<QByteArray> m_out;
+};
+
+// What the database holds of what the workstations reported.
+struct Tally {
+    QSet<QString> stored; // receipt numbers there
+    QSet<QString> cards;  // gate cards there
+    QStringList lost;     // reported saved, yet not there whole (a receipt with exactly one line)
+    int duplicates = 0;   // numbers, cards or receipt lines stored twice
+};
+
+Tally tally(QSqlDatabase& db, const Reports& r)
+{
+    Tally t;
+    QSqlQuery q(db);
+    int headers = 0;
+    q.exec(QStringLiteral("SELECT inv_no FROM invoice"));
+    while (q.next()) {
+        t.stored.insert(q.value(0).toString());
+        ++headers;
+    }
+    int passRows = 0;
+    q.exec(QStringLiteral("SELECT card_no FROM in_out"));
+    while (q.next()) {
+        t.cards.insert(q.value(0).toString());
+        ++passRows;
+    }
+    q.exec(QStringLiteral("SELECT count(*) FROM (SELECT inv_no FROM invoice1 GROUP BY inv_no HAVING count(*) > 1) d"));
+    t.duplicates =
+        int(headers - t.stored.size()) + int(passRows - t.cards.size()) + (q.next() ? q.value(0).toInt() : 0);
+    for (const QString& n : r.saved)
+        if (!t.stored.contains(n) ||
+            Fixture::value(db, QStringLiteral("SELECT count(*) FROM invoice1 WHERE inv_no = '%1'").arg(n)).toInt() != 1)
+            t.lost << n;
+    for (const QString& c : r.passes)
+        if (!t.cards.contains(c))
+            t.lost << c;
+    const QSet<QString> reported(r.saved.begin(), r.saved.end());
+    t.duplicates += int(r.saved.size() - reported.size());
+    return t;
+}
+
+// Of the saves told "may have been saved", those that are there.
+qsizetype unknownStored(const Reports& r, const Tally& t)
+{
+    return std::count_if(r.unknown.begin(), r.unknown.end(),
+                         [&](const QString& n) { return t.stored.contains(n) || t.cards.contains(n); });
+}
+
 } // namespace
 
 void TestFailover::standbyTakesOver()
@@ -166,14 +282,7 @@ void TestFailover::standbyTakesOver()
     QVERIFY(f.isValid());
     // The folder's connection file names both servers.
     QVERIFY(Rel::fileBytes(f.path() + Engine::serverFileName()).contains(pair.bothHosts().toUtf8()));
-    Fixture::counter(f.db(), QStringLiteral("que_inv_n"), QStringLiteral("RCPT1000000"));
-    Fixture::feeRate(f.db(), 20);
-    for (int w = 0; w < workers; ++w) {
-        const QString house = QStringLiteral("F/%1").arg(w);
-        Fixture::house(f.db(), house, 50);
-        for (int y = 0; y < 40; ++y)
-            Fixture::payRow(f.db(), house, QString::number(2500 + y), 50, 20);
-    }
+    prepareHouses(f, workers);
 
     // A screen's live updates, checked often so that the test need not wait the half minute.
     LiveUpdates live(f.databaseFile(), {Live::passChannel(), Live::payChannel()});
@@ -263,38 +372,13 @@ void TestFailover::standbyTakesOver()
     Connection now(f.databaseFile());
     QVERIFY(now.isOpen());
     QVERIFY(!now.isReadOnly());
-    QSqlQuery q(now.db());
-    QSet<QString> stored;
-    QVERIFY(q.exec(QStringLiteral("SELECT inv_no FROM invoice")));
-    int headers = 0;
-    while (q.next()) {
-        stored.insert(q.value(0).toString());
-        ++headers;
-    }
-    QCOMPARE(stored.size(), headers);
-    QStringList lost;
-    for (const QString& n : std::as_const(r.saved))
-        if (!stored.contains(n) || Fixture::value(now.db(), QStringLiteral("SELECT count(*) FROM invoice1 WHERE "
-                                                                           "inv_no = '%1'")
-                                                                .arg(n))
-                                           .toInt() != 1)
-            lost << n;
-    QSet<QString> cards;
-    int passRows = 0;
-    QVERIFY(q.exec(QStringLiteral("SELECT card_no FROM in_out")));
-    while (q.next()) {
-        cards.insert(q.value(0).toString());
-        ++passRows;
-    }
-    QCOMPARE(cards.size(), passRows);
-    for (const QString& c : std::as_const(r.passes))
-        if (!cards.contains(c))
-            lost << c;
-    QVERIFY2(lost.isEmpty(), qPrintable(lost.join(u", ")));
-    QVERIFY(stored.contains(h.inv_no));
+    const Tally t = tally(now.db(), r);
+    QVERIFY2(t.lost.isEmpty(), qPrintable(t.lost.join(u", ")));
+    QCOMPARE(t.duplicates, 0);
+    // The screen's header (it has no line), with a number of its own.
+    QVERIFY(t.stored.contains(h.inv_no));
+    QVERIFY(!r.saved.contains(h.inv_no));
     r.saved << h.inv_no;
-    const QSet<QString> reported(r.saved.begin(), r.saved.end());
-    QCOMPARE(reported.size(), r.saved.size());
 
     // The live updates listen on the new primary: a change there is heard.
     QTest::qWait(1500);
@@ -317,9 +401,108 @@ void TestFailover::standbyTakesOver()
                            .arg(r.passes.size())
                            .arg(r.savedAfterPromote)
                            .arg(r.unknown.size())
-                           .arg(std::count_if(r.unknown.begin(), r.unknown.end(), [&](const QString& n) {
-                               return stored.contains(n) || cards.contains(n);
-                           })));
+                           .arg(unknownStored(r, t)));
+}
+
+// A workstation's session ended by the server while it posts fees, again and again (an administrator's
+// pg_terminate_backend, a server process that dies): each goes on on a new session, nothing reported
+// saved is lost and nothing is stored twice.
+void TestFailover::backendsKilledMidPosting()
+{
+    if (!testOnServer())
+        QSKIP("on the server only: a file has no sessions to end");
+    const int workers = Rel::count("FAILOVER_WORKERS", 4);
+    const int kills = Rel::count("R13_KILLS", 8);
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    prepareHouses(f, workers);
+    Workstations ws;
+    QVERIFY(ws.start(f, workers));
+    QVERIFY(ws.eachSaves(2));
+    Connection admin;
+    QVERIFY(admin.openServer(testServerConninfo(f.serverDatabase())));
+    QSqlQuery q(admin.db());
+    int ended = 0;
+    for (int round = 0; round < kills; ++round) {
+        // The sessions of the workstations that are running a statement or inside a transaction.
+        QTRY_VERIFY_WITH_TIMEOUT(q.exec(QStringLiteral("SELECT count(*) FROM (SELECT pg_terminate_backend(pid) "
+                                                       "FROM pg_stat_activity WHERE datname = current_database() "
+                                                       "AND pid <> pg_backend_pid() AND state <> 'idle' "
+                                                       "AND backend_type = 'client backend') k")) &&
+                                     q.next() && (ended += q.value(0).toInt()) > round,
+                                 30000);
+        QVERIFY(ws.eachSaves(1));
+    }
+    Reports r;
+    QVERIFY(ws.stop(&r));
+    Connection now(f.databaseFile());
+    QVERIFY(now.isOpen());
+    const Tally t = tally(now.db(), r);
+    QVERIFY2(t.lost.isEmpty(), qPrintable(t.lost.join(u", ")));
+    QCOMPARE(t.duplicates, 0);
+    Rel::figure("R13", QStringLiteral("%1 workstations' sessions ended mid-posting %2 times (%3 sessions): %4 saves "
+                                      "and %5 passes reported done, %6 lost, %7 duplicates; %8 told to check their "
+                                      "number (%9 of them stored)")
+                           .arg(workers)
+                           .arg(kills)
+                           .arg(ended)
+                           .arg(r.saved.size())
+                           .arg(r.passes.size())
+                           .arg(t.lost.size())
+                           .arg(t.duplicates)
+                           .arg(r.unknown.size())
+                           .arg(unknownStored(r, t)));
+}
+
+// The server stopped by its administrator (pg_ctl -m fast, which ends every session) and started again
+// while workstations save: on a cluster of this test's own, never the one the other tests share.
+void TestFailover::serverRestartsUnderSaves()
+{
+    if (!testOnServer())
+        QSKIP("on the server only: a file has no server to stop");
+    const int workers = Rel::count("FAILOVER_WORKERS", 4);
+    const int restarts = Rel::count("R14_RESTARTS", 2);
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/krs-XXXXXX"));
+    QVERIFY(dir.isValid());
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup |
+                                          QFileDevice::ExeGroup);
+    const QString own = dir.path() + QStringLiteral("/c");
+    QString out;
+    QVERIFY2(cluster({QStringLiteral("start"), own}, &out), qPrintable(out));
+    const auto stopOwn = qScopeGuard([&] { cluster({QStringLiteral("stop"), own}, nullptr); });
+    const ServerOfTests onOwn(QStringLiteral("host=%1 user=postgres").arg(own));
+    Reports r;
+    Tally t;
+    {
+        TestDataFolder f;
+        QVERIFY(f.isValid());
+        prepareHouses(f, workers);
+        Workstations ws;
+        QVERIFY(ws.start(f, workers));
+        QVERIFY(ws.eachSaves(2));
+        for (int i = 0; i < restarts; ++i) {
+            QVERIFY2(cluster({QStringLiteral("restart"), own}, &out), qPrintable(out));
+            QVERIFY(ws.eachSaves(3));
+        }
+        QVERIFY(ws.stop(&r));
+        Connection now(f.databaseFile());
+        QVERIFY(now.isOpen());
+        t = tally(now.db(), r);
+    }
+    QVERIFY2(t.lost.isEmpty(), qPrintable(t.lost.join(u", ")));
+    QCOMPARE(t.duplicates, 0);
+    Rel::figure("R14", QStringLiteral("server stopped (pg_ctl -m fast) and started %1 times under %2 workstations: "
+                                      "%3 saves and %4 passes reported done, %5 lost, %6 duplicates; %7 told to check "
+                                      "their number (%8 of them stored)")
+                           .arg(restarts)
+                           .arg(workers)
+                           .arg(r.saved.size())
+                           .arg(r.passes.size())
+                           .arg(t.lost.size())
+                           .arg(t.duplicates)
+                           .arg(r.unknown.size())
+                           .arg(unknownStored(r, t)));
 }
 
 KORVANE_TEST_CLASS(TestFailover)

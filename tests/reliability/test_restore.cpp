@@ -6,6 +6,7 @@
 #include "app/Restore.h"
 #include "data/Connection.h"
 #include "data/Engine.h"
+#include "data/LiveUpdates.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -30,6 +32,7 @@ private slots:
     void killedMidway_data();
     void killedMidway();
     void otherWorkstationsTold();
+    void liveUpdatesFollowTheRestore();
     void restoreOverDamagedFile();
 };
 
@@ -147,6 +150,12 @@ void dropRestored(TestDataFolder& f)
 {
     for (const QString& name : restoredDatabases(f))
         dropServerDatabase(name);
+}
+
+// What a restore cut short leaves: its copy beside the file, or the databases it made on the server.
+QStringList restoreLeftovers(TestDataFolder& f)
+{
+    return QDir(f.path()).entryList({QStringLiteral("*.restore.*")}, QDir::Files) + restoredDatabases(f);
 }
 
 QStringList leftOver(TestDataFolder& f)
@@ -322,6 +331,68 @@ void TestRestore::killedMidway()
         QVERIFY(tx.commit());
     }
     QCOMPARE(tableFigures(f.db()).constFirst().section(QLatin1Char(' '), 1, 1), QStringLiteral("41.0000"));
+
+    // From the copy on, the killed restore left its copy or its new database; the next restore takes it
+    // away, and leaves that of a restore still running on this machine.
+    if (step >= int(Restore::Step::CheckingCopy))
+        QVERIFY(!restoreLeftovers(f).isEmpty());
+    QProcess running;
+    running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    QVERIFY(running.waitForStarted());
+    const QString busy =
+        QStringLiteral("%1.restore.%2.%3.tmp").arg(f.databaseFile(), Backup::hostTag()).arg(running.processId());
+    if (!testOnServer())
+        writeBytes(busy, "a copy being written");
+    const Run r = setup({QStringLiteral("--restore"), backup, f.path()});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const QStringList after = restoreLeftovers(f);
+    if (testOnServer()) {
+        // Only the database the connection file names now.
+        QCOMPARE(after.size(), 1);
+        QVERIFY(Rel::fileBytes(Engine::serverFileFor(f.databaseFile())).contains(after.constFirst().toUtf8()));
+    } else {
+        QCOMPARE(after, QStringList{QFileInfo(busy).fileName()});
+    }
+    running.kill();
+    running.waitForFinished();
+    QFile::remove(busy);
+    dropRestored(f);
+}
+
+// A screen's live updates listen on the database in use: after a restore at another workstation they
+// move to the restored one as soon as a connection of this workstation finds it replaced.
+void TestRestore::liveUpdatesFollowTheRestore()
+{
+    if (!testOnServer())
+        QSKIP("live updates are the server's");
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    fill(f, 1, 5);
+    const QString backup = backupOf(f);
+    QVERIFY(!backup.isEmpty());
+    Connection office(f.databaseFile());
+    QVERIFY(office.isOpen());
+    LiveUpdates live(f.databaseFile(), {Live::payChannel()});
+    live.setBurstWait(10);
+    QVERIFY(live.isListening());
+    QSignalSpy changed(&live, &LiveUpdates::changed);
+
+    const Run r = setup({QStringLiteral("--restore"), backup, f.path()});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    {
+        // The office's next write is refused and its connection opened on the restored database.
+        Transaction tx(office.db());
+        QVERIFY(!tx.isActive());
+    }
+    QTest::qWait(100);
+    changed.clear();
+    Connection writer(f.databaseFile());
+    QVERIFY(writer.isOpen());
+    QVERIFY(Live::notify(writer.db(), Live::payChannel()));
+    QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, 10000);
+    QCOMPARE(changed.constFirst().constFirst().toString(), Live::payChannel());
+    writer.close();
+    office.close();
     dropRestored(f);
 }
 

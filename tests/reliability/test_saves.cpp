@@ -100,8 +100,10 @@ void TestConcurrentSaves::manyWorkstationsTakeTheirTurns()
         for (int y = 0; y <= saves / 12; ++y)
             Fixture::payRow(f.db(), house, QString::number(2500 + y), 50, 20);
     }
-    // On the file each workstation's lock wait is far shorter than the others keep the file (50 ms; the
-    // program's own 5 s in a long run), past which SQLite's busy wait alone refuses.
+    // On the file each workstation's wait for its turn to write is far shorter than the others keep the
+    // file (50 ms; the program's own 5 s in a long run), past which SQLite's busy wait alone refuses. Its
+    // reads and commits keep the program's 5 s: they wait on another's commit or read, which only a
+    // loaded machine makes long.
     const QString lockMs = testOnServer() ? QStringLiteral("0") : QString::number(Rel::count("QUEUE_LOCK_MS", 50));
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int w = 0; w < workers; ++w) {
@@ -159,10 +161,13 @@ void TestConcurrentSaves::saveWaitingPastTheTimeout_data()
 {
     QTest::addColumn<bool>("otherWrites"); // the other workstation holds the write lock, else a read
     QTest::addColumn<bool>("feeLine");     // the save is a common-fee line, else a new header
-    QTest::newRow("header behind a reader") << false << false;
-    QTest::newRow("header behind a writer") << true << false;
-    QTest::newRow("fee line behind a reader") << false << true;
-    QTest::newRow("fee line behind a writer") << true << true;
+    QTest::addColumn<bool>("committing");  // the other's lock keeps out readers too, as a commit does
+    QTest::newRow("header behind a reader") << false << false << false;
+    QTest::newRow("header behind a writer") << true << false << false;
+    QTest::newRow("fee line behind a reader") << false << true << false;
+    QTest::newRow("fee line behind a writer") << true << true << false;
+    // The fee line's first read, of the house's debtor year, fails: the lock is said, not a missing year.
+    QTest::newRow("fee line behind a commit") << true << true << true;
 }
 
 // The other workstation holds the file past the busy timeout: the save tells the user with the lock
@@ -171,8 +176,9 @@ void TestConcurrentSaves::saveWaitingPastTheTimeout()
 {
     QFETCH(bool, otherWrites);
     QFETCH(bool, feeLine);
-    if (!otherWrites)
-        SKIP_ON_SERVER("a reader holds the file's lock; the server's readers keep no writer waiting");
+    QFETCH(bool, committing);
+    if (!otherWrites || committing)
+        SKIP_ON_SERVER("the file's lock; the server's readers and writers keep no reader waiting");
     TestDataFolder f;
     QVERIFY(f.isValid());
     Fixture::counter(f.db(), QStringLiteral("que_inv_n"), QStringLiteral("RCPT1000007"));
@@ -184,16 +190,17 @@ void TestConcurrentSaves::saveWaitingPastTheTimeout()
 
     Connection other(f.databaseFile());
     QVERIFY(other.isOpen());
+    FakeDialogs dialogs;
+    CommonFee::Confirm r = feeConfirm(f.db(), {3});
     QSqlQuery hold(other.db());
-    if (otherWrites) {
+    if (committing) {
+        QVERIFY(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    } else if (otherWrites) {
         QVERIFY(beginWrite(other.db()));
     } else {
         QVERIFY(hold.exec(QStringLiteral("BEGIN")));
         QVERIFY(hold.exec(QStringLiteral("SELECT count(*) FROM invoice")) && hold.next());
     }
-
-    FakeDialogs dialogs;
-    CommonFee::Confirm r = feeConfirm(f.db(), {3});
     DocumentHeader h;
     h.inv_type = QStringLiteral("1");
     h.inv_date = QStringLiteral("05/03/2567");
