@@ -9,8 +9,8 @@
 #include <QSet>
 #include <QTest>
 
-// The help videos: every help name a screen opens is made by scripts/make-help, and each step list
-// opens its screen through an item the main menu really has.
+// The help videos: every help name a screen opens is made by scripts/make-help and its page is linked
+// from the manual, and each step list opens its screen through an item the main menu really has.
 class TestHelpVideos : public QObject {
     Q_OBJECT
 
@@ -66,6 +66,11 @@ private slots:
         static const QStringList made = madeByScript();
         QVERIFY2(made.contains(name), qPrintable(source + QStringLiteral(" opens ") + name +
                                                  QStringLiteral(".mp4, which scripts/make-help does not make")));
+        // Its page is in the manual's list of help pages.
+        QFile manual(QDir(sourceDir()).filePath(QStringLiteral("tools/help/HB_korvane20.html")));
+        QVERIFY(manual.open(QIODevice::ReadOnly));
+        const QString link = QStringLiteral("href=\"help_korvane/%1.html\"").arg(name);
+        QVERIFY2(QString::fromUtf8(manual.readAll()).contains(link), qPrintable(link));
     }
 
     void stepListsOpenRealMenuItems_data()
