@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Korvane need, when they are missing.
-# Runs apt-get as root, or through sudo for another user. "--update" refreshes the package lists first.
+# Runs apt-get as root, or through sudo for another user. "--update" refreshes the package lists first;
+# "--help-videos" adds what scripts/make-help records with (a window manager, xdotool, ffmpeg).
 set -euo pipefail
 
 PACKAGES=(
@@ -12,13 +13,23 @@ PACKAGES=(
   fonts-thai-tlwg
   poppler-utils zbar-tools sqlite3 socat xvfb xauth clang-format
 )
+HELP_VIDEO_PACKAGES=(openbox xdotool x11-utils ffmpeg)
+
+UPDATE=
+for arg in "$@"; do
+  case "$arg" in
+    --update) UPDATE=1 ;;
+    --help-videos) PACKAGES+=("${HELP_VIDEO_PACKAGES[@]}") ;;
+    *) echo "deps.sh: unknown option $arg" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
-if [ "${1:-}" != "--update" ] && [ ${#missing[@]} -eq 0 ]; then
+if [ -z "$UPDATE" ] && [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
@@ -27,7 +38,7 @@ if [ "$(id -u)" -ne 0 ]; then
   SUDO=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
-if [ "${1:-}" = "--update" ] || [ ${#missing[@]} -gt 0 ]; then
+if [ -n "$UPDATE" ] || [ ${#missing[@]} -gt 0 ]; then
   "${SUDO[@]}" apt-get update -q
 fi
 if [ ${#missing[@]} -gt 0 ]; then

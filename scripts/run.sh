@@ -18,6 +18,13 @@ if [ ! -f "$SAMPLE/data/dat_korvane20.abs" ]; then
   printf '%s\n' "$PASSWORD" | "$BUILD/tools/korvane-setup" "$SAMPLE/data" --admin "$LOGIN" --password - \
     --admin-name "ผู้ดูแลระบบ" --workdir "$SAMPLE" --demo
 fi
+# The help videos and pages, when scripts/make-help has made them (it is not waited for here).
+if compgen -G "$ROOT/build-help/help_korvane/vl_*" >/dev/null; then
+  mkdir -p "$SAMPLE/help_korvane"
+  for f in "$ROOT"/build-help/help_korvane/vl_*; do
+    [ -e "$SAMPLE/help_korvane/$(basename "$f")" ] || ln -s "$f" "$SAMPLE/help_korvane/"
+  done
+fi
 echo
 echo "Sample data folder: $SAMPLE/data"
 echo "Sample login:       $LOGIN / $PASSWORD   (menu เริ่ม / เลิก > Login / Logout)"

@@ -12,6 +12,7 @@
 #include "data/Sql.h"
 #include "data/Transaction.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -152,6 +153,30 @@ bool writeDataFiles(const QString& dataFolder, QString* error)
            sound(QStringLiteral("gate_out.wav"), tone(523, 0.5));
 }
 
+QString madeHelpFolder()
+{
+    const QString asked = qEnvironmentVariable("KORVANE_HELP_VIDEOS");
+    if (!asked.isEmpty())
+        return asked;
+    return QDir(QCoreApplication::applicationDirPath())
+        .absoluteFilePath(QStringLiteral("../share/korvane/help_korvane"));
+}
+
+bool linkHelpVideos(const QString& from, const QString& to, QString* error)
+{
+    const QDir made(from);
+    const QStringList files = made.entryList({QStringLiteral("vl_*")}, QDir::Files);
+    for (const QString& name : files) {
+        const QString target = QDir(to).filePath(name);
+        if (QFileInfo(target).exists() || QFileInfo(target).isSymLink())
+            continue;
+        // A link keeps one copy of the videos; a folder that cannot hold links gets copies.
+        if (!QFile::link(made.absoluteFilePath(name), target) && !QFile::copy(made.absoluteFilePath(name), target))
+            return fail(error, QStringLiteral("วางแฟ้มวิธีใช้ %1 ไม่ได้").arg(QDir::toNativeSeparators(target)));
+    }
+    return true;
+}
+
 bool writeHelpFiles(const QString& workingFolder, QString* error)
 {
     const QDir dir(workingFolder);
@@ -162,7 +187,8 @@ bool writeHelpFiles(const QString& workingFolder, QString* error)
            copyResource(QStringLiteral(":/help/Thai_Langque/index.html"),
                         dir.filePath(QStringLiteral("Thai_Langque/index.html")), error) &&
            copyResource(QStringLiteral(":/help/help_korvane/README.txt"),
-                        dir.filePath(QStringLiteral("help_korvane/README.txt")), error);
+                        dir.filePath(QStringLiteral("help_korvane/README.txt")), error) &&
+           linkHelpVideos(madeHelpFolder(), dir.filePath(QStringLiteral("help_korvane")), error);
 }
 
 namespace {

@@ -39,7 +39,15 @@ QString asAppPath(const QString& folder);
 
 // Writes the generated data files (logo, pictures, sounds) into a data folder.
 bool writeDataFiles(const QString& dataFolder, QString* error);
-// Writes the manual and the Thai help page into the working folder.
+// Writes the manual and the Thai help page into the working folder, and links the made help videos.
 bool writeHelpFiles(const QString& workingFolder, QString* error);
+
+// Where the made help videos and pages are: KORVANE_HELP_VIDEOS when set, else the installed
+// share/korvane/help_korvane beside the program.
+QString madeHelpFolder();
+
+// Links (or, where links cannot be made, copies) each made help file (vl_*) of `from` into `to`;
+// a file already there stays. A missing `from` links nothing.
+bool linkHelpVideos(const QString& from, const QString& to, QString* error);
 
 } // namespace SetupFolder

@@ -14,8 +14,10 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -24,6 +26,7 @@
 #else
 #include <QSoundEffect>
 #endif
+#include <QStandardPaths>
 #include <QStyle>
 #include <QUrl>
 #include <QtEndian>
@@ -172,9 +175,36 @@ AppDesktop::~AppDesktop()
 #endif
 }
 
+namespace {
+
+// A video goes to xdg-open, which starts even when no installed program plays the type and then shows
+// nothing: ask xdg-mime for the type's program first. Without xdg-mime the desktop's answer stands.
+bool desktopPlays(const QString& path)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (!type.startsWith(QLatin1String("video/")) || xdgMime.isEmpty())
+        return true;
+    QProcess query;
+    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!query.waitForFinished(3000)) {
+        query.kill();
+        query.waitForFinished();
+        return true;
+    }
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+
+} // namespace
+
 bool AppDesktop::openFile(const QString& path)
 {
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path) || !desktopPlays(path))
         return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }

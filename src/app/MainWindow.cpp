@@ -9,6 +9,8 @@
 #include "app/ServerChoice.h"
 #include "app/StartUp.h"
 #include "app/TFirst_Run.h"
+#include "app/THelp.h"
+#include "common/ScreenTable.h"
 #include "common/StatusReport.h"
 #include "common/WaitCursor.h"
 #include "data/Connection.h"
@@ -56,6 +58,13 @@ MainWindow::MainWindow(AppContext& context, const QString& workingFolder, QWidge
     setCentralWidget(m_mdi);
     buildMenu();
     buildKeys();
+    // A help page a screen opens (a video's page when no player is installed) shows in a help window here.
+    ScreenHelp::pageWindow() = [this](AppContext& ctx, const QString& page) {
+        THelp* help = THelp::open(ctx, page);
+        if (help)
+            addChild(help, QStringLiteral("N19"));
+        return help != nullptr;
+    };
     SessionEvents* events = m_ctx.session.events.get();
     connect(events, &SessionEvents::dataFolderChanged, this, &MainWindow::dataFolderChanged);
     connect(events, &SessionEvents::officeChanged, this, &MainWindow::showWhere);
@@ -112,6 +121,7 @@ void MainWindow::dataFolderChanged()
 
 MainWindow::~MainWindow()
 {
+    ScreenHelp::pageWindow() = nullptr;
     // The child windows close after this object's own part is gone: no more status updates from them.
     disconnect(m_mdi, nullptr, this, nullptr);
 }

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
 #include "app/Translation.h"
+#include "app/WidgetMap.h"
 #include "data/Log.h"
 #include "printing/ThaiFonts.h"
 
@@ -67,6 +68,8 @@ int main(int argc, char* argv[])
         desktop.setMdiArea(mainWindow.mdiArea());
         desktop.setDialogs(&dialogs);
         mainWindow.showMaximized();
+        // Where the controls stand, for the recording of the help videos (only when asked for).
+        WidgetMap::fromEnvironment(&mainWindow);
         mainWindow.startUp();
         result = app.exec();
     }

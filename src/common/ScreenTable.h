@@ -110,8 +110,17 @@ inline QString of(const QObject* screen)
     return screen ? screen->property(property()).toString() : QString();
 }
 
+// Opens a help page inside the program (the main window sets it to its help window); unset, pages go
+// to the desktop like any other file. True when the page was shown.
+inline std::function<bool(AppContext&, const QString&)>& pageWindow()
+{
+    static std::function<bool(AppContext&, const QString&)> open;
+    return open;
+}
+
 // Hands a help file to the desktop's program; a missing file, or one the desktop cannot open, is named
-// in a Thai message. True when it was opened.
+// in a Thai message. A help video the desktop has no player for shows its page (the same name, .html)
+// in the program's help window instead, when the page is there. True when something was opened.
 inline bool openWithDesktop(AppContext& ctx, const QString& path)
 {
     const QString shown = QDir::toNativeSeparators(path);
@@ -119,11 +128,15 @@ inline bool openWithDesktop(AppContext& ctx, const QString& path)
         ctx.dialogs.info(QStringLiteral("ไม่พบแฟ้ม %1").arg(shown));
         return false;
     }
-    if (!ctx.desktop.openFile(path)) {
-        ctx.dialogs.info(QStringLiteral("ไม่สามารถเปิดแฟ้ม %1 ได้").arg(shown));
-        return false;
-    }
-    return true;
+    if (ctx.desktop.openFile(path))
+        return true;
+    const QFileInfo file(path);
+    const QString page = file.dir().filePath(file.completeBaseName() + QStringLiteral(".html"));
+    if (file.suffix().compare(QLatin1String("mp4"), Qt::CaseInsensitive) == 0 && QFileInfo::exists(page) &&
+        pageWindow() && pageWindow()(ctx, page))
+        return true;
+    ctx.dialogs.info(QStringLiteral("ไม่สามารถเปิดแฟ้ม %1 ได้").arg(shown));
+    return false;
 }
 
 } // namespace ScreenHelp

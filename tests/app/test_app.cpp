@@ -95,6 +95,8 @@ private slots:
     void readOnlyDatabaseIsToldAtStart();
     void choosingTheFolderAfterAFailedStartLoadsItsSettings();
     void helpFiles();
+    void helpVideoOrItsPage_data();
+    void helpVideoOrItsPage();
     void helpShowsTheLog();
     void singleInstanceScreens();
     void childGrowsWhenAPanelAppears();
@@ -372,6 +374,44 @@ void TestStartUp::helpFiles()
         if (auto* help = qobject_cast<THelp*>(sub->widget()))
             pages << help->Browser->toPlainText();
     QCOMPARE(pages, (QStringList{"คู่มือ", "ภาษาไทย"}));
+}
+
+void TestStartUp::helpVideoOrItsPage_data()
+{
+    QTest::addColumn<bool>("player");
+    QTest::addColumn<bool>("page");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shownPage");
+    QTest::newRow("player") << true << true << QString() << QString();
+    QTest::newRow("no player: the page") << false << true << QString() << QStringLiteral("ขั้นตอนที่ 1");
+    QTest::newRow("no player, no page") << false << false << QStringLiteral("info: ไม่สามารถเปิดแฟ้ม ") << QString();
+}
+
+void TestStartUp::helpVideoOrItsPage()
+{
+    QFETCH(bool, player);
+    QFETCH(bool, page);
+    QFETCH(QString, message);
+    QFETCH(QString, shownPage);
+    TestDataFolder f;
+    Harness h(f.path());
+    QVERIFY(h.startWithHelpScreens());
+    QDir(h.work.path()).mkpath("help_korvane");
+    writeFile(h.work.filePath("help_korvane/vl_start.mp4"), "video");
+    if (page)
+        writeFile(h.work.filePath("help_korvane/vl_start.html"),
+                  "<html><head><title>ภาพรวมของระบบ</title></head><body>ขั้นตอนที่ 1</body></html>");
+    h.t.desktop.noVideoPlayer = !player;
+    h.window->menuItem("N4")->trigger();
+    QCOMPARE(h.t.desktop.opened, QStringList{h.work.filePath("help_korvane/vl_start.mp4")});
+    QCOMPARE(h.t.dialogs.shown.size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QVERIFY(h.t.dialogs.shown[0].startsWith(message));
+    QStringList pages;
+    for (QMdiSubWindow* sub : h.window->mdiArea()->subWindowList())
+        if (auto* help = qobject_cast<THelp*>(sub->widget()))
+            pages << help->Browser->toPlainText();
+    QCOMPARE(pages, shownPage.isEmpty() ? QStringList() : QStringList{shownPage});
 }
 
 void TestStartUp::helpShowsTheLog()

@@ -101,6 +101,8 @@ QStringList FakeDialogs::texts() const
 bool FakeDesktop::openFile(const QString& path)
 {
     opened << path;
+    if (noVideoPlayer && path.endsWith(QLatin1String(".mp4"), Qt::CaseInsensitive))
+        return false;
     return QFileInfo::exists(path);
 }
 

@@ -72,6 +72,7 @@ public:
     QList<std::shared_ptr<const Report>> previews;
     QList<std::shared_ptr<const Report>> prints;
     bool printerMissing = false; // print() fails as with no printer
+    bool noVideoPlayer = false;  // openFile() fails for a video, as on a desktop with no player
 };
 
 class FakeClock final : public Clock {

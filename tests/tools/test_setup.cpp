@@ -35,6 +35,13 @@ Run setup(const QStringList& args, const QByteArray& input = {})
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
+void putFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
 int count(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
@@ -54,6 +61,7 @@ private slots:
     void demoShowsTheProgram();
     void demoIsDeterministic();
     void needsAnAccount();
+    void workdirGetsTheMadeHelp();
 };
 
 void TestSetup::freshFolderOpensInTheProgram()
@@ -95,6 +103,34 @@ void TestSetup::freshFolderOpensInTheProgram()
     QVERIFY(w.startUp());
     QVERIFY(t.dialogs.shown.isEmpty());
     QCOMPARE(t.session.AppPath, QDir::toNativeSeparators(QDir(data).absolutePath()) + QDir::separator());
+}
+
+void TestSetup::workdirGetsTheMadeHelp()
+{
+    // The videos and pages scripts/make-help made, where the package puts them.
+    QTemporaryDir tmp;
+    const QDir made(tmp.filePath("made"));
+    QVERIFY(made.mkpath("."));
+    for (const char* file : {"vl_start.mp4", "vl_start.html", "vl_start.srt", "vl_start_1.png"})
+        putFile(made.filePath(file), file);
+    const QString work = tmp.filePath("work");
+    QVERIFY(QDir(work).mkpath("help_korvane"));
+    putFile(QDir(work).filePath("help_korvane/vl_start.srt"), "the office's own");
+    qputenv("KORVANE_HELP_VIDEOS", made.absolutePath().toUtf8());
+    const Run r = setup({tmp.filePath("data"), "--admin", "a", "--password", "pw", "--workdir", work});
+    qunsetenv("KORVANE_HELP_VIDEOS");
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const QDir help(QDir(work).filePath("help_korvane"));
+    for (const char* file : {"vl_start.mp4", "vl_start.html", "vl_start_1.png"}) {
+        QFile f(help.filePath(file));
+        QVERIFY2(f.open(QIODevice::ReadOnly), file);
+        QCOMPARE(f.readAll(), QByteArray(file));
+    }
+    // A file the working folder already has stays as it is; the README is written as before.
+    QFile kept(help.filePath("vl_start.srt"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("the office's own"));
+    QVERIFY(help.exists("README.txt"));
 }
 
 void TestSetup::secondRunRefused()
