@@ -129,46 +129,6 @@ void appendValue(QByteArray& out, const QVariant& value)
     out += valueThroughQt(value);
 }
 
-// A column's value as QtSql's file driver gives it, so that the record reads the same either way.
-QVariant fileValue(sqlite3_stmt* stmt, int i)
-{
-    switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, i));
-    case SQLITE_BLOB:
-        return QVariant(
-            QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
-    case SQLITE_NULL:
-        return QVariant(QMetaType::fromType<QString>());
-    default:
-        return QVariant(QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(stmt, i)),
-                                sqlite3_column_bytes16(stmt, i) / int(sizeof(QChar))));
-    }
-}
-
-// The value bound as QtSql's file driver binds it (the keys are texts and whole numbers).
-int bindFile(sqlite3_stmt* stmt, int index, const QVariant& v)
-{
-    if (v.isNull())
-        return sqlite3_bind_null(stmt, index);
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return sqlite3_bind_int64(stmt, index, v.toLongLong());
-    case QMetaType::Double:
-        return sqlite3_bind_double(stmt, index, v.toDouble());
-    default: {
-        const QString text = v.toString();
-        return sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * qsizetype(sizeof(QChar))),
-                                   SQLITE_TRANSIENT);
-    }
-    }
-}
-
 // The row through the file's engine itself: QtSql would describe every column of the select * again at
 // each run, which was most of a change record's cost. nullopt when there is no such row; *failed when
 // it could not be read.
@@ -176,7 +136,7 @@ std::optional<QVariantMap> rowOnFile(sqlite3_stmt* stmt, const Key& key, bool* f
 {
     *failed = false;
     for (int i = 0; i < key.size(); ++i)
-        if (bindFile(stmt, i + 1, key.at(i).second) != SQLITE_OK) {
+        if (Sql::bindFile(stmt, i + 1, key.at(i).second) != SQLITE_OK) {
             *failed = true;
             return std::nullopt;
         }
@@ -190,7 +150,7 @@ std::optional<QVariantMap> rowOnFile(sqlite3_stmt* stmt, const Key& key, bool* f
     QVariantMap columns;
     const int count = sqlite3_column_count(stmt);
     for (int i = 0; i < count; ++i)
-        columns.insert(QString::fromUtf8(sqlite3_column_name(stmt, i)), fileValue(stmt, i));
+        columns.insert(QString::fromUtf8(sqlite3_column_name(stmt, i)), Sql::fileValue(stmt, i));
     return columns;
 }
 
