@@ -280,6 +280,59 @@ bool record(QSqlDatabase& db, const QString& table, const QString& rowKey, const
     return Sql::exec(q, error, "writing the change record");
 }
 
+bool recordAfter(QSqlDatabase& db, const QString& table, const Key& key, const std::optional<QVariantMap>& before,
+                 QString* error)
+{
+    QString readError;
+    if (!Engine::isServer(db) || !hasTable(db)) {
+        const std::optional<QVariantMap> after = row(db, table, key, &readError);
+        if (!readError.isEmpty()) {
+            if (error)
+                *error = readError;
+            return false;
+        }
+        return record(db, table, keyText(key), before, after, error);
+    }
+    // The server writes the row as it is now from the table itself (the JSON recordRows writes too); a
+    // row that did not change, compared as JSON values, gets no entry.
+    QStringList where;
+    for (int i = 0; i < key.size(); ++i)
+        where << QStringLiteral("r.%1 = :k%2").arg(key.at(i).first).arg(i);
+    if (before)
+        where << QStringLiteral("CAST(:c_same AS jsonb) IS DISTINCT FROM to_jsonb(r)");
+    const Origin from = origin();
+    Sql::Prepared kept(db, QStringLiteral("insert into change_log (at, usrname, workstation, table_name, row_key, "
+                                          "action, before_row, after_row) select :c_at, :c_usr, :c_ws, :c_tbl, "
+                                          ":c_key, :c_action, :c_before, CAST(row_to_json(r) AS text) from %1 r "
+                                          "where %2")
+                               .arg(table, where.join(QStringLiteral(" and "))));
+    QSqlQuery& q = *kept;
+    const QString beforeJson = json(before);
+    q.bindValue(QStringLiteral(":c_at"), from.at);
+    q.bindValue(QStringLiteral(":c_usr"), from.user);
+    q.bindValue(QStringLiteral(":c_ws"), from.workstation);
+    q.bindValue(QStringLiteral(":c_tbl"), table);
+    q.bindValue(QStringLiteral(":c_key"), keyText(key));
+    q.bindValue(QStringLiteral(":c_action"), before ? QStringLiteral("U") : QStringLiteral("I"));
+    q.bindValue(QStringLiteral(":c_before"), beforeJson);
+    if (before)
+        q.bindValue(QStringLiteral(":c_same"), beforeJson);
+    for (int i = 0; i < key.size(); ++i)
+        q.bindValue(QStringLiteral(":k%1").arg(i), key.at(i).second);
+    if (!Sql::exec(q, error, "writing the change record"))
+        return false;
+    if (q.numRowsAffected() >= 1 || !before)
+        return true;
+    // No entry: the row did not change, or it is gone (recorded as deleted, as record() would).
+    const std::optional<QVariantMap> after = row(db, table, key, &readError);
+    if (!readError.isEmpty()) {
+        if (error)
+            *error = readError;
+        return false;
+    }
+    return after ? true : record(db, table, keyText(key), before, std::nullopt, error);
+}
+
 bool recordRows(QSqlDatabase& db, const QString& table, const QStringList& keyColumns, const QString& where,
                 const QVariantMap& binds, Rows rows, QString* error)
 {

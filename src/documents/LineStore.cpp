@@ -113,12 +113,7 @@ bool writeLine(QSqlDatabase& db, int kind, const DocumentLine& l, qint64* autoId
         return false;
     *autoId = l.autoId != 0 ? l.autoId : Engine::insertedId(q, db);
     const ChangeLog::Key key{{QStringLiteral("auto"), *autoId}};
-    const std::optional<QVariantMap> after = ChangeLog::row(db, table, key, &readError);
-    if (!readError.isEmpty()) {
-        *error = readError;
-        return false;
-    }
-    return ChangeLog::record(db, table, ChangeLog::keyText(key), before, after, error);
+    return ChangeLog::recordAfter(db, table, key, before, error);
 }
 
 // The house of a document (sales side), read inside the transaction.
