@@ -394,19 +394,20 @@ GateStore::Insert GateStore::insert(const Entry& entry, qint64* autoNo, QString*
     Transaction tx(conn.db(), caseKey(card != plateMarker() ? card : entry.carNo.trimmed()));
     if (!tx.isActive())
         return failed(Sql::accountRefusalOr(conn.db(), saveFailedMessage()));
-    if (card != plateMarker()) {
+    const bool server = Engine::isServer(conn.db());
+    const bool checked = card != plateMarker();
+    if (checked && !server) {
         bool inside = false;
         if (!insideOn(card, &inside, error))
             return failed(saveFailedMessage());
         if (inside)
             return Insert::AlreadyInside;
     }
-    const QString sql =
-        QStringLiteral(
-            " insert into in_out (gate_id, access_no, card_no, card_type, car_no, house_no, time_in, cust_name, "
-            " cust_card, house_for, fg_in_out, status) values ('1', '', :pcard_no, :pcard_type, :pcar_no, :phouse_no, "
-            " :ptime_in, :pcust_name, :pcust_card, :phouse_for, '1', :pstatus) ") +
-        Engine::returning(conn.db(), QStringLiteral("auto_no"));
+    const QString columns = QStringLiteral(
+        " insert into in_out (gate_id, access_no, card_no, card_type, car_no, house_no, time_in, cust_name, "
+        " cust_card, house_for, fg_in_out, status) ");
+    const QString row = QStringLiteral(" '1', '', :pcard_no, :pcard_type, :pcar_no, :phouse_no, :ptime_in, "
+                                       " :pcust_name, :pcust_card, :phouse_for, '1', :pstatus ");
     const QString type = entry.resident ? QStringLiteral("1") : QStringLiteral("0");
     // In the order of the statement's parameters; a missing value is written as an empty text.
     QStringList values{
@@ -416,7 +417,8 @@ GateStore::Insert GateStore::insert(const Entry& entry, qint64* autoNo, QString*
         if (value.isNull())
             value = QStringLiteral("");
     qint64 id = 0;
-    if (!Engine::isServer(conn.db())) {
+    if (!server) {
+        const QString sql = columns + QStringLiteral(" values (") + row + QStringLiteral(") ");
         const Sql::FileStatement file(conn.db(), sql);
         sqlite3_stmt* s = file.get();
         // Not run again through QtSql on a failure: the engine may have ended the transaction with it.
@@ -429,14 +431,36 @@ GateStore::Insert GateStore::insert(const Entry& entry, qint64* autoNo, QString*
         }
         id = sqlite3_last_insert_rowid(Connection::handleOf(conn.db()));
     } else {
+        // The inside check, the insert and the live-update notification in one statement: two round trips
+        // fewer under the card's lock. No row back means the card is inside already.
+        const AnyCase m = anyCase(QStringLiteral("card_no"), card);
+        const QString sql =
+            QStringLiteral(" with ins as (%1 select %2 %3 returning auto_no) "
+                           " select auto_no, pg_notify(:pchannel, '') from ins ")
+                .arg(columns, row,
+                     checked ? QStringLiteral(" where not exists (select 1 from in_out where %1 and fg_in_out = '1') ")
+                                   .arg(m.condition)
+                             : QString());
         QSqlQuery& q = statement(sql);
         static const char* const names[] = {":pcard_no",   ":pcard_type", ":pcar_no",    ":phouse_no", ":ptime_in",
                                             ":pcust_name", ":pcust_card", ":phouse_for", ":pstatus"};
         for (qsizetype i = 0; i < values.size(); ++i)
             q.bindValue(QString::fromLatin1(names[i]), values.at(i));
+        if (checked)
+            bindAll(q, m);
+        q.bindValue(QStringLiteral(":pchannel"), Live::passChannel());
+        // Live::notify below then has nothing more to send in this transaction.
+        Sql::firstNotifyInWrite(conn.db(), Live::passChannel());
         if (!Sql::exec(q, nullptr, "gate pass in"))
             return failed(saveFailedMessage());
-        id = Engine::insertedId(q, conn.db());
+        if (!q.next()) {
+            q.finish();
+            if (checked)
+                return Insert::AlreadyInside;
+            return failed(saveFailedMessage());
+        }
+        id = q.value(0).toLongLong();
+        q.finish();
     }
     if (!Live::notify(conn.db(), Live::passChannel()))
         return failed(saveFailedMessage());
