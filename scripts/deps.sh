@@ -12,6 +12,7 @@ PACKAGES=(
   postgresql libqt6sql6-psql libpq-dev
   fonts-thai-tlwg
   poppler-utils zbar-tools sqlite3 socat xvfb xauth clang-format
+  vde2 iproute2
 )
 HELP_VIDEO_PACKAGES=(openbox xdotool x11-utils ffmpeg)
 

@@ -343,8 +343,7 @@ public:
     {
         run("BEGIN");
         if (key) {
-            exec("sharedLock", {});
-            exec("keyLock", {key});
+            exec("locks", {key});
         } else {
             exec("lock", {});
         }
@@ -368,8 +367,7 @@ public:
 
 void prepareGate(Pq& pq)
 {
-    pq.prepare("sharedLock", "SELECT pg_advisory_xact_lock_shared(7405202)");
-    pq.prepare("keyLock", "SELECT pg_advisory_xact_lock(7405203, hashtext($1))");
+    pq.prepare("locks", "SELECT pg_advisory_xact_lock_shared(7405202), pg_advisory_xact_lock(7405203, hashtext($1))");
     pq.prepare("vehicle", " select house_no, car_no, date_end from vehicle where card_no = $1 ");
     pq.prepare("inside", " select auto_no from in_out where card_no = $1 and fg_in_out = '1' limit 1 ");
     pq.prepare("insert", " insert into in_out (gate_id, access_no, card_no, card_type, car_no, house_no, time_in, "

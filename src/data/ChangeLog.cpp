@@ -129,46 +129,6 @@ void appendValue(QByteArray& out, const QVariant& value)
     out += valueThroughQt(value);
 }
 
-// A column's value as QtSql's file driver gives it, so that the record reads the same either way.
-QVariant fileValue(sqlite3_stmt* stmt, int i)
-{
-    switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, i));
-    case SQLITE_BLOB:
-        return QVariant(
-            QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
-    case SQLITE_NULL:
-        return QVariant(QMetaType::fromType<QString>());
-    default:
-        return QVariant(QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(stmt, i)),
-                                sqlite3_column_bytes16(stmt, i) / int(sizeof(QChar))));
-    }
-}
-
-// The value bound as QtSql's file driver binds it (the keys are texts and whole numbers).
-int bindFile(sqlite3_stmt* stmt, int index, const QVariant& v)
-{
-    if (v.isNull())
-        return sqlite3_bind_null(stmt, index);
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return sqlite3_bind_int64(stmt, index, v.toLongLong());
-    case QMetaType::Double:
-        return sqlite3_bind_double(stmt, index, v.toDouble());
-    default: {
-        const QString text = v.toString();
-        return sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * qsizetype(sizeof(QChar))),
-                                   SQLITE_TRANSIENT);
-    }
-    }
-}
-
 // The row through the file's engine itself: QtSql would describe every column of the select * again at
 // each run, which was most of a change record's cost. nullopt when there is no such row; *failed when
 // it could not be read.
@@ -176,7 +136,7 @@ std::optional<QVariantMap> rowOnFile(sqlite3_stmt* stmt, const Key& key, bool* f
 {
     *failed = false;
     for (int i = 0; i < key.size(); ++i)
-        if (bindFile(stmt, i + 1, key.at(i).second) != SQLITE_OK) {
+        if (Sql::bindFile(stmt, i + 1, key.at(i).second) != SQLITE_OK) {
             *failed = true;
             return std::nullopt;
         }
@@ -190,7 +150,7 @@ std::optional<QVariantMap> rowOnFile(sqlite3_stmt* stmt, const Key& key, bool* f
     QVariantMap columns;
     const int count = sqlite3_column_count(stmt);
     for (int i = 0; i < count; ++i)
-        columns.insert(QString::fromUtf8(sqlite3_column_name(stmt, i)), fileValue(stmt, i));
+        columns.insert(QString::fromUtf8(sqlite3_column_name(stmt, i)), Sql::fileValue(stmt, i));
     return columns;
 }
 
@@ -318,6 +278,59 @@ bool record(QSqlDatabase& db, const QString& table, const QString& rowKey, const
     q.bindValue(QStringLiteral(":before"), json(before));
     q.bindValue(QStringLiteral(":after"), json(after));
     return Sql::exec(q, error, "writing the change record");
+}
+
+bool recordAfter(QSqlDatabase& db, const QString& table, const Key& key, const std::optional<QVariantMap>& before,
+                 QString* error)
+{
+    QString readError;
+    if (!Engine::isServer(db) || !hasTable(db)) {
+        const std::optional<QVariantMap> after = row(db, table, key, &readError);
+        if (!readError.isEmpty()) {
+            if (error)
+                *error = readError;
+            return false;
+        }
+        return record(db, table, keyText(key), before, after, error);
+    }
+    // The server writes the row as it is now from the table itself (the JSON recordRows writes too); a
+    // row that did not change, compared as JSON values, gets no entry.
+    QStringList where;
+    for (int i = 0; i < key.size(); ++i)
+        where << QStringLiteral("r.%1 = :k%2").arg(key.at(i).first).arg(i);
+    if (before)
+        where << QStringLiteral("CAST(:c_same AS jsonb) IS DISTINCT FROM to_jsonb(r)");
+    const Origin from = origin();
+    Sql::Prepared kept(db, QStringLiteral("insert into change_log (at, usrname, workstation, table_name, row_key, "
+                                          "action, before_row, after_row) select :c_at, :c_usr, :c_ws, :c_tbl, "
+                                          ":c_key, :c_action, :c_before, CAST(row_to_json(r) AS text) from %1 r "
+                                          "where %2")
+                               .arg(table, where.join(QStringLiteral(" and "))));
+    QSqlQuery& q = *kept;
+    const QString beforeJson = json(before);
+    q.bindValue(QStringLiteral(":c_at"), from.at);
+    q.bindValue(QStringLiteral(":c_usr"), from.user);
+    q.bindValue(QStringLiteral(":c_ws"), from.workstation);
+    q.bindValue(QStringLiteral(":c_tbl"), table);
+    q.bindValue(QStringLiteral(":c_key"), keyText(key));
+    q.bindValue(QStringLiteral(":c_action"), before ? QStringLiteral("U") : QStringLiteral("I"));
+    q.bindValue(QStringLiteral(":c_before"), beforeJson);
+    if (before)
+        q.bindValue(QStringLiteral(":c_same"), beforeJson);
+    for (int i = 0; i < key.size(); ++i)
+        q.bindValue(QStringLiteral(":k%1").arg(i), key.at(i).second);
+    if (!Sql::exec(q, error, "writing the change record"))
+        return false;
+    if (q.numRowsAffected() >= 1 || !before)
+        return true;
+    // No entry: the row did not change, or it is gone (recorded as deleted, as record() would).
+    const std::optional<QVariantMap> after = row(db, table, key, &readError);
+    if (!readError.isEmpty()) {
+        if (error)
+            *error = readError;
+        return false;
+    }
+    return after ? true : record(db, table, keyText(key), before, std::nullopt, error);
 }
 
 bool recordRows(QSqlDatabase& db, const QString& table, const QStringList& keyColumns, const QString& where,

@@ -37,6 +37,12 @@ QString columnsJson(const QVariantMap& columns);
 bool record(QSqlDatabase& db, const QString& table, const QString& rowKey, const std::optional<QVariantMap>& before,
             const std::optional<QVariantMap>& after, QString* error);
 
+// Reads the row of key after its change and appends the change's entry (before as read ahead of it),
+// as row() and record() do; false with *error when either failed. On the server the row is not fetched:
+// one INSERT ... SELECT writes it from the table, skipped when it is the same as before.
+bool recordAfter(QSqlDatabase& db, const QString& table, const Key& key, const std::optional<QVariantMap>& before,
+                 QString* error);
+
 // Whether the rows that where selects are recorded as just inserted (their columns after) or as about to
 // be deleted (their columns before).
 enum class Rows { Inserted, Deleting };
@@ -62,13 +68,7 @@ bool around(QSqlDatabase& db, const QString& table, const Key& key, QString* err
     }
     if (!write())
         return false;
-    const std::optional<QVariantMap> after = row(db, table, key, &readError);
-    if (!readError.isEmpty()) {
-        if (error)
-            *error = readError;
-        return false;
-    }
-    return record(db, table, keyText(key), before, after, error);
+    return recordAfter(db, table, key, before, error);
 }
 
 } // namespace ChangeLog

@@ -187,8 +187,12 @@ QStringList beginKeyedWriteStatements(const QSqlDatabase& db)
 {
     if (!isServer(db))
         return {QStringLiteral("BEGIN IMMEDIATE")};
-    return {QStringLiteral("BEGIN"), QStringLiteral("SELECT pg_advisory_xact_lock_shared(7405202)"),
-            QStringLiteral("SELECT pg_advisory_xact_lock(7405203, hashtext(:key))")};
+    // Both locks in one statement, one round trip. The server evaluates the select list from left to right,
+    // so the writers' lock is taken shared before the key's own, as every keyed writer must take them (a
+    // key held while waiting for the writers' lock could deadlock behind a waiting exclusive writer).
+    return {
+        QStringLiteral("BEGIN"),
+        QStringLiteral("SELECT pg_advisory_xact_lock_shared(7405202), pg_advisory_xact_lock(7405203, hashtext(:key))")};
 }
 
 QString lockWaitSql(const QSqlDatabase& db, int ms)

@@ -16,7 +16,7 @@ namespace Live {
 
 bool notify(QSqlDatabase& db, const QString& channel, QString* error)
 {
-    if (!Engine::isServer(db))
+    if (!Engine::isServer(db) || !Sql::firstNotifyInWrite(db, channel))
         return true;
     // Kept prepared: it runs inside every pass-in and fee save, under the writers' lock.
     Sql::Prepared kept(db, QStringLiteral(" select pg_notify(:pchannel, '') "));

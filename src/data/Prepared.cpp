@@ -111,15 +111,19 @@ FileStatement::FileStatement(QSqlDatabase& db, const QString& sql)
     sqlite3* h = Connection::handleOf(db);
     if (!h)
         return;
-    const QByteArray text = sql.toUtf8();
     if (keepsStatements(db)) {
         QMutexLocker lock(&store().mutex);
         std::unique_ptr<FileStatements>& kept = store().fileByConnection[db.connectionName()];
         if (!kept)
             kept = std::make_unique<FileStatements>();
         sqlite3_stmt*& slot = kept->bySql[sql];
-        if (!slot && sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &slot,
-                                        nullptr) != SQLITE_OK) {
+        if (slot) {
+            m_stmt = slot;
+            return;
+        }
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &slot, nullptr) !=
+            SQLITE_OK) {
             sqlite3_finalize(slot);
             kept->bySql.erase(sql);
             return;
@@ -127,6 +131,7 @@ FileStatement::FileStatement(QSqlDatabase& db, const QString& sql)
         m_stmt = slot;
         return;
     }
+    const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
@@ -153,6 +158,45 @@ QString engineFailure(const QSqlDatabase& db, const char* purpose)
     const QString text = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("no database handle");
     qCWarning(lcDb).noquote() << purpose << "failed:" << text;
     return text;
+}
+
+QVariant fileValue(sqlite3_stmt* stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
+                                   sqlite3_column_bytes(stmt, column)));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    default:
+        return QVariant(QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(stmt, column)),
+                                sqlite3_column_bytes16(stmt, column) / int(sizeof(QChar))));
+    }
+}
+
+int bindFile(sqlite3_stmt* stmt, int index, const QVariant& value)
+{
+    // A null text too, as QtSql's driver binds it.
+    if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isNull()))
+        return sqlite3_bind_null(stmt, index);
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(stmt, index, value.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(stmt, index, value.toDouble());
+    default: {
+        const QString text = value.toString();
+        return sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * qsizetype(sizeof(QChar))),
+                                   SQLITE_TRANSIENT);
+    }
+    }
 }
 
 void forgetStatements(const QString& connectionName)

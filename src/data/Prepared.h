@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 
@@ -62,6 +63,10 @@ private:
 // The file engine's text of db's last failure, logged with the purpose like every failed statement (the
 // engine's message names no bound value).
 QString engineFailure(const QSqlDatabase& db, const char* purpose);
+// A column's value as QtSql's file driver reads it, and a value bound as it binds it (whole numbers,
+// doubles, texts; NULL for a null value), so that a FileStatement reads and writes what QtSql would.
+QVariant fileValue(sqlite3_stmt* stmt, int column);
+int bindFile(sqlite3_stmt* stmt, int index, const QVariant& value);
 
 // Drops the statements kept for a connection; before it is closed or opened again.
 void forgetStatements(const QString& connectionName);

@@ -9,6 +9,7 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 #include <QSqlDriver>
 
 #include <unordered_map>
@@ -23,9 +24,10 @@ struct Tracked {
     QSqlError lastFailure;
     bool inWrite = false;
     int session = 0;
-    int lostReads = 0;   // statements that failed for a lost server connection and did not run again
-    QString file;        // the database file the connection was opened on
-    QByteArray identity; // Connection::identityOf(file) when it was opened
+    int lostReads = 0;      // statements that failed for a lost server connection and did not run again
+    QString file;           // the database file the connection was opened on
+    QByteArray identity;    // Connection::identityOf(file) when it was opened
+    QSet<QString> notified; // the channels notified in the write transaction now open
 };
 
 struct Registry {
@@ -57,7 +59,8 @@ bool isRead(const QString& sql)
 void track(const QSqlDatabase& db)
 {
     QMutexLocker lock(&registry().mutex);
-    registry().byDriver[db.driver()] = Tracked{db.connectionName(), QSqlError(), false, 0, 0, QString(), QByteArray()};
+    registry().byDriver[db.driver()] =
+        Tracked{db.connectionName(), QSqlError(), false, 0, 0, QString(), QByteArray(), {}};
 }
 
 void setIdentity(const QSqlDatabase& db, const QString& file, const QByteArray& identity)
@@ -103,9 +106,22 @@ void setInWrite(const QSqlDatabase& db, bool inWrite)
     QMutexLocker lock(&registry().mutex);
     if (auto it = registry().byDriver.find(db.driver()); it != registry().byDriver.end()) {
         it->second.inWrite = inWrite;
+        it->second.notified.clear();
         if (inWrite)
             it->second.lastFailure = QSqlError();
     }
+}
+
+bool firstNotifyInWrite(const QSqlDatabase& db, const QString& channel)
+{
+    QMutexLocker lock(&registry().mutex);
+    const auto it = registry().byDriver.find(db.driver());
+    if (it == registry().byDriver.end() || !it->second.inWrite)
+        return true;
+    if (it->second.notified.contains(channel))
+        return false;
+    it->second.notified.insert(channel);
+    return true;
 }
 
 bool inWrite(const QSqlDatabase& db)

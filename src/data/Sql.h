@@ -35,6 +35,9 @@ std::optional<std::pair<QString, QByteArray>> identityOf(const QSqlDatabase& db)
 // Set by Transaction while a write transaction is open on db (its start also forgets the last failure).
 void setInWrite(const QSqlDatabase& db, bool inWrite);
 bool inWrite(const QSqlDatabase& db);
+// False when channel was notified already in db's write transaction now open (the server delivers one
+// notification of a channel per transaction anyway); true otherwise, and the channel is then noted.
+bool firstNotifyInWrite(const QSqlDatabase& db, const QString& channel);
 // The engine's error of the last statement of db that failed (through this namespace).
 QSqlError lastFailure(const QSqlDatabase& db);
 void noteFailure(const QSqlQuery& q);

@@ -153,12 +153,7 @@ bool postMonth(QSqlDatabase& db, const QString& houseNo, const LineMonth& m, dou
     if (!Sql::exec(q, error, "debtor month posting")) {
         return false;
     }
-    const std::optional<QVariantMap> after = ChangeLog::row(db, QStringLiteral("pay"), key, &readError);
-    if (!readError.isEmpty()) {
-        *error = readError;
-        return false;
-    }
-    if (!ChangeLog::record(db, QStringLiteral("pay"), ChangeLog::keyText(key), before, after, error))
+    if (!ChangeLog::recordAfter(db, QStringLiteral("pay"), key, before, error))
         return false;
     if (rows)
         *rows = q.numRowsAffected();

@@ -164,13 +164,7 @@ NumberAllocation::StoreResult insertWithin(QSqlDatabase& db, int kind, const Num
         return NumberAllocation::StoreResult::DbError;
     const QString table = DocumentKinds::info(kind).headerTable;
     const ChangeLog::Key key{{QStringLiteral("inv_no"), *number}};
-    QString readError;
-    const std::optional<QVariantMap> after = ChangeLog::row(db, table, key, &readError);
-    if (!readError.isEmpty()) {
-        *error = readError;
-        return NumberAllocation::StoreResult::DbError;
-    }
-    if (!ChangeLog::record(db, table, ChangeLog::keyText(key), std::nullopt, after, error))
+    if (!ChangeLog::recordAfter(db, table, key, std::nullopt, error))
         return NumberAllocation::StoreResult::DbError;
     return NumberAllocation::StoreResult::Stored;
 }

@@ -113,12 +113,7 @@ bool writeLine(QSqlDatabase& db, int kind, const DocumentLine& l, qint64* autoId
         return false;
     *autoId = l.autoId != 0 ? l.autoId : Engine::insertedId(q, db);
     const ChangeLog::Key key{{QStringLiteral("auto"), *autoId}};
-    const std::optional<QVariantMap> after = ChangeLog::row(db, table, key, &readError);
-    if (!readError.isEmpty()) {
-        *error = readError;
-        return false;
-    }
-    return ChangeLog::record(db, table, ChangeLog::keyText(key), before, after, error);
+    return ChangeLog::recordAfter(db, table, key, before, error);
 }
 
 // The house of a document (sales side), read inside the transaction.
@@ -211,9 +206,12 @@ bool mayChange(int kind, int userLevel)
 }
 
 std::optional<DocumentTotals> rewriteTotals(QSqlDatabase& db, int kind, const QString& typeVat, const QString& invNo,
-                                            QString* error, double* typedDiscount)
+                                            QString* error, double* typedDiscount,
+                                            const HeaderStore::HeaderParts* known)
 {
-    const std::optional<HeaderStore::HeaderParts> header = HeaderStore::parts(db, kind, invNo);
+    // The header's parts as read earlier in the same write transaction, when the caller has them.
+    const std::optional<HeaderStore::HeaderParts> header =
+        known ? std::optional<HeaderStore::HeaderParts>(*known) : HeaderStore::parts(db, kind, invNo);
     if (!header) {
         *error = QStringLiteral("document %1 not found").arg(invNo);
         return std::nullopt;
@@ -257,6 +255,7 @@ namespace {
 // What a save learned about its document inside the transaction: the house of a sales document.
 struct DocumentSide {
     QString house;
+    HeaderStore::HeaderParts header; // as read at the start of the save's transaction
 };
 
 // The document of the lines and its party as they are stored now: another workstation may have removed
@@ -268,6 +267,7 @@ std::optional<Outcome> checkParty(QSqlDatabase& db, int kind, const QString& inv
     if (!h)
         return failed(db, shown, QStringLiteral("document %1 not found").arg(invNo));
     side->house = h->house_no;
+    side->header = *h;
     bool found = false;
     if (DocumentKinds::isSale(kind))
         found = DocumentStore::partyExists(db, false, h->house_no);
@@ -430,7 +430,8 @@ Outcome writeLines(QSqlDatabase& db, const QList<Save>& requests, bool skipPaid,
 
     QString error;
     double typedDiscount = 0;
-    o.totals = rewriteTotals(db, first.kind, first.typeVat, first.line.inv_no, &error, &typedDiscount);
+    // The lines and postings written since do not touch the header's parts read by checkParty.
+    o.totals = rewriteTotals(db, first.kind, first.typeVat, first.line.inv_no, &error, &typedDiscount, &side.header);
     if (!o.totals)
         return failed(db, shown, error);
     o.notice = discountNotice(first.kind, *o.totals, typedDiscount);

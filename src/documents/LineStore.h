@@ -10,6 +10,10 @@
 
 #include <optional>
 
+namespace HeaderStore {
+struct HeaderParts;
+}
+
 // Line save and line delete, each one write transaction covering the line, the month posting of a "01"
 // line, the header totals and the vehicle cover: a failure leaves all of them as they were.
 namespace LineStore {
@@ -79,9 +83,11 @@ Outcome saveWithin(QSqlDatabase& db, const QList<Save>& requests, QStringList* m
 Outcome remove(QSqlDatabase& db, Dialogs& dialogs, int kind, const QString& typeVat, int userLevel, qint64 autoId);
 
 // Recomputes a document's totals from its stored lines and writes them into its header; the header
-// discount of a flat kind is the header's stored discount (the one typed through *typedDiscount).
+// discount of a flat kind is the header's stored discount (the one typed through *typedDiscount). known:
+// the header's parts read earlier in the same write transaction, so that they are not read again.
 std::optional<DocumentTotals> rewriteTotals(QSqlDatabase& db, int kind, const QString& typeVat, const QString& invNo,
-                                            QString* error, double* typedDiscount = nullptr);
+                                            QString* error, double* typedDiscount = nullptr,
+                                            const HeaderStore::HeaderParts* known = nullptr);
 
 // The information message for a header discount that the document's total capped: empty when it was
 // not (a VAT kind, a document without lines yet, or a discount within the total).

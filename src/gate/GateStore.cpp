@@ -4,12 +4,15 @@
 #include "data/Connection.h"
 #include "data/Engine.h"
 #include "data/LiveUpdates.h"
+#include "data/Prepared.h"
 #include "data/Sql.h"
 #include "data/StoredDate.h"
 #include "data/Transaction.h"
 #include "gate/GateTime.h"
 
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -88,6 +91,30 @@ bool readAnyCase(QSqlQuery& q, const AnyCase& m, QString* error, const char* pur
 {
     bindAll(q, m);
     return run(q, error, purpose);
+}
+
+// On the file the card lookup, the inside check and the pass in run on the engine's own kept statements
+// (Sql::FileStatement): QtSql's naming of every bound value and a QVariant for every column cost more
+// than the statements themselves. The server keeps the QtSql path. Texts are bound without NUL
+// characters, as Sql::exec binds them; false when one could not be bound.
+bool bindTexts(sqlite3_stmt* s, const QStringList& values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        if (Sql::bindFile(s, int(i) + 1, Sql::withoutNul(values.at(i))) != SQLITE_OK)
+            return false;
+    return true;
+}
+
+QString columnText(sqlite3_stmt* s, int column)
+{
+    return Sql::fileValue(s, column).toString();
+}
+
+// A read of the spellings on the file: the step's result, or SQLITE_ERROR when a value did not bind. A
+// failure is then run again through QtSql, which reports and logs it as every other read's.
+int stepAnyCase(sqlite3_stmt* s, const AnyCase& m)
+{
+    return bindTexts(s, m.values) ? sqlite3_step(s) : SQLITE_ERROR;
 }
 
 } // namespace
@@ -227,8 +254,19 @@ bool GateStore::vehicleByCard(const QString& cardNo, std::optional<VehicleCard>*
         return false;
     error = conn.error();
     const AnyCase m = anyCase(QStringLiteral("card_no"), cardNo.trimmed());
-    QSqlQuery& q =
-        statement(QStringLiteral(" select house_no, car_no, date_end from vehicle where %1 limit 1 ").arg(m.condition));
+    const QString sql =
+        QStringLiteral(" select house_no, car_no, date_end from vehicle where %1 limit 1 ").arg(m.condition);
+    if (!Engine::isServer(conn.db())) {
+        const Sql::FileStatement file(conn.db(), sql);
+        if (sqlite3_stmt* s = file.get()) {
+            const int rc = stepAnyCase(s, m);
+            if (rc == SQLITE_ROW)
+                *found = VehicleCard{columnText(s, 0), columnText(s, 1), storedDate(Sql::fileValue(s, 2))};
+            if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+                return true;
+        }
+    }
+    QSqlQuery& q = statement(sql);
     if (!readAnyCase(q, m, error, "gate card lookup"))
         return false;
     if (q.next())
@@ -239,8 +277,18 @@ bool GateStore::vehicleByCard(const QString& cardNo, std::optional<VehicleCard>*
 bool GateStore::insideOn(const QString& cardNo, bool* inside, QString* error)
 {
     const AnyCase m = anyCase(QStringLiteral("card_no"), cardNo.trimmed());
-    QSqlQuery& q =
-        statement(QStringLiteral(" select auto_no from in_out where %1 and fg_in_out = '1' limit 1 ").arg(m.condition));
+    const QString sql =
+        QStringLiteral(" select auto_no from in_out where %1 and fg_in_out = '1' limit 1 ").arg(m.condition);
+    if (!Engine::isServer(m_conn->db())) {
+        const Sql::FileStatement file(m_conn->db(), sql);
+        if (sqlite3_stmt* s = file.get()) {
+            const int rc = stepAnyCase(s, m);
+            *inside = rc == SQLITE_ROW;
+            if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+                return true;
+        }
+    }
+    QSqlQuery& q = statement(sql);
     if (!readAnyCase(q, m, error, "gate inside check"))
         return false;
     *inside = q.next();
@@ -346,35 +394,74 @@ GateStore::Insert GateStore::insert(const Entry& entry, qint64* autoNo, QString*
     Transaction tx(conn.db(), caseKey(card != plateMarker() ? card : entry.carNo.trimmed()));
     if (!tx.isActive())
         return failed(Sql::accountRefusalOr(conn.db(), saveFailedMessage()));
-    if (card != plateMarker()) {
+    const bool server = Engine::isServer(conn.db());
+    const bool checked = card != plateMarker();
+    if (checked && !server) {
         bool inside = false;
         if (!insideOn(card, &inside, error))
             return failed(saveFailedMessage());
         if (inside)
             return Insert::AlreadyInside;
     }
-    QSqlQuery& q = statement(
-        QStringLiteral(
-            " insert into in_out (gate_id, access_no, card_no, card_type, car_no, house_no, time_in, cust_name, "
-            " cust_card, house_for, fg_in_out, status) values ('1', '', :pcard_no, :pcard_type, :pcar_no, :phouse_no, "
-            " :ptime_in, :pcust_name, :pcust_card, :phouse_for, '1', :pstatus) ") +
-        Engine::returning(conn.db(), QStringLiteral("auto_no")));
+    const QString columns = QStringLiteral(
+        " insert into in_out (gate_id, access_no, card_no, card_type, car_no, house_no, time_in, cust_name, "
+        " cust_card, house_for, fg_in_out, status) ");
+    const QString row = QStringLiteral(" '1', '', :pcard_no, :pcard_type, :pcar_no, :phouse_no, :ptime_in, "
+                                       " :pcust_name, :pcust_card, :phouse_for, '1', :pstatus ");
     const QString type = entry.resident ? QStringLiteral("1") : QStringLiteral("0");
-    const auto bind = [&q](const char* name, const QString& value) {
-        q.bindValue(QString::fromLatin1(name), value.isNull() ? QStringLiteral("") : value);
-    };
-    bind(":pcard_no", card);
-    bind(":pcard_type", type);
-    bind(":pcar_no", entry.carNo.trimmed());
-    bind(":phouse_no", entry.houseNo);
-    bind(":ptime_in", GateTime::stored(entry.timeIn));
-    bind(":pcust_name", entry.custName);
-    bind(":pcust_card", entry.custCard);
-    bind(":phouse_for", entry.houseFor);
-    bind(":pstatus", type);
-    if (!Sql::exec(q, nullptr, "gate pass in"))
-        return failed(saveFailedMessage());
-    const qint64 id = Engine::insertedId(q, conn.db());
+    // In the order of the statement's parameters; a missing value is written as an empty text.
+    QStringList values{
+        card,           type,           entry.carNo.trimmed(), entry.houseNo, GateTime::stored(entry.timeIn),
+        entry.custName, entry.custCard, entry.houseFor,        type};
+    for (QString& value : values)
+        if (value.isNull())
+            value = QStringLiteral("");
+    qint64 id = 0;
+    if (!server) {
+        const QString sql = columns + QStringLiteral(" values (") + row + QStringLiteral(") ");
+        const Sql::FileStatement file(conn.db(), sql);
+        sqlite3_stmt* s = file.get();
+        // Not run again through QtSql on a failure: the engine may have ended the transaction with it.
+        if (!s || !bindTexts(s, values) || sqlite3_step(s) != SQLITE_DONE) {
+            sqlite3* h = Connection::handleOf(conn.db());
+            qCWarning(lcDb).noquote() << "gate pass in failed:"
+                                      << (h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("no connection"))
+                                      << "|" << sql.simplified();
+            return failed(saveFailedMessage());
+        }
+        id = sqlite3_last_insert_rowid(Connection::handleOf(conn.db()));
+    } else {
+        // The inside check, the insert and the live-update notification in one statement: two round trips
+        // fewer under the card's lock. No row back means the card is inside already.
+        const AnyCase m = anyCase(QStringLiteral("card_no"), card);
+        const QString sql =
+            QStringLiteral(" with ins as (%1 select %2 %3 returning auto_no) "
+                           " select auto_no, pg_notify(:pchannel, '') from ins ")
+                .arg(columns, row,
+                     checked ? QStringLiteral(" where not exists (select 1 from in_out where %1 and fg_in_out = '1') ")
+                                   .arg(m.condition)
+                             : QString());
+        QSqlQuery& q = statement(sql);
+        static const char* const names[] = {":pcard_no",   ":pcard_type", ":pcar_no",    ":phouse_no", ":ptime_in",
+                                            ":pcust_name", ":pcust_card", ":phouse_for", ":pstatus"};
+        for (qsizetype i = 0; i < values.size(); ++i)
+            q.bindValue(QString::fromLatin1(names[i]), values.at(i));
+        if (checked)
+            bindAll(q, m);
+        q.bindValue(QStringLiteral(":pchannel"), Live::passChannel());
+        // Live::notify below then has nothing more to send in this transaction.
+        Sql::firstNotifyInWrite(conn.db(), Live::passChannel());
+        if (!Sql::exec(q, nullptr, "gate pass in"))
+            return failed(saveFailedMessage());
+        if (!q.next()) {
+            q.finish();
+            if (checked)
+                return Insert::AlreadyInside;
+            return failed(saveFailedMessage());
+        }
+        id = q.value(0).toLongLong();
+        q.finish();
+    }
     if (!Live::notify(conn.db(), Live::passChannel()))
         return failed(saveFailedMessage());
     if (!tx.commit()) {

@@ -36,6 +36,8 @@ private slots:
     void changeWithoutItsEntryIsUndone();
     void onlyAppendsAreWritten();
     void rowReadsAsQtSqlDoes();
+    void changeOfOneRowRecordsItAsItIsAfter_data();
+    void changeOfOneRowRecordsItAsItIsAfter();
     void writtenAsQJsonDocumentWrites_data();
     void writtenAsQJsonDocumentWrites();
 
@@ -375,6 +377,50 @@ void TestChangeLog::rowReadsAsQtSqlDoes()
     QVERIFY(!ChangeLog::row(f.db(), QStringLiteral("customer"), {{QStringLiteral("house_no"), QStringLiteral("none")}},
                             &error));
     QVERIFY(error.isEmpty());
+}
+
+// The entry of a change of one row: written from the row as it is after the change (on the server by the
+// engine itself), none when the row stayed the same, a delete when it went.
+void TestChangeLog::changeOfOneRowRecordsItAsItIsAfter_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>("action"); // empty: no entry
+    QTest::addColumn<QVariant>("m1Price");
+    QTest::newRow("same") << "UPDATE pay SET m1_price = m1_price, m1_pay = m1_pay WHERE house_no = '12/3'"
+                          << "" << QVariant();
+    QTest::newRow("changed") << "UPDATE pay SET m1_price = 99.5 WHERE house_no = '12/3'"
+                             << "U" << QVariant(99.5);
+    QTest::newRow("gone") << "DELETE FROM pay WHERE house_no = '12/3'"
+                          << "D" << QVariant();
+}
+
+void TestChangeLog::changeOfOneRowRecordsItAsItIsAfter()
+{
+    QFETCH(QString, write);
+    QFETCH(QString, action);
+    QFETCH(QVariant, m1Price);
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    seed(f.db());
+    const ChangeLog::Key key{{QStringLiteral("house_no"), QStringLiteral("12/3")},
+                             {QStringLiteral("period"), QStringLiteral("2567")}};
+    QString error;
+    QVERIFY2(
+        ChangeLog::around(f.db(), QStringLiteral("pay"), key, &error, [&] { return QSqlQuery(f.db()).exec(write); }),
+        qPrintable(error));
+    const QList<Entry> list = entries(f.db());
+    QCOMPARE(list.size(), action.isEmpty() ? 0 : 1);
+    if (action.isEmpty())
+        return;
+    const Entry& e = list.first();
+    QCOMPARE(e.action, action);
+    QCOMPARE(e.key, QStringLiteral("12/3|2567"));
+    QCOMPARE(e.before.value(QStringLiteral("m1_price")).toDouble(), -1000.0);
+    QCOMPARE(e.after.isEmpty(), action == QLatin1String("D"));
+    if (m1Price.isValid()) {
+        QCOMPARE(e.after.value(QStringLiteral("m1_price")).toDouble(), m1Price.toDouble());
+        QCOMPARE(e.after.keys(), e.before.keys());
+    }
 }
 
 void TestChangeLog::writtenAsQJsonDocumentWrites_data()
