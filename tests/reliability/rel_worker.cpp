@@ -146,6 +146,29 @@ bool openMonths(QSqlDatabase& db, const QString& house, QString* year, QList<int
     return false;
 }
 
+// The common-fee confirm of one receipt's line, as the panel makes it for the months ticked.
+CommonFee::Confirm feeLine(const Product& fee, const CommonFee::LineDefaults& d, const QString& invNo,
+                           const QString& house, const QString& year, const QList<int>& months)
+{
+    CommonFee::Confirm r;
+    r.kind = 1;
+    r.typeVat = QStringLiteral("0");
+    r.checkPublic = QStringLiteral("0");
+    r.userLevel = 1;
+    r.invNo = invNo;
+    r.houseNo = house;
+    r.year = year;
+    r.months = months;
+    r.product = fee;
+    r.entry.pro_no = CommonFee::code();
+    r.entry.pro_name = fee.pro_name;
+    r.entry.quantity = d.quantity;
+    r.entry.unitPrice = d.unitPrice;
+    r.entry.unit = fee.pro_unit;
+    r.today = QDate(2024, 3, 5);
+    return r;
+}
+
 int postLoop(Connection& conn, const QString& house, int count)
 {
     NoDialogs dialogs;
@@ -179,23 +202,8 @@ int postLoop(Connection& conn, const QString& house, int count)
         h.house_no = house;
         if (HeaderStore::insertNew(db, dialogs, 1, QStringLiteral("RCPT"), h) != HeaderStore::SaveResult::Saved)
             continue;
-        CommonFee::Confirm r;
-        r.kind = 1;
-        r.typeVat = QStringLiteral("0");
-        r.checkPublic = QStringLiteral("0");
-        r.userLevel = 1;
-        r.invNo = h.inv_no;
-        r.houseNo = house;
-        r.year = year;
-        r.months = months.mid(0, 3);
-        r.product = *fee;
-        const CommonFee::LineDefaults d = CommonFee::lineDefaults(db, house);
-        r.entry.pro_no = CommonFee::code();
-        r.entry.pro_name = fee->pro_name;
-        r.entry.quantity = d.quantity;
-        r.entry.unitPrice = d.unitPrice;
-        r.entry.unit = fee->pro_unit;
-        r.today = QDate(2024, 3, 5);
+        const CommonFee::Confirm r =
+            feeLine(*fee, CommonFee::lineDefaults(db, house), h.inv_no, house, year, months.mid(0, 3));
         CommonFee::confirm(db, dialogs, r);
         say(QStringLiteral("step %1").arg(step));
     }
@@ -266,22 +274,7 @@ int receiptLoop(Connection& conn, const QString& house, int count, int lockMs)
             continue;
         }
         const qint64 headerMs = wait.restart();
-        CommonFee::Confirm r;
-        r.kind = 1;
-        r.typeVat = QStringLiteral("0");
-        r.checkPublic = QStringLiteral("0");
-        r.userLevel = 1;
-        r.invNo = h.inv_no;
-        r.houseNo = house;
-        r.year = year;
-        r.months = {months.first()};
-        r.product = *fee;
-        r.entry.pro_no = CommonFee::code();
-        r.entry.pro_name = fee->pro_name;
-        r.entry.quantity = d.quantity;
-        r.entry.unitPrice = d.unitPrice;
-        r.entry.unit = fee->pro_unit;
-        r.today = QDate(2024, 3, 5);
+        const CommonFee::Confirm r = feeLine(*fee, d, h.inv_no, house, year, {months.first()});
         if (CommonFee::confirm(db, dialogs, r).saved != 1) {
             say(QStringLiteral("refused line ") + h.inv_no);
             continue;
@@ -353,22 +346,7 @@ int failoverLoop(Connection& conn, const QString& file, const QString& house, co
                 say(QStringLiteral("refused header ") + lastShown(dialogs));
                 refused = true;
             } else {
-                CommonFee::Confirm r;
-                r.kind = 1;
-                r.typeVat = QStringLiteral("0");
-                r.checkPublic = QStringLiteral("0");
-                r.userLevel = 1;
-                r.invNo = h.inv_no;
-                r.houseNo = house;
-                r.year = year;
-                r.months = {months.first()};
-                r.product = *fee;
-                r.entry.pro_no = CommonFee::code();
-                r.entry.pro_name = fee->pro_name;
-                r.entry.quantity = d.quantity;
-                r.entry.unitPrice = d.unitPrice;
-                r.entry.unit = fee->pro_unit;
-                r.today = QDate(2024, 3, 5);
+                const CommonFee::Confirm r = feeLine(*fee, d, h.inv_no, house, year, {months.first()});
                 if (CommonFee::confirm(db, dialogs, r).saved == 1) {
                     say(QStringLiteral("saved ") + h.inv_no);
                 } else {
