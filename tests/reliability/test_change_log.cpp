@@ -51,6 +51,8 @@ private:
     };
     static QList<Entry> entries(QSqlDatabase& db);
     static qsizetype bytes(QSqlDatabase& db, const QString& where);
+    static const Entry* entryOf(const QList<Entry>& list, const QString& table, const QString& action);
+    static bool newReceipt(QSqlDatabase& db, FakeDialogs& dialogs, DocumentHeader& h);
     void seed(QSqlDatabase& db);
     Rights::SessionAccount m_account;
 };
@@ -95,6 +97,24 @@ qsizetype TestChangeLog::bytes(QSqlDatabase& db, const QString& where)
     return total;
 }
 
+const TestChangeLog::Entry* TestChangeLog::entryOf(const QList<Entry>& list, const QString& table,
+                                                   const QString& action)
+{
+    for (const Entry& x : list)
+        if (x.table == table && x.action == action)
+            return &x;
+    return nullptr;
+}
+
+// A new receipt of house 12/3, saved by the screen's store.
+bool TestChangeLog::newReceipt(QSqlDatabase& db, FakeDialogs& dialogs, DocumentHeader& h)
+{
+    h.inv_type = QStringLiteral("1");
+    h.inv_date = QStringLiteral("05/03/2567");
+    h.house_no = QStringLiteral("12/3");
+    return HeaderStore::insertNew(db, dialogs, 1, QStringLiteral("RCPT"), h) == HeaderStore::SaveResult::Saved;
+}
+
 void TestChangeLog::seed(QSqlDatabase& db)
 {
     Fixture::counter(db, QStringLiteral("que_inv_n"), QStringLiteral("RCPT1000006"));
@@ -117,10 +137,7 @@ void TestChangeLog::eachChangeLeavesItsEntry()
 
     // A new header, then its fee line of March: the line, the month and the header's totals.
     DocumentHeader h;
-    h.inv_type = QStringLiteral("1");
-    h.inv_date = QStringLiteral("05/03/2567");
-    h.house_no = QStringLiteral("12/3");
-    QCOMPARE(HeaderStore::insertNew(f.db(), dialogs, 1, QStringLiteral("RCPT"), h), HeaderStore::SaveResult::Saved);
+    QVERIFY(newReceipt(f.db(), dialogs, h));
     QCOMPARE(h.inv_no, QStringLiteral("RCPT1000007"));
     QCOMPARE(CommonFee::confirm(f.db(), dialogs, feeConfirm(f.db(), {3})).saved, 1);
     const qint64 line = Fixture::value(f.db(), "SELECT max(auto) FROM invoice1").toLongLong();
@@ -134,12 +151,7 @@ void TestChangeLog::eachChangeLeavesItsEntry()
     QCOMPARE(e.at(0).after.value(QStringLiteral("house_no")).toString(), QStringLiteral("12/3"));
     QCOMPARE(e.at(0).user, QStringLiteral("somchai"));
     QCOMPARE(e.at(0).workstation, QSysInfo::machineHostName());
-    const auto find = [&e](const QString& table, const QString& action) -> const Entry* {
-        for (const Entry& x : e)
-            if (x.table == table && x.action == action)
-                return &x;
-        return nullptr;
-    };
+    const auto find = [&e](const QString& table, const QString& action) { return entryOf(e, table, action); };
     const Entry* lineIn = find(QStringLiteral("invoice1"), QStringLiteral("I"));
     QVERIFY(lineIn);
     QCOMPARE(lineIn->key, QString::number(line));
@@ -187,10 +199,7 @@ void TestChangeLog::updateKeepsOnlyWhatChangedAndTheKey()
     seed(f.db());
     FakeDialogs dialogs;
     DocumentHeader h;
-    h.inv_type = QStringLiteral("1");
-    h.inv_date = QStringLiteral("05/03/2567");
-    h.house_no = QStringLiteral("12/3");
-    QCOMPARE(HeaderStore::insertNew(f.db(), dialogs, 1, QStringLiteral("RCPT"), h), HeaderStore::SaveResult::Saved);
+    QVERIFY(newReceipt(f.db(), dialogs, h));
     const ChangeLog::Key headerKey{{QStringLiteral("inv_no"), h.inv_no}};
     QString error;
     const std::optional<QVariantMap> wholeBefore = ChangeLog::row(f.db(), QStringLiteral("invoice"), headerKey, &error);
@@ -201,12 +210,7 @@ void TestChangeLog::updateKeepsOnlyWhatChangedAndTheKey()
     qInfo().noquote() << "a fee receipt adds" << bytes(f.db(), QStringLiteral("1 = 1")) << "bytes to change_log";
 
     const QList<Entry> e = entries(f.db());
-    const auto find = [&e](const QString& table, const QString& action) -> const Entry* {
-        for (const Entry& x : e)
-            if (x.table == table && x.action == action)
-                return &x;
-        return nullptr;
-    };
+    const auto find = [&e](const QString& table, const QString& action) { return entryOf(e, table, action); };
     const Entry* totals = find(QStringLiteral("invoice"), QStringLiteral("U"));
     QVERIFY(totals);
     QCOMPARE(totals->after.keys(), totals->before.keys());
@@ -254,13 +258,9 @@ void TestChangeLog::updateKeepsOnlyWhatChangedAndTheKey()
     QSqlQuery(f.db()).exec(QStringLiteral("DELETE FROM change_log"));
     QCOMPARE(LineStore::remove(f.db(), dialogs, 1, QStringLiteral("0"), 1, line).status, LineStore::Status::Saved);
     const QList<Entry> out = entries(f.db());
-    bool deleted = false;
-    for (const Entry& x : out)
-        if (x.table == QLatin1String("invoice1") && x.action == QLatin1String("D")) {
-            deleted = true;
-            QCOMPARE(x.before.size(), columnsOf(f.db(), QStringLiteral("invoice1")).size());
-        }
-    QVERIFY(deleted);
+    const Entry* lineOut = entryOf(out, QStringLiteral("invoice1"), QStringLiteral("D"));
+    QVERIFY(lineOut);
+    QCOMPARE(lineOut->before.size(), columnsOf(f.db(), QStringLiteral("invoice1")).size());
 }
 
 // The writes of whole sets of rows and of single rows outside the document screens: each row they add,
