@@ -192,6 +192,46 @@ std::optional<QString> rowJsonSql(QSqlDatabase& db, const QString& table, const 
     return sql;
 }
 
+// An update's columns as the entry keeps them: those that changed, and always the row's key (keep) and
+// its document's number, so that the history and the report still find the entry of a line.
+std::pair<QVariantMap, QVariantMap> changedOnly(const QVariantMap& before, const QVariantMap& after,
+                                                const QStringList& keep)
+{
+    QVariantMap was;
+    QVariantMap now;
+    const auto take = [&](const QString& column) {
+        const auto b = before.constFind(column);
+        const auto a = after.constFind(column);
+        const bool kept = keep.contains(column) || column == QLatin1String("inv_no");
+        if (!kept && b != before.cend() && a != after.cend() && *b == *a)
+            return;
+        if (b != before.cend())
+            was.insert(column, *b);
+        if (a != after.cend())
+            now.insert(column, *a);
+    };
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        take(it.key());
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (!after.contains(it.key()))
+            take(it.key());
+    return {was, now};
+}
+
+QStringList keyNames(const Key& key)
+{
+    QStringList columns;
+    for (const auto& [column, value] : key)
+        columns << column;
+    return columns;
+}
+
+// A text literal of SQL.
+QString literal(const QString& text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
 } // namespace
 
 QString columnsJson(const QVariantMap& columns)
@@ -256,12 +296,19 @@ std::optional<QVariantMap> row(QSqlDatabase& db, const QString& table, const Key
 }
 
 bool record(QSqlDatabase& db, const QString& table, const QString& rowKey, const std::optional<QVariantMap>& before,
-            const std::optional<QVariantMap>& after, QString* error)
+            const std::optional<QVariantMap>& after, QString* error, const QStringList& keep)
 {
     if ((!before && !after) || (before && after && *before == *after))
         return true;
     if (!hasTable(db))
         return true;
+    QString beforeJson = json(before);
+    QString afterJson = json(after);
+    if (before && after) {
+        const auto [was, now] = changedOnly(*before, *after, keep);
+        beforeJson = columnsJson(was);
+        afterJson = columnsJson(now);
+    }
     const Origin from = origin();
     Sql::Prepared kept(db, QStringLiteral("insert into change_log (at, usrname, workstation, table_name, row_key, "
                                           "action, before_row, after_row) values (:at, :usr, :ws, :tbl, :key, "
@@ -275,8 +322,8 @@ bool record(QSqlDatabase& db, const QString& table, const QString& rowKey, const
     q.bindValue(QStringLiteral(":action"), !before  ? QStringLiteral("I")
                                            : !after ? QStringLiteral("D")
                                                     : QStringLiteral("U"));
-    q.bindValue(QStringLiteral(":before"), json(before));
-    q.bindValue(QStringLiteral(":after"), json(after));
+    q.bindValue(QStringLiteral(":before"), beforeJson);
+    q.bindValue(QStringLiteral(":after"), afterJson);
     return Sql::exec(q, error, "writing the change record");
 }
 
@@ -291,32 +338,46 @@ bool recordAfter(QSqlDatabase& db, const QString& table, const Key& key, const s
                 *error = readError;
             return false;
         }
-        return record(db, table, keyText(key), before, after, error);
+        return record(db, table, keyText(key), before, after, error, keyNames(key));
     }
-    // The server writes the row as it is now from the table itself (the JSON recordRows writes too); a
-    // row that did not change, compared as JSON values, gets no entry.
+    // The server writes the row as it is now from the table itself (the JSON recordRows writes too). A
+    // change keeps, compared as JSON values, only the columns that differ and the key, as compact JSON
+    // with its keys in order, as the file writes it; a row that did not change gets no entry.
     QStringList where;
     for (int i = 0; i < key.size(); ++i)
         where << QStringLiteral("r.%1 = :k%2").arg(key.at(i).first).arg(i);
-    if (before)
-        where << QStringLiteral("CAST(:c_same AS jsonb) IS DISTINCT FROM to_jsonb(r)");
+    QString sql;
+    if (!before) {
+        sql = QStringLiteral("insert into change_log (at, usrname, workstation, table_name, row_key, action, "
+                             "before_row, after_row) select :c_at, :c_usr, :c_ws, :c_tbl, :c_key, 'I', '', "
+                             "CAST(row_to_json(r) AS text) from %1 r where %2")
+                  .arg(table, where.join(QStringLiteral(" and ")));
+    } else {
+        QStringList keep{literal(QStringLiteral("inv_no"))};
+        for (const QString& column : keyNames(key))
+            keep << literal(column);
+        const QString pair = QStringLiteral("string_agg(CAST(to_json(c.k) AS text) || ':' || "
+                                            "coalesce(CAST(c.%1 -> c.k AS text), 'null'), ',' order by c.k "
+                                            "collate \"C\")");
+        sql = QStringLiteral("insert into change_log (at, usrname, workstation, table_name, row_key, action, "
+                             "before_row, after_row) select :c_at, :c_usr, :c_ws, :c_tbl, :c_key, 'U', "
+                             "'{' || %1 || '}', '{' || %2 || '}' from (select j.k, x.a, x.b from (select "
+                             "to_jsonb(r) as a, CAST(:c_before AS jsonb) as b from %3 r where %4) x cross join "
+                             "lateral jsonb_object_keys(x.a) as j(k)) c where c.k in (%5) or c.b -> c.k is "
+                             "distinct from c.a -> c.k having bool_or(c.b -> c.k is distinct from c.a -> c.k)")
+                  .arg(pair.arg(QLatin1Char('b')), pair.arg(QLatin1Char('a')), table,
+                       where.join(QStringLiteral(" and ")), keep.join(QStringLiteral(", ")));
+    }
     const Origin from = origin();
-    Sql::Prepared kept(db, QStringLiteral("insert into change_log (at, usrname, workstation, table_name, row_key, "
-                                          "action, before_row, after_row) select :c_at, :c_usr, :c_ws, :c_tbl, "
-                                          ":c_key, :c_action, :c_before, CAST(row_to_json(r) AS text) from %1 r "
-                                          "where %2")
-                               .arg(table, where.join(QStringLiteral(" and "))));
+    Sql::Prepared kept(db, sql);
     QSqlQuery& q = *kept;
-    const QString beforeJson = json(before);
     q.bindValue(QStringLiteral(":c_at"), from.at);
     q.bindValue(QStringLiteral(":c_usr"), from.user);
     q.bindValue(QStringLiteral(":c_ws"), from.workstation);
     q.bindValue(QStringLiteral(":c_tbl"), table);
     q.bindValue(QStringLiteral(":c_key"), keyText(key));
-    q.bindValue(QStringLiteral(":c_action"), before ? QStringLiteral("U") : QStringLiteral("I"));
-    q.bindValue(QStringLiteral(":c_before"), beforeJson);
     if (before)
-        q.bindValue(QStringLiteral(":c_same"), beforeJson);
+        q.bindValue(QStringLiteral(":c_before"), json(before));
     for (int i = 0; i < key.size(); ++i)
         q.bindValue(QStringLiteral(":k%1").arg(i), key.at(i).second);
     if (!Sql::exec(q, error, "writing the change record"))

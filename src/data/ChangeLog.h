@@ -4,6 +4,7 @@
 #include <QPair>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <optional>
@@ -31,11 +32,12 @@ std::optional<QVariantMap> row(QSqlDatabase& db, const QString& table, const Key
 // QJsonDocument).
 QString columnsJson(const QVariantMap& columns);
 
-// Appends the entry of one change: an insert when before is empty, a delete when after is, else a change
-// (nothing is written when the two are the same). False with *error when the entry could not be written:
-// the caller rolls the change back.
+// Appends the entry of one change: an insert when before is empty, a delete when after is (each with the
+// whole row), else a change, which holds before and after only the columns that differ, the key columns
+// keep and the document's number inv_no (nothing is written when the two are the same). False with
+// *error when the entry could not be written: the caller rolls the change back.
 bool record(QSqlDatabase& db, const QString& table, const QString& rowKey, const std::optional<QVariantMap>& before,
-            const std::optional<QVariantMap>& after, QString* error);
+            const std::optional<QVariantMap>& after, QString* error, const QStringList& keep = {});
 
 // Reads the row of key after its change and appends the change's entry (before as read ahead of it),
 // as row() and record() do; false with *error when either failed. On the server the row is not fetched:

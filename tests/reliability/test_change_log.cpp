@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "common/Rights.h"
 #include "data/ChangeLog.h"
+#include "data/ChangeRecord.h"
 #include "documents/CommonFee.h"
 #include "documents/DocumentHeader.h"
 #include "documents/DocumentStore.h"
@@ -19,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSysInfo>
@@ -30,6 +32,7 @@ class TestChangeLog final : public QObject {
 private slots:
     void cleanup();
     void eachChangeLeavesItsEntry();
+    void updateKeepsOnlyWhatChangedAndTheKey();
     void eachKindOfWriteLeavesItsEntries_data();
     void eachKindOfWriteLeavesItsEntries();
     void rolledBackChangeLeavesNone();
@@ -47,6 +50,9 @@ private:
         QJsonObject before, after;
     };
     static QList<Entry> entries(QSqlDatabase& db);
+    static qsizetype bytes(QSqlDatabase& db, const QString& where);
+    static const Entry* entryOf(const QList<Entry>& list, const QString& table, const QString& action);
+    static bool newReceipt(QSqlDatabase& db, FakeDialogs& dialogs, DocumentHeader& h);
     void seed(QSqlDatabase& db);
     Rights::SessionAccount m_account;
 };
@@ -76,6 +82,39 @@ QList<TestChangeLog::Entry> TestChangeLog::entries(QSqlDatabase& db)
     return list;
 }
 
+// The bytes of the texts the entries where selects hold.
+qsizetype TestChangeLog::bytes(QSqlDatabase& db, const QString& where)
+{
+    QSqlQuery q(db);
+    qsizetype total = 0;
+    if (!q.exec(QStringLiteral("SELECT at, usrname, workstation, table_name, row_key, action, before_row, after_row "
+                               "FROM change_log WHERE ") +
+                where))
+        return -1;
+    while (q.next())
+        for (int i = 0; i < 8; ++i)
+            total += q.value(i).toString().toUtf8().size();
+    return total;
+}
+
+const TestChangeLog::Entry* TestChangeLog::entryOf(const QList<Entry>& list, const QString& table,
+                                                   const QString& action)
+{
+    for (const Entry& x : list)
+        if (x.table == table && x.action == action)
+            return &x;
+    return nullptr;
+}
+
+// A new receipt of house 12/3, saved by the screen's store.
+bool TestChangeLog::newReceipt(QSqlDatabase& db, FakeDialogs& dialogs, DocumentHeader& h)
+{
+    h.inv_type = QStringLiteral("1");
+    h.inv_date = QStringLiteral("05/03/2567");
+    h.house_no = QStringLiteral("12/3");
+    return HeaderStore::insertNew(db, dialogs, 1, QStringLiteral("RCPT"), h) == HeaderStore::SaveResult::Saved;
+}
+
 void TestChangeLog::seed(QSqlDatabase& db)
 {
     Fixture::counter(db, QStringLiteral("que_inv_n"), QStringLiteral("RCPT1000006"));
@@ -98,10 +137,7 @@ void TestChangeLog::eachChangeLeavesItsEntry()
 
     // A new header, then its fee line of March: the line, the month and the header's totals.
     DocumentHeader h;
-    h.inv_type = QStringLiteral("1");
-    h.inv_date = QStringLiteral("05/03/2567");
-    h.house_no = QStringLiteral("12/3");
-    QCOMPARE(HeaderStore::insertNew(f.db(), dialogs, 1, QStringLiteral("RCPT"), h), HeaderStore::SaveResult::Saved);
+    QVERIFY(newReceipt(f.db(), dialogs, h));
     QCOMPARE(h.inv_no, QStringLiteral("RCPT1000007"));
     QCOMPARE(CommonFee::confirm(f.db(), dialogs, feeConfirm(f.db(), {3})).saved, 1);
     const qint64 line = Fixture::value(f.db(), "SELECT max(auto) FROM invoice1").toLongLong();
@@ -115,12 +151,7 @@ void TestChangeLog::eachChangeLeavesItsEntry()
     QCOMPARE(e.at(0).after.value(QStringLiteral("house_no")).toString(), QStringLiteral("12/3"));
     QCOMPARE(e.at(0).user, QStringLiteral("somchai"));
     QCOMPARE(e.at(0).workstation, QSysInfo::machineHostName());
-    const auto find = [&e](const QString& table, const QString& action) -> const Entry* {
-        for (const Entry& x : e)
-            if (x.table == table && x.action == action)
-                return &x;
-        return nullptr;
-    };
+    const auto find = [&e](const QString& table, const QString& action) { return entryOf(e, table, action); };
     const Entry* lineIn = find(QStringLiteral("invoice1"), QStringLiteral("I"));
     QVERIFY(lineIn);
     QCOMPARE(lineIn->key, QString::number(line));
@@ -156,6 +187,80 @@ void TestChangeLog::eachChangeLeavesItsEntry()
     QCOMPARE(e.size(), 1);
     QCOMPARE(e.at(0).action, QStringLiteral("U"));
     QCOMPARE(e.at(0).after.value(QStringLiteral("cust_name")).toString(), QStringLiteral("สมหญิง"));
+}
+
+// A fee receipt: its header's totals and the debtor month change, and their entries hold only what
+// changed and the key, a fraction of the whole rows; the history shows them as it shows whole rows; the
+// new line and a deleted one keep the whole row.
+void TestChangeLog::updateKeepsOnlyWhatChangedAndTheKey()
+{
+    TestDataFolder f;
+    QVERIFY(f.isValid());
+    seed(f.db());
+    FakeDialogs dialogs;
+    DocumentHeader h;
+    QVERIFY(newReceipt(f.db(), dialogs, h));
+    const ChangeLog::Key headerKey{{QStringLiteral("inv_no"), h.inv_no}};
+    QString error;
+    const std::optional<QVariantMap> wholeBefore = ChangeLog::row(f.db(), QStringLiteral("invoice"), headerKey, &error);
+    QVERIFY2(wholeBefore, qPrintable(error));
+    QCOMPARE(CommonFee::confirm(f.db(), dialogs, feeConfirm(f.db(), {3})).saved, 1);
+    const std::optional<QVariantMap> wholeAfter = ChangeLog::row(f.db(), QStringLiteral("invoice"), headerKey, &error);
+    QVERIFY2(wholeAfter, qPrintable(error));
+    qInfo().noquote() << "a fee receipt adds" << bytes(f.db(), QStringLiteral("1 = 1")) << "bytes to change_log";
+
+    const QList<Entry> e = entries(f.db());
+    const auto find = [&e](const QString& table, const QString& action) { return entryOf(e, table, action); };
+    const Entry* totals = find(QStringLiteral("invoice"), QStringLiteral("U"));
+    QVERIFY(totals);
+    QCOMPARE(totals->after.keys(), totals->before.keys());
+    QVERIFY(totals->after.contains(QStringLiteral("inv_no")));
+    QCOMPARE(totals->after.value(QStringLiteral("total")).toDouble(), 1000.0);
+    QCOMPARE(totals->before.value(QStringLiteral("total")).toDouble(), 0.0);
+    QVERIFY(!totals->after.contains(QStringLiteral("house_no")));
+    const qsizetype compact = bytes(f.db(), QStringLiteral("table_name = 'invoice' AND action = 'U'"));
+    const qsizetype whole = 2 * ChangeLog::columnsJson(*wholeAfter).toUtf8().size();
+    qInfo().noquote() << "totals entry" << compact << "bytes; its rows whole" << whole;
+    QVERIFY2(compact * 4 < whole, qPrintable(QStringLiteral("%1 against %2").arg(compact).arg(whole)));
+
+    const Entry* month = find(QStringLiteral("pay"), QStringLiteral("U"));
+    QVERIFY(month);
+    QCOMPARE(month->after.keys(), month->before.keys());
+    for (const char* column : {"house_no", "period", "m3_pay", "m3_price"})
+        QVERIFY2(month->after.contains(QLatin1String(column)), column);
+    QVERIFY(!month->after.contains(QStringLiteral("m1_price")));
+    const Entry* lineIn = find(QStringLiteral("invoice1"), QStringLiteral("I"));
+    QVERIFY(lineIn);
+    QCOMPARE(lineIn->after.size(), columnsOf(f.db(), QStringLiteral("invoice1")).size());
+
+    // The history reads the entry as an older entry of the whole rows of the same change.
+    QSqlQuery older(f.db());
+    older.prepare(QStringLiteral("INSERT INTO change_log (at, usrname, workstation, table_name, row_key, action, "
+                                 "before_row, after_row) VALUES ('2027-01-01T09:00:00', 'somchai', 'old', "
+                                 "'invoice', :key, 'U', :before, :after)"));
+    older.bindValue(QStringLiteral(":key"), h.inv_no);
+    older.bindValue(QStringLiteral(":before"), ChangeLog::columnsJson(*wholeBefore));
+    older.bindValue(QStringLiteral(":after"), ChangeLog::columnsJson(*wholeAfter));
+    QVERIFY2(older.exec(), qPrintable(older.lastError().text()));
+    const std::optional<QList<ChangeRecord::Entry>> history =
+        ChangeRecord::ofDocument(f.db(), QStringLiteral("invoice"), QStringLiteral("invoice1"), h.inv_no, &error);
+    QVERIFY2(history, qPrintable(error));
+    QStringList shown;
+    for (const ChangeRecord::Entry& x : *history)
+        if (x.table == QLatin1String("invoice") && x.action == QLatin1String("U"))
+            shown << ChangeRecord::changeText(x);
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(shown.at(0).contains(ChangeRecord::columnCaption(QStringLiteral("total")) + QStringLiteral(": 0 → 1000")));
+    QCOMPARE(shown.at(0), shown.at(1));
+
+    // The line deleted: its whole row stays.
+    const qint64 line = Fixture::value(f.db(), "SELECT max(auto) FROM invoice1").toLongLong();
+    QSqlQuery(f.db()).exec(QStringLiteral("DELETE FROM change_log"));
+    QCOMPARE(LineStore::remove(f.db(), dialogs, 1, QStringLiteral("0"), 1, line).status, LineStore::Status::Saved);
+    const QList<Entry> out = entries(f.db());
+    const Entry* lineOut = entryOf(out, QStringLiteral("invoice1"), QStringLiteral("D"));
+    QVERIFY(lineOut);
+    QCOMPARE(lineOut->before.size(), columnsOf(f.db(), QStringLiteral("invoice1")).size());
 }
 
 // The writes of whole sets of rows and of single rows outside the document screens: each row they add,
