@@ -1,5 +1,5 @@
-// pdftotext.exe, pdffonts.exe, pdftoppm.exe, pdfinfo.exe, zbarimg.exe and iconv.exe for the tests of the Windows
-// build under Wine: each runs the build machine's program of its own name (/usr/bin/NAME) with every
+// pdftotext.exe, pdffonts.exe, pdftoppm.exe, pdfinfo.exe, zbarimg.exe, iconv.exe and unzip.exe for the tests of the
+// Windows build under Wine: each runs the build machine's program of its own name (/usr/bin/NAME) with every
 // argument that is a Windows path (C:\..., Z:\...) turned into the Unix path Wine maps it to, and hands
 // on its output and exit code. Wine can start a Unix program but cannot wait for it, so the program
 // runs in a shell that leaves its output and exit code in files, which are awaited here. On a real
