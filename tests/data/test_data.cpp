@@ -202,7 +202,10 @@ void TestData::openNeverCreates_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("plain") << "dat_korvane20.abs";
     QTest::newRow("hash in folder") << "a#b/dat_korvane20.abs";
+#ifndef Q_OS_WIN
+    // Windows allows no "?" in a file name, so there no folder can be named so.
     QTest::newRow("question mark") << "a?b/dat_korvane20.abs";
+#endif
     QTest::newRow("thai and blank") << "ข้อมูล หมู่บ้าน/dat_korvane20.abs";
 }
 
