@@ -16,6 +16,12 @@ if(NOT KORVANE_WIN_PREFIX AND DEFINED ENV{KORVANE_WIN_PREFIX})
 endif()
 set(CMAKE_FIND_ROOT_PATH /usr/${_triple} ${KORVANE_WIN_PREFIX})
 list(APPEND CMAKE_PREFIX_PATH ${KORVANE_WIN_PREFIX})
+# pkg-config looks only in the prefix, also when the build re-runs CMake by itself (without the
+# environment of scripts/windows-build.sh), so that no library of the build machine is taken.
+if(KORVANE_WIN_PREFIX)
+  set(ENV{PKG_CONFIG_LIBDIR} "${KORVANE_WIN_PREFIX}/lib/pkgconfig")
+  unset(ENV{PKG_CONFIG_PATH})
+endif()
 
 # Programs (moc, rcc, pkg-config) are the build machine's; headers, libraries and packages the target's.
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

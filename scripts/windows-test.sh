@@ -4,10 +4,12 @@
 # expected bytes and PDF text as on Linux), then korvane-setup.exe makes a sample data folder and
 # korvane.exe is started on it under Xvfb until its main window is up; with --installer, the installer
 # installs silently and uninstalls again. Wine keeps its own prefix in the cache.
-# State: the build runs; under Wine 30 of 41 test classes pass (the others differ on Windows: CSV line
-# ends, a Thai-named workbook, registry settings, read-only files, names with "?"), korvane.exe starts
-# and logs on the sample folder but the window check below has not yet seen its window, and the
-# installer step has not been reached.
+# State: the build runs; under Wine 34 of 41 test classes pass. Thai word breaks need libthai, which the
+# prefix lacks (TestWrap, TestThaiText, TestPrintouts); the preview's window is never exposed offscreen
+# (TestReportOutput); a write-protected file stays writable to Wine run as root (TestLines); .xls needs
+# libfreexl and an open file cannot be removed on Windows (TestSheetReader, TestRegisterImport).
+# korvane.exe starts and logs on the sample folder but the window check below has not yet seen its
+# window, and the installer step has not been reached.
 # Usage: scripts/windows-test.sh [--installer] [ctest arguments...]
 set -euo pipefail
 REPO=$(cd "$(dirname "$0")/.." && pwd)

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "app/Translation.h"
 #include "app/WidgetMap.h"
+#include "common/Paths.h"
 #include "data/Log.h"
 #include "printing/ThaiFonts.h"
 
@@ -34,6 +35,7 @@ int main(int argc, char* argv[])
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     QApplication::setApplicationName(MainWindow::applicationTitle());
+    setSettingsOwner();
 #ifdef Q_OS_WIN
     // The installer puts the TLWG fonts the printouts are measured with in fonts\ beside the program.
     ThaiFonts::addFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QString>
 
@@ -22,5 +23,14 @@ inline QString defaultDataFolder()
     return QStringLiteral("C:\\korvane20\\");
 #else
     return QDir::homePath() + QStringLiteral("/korvane20/");
+#endif
+}
+
+// Who owns the user's settings (QSettings). The Windows registry keeps nothing for a program without an
+// organisation name, where Linux files them under "Unknown Organization"; so on Windows one is given.
+inline void setSettingsOwner()
+{
+#ifdef Q_OS_WIN
+    QCoreApplication::setOrganizationName(QStringLiteral("Korvane"));
 #endif
 }

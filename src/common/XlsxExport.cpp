@@ -14,6 +14,12 @@
 
 #include <xlsxwriter.h>
 
+#ifdef Q_OS_WIN
+#include <QCoreApplication>
+#include <string>
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -54,6 +60,40 @@ bool isNumber(const QVariant& v)
         return false;
     }
 }
+
+#ifdef Q_OS_WIN
+// A path in the ANSI code page, or empty when a character of it is not in that page.
+QByteArray ansiPath(const QString& path)
+{
+    const std::wstring w = QDir::toNativeSeparators(path).toStdWString();
+    BOOL lost = FALSE;
+    const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w.c_str(), -1, nullptr, 0, nullptr, &lost);
+    if (n <= 1 || lost)
+        return {};
+    QByteArray out(n - 1, Qt::Uninitialized);
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w.c_str(), -1, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+// The MinGW build of libxlsxwriter opens its file with the narrow fopen, i.e. in the ANSI code page, so
+// a Thai name comes out garbled on a Windows that is not set to Thai. The file is written under an ASCII
+// name in the target's folder, and a folder outside the code page is named by its short name; empty
+// when neither works.
+QByteArray workbookPath(const QString& folder, const QString& asciiName)
+{
+    QByteArray dir = ansiPath(folder);
+    if (dir.isEmpty()) {
+        const std::wstring w = QDir::toNativeSeparators(folder).toStdWString();
+        std::wstring shortName(MAX_PATH, L'\0');
+        const DWORD n = GetShortPathNameW(w.c_str(), shortName.data(), MAX_PATH);
+        if (n == 0 || n >= MAX_PATH)
+            return {};
+        shortName.resize(n);
+        dir = ansiPath(QString::fromStdWString(shortName));
+    }
+    return dir.isEmpty() ? dir : dir + '\\' + asciiName.toLatin1();
+}
+#endif
 
 // One workbook being written; closed (and freed) whatever happens.
 class Workbook final {
@@ -117,7 +157,13 @@ bool ExportQueryXlsx(QSqlQuery& query, const QString& path, Dialogs& dialogs, co
 
     // Written beside the target under a temporary name, then put in its place whole.
     const QFileInfo target(path);
+#ifdef Q_OS_WIN
+    const QString partialName = QStringLiteral("~korvane-") + QString::number(QCoreApplication::applicationPid()) +
+                                QStringLiteral(".xlsx.part");
+    const QString partial = target.absolutePath() + u'/' + partialName;
+#else
     const QString partial = target.absoluteFilePath() + QStringLiteral(".part");
+#endif
     QFile::remove(partial);
     const auto fail = [&](const char* why) {
         qCWarning(lcXlsx) << "xlsx export failed:" << why;
@@ -130,9 +176,11 @@ bool ExportQueryXlsx(QSqlQuery& query, const QString& path, Dialogs& dialogs, co
 
     bool written = true;
     {
-        // libxlsxwriter takes the name in UTF-8 on Windows and opens it as a wide name there.
 #ifdef Q_OS_WIN
-        Workbook wb(partial.toUtf8());
+        const QByteArray bookPath = workbookPath(target.absolutePath(), partialName);
+        if (bookPath.isEmpty())
+            return fail("folder name not usable");
+        Workbook wb(bookPath);
 #else
         Workbook wb(QFile::encodeName(partial));
 #endif

@@ -24,7 +24,31 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#else
+#include <windows.h>
 #endif
+
+namespace {
+#ifndef Q_OS_UNIX
+// A file's volume and file index, Windows' device and inode (its birth time may survive a delete and
+// re-create under the same name); empty when the file is not there.
+QByteArray windowsFileId(const QString& path)
+{
+    const HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()),
+                                 FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return {};
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    if (!ok)
+        return {};
+    return QByteArray::number(quint64(info.dwVolumeSerialNumber)) + ':' +
+           QByteArray::number((quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
+}
+#endif
+} // namespace
 
 namespace {
 QString nextConnectionName()
@@ -150,8 +174,8 @@ bool Connection::open(const QString& databaseFile)
 }
 
 namespace {
-// What tells one file from another at the same path: device and inode where there are such, else the
-// file's birth time; withTime adds the last change, for a file that may be edited in place. Empty when
+// What tells one file from another at the same path: device and inode, or volume and file index on
+// Windows; withTime adds the last change, for a file that may be edited in place. Empty when
 // the file is not there.
 QByteArray statIdentity(const QByteArray& path, bool withTime)
 {
@@ -165,12 +189,9 @@ QByteArray statIdentity(const QByteArray& path, bool withTime)
             ':' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_mtim.tv_nsec));
     return id;
 #else
-    const QFileInfo info(QFile::decodeName(path));
-    if (!info.exists())
-        return {};
-    QByteArray id = info.birthTime().toString(Qt::ISODateWithMs).toUtf8();
-    if (withTime)
-        id += ' ' + info.lastModified().toString(Qt::ISODateWithMs).toUtf8();
+    QByteArray id = windowsFileId(QFile::decodeName(path));
+    if (!id.isEmpty() && withTime)
+        id += ' ' + QFileInfo(QFile::decodeName(path)).lastModified().toString(Qt::ISODateWithMs).toUtf8();
     return id;
 #endif
 }
@@ -311,8 +332,7 @@ QByteArray Connection::identityOf(const QString& databaseFile)
         return {};
     return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
 #else
-    const QFileInfo info(databaseFile);
-    return info.exists() ? info.birthTime().toString(Qt::ISODateWithMs).toUtf8() : QByteArray();
+    return windowsFileId(databaseFile);
 #endif
 }
 

@@ -202,7 +202,10 @@ void TestData::openNeverCreates_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("plain") << "dat_korvane20.abs";
     QTest::newRow("hash in folder") << "a#b/dat_korvane20.abs";
+#ifndef Q_OS_WIN
+    // Windows allows no "?" in a file name, so there no folder can be named so.
     QTest::newRow("question mark") << "a?b/dat_korvane20.abs";
+#endif
     QTest::newRow("thai and blank") << "ข้อมูล หมู่บ้าน/dat_korvane20.abs";
 }
 
@@ -263,14 +266,17 @@ void TestData::noticesAnotherDatabaseAtThePath()
         QVERIFY(Connection(f.databaseFile()).stillSameDatabase());
         return;
     }
-    // A copy put back over the open file, as a restore does: another file at the same path.
     const QString file = f.databaseFile();
+#ifndef Q_OS_WIN
+    // A copy put back over the open file, as a restore does: another file at the same path. Windows
+    // neither removes nor renames over a file that is open, so there no file can replace an open one.
     QVERIFY(QFile::copy(file, file + ".copy"));
     QVERIFY(c.stillSameDatabase());
     QVERIFY(QFile::remove(file));
     QVERIFY(!c.stillSameDatabase()); // gone
     QVERIFY(QFile::rename(file + ".copy", file));
     QVERIFY(!c.stillSameDatabase());
+#endif
     Connection again(file);
     QVERIFY(again.stillSameDatabase());
     // A server connection file put beside it moves the folder to a server.

@@ -62,8 +62,14 @@ void TestConcurrentNumbering::twoWorkstationsNeverShareANumber()
     qInfo("%d documents each in %lld ms; %s; %s", count, timer.elapsed(), errA.trimmed().constData(),
           errB.trimmed().constData());
 
-    const QStringList fromA = QString::fromUtf8(a.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    const QStringList fromB = QString::fromUtf8(b.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // A worker's numbers one a line; on Windows its standard output ends lines with CR LF.
+    const auto numbersOf = [](QProcess& p) {
+        return QString::fromUtf8(p.readAllStandardOutput())
+            .remove(QLatin1Char('\r'))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    const QStringList fromA = numbersOf(a);
+    const QStringList fromB = numbersOf(b);
     QCOMPARE(fromA.size(), count);
     QCOMPARE(fromB.size(), count);
     QSet<QString> all(fromA.begin(), fromA.end());

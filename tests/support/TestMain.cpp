@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "common/Paths.h"
 
 #include <QTest>
 
@@ -16,6 +17,7 @@ std::vector<Entry>& registry()
 
 int runAll(int argc, char** argv, bool)
 {
+    setSettingsOwner(); // as the program does
     // Take "-class Name" out before handing the rest to QTest.
     std::vector<char*> args;
     const char* only = nullptr;

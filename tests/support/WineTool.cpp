@@ -1,5 +1,5 @@
-// pdftotext.exe, pdffonts.exe, pdftoppm.exe, pdfinfo.exe, zbarimg.exe and iconv.exe for the tests of the Windows
-// build under Wine: each runs the build machine's program of its own name (/usr/bin/NAME) with every
+// pdftotext.exe, pdffonts.exe, pdftoppm.exe, pdfinfo.exe, zbarimg.exe, iconv.exe and unzip.exe for the tests of the
+// Windows build under Wine: each runs the build machine's program of its own name (/usr/bin/NAME) with every
 // argument that is a Windows path (C:\..., Z:\...) turned into the Unix path Wine maps it to, and hands
 // on its output and exit code. Wine can start a Unix program but cannot wait for it, so the program
 // runs in a shell that leaves its output and exit code in files, which are awaited here. On a real
@@ -119,8 +119,16 @@ int main()
     const std::wstring err = std::wstring(base) + L".err";
     const std::wstring rc = std::wstring(base) + L".rc";
     const std::wstring in = std::wstring(base) + L".in";
-    // iconv reads what the test writes to it (the others are given files and never get an end of input).
-    const bool readsInput = _wcsicmp(name.c_str(), L"iconv") == 0;
+    // iconv without a file operand reads what the test writes to it; given a file, it reads that, and the
+    // test never closes our input (nor do the others, which are always given files).
+    bool readsInput = _wcsicmp(name.c_str(), L"iconv") == 0;
+    for (int i = 1; readsInput && i < argc; ++i) {
+        const std::wstring a = argv[i];
+        if (a == L"-f" || a == L"-t" || a == L"-o")
+            ++i;
+        else if (a.empty() || a[0] != L'-')
+            readsInput = false;
+    }
     if (readsInput) {
         const HANDLE file = CreateFileW(in.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         char buffer[65536];
