@@ -300,8 +300,7 @@ QString readFailure(const QSqlQuery& q, const QString& otherwise)
 
 ReadWatch::ReadWatch(const QSqlDatabase& db) : m_db(db)
 {
-    if (m_db.isValid() && !m_db.isOpen())
-        reopenOutsideWrite(m_db.driver());
+    reopenIfClosed(m_db);
     m_lostBefore = lostReadsOf(m_db.driver());
 }
 

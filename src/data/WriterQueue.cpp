@@ -38,6 +38,19 @@ constexpr qint64 kFirstSlot = 2048;
 
 std::atomic<int> g_waitMs{60000};
 
+#ifndef Q_OS_WIN
+// The fcntl description of a lock of the one byte at offset.
+struct flock oneByte(short type, qint64 offset)
+{
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(offset);
+    fl.l_len = 1;
+    return fl;
+}
+#endif
+
 // A small portable wrapper of one open lock file and exclusive locks on single bytes of it.
 class LockFile final {
 public:
@@ -82,11 +95,7 @@ public:
         ov.OffsetHigh = static_cast<DWORD>(offset >> 32);
         return LockFileEx(m_h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov) != 0;
 #else
-        struct flock fl {};
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = static_cast<off_t>(offset);
-        fl.l_len = 1;
+        struct flock fl = oneByte(F_WRLCK, offset);
         int rc = 0;
         do
             rc = ::fcntl(m_fd, F_SETLK, &fl);
@@ -100,11 +109,7 @@ public:
 #ifdef Q_OS_WIN
         UnlockFile(m_h, static_cast<DWORD>(offset & 0xffffffff), static_cast<DWORD>(offset >> 32), 1, 0);
 #else
-        struct flock fl {};
-        fl.l_type = F_UNLCK;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = static_cast<off_t>(offset);
-        fl.l_len = 1;
+        struct flock fl = oneByte(F_UNLCK, offset);
         ::fcntl(m_fd, F_SETLK, &fl);
 #endif
     }
@@ -118,11 +123,7 @@ public:
         unlock(offset);
         return false;
 #else
-        struct flock fl {};
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = static_cast<off_t>(offset);
-        fl.l_len = 1;
+        struct flock fl = oneByte(F_WRLCK, offset);
         if (::fcntl(m_fd, F_GETLK, &fl) != 0)
             return false;
         return fl.l_type != F_UNLCK;

@@ -49,13 +49,9 @@ RegistryStore::~RegistryStore() = default;
 
 bool RegistryStore::run(QSqlQuery& query)
 {
-    if (Sql::exec(query, &m_error, "registry statement")) {
-        m_serverAway = false;
-        return true;
-    }
-    m_serverAwayText = Sql::readFailure(query, QString());
-    m_serverAway = !m_serverAwayText.isEmpty();
-    return false;
+    const bool ok = Sql::exec(query, &m_error, "registry statement");
+    m_serverAwayText = ok ? QString() : Sql::readFailure(query, QString());
+    return ok;
 }
 
 std::optional<QString> RegistryStore::firstString(QSqlQuery& query)

@@ -84,7 +84,10 @@ public:
     const QString& lastError() const { return m_error; }
     // What to tell the clerk of the last failed statement: that the server cannot be reached when its
     // connection was lost, otherwise the screen's own message.
-    QString failure(const QString& otherwise) const { return m_serverAway ? m_serverAwayText : otherwise; }
+    QString failure(const QString& otherwise) const
+    {
+        return m_serverAwayText.isEmpty() ? otherwise : m_serverAwayText;
+    }
 
     // The record list in key order: the key of the first, last, next or previous row; nullopt when
     // there is none (or on a database error).
@@ -140,8 +143,7 @@ protected:
     std::optional<QString> firstString(QSqlQuery& query);
 
     QString m_error;
-    bool m_serverAway = false;
-    QString m_serverAwayText;
+    QString m_serverAwayText; // empty unless the last failed statement found the server gone
 
 private:
     QString insertStatement(bool byPosition) const;
