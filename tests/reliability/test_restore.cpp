@@ -1,5 +1,6 @@
 #include "EngineTest.h"
 #include "Rel.h"
+#include "SetupProcess.h"
 #include "TestData.h"
 #include "TestMain.h"
 #include "app/Backup.h"
@@ -38,21 +39,11 @@ private slots:
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Run = SetupRun;
 
 Run setup(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(KORVANE_SETUP_EXE), args);
-    if (!p.waitForStarted())
-        return {};
-    p.closeWriteChannel();
-    p.waitForFinished(180000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return runSetup(args, 180000);
 }
 
 // Every table's rows and the sums of its number columns, one line a table, read with plain SQL.

@@ -1,5 +1,6 @@
 #include "Fakes.h"
 #include "PdfText.h"
+#include "SetupProcess.h"
 #include "TestMain.h"
 #include "app/MainWindow.h"
 #include "app/Passwords.h"
@@ -17,22 +18,11 @@
 #include <QTest>
 
 namespace {
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Run = SetupRun;
 
 Run setup(const QStringList& args, const QByteArray& input = {})
 {
-    QProcess p;
-    p.start(QStringLiteral(KORVANE_SETUP_EXE), args);
-    if (!p.waitForStarted())
-        return {};
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return runSetup(args, 120000, input);
 }
 
 void putFile(const QString& path, const QByteArray& bytes)

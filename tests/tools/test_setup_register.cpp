@@ -1,4 +1,5 @@
 #include "ImportTestSupport.h"
+#include "SetupProcess.h"
 #include "TestData.h"
 #include "TestMain.h"
 #include "common/Cp874.h"
@@ -12,25 +13,14 @@
 #include <QTest>
 
 namespace {
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Run = SetupRun;
 
 // The tool on a folder, with settings of its own (the remembered mappings stay out of the user's).
 Run setup(const QTemporaryDir& tmp, const QStringList& args)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp.filePath(QStringLiteral("config")));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KORVANE_SETUP_EXE), args);
-    if (!p.waitForStarted())
-        return {};
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return runSetup(args, 120000, {}, env);
 }
 
 QStringList rows(const QString& dbFile, const QString& sql)

@@ -1,5 +1,6 @@
 #include "EngineTest.h"
 #include "Fakes.h"
+#include "SetupProcess.h"
 #include "TestData.h"
 #include "TestMain.h"
 #include "app/MainWindow.h"
@@ -19,21 +20,11 @@
 #include <QTest>
 
 namespace {
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Run = SetupRun;
 
 Run setup(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(KORVANE_SETUP_EXE), args);
-    if (!p.waitForStarted())
-        return {};
-    p.closeWriteChannel();
-    p.waitForFinished(180000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return runSetup(args, 180000);
 }
 
 // An empty database of the test's own on the test server, dropped when the test ends.
